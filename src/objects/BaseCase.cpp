@@ -35,7 +35,8 @@ bool isGenericStorage(TBCFieldStorage s) {
 const ClassInfo* associated(const ClassInfo& twin) {
     for (const ClassInfo* c = &twin; c; c = c->parent()) {
         auto it = bcHooks().find(c);
-        if (it != bcHooks().end() && it->second.associatedObjectClass) return it->second.associatedObjectClass;
+        if (it != bcHooks().end() && it->second.associatedObjectClass)
+            return it->second.associatedObjectClass;
     }
     return nullptr;
 }
@@ -51,12 +52,12 @@ TSGFieldTypeType typeOf(const TVmObject& present, uint16_t field, int32_t loc) {
 bool sameNumbers(const TVmObject& present, uint16_t field, int32_t loc, double p, double b) {
     if (typeOf(present, field, loc) == TSGFieldTypeType::SGFieldTypeInteger)
         return std::lround(p) == std::lround(b);
-    return !GetObjectVariableCharacteristicManager().CompareTreatAsDifferent(&present.classInfo(), field,
-                                                                            loc, p, b);
+    return !GetObjectVariableCharacteristicManager().CompareTreatAsDifferent(&present.classInfo(),
+                                                                             field, loc, p, b);
 }
 
-std::string numberText(const TVmObject& present, uint16_t field, int32_t loc, double v, int32_t width,
-                       int32_t decimals) {
+std::string numberText(const TVmObject& present, uint16_t field, int32_t loc, double v,
+                       int32_t width, int32_t decimals) {
     if (typeOf(present, field, loc) == TSGFieldTypeType::SGFieldTypeInteger)
         return std::to_string(std::lround(v));
     return bridge::formatReal(v, width, decimals);
@@ -69,17 +70,22 @@ std::string numberText(const TVmObject& present, uint16_t field, int32_t loc, do
 
 void TBCVmObjectHandleGeneric::SetStoreCounts(int32_t values, int32_t integers, int32_t strings,
                                               int32_t booleans) {
-    if (values > static_cast<int32_t>(values_.size())) values_.resize(static_cast<std::size_t>(values), {0.0f, false});
-    if (integers > static_cast<int32_t>(integers_.size())) integers_.resize(static_cast<std::size_t>(integers), {0, false});
-    if (strings > static_cast<int32_t>(strings_.size())) strings_.resize(static_cast<std::size_t>(strings));
-    if (booleans > static_cast<int32_t>(booleans_.size())) booleans_.resize(static_cast<std::size_t>(booleans), false);
+    if (values > static_cast<int32_t>(values_.size()))
+        values_.resize(static_cast<std::size_t>(values), {0.0f, false});
+    if (integers > static_cast<int32_t>(integers_.size()))
+        integers_.resize(static_cast<std::size_t>(integers), {0, false});
+    if (strings > static_cast<int32_t>(strings_.size()))
+        strings_.resize(static_cast<std::size_t>(strings));
+    if (booleans > static_cast<int32_t>(booleans_.size()))
+        booleans_.resize(static_cast<std::size_t>(booleans), false);
     values_.shrink_to_fit();
     integers_.shrink_to_fit();
     strings_.shrink_to_fit();
     booleans_.shrink_to_fit();
 }
 
-void TBCVmObjectHandleGeneric::StoreGenericField(const TVmObject& present, uint16_t field, int32_t loc) {
+void TBCVmObjectHandleGeneric::StoreGenericField(const TVmObject& present, uint16_t field,
+                                                 int32_t loc) {
     TBCFieldStorage storage = TBCFieldStorage::bcfsNone;
     int32_t pos = 0;
     TSGFieldTypeType type = TSGFieldTypeType::SGFieldTypeSingle;
@@ -92,7 +98,8 @@ void TBCVmObjectHandleGeneric::StoreGenericField(const TVmObject& present, uint1
     switch (type) {
         case TSGFieldTypeType::SGFieldTypeSingle: {
             double v = present.SGGetValueObj(field, loc, TOutputType::otPresent, valid);
-            if (pos < static_cast<int32_t>(values_.size())) values_[pos] = {static_cast<float>(v), valid};
+            if (pos < static_cast<int32_t>(values_.size()))
+                values_[pos] = {static_cast<float>(v), valid};
             break;
         }
         case TSGFieldTypeType::SGFieldTypeInteger: {
@@ -104,7 +111,8 @@ void TBCVmObjectHandleGeneric::StoreGenericField(const TVmObject& present, uint1
         case TSGFieldTypeType::SGFieldTypeString:
             if (storage == TBCFieldStorage::bcfsGenericBoolean) {
                 if (pos < static_cast<int32_t>(booleans_.size()))
-                    booleans_[pos] = bridge::textToBoolean(present.SGGetFieldObj(field, loc, 12, 6));
+                    booleans_[pos] =
+                        bridge::textToBoolean(present.SGGetFieldObj(field, loc, 12, 6));
             } else if (pos < static_cast<int32_t>(strings_.size())) {
                 strings_[pos] = present.SGGetFieldObj(field, loc, 12, 6);
             }
@@ -115,16 +123,19 @@ void TBCVmObjectHandleGeneric::StoreGenericField(const TVmObject& present, uint1
 }
 
 bool TBCVmObjectHandleGeneric::GetStoredText(const ClassInfo* cls, uint16_t field, int32_t loc,
-                                             int32_t width, int32_t decimals, std::string& text) const {
+                                             int32_t width, int32_t decimals,
+                                             std::string& text) const {
     TBCFieldStorage storage = TBCFieldStorage::bcfsNone;
     int32_t pos = 0;
     TSGFieldTypeType type = TSGFieldTypeType::SGFieldTypeSingle;
-    GetVmVariableNameManager().TryGetBaseCaseInfo(cls, TSGFieldTypeRec{field, loc}, storage, pos, type);
+    GetVmVariableNameManager().TryGetBaseCaseInfo(cls, TSGFieldTypeRec{field, loc}, storage, pos,
+                                                  type);
     if (!isGenericStorage(storage) || pos < 0) return false;
     switch (type) {
         case TSGFieldTypeType::SGFieldTypeSingle:
             if (pos >= static_cast<int32_t>(values_.size())) return false;
-            text = values_[pos].second ? bridge::formatReal(values_[pos].first, width, decimals) : "";
+            text =
+                values_[pos].second ? bridge::formatReal(values_[pos].first, width, decimals) : "";
             return true;
         case TSGFieldTypeType::SGFieldTypeInteger:
             if (pos >= static_cast<int32_t>(integers_.size())) return false;
@@ -149,14 +160,16 @@ bool TBCVmObjectHandleGeneric::GetStoredValue(const ClassInfo* cls, uint16_t fie
     TBCFieldStorage storage = TBCFieldStorage::bcfsNone;
     int32_t pos = 0;
     TSGFieldTypeType type = TSGFieldTypeType::SGFieldTypeSingle;
-    GetVmVariableNameManager().TryGetBaseCaseInfo(cls, TSGFieldTypeRec{field, loc}, storage, pos, type);
+    GetVmVariableNameManager().TryGetBaseCaseInfo(cls, TSGFieldTypeRec{field, loc}, storage, pos,
+                                                  type);
     if (!isGenericStorage(storage) || pos < 0) return false;
     if (type == TSGFieldTypeType::SGFieldTypeSingle && pos < static_cast<int32_t>(values_.size())) {
         value = values_[pos].first;
         valid = values_[pos].second;
         return true;
     }
-    if (type == TSGFieldTypeType::SGFieldTypeInteger && pos < static_cast<int32_t>(integers_.size())) {
+    if (type == TSGFieldTypeType::SGFieldTypeInteger &&
+        pos < static_cast<int32_t>(integers_.size())) {
         value = integers_[pos].first;
         valid = integers_[pos].second;
         return true;
@@ -173,9 +186,13 @@ void TBCVmObject::declareTwin(ClassInfo& twin, ClassInfo& present) {
     present.hooks().getBCasePointerClass = [t](const ClassInfo&) { return t; };
 }
 
-const ClassInfo* TBCVmObject::AssociatedObjectClass(const ClassInfo& twin) { return associated(twin); }
+const ClassInfo* TBCVmObject::AssociatedObjectClass(const ClassInfo& twin) {
+    return associated(twin);
+}
 
-BaseCaseHooks& TBCVmObject::hooksOf(const ClassInfo& twin) { return bcHooks()[&twin]; }
+BaseCaseHooks& TBCVmObject::hooksOf(const ClassInfo& twin) {
+    return bcHooks()[&twin];
+}
 
 void TBCVmObject::UpdateCustom(const TVmObject& present, TVmGenericDataModel*) {
     fDataMaintainerStringSpec = present.SGGetFieldObj(4453, 0, 0, 0);
@@ -186,7 +203,8 @@ void TBCVmObject::UpdateCustom(const TVmObject& present, TVmGenericDataModel*) {
     const ClassInfo* assoc = associated(classInfo());
     const TSGFieldList* list = nullptr;
     int32_t v = 0, i = 0, s = 0, b = 0;
-    if (assoc && GetVmVariableNameManager().TryReferenceTo_SGFieldListHandleGeneric(assoc, list, v, i, s, b)) {
+    if (assoc && GetVmVariableNameManager().TryReferenceTo_SGFieldListHandleGeneric(assoc, list, v,
+                                                                                    i, s, b)) {
         generic_.SetStoreCounts(v, i, s, b);
         for (int k = 0; list && k < list->Count(); ++k)
             generic_.StoreGenericField(present, static_cast<uint16_t>(list->item(k)->TheField),
@@ -241,7 +259,8 @@ double TBCVmObject::ChangedOrDiffNumbersValue(TOutputType ot, double base, bool 
     return present;
 }
 
-std::string TBCVmObject::UnchangedFieldMarker(const TVmObject& present, uint16_t field, int32_t loc) {
+std::string TBCVmObject::UnchangedFieldMarker(const TVmObject& present, uint16_t field,
+                                              int32_t loc) {
     return present.PutDataAllowBlanksObject(field, loc) ? "_same_" : "";
 }
 
@@ -250,18 +269,23 @@ std::string TBCVmObject::ChangedOrDiffNumbersString(const ClassInfo&, bool key, 
                                                     bool presentValid, const TVmObject& presentObj,
                                                     uint16_t field, int32_t loc, int32_t width,
                                                     int32_t decimals) {
-    const std::string P = presentValid ? numberText(presentObj, field, loc, present, width, decimals) : "";
-    const bool same = (baseValid && presentValid && sameNumbers(presentObj, field, loc, present, base)) ||
-                      (!baseValid && !presentValid);
+    const std::string P =
+        presentValid ? numberText(presentObj, field, loc, present, width, decimals) : "";
+    const bool same =
+        (baseValid && presentValid && sameNumbers(presentObj, field, loc, present, base)) ||
+        (!baseValid && !presentValid);
     const std::string marker = UnchangedFieldMarker(presentObj, field, loc);
     if (key || objectSwitches().DifferenceShowBothPresentBase) {
-        std::string B = !baseValid ? "" : (same ? P : numberText(presentObj, field, loc, base, width, decimals));
+        std::string B =
+            !baseValid ? ""
+                       : (same ? P : numberText(presentObj, field, loc, base, width, decimals));
         if (same) return ot == TOutputType::otDiff || key ? P : marker;
         if (key && B.empty()) return P;
         return P + "|" + B;
     }
     if (ot == TOutputType::otDiff) {
-        if (baseValid && presentValid) return numberText(presentObj, field, loc, present - base, width, decimals);
+        if (baseValid && presentValid)
+            return numberText(presentObj, field, loc, present - base, width, decimals);
         if (baseValid) return numberText(presentObj, field, loc, 0.0 - base, width, decimals);
         return P;
     }
@@ -271,8 +295,9 @@ std::string TBCVmObject::ChangedOrDiffNumbersString(const ClassInfo&, bool key, 
     return same ? marker : P;
 }
 
-std::string TBCVmObject::ChangedOrDiffStringsString(bool key, TOutputType ot, const TVmObject& presentObj,
-                                                    uint16_t field, int32_t loc, const std::string& base,
+std::string TBCVmObject::ChangedOrDiffStringsString(bool key, TOutputType ot,
+                                                    const TVmObject& presentObj, uint16_t field,
+                                                    int32_t loc, const std::string& base,
                                                     bool hasBase, const std::string& present) {
     if (!hasBase) return present;
     const bool differ = objtext::upperTrim(base) != objtext::upperTrim(present);
@@ -296,12 +321,13 @@ std::string TBCVmObject::CompareSGGetFieldValueCommon(const ClassInfo& twin, boo
         if (key) return pv ? numberText(present, field, loc, p, width, decimals) : std::string();
         return {};
     }
-    return ChangedOrDiffNumbersString(twin, key, ot, b, bv, p, pv, present, field, loc, width, decimals);
+    return ChangedOrDiffNumbersString(twin, key, ot, b, bv, p, pv, present, field, loc, width,
+                                      decimals);
 }
 
-std::string TBCVmObject::CompareSGGetFieldStringCommon(bool key, const TVmObject& present, TOutputType ot,
-                                                       uint16_t field, int32_t loc, int32_t width,
-                                                       int32_t decimals) {
+std::string TBCVmObject::CompareSGGetFieldStringCommon(bool key, const TVmObject& present,
+                                                       TOutputType ot, uint16_t field, int32_t loc,
+                                                       int32_t width, int32_t decimals) {
     const TBCVmObject* copy = copyOf(present);
     std::string base = copy ? copy->SGGetFieldObj(field, loc, width, decimals) : std::string();
     std::string p = present.SGGetFieldObj(field, loc, width, decimals);
@@ -309,8 +335,8 @@ std::string TBCVmObject::CompareSGGetFieldStringCommon(bool key, const TVmObject
     return ChangedOrDiffStringsString(key, ot, present, field, loc, base, copy != nullptr, p);
 }
 
-double TBCVmObject::CompareSGGetValueCommon(const TVmObject& present, TOutputType ot, uint16_t field,
-                                            int32_t loc, bool& valid) {
+double TBCVmObject::CompareSGGetValueCommon(const TVmObject& present, TOutputType ot,
+                                            uint16_t field, int32_t loc, bool& valid) {
     const TBCVmObject* copy = copyOf(present);
     bool pv = false;
     double p = present.SGGetValueObj(field, loc, TOutputType::otPresent, pv);
@@ -327,34 +353,41 @@ double TBCVmObject::CompareSGGetValueCommon(const TVmObject& present, TOutputTyp
 }
 
 std::string TBCVmObject::CompareSGGetField(const ClassInfo& twin, const TVmObject& present,
-                                           TOutputType ot, uint16_t field, int32_t loc, int32_t digits,
-                                           int32_t decimals) {
+                                           TOutputType ot, uint16_t field, int32_t loc,
+                                           int32_t digits, int32_t decimals) {
     for (const ClassInfo* c = &twin; c; c = c->parent()) {
         auto it = bcHooks().find(c);
         if (it == bcHooks().end() || !it->second.compareField) continue;
         std::string text;
-        if (it->second.compareField(twin, present, ot, field, loc, digits, decimals, text)) return text;
+        if (it->second.compareField(twin, present, ot, field, loc, digits, decimals, text))
+            return text;
         break;
     }
     const TBCVmObject* copy = copyOf(present);
-    if (!copy) return ot == TOutputType::otBase ? std::string() : present.SGGetFieldObj(field, loc, digits, decimals);
+    if (!copy)
+        return ot == TOutputType::otBase ? std::string()
+                                         : present.SGGetFieldObj(field, loc, digits, decimals);
     const ClassInfo* cls = &present.classInfo();
     TBCFieldStorage storage = TBCFieldStorage::bcfsNone;
     int32_t pos = 0;
     TSGFieldTypeType type = TSGFieldTypeType::SGFieldTypeSingle;
-    GetVmVariableNameManager().TryGetBaseCaseInfo(cls, TSGFieldTypeRec{field, loc}, storage, pos, type);
-    if (isGenericStorage(storage) &&
-        (type == TSGFieldTypeType::SGFieldTypeSingle || type == TSGFieldTypeType::SGFieldTypeInteger)) {
+    GetVmVariableNameManager().TryGetBaseCaseInfo(cls, TSGFieldTypeRec{field, loc}, storage, pos,
+                                                  type);
+    if (isGenericStorage(storage) && (type == TSGFieldTypeType::SGFieldTypeSingle ||
+                                      type == TSGFieldTypeType::SGFieldTypeInteger)) {
         double b = 0;
         bool bv = false;
         copy->genericStore().GetStoredValue(cls, field, loc, b, bv);
-        if (ot == TOutputType::otBase) return bv ? numberText(present, field, loc, b, digits, decimals) : "";
+        if (ot == TOutputType::otBase)
+            return bv ? numberText(present, field, loc, b, digits, decimals) : "";
         bool pv = false;
         double p = present.SGGetValueObj(field, loc, TOutputType::otPresent, pv);
-        return ChangedOrDiffNumbersString(twin, false, ot, b, bv, p, pv, present, field, loc, digits, decimals);
+        return ChangedOrDiffNumbersString(twin, false, ot, b, bv, p, pv, present, field, loc,
+                                          digits, decimals);
     }
     std::string stored;
-    if (isGenericStorage(storage) && copy->genericStore().GetStoredText(cls, field, loc, digits, decimals, stored)) {
+    if (isGenericStorage(storage) &&
+        copy->genericStore().GetStoredText(cls, field, loc, digits, decimals, stored)) {
         if (ot == TOutputType::otBase) return stored;
         return ChangedOrDiffStringsString(false, ot, present, field, loc, stored, true,
                                           present.SGGetFieldObj(field, loc, digits, decimals));
@@ -404,7 +437,9 @@ void TBCVmDataObject::UpdateCustom(const TVmObject& present, TVmGenericDataModel
     }
 }
 
-std::string TBCVmDataObject::GetPrimaryLabel() const { return labels_.empty() ? std::string() : labels_[0]; }
+std::string TBCVmDataObject::GetPrimaryLabel() const {
+    return labels_.empty() ? std::string() : labels_[0];
+}
 
 double TBCVmDataObject::GetCustomValue(int i, bool& defined) const {
     defined = false;
@@ -428,8 +463,12 @@ void registerBaseCase(Registry& r) {
     if (c.sealed()) return;
     r.addClass(c);
     ClassHooks& h = c.hooks();
-    h.dataMaintainerSupport = [](const ClassInfo&) { return TDataMaintainerSupport::dmsupYesClassAlwaysInherit; };
-    h.dataMaintainerHelpExplanation = [](const ClassInfo&) { return std::string("Handled in base case"); };
+    h.dataMaintainerSupport = [](const ClassInfo&) {
+        return TDataMaintainerSupport::dmsupYesClassAlwaysInherit;
+    };
+    h.dataMaintainerHelpExplanation = [](const ClassInfo&) {
+        return std::string("Handled in base case");
+    };
     h.neverUseRegisteredVariableNames = [](const ClassInfo&) { return true; };
     h.sgRegisterVariableNames = [](const ClassInfo& self, IVmVariableNameManager& m) {
         m.AddVariableNameTypeUnits(&self, "LinkStatus", TSGFieldTypeType::sgFieldTypeUseDefault, "",
@@ -448,11 +487,13 @@ void registerBaseCase(Registry& r) {
         const ClassInfo* assoc = associated(self);
         if (!assoc) return {};
         if (field == 4449 || field == 4453) return assoc->SGGetFieldAvail(field, loc, maxLoc, dm);
-        if (!isGenericStorage(GetVmVariableNameManager().TryGetBaseCaseStorage(assoc, TSGFieldTypeRec{field, loc})))
+        if (!isGenericStorage(GetVmVariableNameManager().TryGetBaseCaseStorage(
+                assoc, TSGFieldTypeRec{field, loc})))
             return {};
         return assoc->SGGetFieldAvail(field, loc, maxLoc, dm);
     };
-    h.sgGetColHeader = [](const ClassInfo& self, uint16_t field, int32_t loc, TVmGenericDataModel* dm) {
+    h.sgGetColHeader = [](const ClassInfo& self, uint16_t field, int32_t loc,
+                          TVmGenericDataModel* dm) {
         if (field == 4586) return std::string("Link Status");
         const ClassInfo* assoc = associated(self);
         return assoc ? assoc->SGGetColHeader(field, loc, dm) : std::string();
@@ -534,13 +575,16 @@ void registerBaseCase(Registry& r) {
             return assoc ? assoc->sgGetFieldDescription(f, loc) : std::string();
         };
     }
-    auto asBC = [](const TVmObject& o) -> const TBCVmDataObject& { return static_cast<const TBCVmDataObject&>(o); };
+    auto asBC = [](const TVmObject& o) -> const TBCVmDataObject& {
+        return static_cast<const TBCVmDataObject&>(o);
+    };
     dc.declareField(kFieldCustomFloat).text = [asBC](const TVmObject& o, const FieldTextArgs& a) {
         bool defined = false;
         double v = asBC(o).GetCustomValue(a.loc, defined);
         return defined ? bridge::formatReal(v, a.digits, a.decimals) : std::string();
     };
-    dc.declareField(kFieldCustomFloat).value = [asBC](const TVmObject& o, int32_t loc, TOutputType, bool& valid) {
+    dc.declareField(kFieldCustomFloat).value = [asBC](const TVmObject& o, int32_t loc, TOutputType,
+                                                      bool& valid) {
         return asBC(o).GetCustomValue(loc, valid);
     };
     dc.declareField(kFieldCustomInteger).text = [asBC](const TVmObject& o, const FieldTextArgs& a) {
@@ -548,7 +592,8 @@ void registerBaseCase(Registry& r) {
         int32_t v = asBC(o).GetCustomInteger(a.loc, defined);
         return defined ? std::to_string(v) : std::string();
     };
-    dc.declareField(kFieldCustomInteger).value = [asBC](const TVmObject& o, int32_t loc, TOutputType, bool& valid) {
+    dc.declareField(kFieldCustomInteger).value = [asBC](const TVmObject& o, int32_t loc,
+                                                        TOutputType, bool& valid) {
         return static_cast<double>(asBC(o).GetCustomInteger(loc, valid));
     };
     dc.declareField(kFieldCustomString).text = [asBC](const TVmObject& o, const FieldTextArgs& a) {
@@ -556,19 +601,24 @@ void registerBaseCase(Registry& r) {
     };
     dc.declareField(865).text = [asBC](const TVmObject& o, const FieldTextArgs&) {
         std::vector<std::string> out;
-        for (const std::string& l : asBC(o).storedLabels()) out.push_back(TVmLabelObjectManager::ConvertLabelForOutput(l));
+        for (const std::string& l : asBC(o).storedLabels())
+            out.push_back(TVmLabelObjectManager::ConvertLabelForOutput(l));
         return objtext::joinStrings(out, ",");
     };
-    dc.declareField(867).text = [asBC](const TVmObject& o, const FieldTextArgs&) { return asBC(o).GetPrimaryLabel(); };
+    dc.declareField(867).text = [asBC](const TVmObject& o, const FieldTextArgs&) {
+        return asBC(o).GetPrimaryLabel();
+    };
     dc.declareField(1115).text = [asBC](const TVmObject& o, const FieldTextArgs&) {
         return bridge::encodeLineBreaks(asBC(o).memo());
     };
-    TBCVmObject::hooksOf(dc).compareField = [](const ClassInfo&, const TVmObject& present, TOutputType ot, uint16_t field,
-                                  int32_t loc, int32_t digits, int32_t decimals, std::string& text) {
-        if (field != 865 && field != 867 && field != 1115) return false;
-        text = TBCVmObject::CompareSGGetFieldStringCommon(false, present, ot, field, loc, digits, decimals);
-        return true;
-    };
+    TBCVmObject::hooksOf(dc).compareField =
+        [](const ClassInfo&, const TVmObject& present, TOutputType ot, uint16_t field, int32_t loc,
+           int32_t digits, int32_t decimals, std::string& text) {
+            if (field != 865 && field != 867 && field != 1115) return false;
+            text = TBCVmObject::CompareSGGetFieldStringCommon(false, present, ot, field, loc,
+                                                              digits, decimals);
+            return true;
+        };
     dc.seal();
 }
 

@@ -15,7 +15,7 @@ namespace kx {
 
 // The generic value store of a base-case object.
 class TBCVmObjectHandleGeneric {
-public:
+  public:
     void SetStoreCounts(int32_t values, int32_t integers, int32_t strings, int32_t booleans);
     void StoreGenericField(const TVmObject& present, uint16_t field, int32_t loc);
     bool GetStoredText(const ClassInfo* cls, uint16_t field, int32_t loc, int32_t width,
@@ -23,7 +23,7 @@ public:
     bool GetStoredValue(const ClassInfo* cls, uint16_t field, int32_t loc, double& value,
                         bool& valid) const;
 
-private:
+  private:
     std::vector<std::pair<float, bool>> values_;
     std::vector<std::pair<int32_t, bool>> integers_;
     std::vector<std::string> strings_;
@@ -44,7 +44,7 @@ struct BaseCaseHooks {
 
 class TBCVmObject : public TVmObject {
     KX_VM_CLASS(TBCVmObject)
-public:
+  public:
     TBCVmObject() = default;
 
     // Links this twin class to the present class it copies and back.
@@ -102,7 +102,7 @@ public:
     TVmObject* fBCDataMaintainer = nullptr;
     uint8_t LinkValid = 0;
 
-private:
+  private:
     TBCVmObjectHandleGeneric generic_;
 };
 
@@ -110,7 +110,7 @@ private:
 // they were when the base case was taken.
 class TBCVmDataObject : public TBCVmObject {
     KX_VM_CLASS(TBCVmDataObject)
-public:
+  public:
     void UpdateCustom(const TVmObject& present, TVmGenericDataModel* dm) override;
     std::string GetPrimaryLabel() const override;
     bool ObjectHasAtLeastOneLabel() const override { return !labels_.empty(); }
@@ -122,7 +122,7 @@ public:
 
     std::string TheMemo;
 
-private:
+  private:
     std::vector<std::string> labels_;
     std::unique_ptr<TCustomField> custom_;
 };

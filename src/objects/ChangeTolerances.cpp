@@ -32,7 +32,8 @@ std::string stripMantissaZeros(const std::string& text) {
     std::size_t e = text.find_first_of("eE");
     std::string mant = e == std::string::npos ? text : text.substr(0, e);
     std::string exp = e == std::string::npos ? std::string() : text.substr(e);
-    while (!mant.empty() && mant.back() == '0') mant.pop_back();
+    while (!mant.empty() && mant.back() == '0')
+        mant.pop_back();
     if (!mant.empty() && mant.back() == '.') mant.pop_back();
     return mant + exp;
 }
@@ -48,7 +49,8 @@ std::string toleranceText(double v) {
         std::string mant = s.substr(0, e), exp = s.substr(e + 1);
         char sign = exp[0];
         std::string digits = exp.substr(1);
-        while (digits.size() > 1 && digits[0] == '0') digits.erase(0, 1);
+        while (digits.size() > 1 && digits[0] == '0')
+            digits.erase(0, 1);
         return stripMantissaZeros(mant) + "E" + sign + digits;
     }
     int mag = static_cast<int>(std::floor(std::log10(std::fabs(v))));
@@ -127,7 +129,8 @@ TObjectVariableCharacteristic* TObjectVariableCharacteristicList::AddObjectVaria
 }
 
 bool TObjectVariableCharacteristicList::remove(const TObjectVariableCharacteristic* c) {
-    auto it = std::find_if(items_.begin(), items_.end(), [c](const auto& p) { return p.get() == c; });
+    auto it =
+        std::find_if(items_.begin(), items_.end(), [c](const auto& p) { return p.get() == c; });
     if (it == items_.end()) return false;
     items_.erase(it);
     return true;
@@ -137,7 +140,8 @@ TObjectVariableCharacteristicManager::TObjectVariableCharacteristicManager()
     : GlobalDefaultObjectVarChar(makeVm<TObjectVariableCharacteristic>(nullptr, 0, 0)) {
     GlobalDefaultObjectVarChar->fPercDiffTolerance = 0.000001f;
     GlobalDefaultObjectVarChar->fDiffTolerance = 0.000001f;
-    GlobalDefaultObjectVarChar->fObjectVarDiffToleranceType = TObjectVarDiffToleranceType::ovdttPercent;
+    GlobalDefaultObjectVarChar->fObjectVarDiffToleranceType =
+        TObjectVarDiffToleranceType::ovdttPercent;
 }
 
 void TObjectVariableCharacteristicManager::AddHardCodedDefaultException(
@@ -149,9 +153,9 @@ void TObjectVariableCharacteristicManager::AddHardCodedDefaultException(
     c->fObjectVarDiffToleranceType = type;
 }
 
-bool TObjectVariableCharacteristicManager::CompareTreatAsDifferent(const ClassInfo* cls, uint16_t field,
-                                                                   int32_t loc, double p,
-                                                                   double b) const {
+bool TObjectVariableCharacteristicManager::CompareTreatAsDifferent(const ClassInfo* cls,
+                                                                   uint16_t field, int32_t loc,
+                                                                   double p, double b) const {
     const TObjectVariableCharacteristic* c = UserSpecified.FindObjectVariableChar(cls, field, loc);
     if (!c) c = GlobalDefaultObjectVarChar.get();
     const double R = c->fPercDiffTolerance, A = c->fDiffTolerance;
@@ -176,7 +180,8 @@ bool TObjectVariableCharacteristicManager::CompareTreatAsDifferent(const ClassIn
     return true;
 }
 
-std::vector<std::pair<std::string, std::string>> TObjectVariableCharacteristicManager::registryValues() const {
+std::vector<std::pair<std::string, std::string>>
+TObjectVariableCharacteristicManager::registryValues() const {
     std::vector<std::pair<std::string, std::string>> v;
     auto add = [&](const TObjectVariableCharacteristic& c) {
         v.push_back({c.SGGetField(469, 0, 0, 0) + "|" + c.SGGetField(655, 0, 0, 0),
@@ -184,7 +189,8 @@ std::vector<std::pair<std::string, std::string>> TObjectVariableCharacteristicMa
                          c.SGGetField(2401, 1, 0, 0)});
     };
     add(*GlobalDefaultObjectVarChar);
-    for (int i = 0; i < UserSpecified.count(); ++i) add(*UserSpecified.item(i));
+    for (int i = 0; i < UserSpecified.count(); ++i)
+        add(*UserSpecified.item(i));
     return v;
 }
 
@@ -193,7 +199,8 @@ void TObjectVariableCharacteristicManager::WriteToRegistry(const std::string& ro
     std::string key = rootPath + "DiffChangeTolerance";
     s.deleteKey(key);
     s.createKey(key);
-    for (const auto& [name, data] : registryValues()) s.writeString(key, name, data);
+    for (const auto& [name, data] : registryValues())
+        s.writeString(key, name, data);
 }
 
 void TObjectVariableCharacteristicManager::applyRegistryValue(const DataModelClass& dmClass,
@@ -208,7 +215,8 @@ void TObjectVariableCharacteristicManager::applyRegistryValue(const DataModelCla
         const ClassInfo* cls = dmClass.findVmObjectClass(parts[0], false);
         uint16_t field = 0;
         int32_t loc = 0;
-        if (!cls || !FindFieldForClassByVariableName(cls, objtext::trim(parts[1]), field, loc)) return;
+        if (!cls || !FindFieldForClassByVariableName(cls, objtext::trim(parts[1]), field, loc))
+            return;
         c = UserSpecified.AddObjectVariableChar(cls, field, loc);
     }
     std::vector<std::string> values = objtext::splitQuoted(data, '|', '"');
@@ -223,7 +231,8 @@ void TObjectVariableCharacteristicManager::ReadFromRegistry(const DataModelClass
     platform::Settings& s = platform::Settings::instance();
     std::string key = rootPath + "DiffChangeTolerance";
     if (!s.keyExists(key)) return;
-    for (const std::string& name : s.valueNames(key)) applyRegistryValue(dmClass, name, s.readString(key, name));
+    for (const std::string& name : s.valueNames(key))
+        applyRegistryValue(dmClass, name, s.readString(key, name));
 }
 
 TObjectVariableCharacteristicManager& GetObjectVariableCharacteristicManager() {
@@ -232,15 +241,21 @@ TObjectVariableCharacteristicManager& GetObjectVariableCharacteristicManager() {
     return *m;
 }
 
-bool objectVariableCharacteristicManagerExists() { return managerSlot() != nullptr; }
-void ResetObjectVariableCharacteristicManager() { managerSlot().reset(); }
+bool objectVariableCharacteristicManagerExists() {
+    return managerSlot() != nullptr;
+}
+void ResetObjectVariableCharacteristicManager() {
+    managerSlot().reset();
+}
 
 // ---------------------------------------------------------------------
 // Fields
 
 namespace {
 
-TObjectVariableCharacteristic& asOVC(TVmObject& o) { return static_cast<TObjectVariableCharacteristic&>(o); }
+TObjectVariableCharacteristic& asOVC(TVmObject& o) {
+    return static_cast<TObjectVariableCharacteristic&>(o);
+}
 const TObjectVariableCharacteristic& asOVC(const TVmObject& o) {
     return static_cast<const TObjectVariableCharacteristic&>(o);
 }
@@ -254,8 +269,12 @@ void registerChangeTolerances(Registry& r) {
     using TT = TSGFieldTypeType;
     ClassHooks& h = c.hooks();
     h.objectName = [](const ClassInfo&) { return std::string("DiffChangeTolerance"); };
-    h.objectNamePretty = [](const ClassInfo&) { return std::string("Difference Mode Change Tolerance"); };
-    h.objectPathPretty = [](const ClassInfo&, TVmGenericDataModel*) { return std::string("Case Information"); };
+    h.objectNamePretty = [](const ClassInfo&) {
+        return std::string("Difference Mode Change Tolerance");
+    };
+    h.objectPathPretty = [](const ClassInfo&, TVmGenericDataModel*) {
+        return std::string("Case Information");
+    };
     h.alwaysUseRegisteredVariableNames = [](const ClassInfo&, uint16_t, int32_t) { return true; };
     h.getKeyFields = [](const ClassInfo&) {
         KeyFieldSet k;
@@ -264,7 +283,8 @@ void registerChangeTolerances(Registry& r) {
         return k;
     };
     auto var = [&](const char* name, uint16_t field, int32_t loc) {
-        c.declareVariableName(VarNameDecl{name, TSGFieldTypeRec{field, loc}, TT::sgFieldTypeUseDefault, ""});
+        c.declareVariableName(
+            VarNameDecl{name, TSGFieldTypeRec{field, loc}, TT::sgFieldTypeUseDefault, ""});
     };
     var("ObjectType", 469, 0);
     var("ObjectField", 655, 0);
@@ -273,9 +293,11 @@ void registerChangeTolerances(Registry& r) {
     var("TolAbs", 2401, 1);
     auto captions = [&](uint16_t field, int32_t maxLoc) -> FieldDecl& {
         FieldDecl& d = c.declareField(field);
-        d.avail = [field, maxLoc](const ClassInfo& self, int32_t loc, int32_t& m, TVmGenericDataModel*) {
+        d.avail = [field, maxLoc](const ClassInfo& self, int32_t loc, int32_t& m,
+                                  TVmGenericDataModel*) {
             m = maxLoc;
-            return loc >= 0 && loc <= maxLoc ? GetObjectFieldCaption(self, field, loc) : std::string();
+            return loc >= 0 && loc <= maxLoc ? GetObjectFieldCaption(self, field, loc)
+                                             : std::string();
         };
         d.header = [field](const ClassInfo& self, int32_t loc, TVmGenericDataModel*) {
             return GetObjectHeaderCaption(self, field, loc);
@@ -304,23 +326,27 @@ void registerChangeTolerances(Registry& r) {
     }
     {
         FieldDecl& d = captions(1507, 0);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) { return asOVC(o).toleranceTypeText(); };
+        d.text = [](const TVmObject& o, const FieldTextArgs&) {
+            return asOVC(o).toleranceTypeText();
+        };
         d.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
         d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
             std::string key = objtext::upperTrim(t);
             for (int i = 0; i < 4; ++i)
                 if (objtext::upper(kTypeTexts[i]) == key)
-                    asOVC(o).fObjectVarDiffToleranceType = static_cast<TObjectVarDiffToleranceType>(i);
+                    asOVC(o).fObjectVarDiffToleranceType =
+                        static_cast<TObjectVarDiffToleranceType>(i);
             return true;
         };
         d.toggleAllow = [](const TVmObject&, int32_t) { return true; };
         d.toggleChoices = [](const TVmObject&, int32_t, std::vector<std::string>& ch) {
-            for (const char* t : kTypeTexts) ch.push_back(t);
+            for (const char* t : kTypeTexts)
+                ch.push_back(t);
         };
         d.toggleToNext = [](TVmObject& o, int32_t) {
             auto& v = asOVC(o);
-            v.fObjectVarDiffToleranceType =
-                static_cast<TObjectVarDiffToleranceType>((static_cast<int>(v.fObjectVarDiffToleranceType) + 1) % 4);
+            v.fObjectVarDiffToleranceType = static_cast<TObjectVarDiffToleranceType>(
+                (static_cast<int>(v.fObjectVarDiffToleranceType) + 1) % 4);
         };
     }
     {
@@ -341,17 +367,22 @@ void registerChangeTolerances(Registry& r) {
         d.put = [](TVmObject& o, int32_t loc, const std::string& t, std::string&) {
             auto& v = asOVC(o);
             double x = 0;
-            if (loc == 0 && objtext::tryParseReal(t, x)) v.fPercDiffTolerance = static_cast<float>(std::fabs(x / 100.0));
-            if (loc == 1 && objtext::tryParseReal(t, x)) v.fDiffTolerance = static_cast<float>(std::fabs(x));
+            if (loc == 0 && objtext::tryParseReal(t, x))
+                v.fPercDiffTolerance = static_cast<float>(std::fabs(x / 100.0));
+            if (loc == 1 && objtext::tryParseReal(t, x))
+                v.fDiffTolerance = static_cast<float>(std::fabs(x));
             return true;
         };
-        d.enabled = [](const TVmObject& o, TOutputType, int32_t loc, std::string& e) -> TFieldEnabled {
+        d.enabled = [](const TVmObject& o, TOutputType, int32_t loc,
+                       std::string& e) -> TFieldEnabled {
             const auto& v = asOVC(o);
-            if (loc == 0 && v.fObjectVarDiffToleranceType == TObjectVarDiffToleranceType::ovdttAbsolute) {
+            if (loc == 0 &&
+                v.fObjectVarDiffToleranceType == TObjectVarDiffToleranceType::ovdttAbsolute) {
                 e = "Tolerance Type = Absolute, so TolPerc not used";
                 return -1;
             }
-            if (loc == 1 && v.fObjectVarDiffToleranceType == TObjectVarDiffToleranceType::ovdttPercent) {
+            if (loc == 1 &&
+                v.fObjectVarDiffToleranceType == TObjectVarDiffToleranceType::ovdttPercent) {
                 e = "Tolerance Type = Percent, so TolAbs not used";
                 return -1;
             }

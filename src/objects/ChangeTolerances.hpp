@@ -20,7 +20,7 @@ enum class TObjectVarDiffToleranceType : uint8_t {
 
 class TObjectVariableCharacteristic : public TVmObject {
     KX_VM_CLASS(TObjectVariableCharacteristic)
-public:
+  public:
     TObjectVariableCharacteristic(const ClassInfo* cls, uint16_t field, int32_t loc);
     bool SameAs(const TObjectVariableCharacteristic& other) const;
     std::string toleranceTypeText() const;
@@ -32,7 +32,8 @@ public:
     int32_t MyBusLoc = 0;
     float fPercDiffTolerance = 0.000001f;
     float fDiffTolerance = 0.000001f;
-    TObjectVarDiffToleranceType fObjectVarDiffToleranceType = TObjectVarDiffToleranceType::ovdttPercent;
+    TObjectVarDiffToleranceType fObjectVarDiffToleranceType =
+        TObjectVarDiffToleranceType::ovdttPercent;
 };
 
 // Orders characteristics by class object name, field, location.
@@ -40,7 +41,7 @@ int CompareObjectVariableCharacteristics(const TObjectVariableCharacteristic& a,
                                          const TObjectVariableCharacteristic& b);
 
 class TObjectVariableCharacteristicList {
-public:
+  public:
     TObjectVariableCharacteristic* FindObjectVariableChar(const ClassInfo* cls, uint16_t field,
                                                           int32_t loc) const;
     TObjectVariableCharacteristic* AddObjectVariableChar(const ClassInfo* cls, uint16_t field,
@@ -49,16 +50,17 @@ public:
     int count() const { return static_cast<int>(items_.size()); }
     TObjectVariableCharacteristic* item(int i) const { return items_[i].get(); }
 
-private:
+  private:
     int lowerBound(const ClassInfo* cls, uint16_t field, int32_t loc) const;
     std::vector<VmPtr<TObjectVariableCharacteristic>> items_;
 };
 
 class TObjectVariableCharacteristicManager {
-public:
+  public:
     TObjectVariableCharacteristicManager();
-    void AddHardCodedDefaultException(const ClassInfo* cls, uint16_t field, int32_t loc, float relative,
-                                      float absolute, TObjectVarDiffToleranceType type);
+    void AddHardCodedDefaultException(const ClassInfo* cls, uint16_t field, int32_t loc,
+                                      float relative, float absolute,
+                                      TObjectVarDiffToleranceType type);
     // True when present and base differ by more than the tolerance of the
     // triple (the default when the triple has none).
     bool CompareTreatAsDifferent(const ClassInfo* cls, uint16_t field, int32_t loc, double present,

@@ -41,7 +41,8 @@ std::unique_ptr<TVmObject> ClassInfo::create() const {
 
 void ClassInfo::registerDeclaredVariableNames(IVmVariableNameManager& m) const {
     std::vector<const ClassInfo*> chain;
-    for (const ClassInfo* c = this; c; c = c->parent_) chain.push_back(c);
+    for (const ClassInfo* c = this; c; c = c->parent_)
+        chain.push_back(c);
     bool twin = getBCasePointerClass() != nullptr;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         for (const VarNameDecl& d : (*it)->varNames_) {
@@ -64,17 +65,20 @@ bool ClassInfo::IsPrimaryOrSecondaryKey(uint16_t field, int32_t loc) const {
 
 void ClassInfo::BuildAllKeysList(TSGFieldList& list) const {
     KeyFieldSet prim = getKeyFields();
-    for (int i = 0; i < prim.count; ++i) list.addfield(prim.items[i].TheField, prim.items[i].busloc, 1, 0);
+    for (int i = 0; i < prim.count; ++i)
+        list.addfield(prim.items[i].TheField, prim.items[i].busloc, 1, 0);
     KeyFieldSet sec = getKeyFieldsSecondary();
     for (int i = 0; i < sec.count; ++i)
         if (list.findfield(sec.items[i].TheField, sec.items[i].busloc) < 0)
             list.addfield(sec.items[i].TheField, sec.items[i].busloc, 2, 0);
-    for (const TSGFieldTypeRec& r : getExtraKeyFields()) list.addfield(r.TheField, r.busloc, 3, 0);
+    for (const TSGFieldTypeRec& r : getExtraKeyFields())
+        list.addfield(r.TheField, r.busloc, 3, 0);
     list.addfield(867, 0);
     list.addfield(4065, 0);
 }
 
-int ClassInfo::FindRequiredFieldInList(const TSGFieldList& list, uint16_t field, int32_t loc) const {
+int ClassInfo::FindRequiredFieldInList(const TSGFieldList& list, uint16_t field,
+                                       int32_t loc) const {
     int i = list.findfield(field, loc);
     if (i >= 0) return i;
     uint16_t af = 0;
@@ -121,7 +125,8 @@ bool ClassInfo::CanInheritSuppDataContainmentFrom(const ClassInfo* cls,
     if (!cls) return false;
     if (cls == AutomaticSuppDataContainmentFrom()) return true;
     int32_t level = ClassLevelForSecondaryFilterClasses();
-    if (classificationAllows && level > 0) return level < cls->ClassLevelForSecondaryFilterClasses();
+    if (classificationAllows && level > 0)
+        return level < cls->ClassLevelForSecondaryFilterClasses();
     return false;
 }
 

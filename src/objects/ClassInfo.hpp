@@ -40,7 +40,8 @@ struct FieldDecl {
         std::function<std::string(const ClassInfo& cls, int32_t loc, TVmGenericDataModel* dm)>;
     using DescriptionFn = std::function<std::string(const ClassInfo& cls, int32_t loc)>;
     using TextFn = std::function<std::string(const TVmObject& obj, const FieldTextArgs& a)>;
-    using ValueFn = std::function<double(const TVmObject& obj, int32_t loc, TOutputType ot, bool& valid)>;
+    using ValueFn =
+        std::function<double(const TVmObject& obj, int32_t loc, TOutputType ot, bool& valid)>;
     using LevelFn = std::function<int32_t(const TVmObject& obj, int32_t loc)>;
     // Stores a value given as text; answers whether the field was handled.
     // A refusal that users are told about is described in `message`.
@@ -66,9 +67,9 @@ struct FieldDecl {
     ToggleAllowFn toggleAllow;
     ToggleChoicesFn toggleChoices;
     ToggleNextFn toggleToNext;
-    ClassFlagFn allowBlanks;         // PutDataAllowBlanksClass
-    ClassFlagFn busLocDynamic;       // sgBusLocIncreasesDynamically
-    ClassFlagFn fromInternalModel;   // sgCanGetfromInternalDataModel
+    ClassFlagFn allowBlanks;        // PutDataAllowBlanksClass
+    ClassFlagFn busLocDynamic;      // sgBusLocIncreasesDynamically
+    ClassFlagFn fromInternalModel;  // sgCanGetfromInternalDataModel
 };
 
 // A variable name that a class registers with the variable-name manager.
@@ -147,7 +148,7 @@ struct ClassHooks {
 };
 
 class ClassInfo {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<TVmObject>()>;
 
     ClassInfo(std::string className, const ClassInfo* parent);
@@ -237,7 +238,8 @@ public:
         int32_t m = 0;
         return SGGetFieldAvail(field, loc, m, nullptr);
     }
-    std::string SGGetColHeader(uint16_t field, int32_t loc, TVmGenericDataModel* dm = nullptr) const {
+    std::string SGGetColHeader(uint16_t field, int32_t loc,
+                               TVmGenericDataModel* dm = nullptr) const {
         return hook(&ClassHooks::sgGetColHeader)(*this, field, loc, dm);
     }
     std::string sgGetFieldDescription(uint16_t field, int32_t loc) const {
@@ -261,7 +263,7 @@ public:
         return hook(&ClassHooks::neverUseRegisteredVariableNames)(*this);
     }
     void SGRegisterVariableNames(IVmVariableNameManager& m) const {
-        hook(&ClassHooks::sgRegisterVariableNames)(*this, m);
+        hook (&ClassHooks::sgRegisterVariableNames)(*this, m);
     }
     // Registers the variable names declared by this class and its ancestors,
     // root first (the default registration).
@@ -295,7 +297,7 @@ public:
         return hook(&ClassHooks::subObjectClassKind)(*this, cls);
     }
     void SecondaryFilterClasses(std::vector<const ClassInfo*>& which) const {
-        hook(&ClassHooks::secondaryFilterClasses)(*this, which);
+        hook (&ClassHooks::secondaryFilterClasses)(*this, which);
     }
     const ClassInfo* getBCasePointerClass() const {
         return hook(&ClassHooks::getBCasePointerClass)(*this);
@@ -305,7 +307,9 @@ public:
     bool MyLabelDerivesFromOtherObject() const {
         return hook(&ClassHooks::myLabelDerivesFromOtherObject)(*this);
     }
-    int32_t ExpressionBuslocOffset() const { return hook(&ClassHooks::expressionBuslocOffset)(*this); }
+    int32_t ExpressionBuslocOffset() const {
+        return hook(&ClassHooks::expressionBuslocOffset)(*this);
+    }
     bool OnlyAllowMonitoringSelfForCustomMonitor() const {
         return hook(&ClassHooks::onlyAllowMonitoringSelfForCustomMonitor)(*this);
     }
@@ -316,16 +320,16 @@ public:
         return hook(&ClassHooks::automaticSuppDataContainmentFrom)(*this);
     }
     void addFileFormatFields(TSGFieldList& list) const {
-        hook(&ClassHooks::addFileFormatFields)(*this, list);
+        hook (&ClassHooks::addFileFormatFields)(*this, list);
     }
     void PriorityFields(TSGFieldList& list, TAuxDataKeyTypes keyType) const {
-        hook(&ClassHooks::priorityFields)(*this, list, keyType);
+        hook (&ClassHooks::priorityFields)(*this, list, keyType);
     }
     void GetListOfCommonlyUsedFieldTypes(TSGFieldList& list) const {
-        hook(&ClassHooks::getListOfCommonlyUsedFieldTypes)(*this, list);
+        hook (&ClassHooks::getListOfCommonlyUsedFieldTypes)(*this, list);
     }
     void sgFieldChangeVariableForOldFileSupport(uint16_t& field, int32_t& loc) const {
-        hook(&ClassHooks::sgFieldChangeVariableForOldFileSupport)(*this, field, loc);
+        hook (&ClassHooks::sgFieldChangeVariableForOldFileSupport)(*this, field, loc);
     }
 
     // --- Derived key operations (not overridable) ---
@@ -340,7 +344,7 @@ public:
     bool HasSpecificSecondaryFilterClass(const ClassInfo* which) const;
     bool CanInheritSuppDataContainmentFrom(const ClassInfo* cls, bool classificationAllows) const;
 
-private:
+  private:
     template <class M>
     static const M& rootHook(M ClassHooks::*m);
     static const ClassHooks& rootHooks();
@@ -360,16 +364,18 @@ const M& ClassInfo::rootHook(M ClassHooks::*m) {
 }
 
 // Declares the descriptor accessors of a class of objects.
-#define KX_VM_CLASS(Type)                         \
-public:                                           \
-    static ::kx::ClassInfo& Class();              \
-    const ::kx::ClassInfo& classInfo() const override { return Class(); }
+#define KX_VM_CLASS(Type)                               \
+  public:                                               \
+    static ::kx::ClassInfo& Class();                    \
+    const ::kx::ClassInfo& classInfo() const override { \
+        return Class();                                 \
+    }
 
 // Defines the descriptor of a class of objects (in one .cpp).
-#define KX_VM_CLASS_DEFINE(Type, Parent)                    \
-    ::kx::ClassInfo& Type::Class() {                        \
+#define KX_VM_CLASS_DEFINE(Type, Parent)                      \
+    ::kx::ClassInfo& Type::Class() {                          \
         static ::kx::ClassInfo info(#Type, &Parent::Class()); \
-        return info;                                        \
+        return info;                                          \
     }
 
 }  // namespace kx

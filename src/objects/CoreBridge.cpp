@@ -75,7 +75,9 @@ std::string utf8ToCp1252(const std::string& text) {
 
 }  // namespace
 
-std::string currencyString() { return GetCurrencyText(); }
+std::string currencyString() {
+    return GetCurrencyText();
+}
 
 bool textToBoolean(const std::string& text) {
     std::string s = objtext::trim(text);
@@ -91,7 +93,8 @@ std::string formatReal(double value, int width, int decimals) {
     int d = strip ? -decimals : decimals;
     std::string r = objtext::formatFixed(value, 0, d);
     if (strip && r.find('.') != std::string::npos) {
-        while (!r.empty() && r.back() == '0') r.pop_back();
+        while (!r.empty() && r.back() == '0')
+            r.pop_back();
         if (!r.empty() && r.back() == '.') r.pop_back();
     }
     if (value < -1e-7 && (r.empty() || r[0] != '-')) r = "-" + r;
@@ -147,9 +150,15 @@ std::vector<std::string>& logLines() {
 }
 }  // namespace
 
-void addToMessageLog(const std::string& text, int32_t) { logLines().push_back(text); }
-const std::vector<std::string>& messageLogLines() { return logLines(); }
-void clearMessageLog() { logLines().clear(); }
+void addToMessageLog(const std::string& text, int32_t) {
+    logLines().push_back(text);
+}
+const std::vector<std::string>& messageLogLines() {
+    return logLines();
+}
+void clearMessageLog() {
+    logLines().clear();
+}
 
 void streamWriteString(const std::string& text, TStream& s, bool utf8) {
     if (utf8) {
@@ -195,6 +204,8 @@ std::string encodeLineBreaks(const std::string& text) {
     return out;
 }
 
-std::string decodeLineBreaks(const std::string& text) { return objtext::replaceAll(text, "<>", "\r\n"); }
+std::string decodeLineBreaks(const std::string& text) {
+    return objtext::replaceAll(text, "<>", "\r\n");
+}
 
 }  // namespace kx::bridge

@@ -9,7 +9,7 @@ namespace kx {
 
 class TCriteria : public TVmObject {
     KX_VM_CLASS(TCriteria)
-public:
+  public:
     // Whether the object meets the criteria.
     virtual bool MeetsCriteria(const TVmObject& obj) const = 0;
     virtual bool CriteriaHasCircularReference() const { return false; }

@@ -37,10 +37,16 @@ int kindOf(uint16_t field) {
     return -1;
 }
 
-int32_t clampCount(int32_t n) { return n > kMaxCustomValues ? kMaxCustomValues : n; }
+int32_t clampCount(int32_t n) {
+    return n > kMaxCustomValues ? kMaxCustomValues : n;
+}
 
-std::string dataCaption(uint16_t field) { return GetObjectFieldCaption(TVmDataObject::Class(), field, 0); }
-std::string dataHeader(uint16_t field) { return GetObjectHeaderCaption(TVmDataObject::Class(), field, 0); }
+std::string dataCaption(uint16_t field) {
+    return GetObjectFieldCaption(TVmDataObject::Class(), field, 0);
+}
+std::string dataHeader(uint16_t field) {
+    return GetObjectHeaderCaption(TVmDataObject::Class(), field, 0);
+}
 
 std::vector<std::string> readCaptionList(TStream& s) {
     int32_t n = s.ReadValue<int32_t>();
@@ -48,13 +54,15 @@ std::vector<std::string> readCaptionList(TStream& s) {
     s.RequireRemaining(static_cast<int64_t>(n) * 4, "captions");
     std::vector<std::string> v;
     v.reserve(static_cast<std::size_t>(n));
-    for (int32_t i = 0; i < n; ++i) v.push_back(bridge::streamReadString(s, true));
+    for (int32_t i = 0; i < n; ++i)
+        v.push_back(bridge::streamReadString(s, true));
     return v;
 }
 
 void writeCaptionList(TStream& s, const std::vector<std::string>& v) {
     s.WriteValue<int32_t>(static_cast<int32_t>(v.size()));
-    for (const std::string& c : v) bridge::streamWriteString(c, s, true);
+    for (const std::string& c : v)
+        bridge::streamWriteString(c, s, true);
 }
 
 int32_t readNonNegative(TStream& s, const char* what) {
@@ -145,7 +153,8 @@ void TCustomFieldTypeToggleChoiceList::SortIfNeeded() {
 }
 
 bool TCustomFieldTypeToggleChoiceList::remove(const TCustomFieldTypeToggleChoice* c) {
-    auto it = std::find_if(items_.begin(), items_.end(), [c](const auto& p) { return p.get() == c; });
+    auto it =
+        std::find_if(items_.begin(), items_.end(), [c](const auto& p) { return p.get() == c; });
     if (it == items_.end()) return false;
     items_.erase(it);
     return true;
@@ -195,13 +204,15 @@ std::string TCustomFieldTypeDescription::GetHeaderCaptionOf(int which) const {
 
 void TCustomFieldTypeDescription::PutFieldCaptionOf(int which, const std::string& value) {
     if (which < 0 || which >= MaxNumberOf) return;
-    if (static_cast<int>(fFieldCaptions.size()) <= which) fFieldCaptions.resize(static_cast<std::size_t>(which) + 1);
+    if (static_cast<int>(fFieldCaptions.size()) <= which)
+        fFieldCaptions.resize(static_cast<std::size_t>(which) + 1);
     fFieldCaptions[which] = value;
 }
 
 void TCustomFieldTypeDescription::PutHeaderCaptionOf(int which, const std::string& value) {
     if (which < 0 || which >= MaxNumberOf) return;
-    if (static_cast<int>(fHeaderCaptions.size()) <= which) fHeaderCaptions.resize(static_cast<std::size_t>(which) + 1);
+    if (static_cast<int>(fHeaderCaptions.size()) <= which)
+        fHeaderCaptions.resize(static_cast<std::size_t>(which) + 1);
     fHeaderCaptions[which] = value;
 }
 
@@ -212,7 +223,8 @@ bool TCustomFieldTypeDescription::IsDefaultName(const std::string& text) {
 uint16_t TCustomFieldTypeDescription::GetFieldTypeFromString(const std::string& text) {
     std::string key = objtext::upper(objtext::replaceAll(text, " ", ""));
     for (int k = 0; k < 3; ++k)
-        if (objtext::upper(objtext::replaceAll(kKindTexts[k], " ", "")) == key) return kKindFields[k];
+        if (objtext::upper(objtext::replaceAll(kKindTexts[k], " ", "")) == key)
+            return kKindFields[k];
     return 0;
 }
 
@@ -226,11 +238,13 @@ std::string TCustomFieldTypeDescription::JoinCaptionList(const std::vector<std::
     for (const std::string& c : captions)
         parts.push_back(c.find(',') != std::string::npos ? objtext::quoteDoubling(c, '\'') : c);
     std::string s = objtext::joinStrings(parts, ",");
-    while (!s.empty() && s.back() == ',') s.pop_back();
+    while (!s.empty() && s.back() == ',')
+        s.pop_back();
     return s;
 }
 
-std::vector<std::string> TCustomFieldTypeDescription::ParseCaptionList(const std::string& text, int max) {
+std::vector<std::string> TCustomFieldTypeDescription::ParseCaptionList(const std::string& text,
+                                                                       int max) {
     std::vector<std::string> out;
     std::string t = objtext::trim(text);
     while (!t.empty() && t[0] == ',') {
@@ -253,7 +267,8 @@ bool TCustomFieldTypeDescription::HasToggleChoices(int32_t k) const {
     return it != MyToggleChoices.end() && it->second->count() > 0;
 }
 
-void TCustomFieldTypeDescription::GetToggleChoices(int32_t k, std::vector<std::string>& list) const {
+void TCustomFieldTypeDescription::GetToggleChoices(int32_t k,
+                                                   std::vector<std::string>& list) const {
     list.clear();
     auto it = MyToggleChoices.find(k);
     if (it == MyToggleChoices.end()) return;
@@ -264,12 +279,14 @@ void TCustomFieldTypeDescription::GetToggleChoices(int32_t k, std::vector<std::s
     }
 }
 
-TCustomFieldTypeToggleChoice* TCustomFieldTypeDescription::FindToggleChoice(int32_t k, int32_t order) const {
+TCustomFieldTypeToggleChoice* TCustomFieldTypeDescription::FindToggleChoice(int32_t k,
+                                                                            int32_t order) const {
     auto it = MyToggleChoices.find(k);
     return it == MyToggleChoices.end() ? nullptr : it->second->findByOrder(order);
 }
 
-TCustomFieldTypeToggleChoice* TCustomFieldTypeDescription::AddToggleChoice(int32_t k, int32_t order) {
+TCustomFieldTypeToggleChoice* TCustomFieldTypeDescription::AddToggleChoice(int32_t k,
+                                                                           int32_t order) {
     if (IsOneOfTheDefaults()) return nullptr;
     auto it = MyToggleChoices.find(k);
     TCustomFieldTypeToggleChoiceList* list = nullptr;
@@ -290,9 +307,11 @@ TCustomFieldTypeToggleChoice* TCustomFieldTypeDescription::AddToggleChoice(int32
     }
     VmPtr<TCustomFieldTypeToggleChoice> c;
     if (theFieldType == kFieldCustomString)
-        c.reset(new TCustomFieldTypeToggleChoiceString(VmObjectClass, theFieldType, k, order, list));
+        c.reset(
+            new TCustomFieldTypeToggleChoiceString(VmObjectClass, theFieldType, k, order, list));
     else if (theFieldType == kFieldCustomInteger)
-        c.reset(new TCustomFieldTypeToggleChoiceInteger(VmObjectClass, theFieldType, k, order, list));
+        c.reset(
+            new TCustomFieldTypeToggleChoiceInteger(VmObjectClass, theFieldType, k, order, list));
     else
         c.reset(new TCustomFieldTypeToggleChoiceFloat(VmObjectClass, theFieldType, k, order, list));
     TCustomFieldTypeToggleChoice* raw = c.get();
@@ -300,7 +319,8 @@ TCustomFieldTypeToggleChoice* TCustomFieldTypeDescription::AddToggleChoice(int32
     return raw;
 }
 
-std::string TCustomFieldTypeDescription::FindClosestChoice(int32_t k, const std::string& text) const {
+std::string TCustomFieldTypeDescription::FindClosestChoice(int32_t k,
+                                                           const std::string& text) const {
     auto it = MyToggleChoices.find(k);
     if (it == MyToggleChoices.end()) return {};
     const TCustomFieldTypeToggleChoiceList& list = *it->second;
@@ -319,9 +339,10 @@ std::string TCustomFieldTypeDescription::FindClosestChoice(int32_t k, const std:
         for (int i = 0; i < list.count(); ++i) {
             const TCustomFieldTypeToggleChoice* c = list.item(i);
             if (c->ChoiceString().empty()) continue;
-            double v = theFieldType == kFieldCustomFloat
-                           ? static_cast<const TCustomFieldTypeToggleChoiceFloat*>(c)->ChoiceFloat
-                           : static_cast<const TCustomFieldTypeToggleChoiceInteger*>(c)->ChoiceInteger;
+            double v =
+                theFieldType == kFieldCustomFloat
+                    ? static_cast<const TCustomFieldTypeToggleChoiceFloat*>(c)->ChoiceFloat
+                    : static_cast<const TCustomFieldTypeToggleChoiceInteger*>(c)->ChoiceInteger;
             double dist = std::fabs(v - x);
             if (!best || dist < bestDist) {
                 best = c;
@@ -343,11 +364,13 @@ bool TCustomFieldTypeDescription::RemoveToggleChoice(const TCustomFieldTypeToggl
 void TCustomFieldTypeDescription::GetListOfToggleChoices(std::vector<TVmObject*>& list) const {
     for (const auto& [k, l] : MyToggleChoices) {
         l->SortIfNeeded();
-        for (int i = 0; i < l->count(); ++i) list.push_back(l->item(i));
+        for (int i = 0; i < l->count(); ++i)
+            list.push_back(l->item(i));
     }
 }
 
-void TCustomFieldTypeDescription::ReadInfoToggleChoices(TStream& s, int version, int64_t blockBytes) {
+void TCustomFieldTypeDescription::ReadInfoToggleChoices(TStream& s, int version,
+                                                        int64_t blockBytes) {
     int64_t end = s.Position() + blockBytes;
     int32_t keys = readNonNegative(s, "key count");
     s.RequireRemaining(static_cast<int64_t>(keys) * 8, "toggle choice keys");
@@ -383,7 +406,8 @@ int64_t TCustomFieldTypeDescription::WriteInfoToggleChoicesNumberOfBytes() const
     int64_t n = 4;
     for (const auto& [k, l] : MyToggleChoices) {
         n += 8;
-        for (int i = 0; i < l->count(); ++i) n += 4 + l->item(i)->WriteInfoToggleChoicesNumberOfBytes();
+        for (int i = 0; i < l->count(); ++i)
+            n += 4 + l->item(i)->WriteInfoToggleChoicesNumberOfBytes();
     }
     return n;
 }
@@ -393,7 +417,8 @@ int64_t TCustomFieldTypeDescription::WriteInfoToggleChoicesNumberOfBytes() const
 
 TCustomFieldDescription::TCustomFieldDescription(const ClassInfo* cls) : VmObjectClass(cls) {
     if (!cls)
-        for (int k = 0; k < 3; ++k) GetTypeDescription(k, true);
+        for (int k = 0; k < 3; ++k)
+            GetTypeDescription(k, true);
 }
 
 TCustomFieldDescription::TCustomFieldDescription(TStream& s, int version, const ClassInfo* cls)
@@ -421,7 +446,9 @@ uint16_t TCustomFieldDescription::GetSGFieldTypeFromBusLoc(int kind) {
     return kind >= 0 && kind < 3 ? kKindFields[kind] : 0;
 }
 
-int TCustomFieldDescription::GetBusLocFromSGFieldType(uint16_t field) { return kindOf(field); }
+int TCustomFieldDescription::GetBusLocFromSGFieldType(uint16_t field) {
+    return kindOf(field);
+}
 
 TCustomFieldTypeDescription* TCustomFieldDescription::GetTypeDescription(int kind, bool create) {
     if (kind < 0 || kind > 2) return nullptr;
@@ -488,28 +515,29 @@ TCustomFieldDescription* TCustomFieldTypeDescriptionList::defaultItem() const {
     return nullptr;
 }
 
-TCustomFieldDescription* TCustomFieldTypeDescriptionList::FindClassDescription(const ClassInfo* cls,
-                                                                              bool orDefault) const {
+TCustomFieldDescription* TCustomFieldTypeDescriptionList::FindClassDescription(
+    const ClassInfo* cls, bool orDefault) const {
     if (!cls) return defaultItem();
     for (const auto& i : items_)
         if (i->VmObjectClass == cls) return i.get();
     return orDefault ? defaultItem() : nullptr;
 }
 
-TCustomFieldDescription* TCustomFieldTypeDescriptionList::FindOrAddClassDescription(const ClassInfo* cls) {
+TCustomFieldDescription* TCustomFieldTypeDescriptionList::FindOrAddClassDescription(
+    const ClassInfo* cls) {
     if (TCustomFieldDescription* d = FindClassDescription(cls, false)) return d;
     items_.push_back(makeVm<TCustomFieldDescription>(cls));
     return items_.back().get();
 }
 
-TCustomFieldTypeDescription* TCustomFieldTypeDescriptionList::FindDescription(const ClassInfo* cls,
-                                                                             uint16_t field) const {
+TCustomFieldTypeDescription* TCustomFieldTypeDescriptionList::FindDescription(
+    const ClassInfo* cls, uint16_t field) const {
     TCustomFieldDescription* item = FindClassDescription(cls, false);
     return item ? item->FindTypeDescription(field) : nullptr;
 }
 
 TCustomFieldTypeDescription* TCustomFieldTypeDescriptionList::AddDescription(const ClassInfo* cls,
-                                                                            uint16_t field) {
+                                                                             uint16_t field) {
     if (kindOf(field) < 0) return nullptr;
     return FindOrAddClassDescription(cls)->AddTypeDescription(field);
 }
@@ -544,8 +572,8 @@ void TCustomFieldTypeDescriptionList::GetListOfDescriptions(std::vector<TVmObjec
 }
 
 std::string TCustomFieldTypeDescriptionList::GetFieldAvailOf(const ClassInfo* cls, uint16_t field,
-                                                            int32_t loc, int32_t& maxLoc,
-                                                            bool withPath) const {
+                                                             int32_t loc, int32_t& maxLoc,
+                                                             bool withPath) const {
     maxLoc = 0;
     TCustomFieldDescription* item = FindClassDescription(cls, true);
     if (!item) return {};
@@ -563,7 +591,7 @@ std::string TCustomFieldTypeDescriptionList::GetFieldAvailOf(const ClassInfo* cl
 }
 
 std::string TCustomFieldTypeDescriptionList::GetColHeaderOf(const ClassInfo* cls, uint16_t field,
-                                                           int32_t loc) const {
+                                                            int32_t loc) const {
     TCustomFieldDescription* item = FindClassDescription(cls, true);
     std::string h = item ? item->GetHeaderCaption(field, loc) : std::string();
     if (h.empty())
@@ -572,35 +600,38 @@ std::string TCustomFieldTypeDescriptionList::GetColHeaderOf(const ClassInfo* cls
 }
 
 std::string TCustomFieldTypeDescriptionList::GetFieldDescriptionOf(const ClassInfo* cls,
-                                                                  uint16_t field, int32_t loc) const {
+                                                                   uint16_t field,
+                                                                   int32_t loc) const {
     if (TCustomFieldDescription* item = FindClassDescription(cls, false)) {
         std::string c = item->GetFieldCaption(field, loc);
         if (!c.empty())
-            return c + " (" + GetVARDescriptionCaption(TVmDataObject::Class().objectName(), "Custom") +
+            return c + " (" +
+                   GetVARDescriptionCaption(TVmDataObject::Class().objectName(), "Custom") +
                    TCustomFieldTypeDescription::GetStringFromFieldType(field) + ")";
     }
     return GetObjectDescriptionCaption(TVmDataObject::Class(), field, 0) + " " +
            std::to_string(loc + 1);
 }
 
-int32_t TCustomFieldTypeDescriptionList::GetWhichDescriptionBasedOnName(const ClassInfo* cls,
-                                                                       uint16_t field,
-                                                                       const std::string& name) const {
+int32_t TCustomFieldTypeDescriptionList::GetWhichDescriptionBasedOnName(
+    const ClassInfo* cls, uint16_t field, const std::string& name) const {
     std::string key = objtext::trim(name);
     if (key.empty()) return -1;
     TCustomFieldDescription* item = FindClassDescription(cls, true);
     TCustomFieldTypeDescription* d = item ? item->FindTypeDescription(field) : nullptr;
     if (!d) return -1;
     for (std::size_t i = 0; i < d->fHeaderCaptions.size(); ++i)
-        if (objtext::sameText(objtext::trim(d->fHeaderCaptions[i]), key)) return static_cast<int32_t>(i);
+        if (objtext::sameText(objtext::trim(d->fHeaderCaptions[i]), key))
+            return static_cast<int32_t>(i);
     for (std::size_t i = 0; i < d->fFieldCaptions.size(); ++i)
-        if (objtext::sameText(objtext::trim(d->fFieldCaptions[i]), key)) return static_cast<int32_t>(i);
+        if (objtext::sameText(objtext::trim(d->fFieldCaptions[i]), key))
+            return static_cast<int32_t>(i);
     return -1;
 }
 
 std::string TCustomFieldTypeDescriptionList::GetDescriptionNameBasedOnBusLoc(const ClassInfo* cls,
-                                                                            uint16_t field,
-                                                                            int32_t loc) const {
+                                                                             uint16_t field,
+                                                                             int32_t loc) const {
     TCustomFieldDescription* item = FindClassDescription(cls, true);
     TCustomFieldTypeDescription* d = item ? item->FindTypeDescription(field) : nullptr;
     if (!d || loc < 0) return {};
@@ -612,7 +643,8 @@ std::string TCustomFieldTypeDescriptionList::GetDescriptionNameBasedOnBusLoc(con
 }
 
 void TCustomFieldTypeDescriptionList::EnsureSpaceForLoadingClassAndType(const ClassInfo* cls,
-                                                                       uint16_t field, int32_t count) {
+                                                                        uint16_t field,
+                                                                        int32_t count) {
     count = clampCount(count);
     if (!LastEnsureCustomFieldDescription || LastEnsureClass != cls) {
         TCustomFieldDescription* item = FindClassDescription(cls, true);
@@ -644,7 +676,8 @@ void TCustomFieldTypeDescriptionList::ReadInfo(
     s.RequireRemaining(static_cast<int64_t>(count) * 3, "custom field descriptions");
     for (int32_t i = 0; i < count; ++i) {
         std::string name = bridge::streamReadString(s, version >= 265);
-        const ClassInfo* cls = objtext::trim(name).empty() || !findClass ? nullptr : findClass(name);
+        const ClassInfo* cls =
+            objtext::trim(name).empty() || !findClass ? nullptr : findClass(name);
         auto item = makeVm<TCustomFieldDescription>(s, version, cls);
         if (doNotOverwrite && (!cls || FindClassDescription(cls, false))) continue;
         items_.push_back(std::move(item));
@@ -655,38 +688,40 @@ void TCustomFieldTypeDescriptionList::ReadInfo(
 
 void TCustomFieldTypeDescriptionList::WriteInfo(TStream& s, int version) const {
     s.WriteValue<int32_t>(static_cast<int32_t>(items_.size()));
-    for (const auto& i : items_) i->Store(s, version);
+    for (const auto& i : items_)
+        i->Store(s, version);
 }
 
 bool TCustomFieldTypeDescriptionList::GetToggleAllow(const ClassInfo* cls, uint16_t field,
-                                                    int32_t k) const {
+                                                     int32_t k) const {
     TCustomFieldTypeDescription* d = FindDescription(cls, field);
     return d && d->HasToggleChoices(k);
 }
 
-void TCustomFieldTypeDescriptionList::GetToggleChoices(const ClassInfo* cls, uint16_t field, int32_t k,
-                                                      std::vector<std::string>& list) const {
+void TCustomFieldTypeDescriptionList::GetToggleChoices(const ClassInfo* cls, uint16_t field,
+                                                       int32_t k,
+                                                       std::vector<std::string>& list) const {
     list.clear();
     if (TCustomFieldTypeDescription* d = FindDescription(cls, field)) d->GetToggleChoices(k, list);
 }
 
 std::string TCustomFieldTypeDescriptionList::FindClosestChoice(const ClassInfo* cls, uint16_t field,
-                                                              int32_t k, const std::string& text) const {
+                                                               int32_t k,
+                                                               const std::string& text) const {
     TCustomFieldTypeDescription* d = FindDescription(cls, field);
     return d ? d->FindClosestChoice(k, text) : std::string();
 }
 
-TCustomFieldTypeToggleChoice* TCustomFieldTypeDescriptionList::FindToggleChoice(const ClassInfo* cls,
-                                                                               uint16_t field,
-                                                                               int32_t k,
-                                                                               int32_t order) const {
+TCustomFieldTypeToggleChoice* TCustomFieldTypeDescriptionList::FindToggleChoice(
+    const ClassInfo* cls, uint16_t field, int32_t k, int32_t order) const {
     TCustomFieldTypeDescription* d = FindDescription(cls, field);
     return d ? d->FindToggleChoice(k, order) : nullptr;
 }
 
 TCustomFieldTypeToggleChoice* TCustomFieldTypeDescriptionList::AddToggleChoice(const ClassInfo* cls,
-                                                                              uint16_t field,
-                                                                              int32_t k, int32_t order) {
+                                                                               uint16_t field,
+                                                                               int32_t k,
+                                                                               int32_t order) {
     if (!cls) return nullptr;
     TCustomFieldTypeDescription* d = AddDescription(cls, field);
     return d ? d->AddToggleChoice(k, order) : nullptr;
@@ -699,7 +734,8 @@ bool TCustomFieldTypeDescriptionList::RemoveToggleChoice(const TCustomFieldTypeT
 }
 
 void TCustomFieldTypeDescriptionList::GetListOfToggleChoices(std::vector<TVmObject*>& list) const {
-    for (const auto& i : items_) i->GetListOfToggleChoices(list);
+    for (const auto& i : items_)
+        i->GetListOfToggleChoices(list);
 }
 
 namespace {
@@ -740,7 +776,8 @@ int64_t TCustomFieldTypeDescriptionList::WriteInfoToggleChoicesNumberOfBytes(int
     int64_t n = 4;
     for (const auto& i : items_) {
         if (!i->VmObjectClass) continue;
-        n += bridge::stringStreamSize(i->VmObjectClass->objectName(), true) + 4 + itemChoiceBytes(*i);
+        n += bridge::stringStreamSize(i->VmObjectClass->objectName(), true) + 4 +
+             itemChoiceBytes(*i);
     }
     return n;
 }
@@ -764,7 +801,8 @@ void TCustomFieldTypeDescriptionList::ReadInfoToggleChoices(
         for (int32_t j = 0; j < kinds && s.Position() < itemEnd; ++j) {
             int32_t kind = s.ReadValue<int32_t>();
             int32_t kindBytes = readNonNegative(s, "kind size");
-            if (s.Position() + kindBytes > itemEnd) throw EReadError("Toggle choice kind runs past its item");
+            if (s.Position() + kindBytes > itemEnd)
+                throw EReadError("Toggle choice kind runs past its item");
             TCustomFieldTypeDescription* d =
                 kind >= 0 && kind <= 2 ? item->ClassesInfo[kind].get() : nullptr;
             if (!d) {
@@ -787,18 +825,22 @@ TCustomFieldTypeDescriptionList& CustomFieldDescriptions() {
 
 namespace {
 
-TCustomFieldTypeDescription& asTD(TVmObject& o) { return static_cast<TCustomFieldTypeDescription&>(o); }
+TCustomFieldTypeDescription& asTD(TVmObject& o) {
+    return static_cast<TCustomFieldTypeDescription&>(o);
+}
 const TCustomFieldTypeDescription& asTD(const TVmObject& o) {
     return static_cast<const TCustomFieldTypeDescription&>(o);
 }
-TCustomFieldTypeToggleChoice& asTC(TVmObject& o) { return static_cast<TCustomFieldTypeToggleChoice&>(o); }
+TCustomFieldTypeToggleChoice& asTC(TVmObject& o) {
+    return static_cast<TCustomFieldTypeToggleChoice&>(o);
+}
 const TCustomFieldTypeToggleChoice& asTC(const TVmObject& o) {
     return static_cast<const TCustomFieldTypeToggleChoice&>(o);
 }
 
 void hideRootFields(ClassInfo& c) {
-    for (uint16_t f : {uint16_t(436), uint16_t(1436), uint16_t(3354), uint16_t(4065), uint16_t(4700),
-                       uint16_t(4701)})
+    for (uint16_t f : {uint16_t(436), uint16_t(1436), uint16_t(3354), uint16_t(4065),
+                       uint16_t(4700), uint16_t(4701)})
         c.declareField(f).avail = [](const ClassInfo&, int32_t, int32_t& m, TVmGenericDataModel*) {
             m = 0;
             return std::string();
@@ -814,7 +856,8 @@ FieldDecl& captioned(ClassInfo& c, uint16_t field) {
 
 // Field captions (2491) or header captions (2492) with the duplicate check.
 bool putCaptions(TCustomFieldTypeDescription& d, bool headers, const std::string& text) {
-    std::vector<std::string> fresh = TCustomFieldTypeDescription::ParseCaptionList(text, d.MaxNumberOf);
+    std::vector<std::string> fresh =
+        TCustomFieldTypeDescription::ParseCaptionList(text, d.MaxNumberOf);
     std::set<std::string> seen;
     auto check = [&](const std::string& c) {
         std::string t = objtext::upperTrim(c);
@@ -824,8 +867,9 @@ bool putCaptions(TCustomFieldTypeDescription& d, bool headers, const std::string
     if (!headers) {
         if (!fresh.empty()) {
             for (std::size_t i = 0; i < fresh.size(); ++i) {
-                std::string eff = objtext::trim(fresh[i]).empty() ? d.GetHeaderCaptionOf(static_cast<int>(i))
-                                                                  : fresh[i];
+                std::string eff = objtext::trim(fresh[i]).empty()
+                                      ? d.GetHeaderCaptionOf(static_cast<int>(i))
+                                      : fresh[i];
                 if (!check(eff)) return false;
             }
             for (std::size_t i = fresh.size(); i < d.fHeaderCaptions.size(); ++i)
@@ -857,14 +901,18 @@ void registerTypeDescriptionFields(Registry& r) {
     ClassHooks& h = c.hooks();
     h.objectName = [](const ClassInfo&) { return std::string("CustomFieldDescription"); };
     h.objectNamePretty = [](const ClassInfo&) { return std::string("Custom Field Description"); };
-    h.objectPathPretty = [](const ClassInfo&, TVmGenericDataModel*) { return std::string("Case Information"); };
+    h.objectPathPretty = [](const ClassInfo&, TVmGenericDataModel*) {
+        return std::string("Case Information");
+    };
     h.getKeyFields = [](const ClassInfo&) {
         KeyFieldSet k;
         k.add(469, 0);
         k.add(2489, 0);
         return k;
     };
-    h.priorityFields = [](const ClassInfo&, TSGFieldList& list, TAuxDataKeyTypes) { list.addfield(2490, 0); };
+    h.priorityFields = [](const ClassInfo&, TSGFieldList& list, TAuxDataKeyTypes) {
+        list.addfield(2490, 0);
+    };
     hideRootFields(c);
     captioned(c, 469).text = [](const TVmObject& o, const FieldTextArgs&) {
         const auto& d = asTD(o);
@@ -877,7 +925,9 @@ void registerTypeDescriptionFields(Registry& r) {
     c.declareField(2489).enterLevel = [](const TVmObject&, int32_t) { return kLevelNever; };
     {
         FieldDecl& d = captioned(c, 2490);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) { return std::to_string(asTD(o).MaxNumberOf); };
+        d.text = [](const TVmObject& o, const FieldTextArgs&) {
+            return std::to_string(asTD(o).MaxNumberOf);
+        };
         d.value = [](const TVmObject& o, int32_t, TOutputType, bool& valid) {
             valid = true;
             return static_cast<double>(asTD(o).MaxNumberOf);
@@ -898,7 +948,8 @@ void registerTypeDescriptionFields(Registry& r) {
         d.text = [headers](const TVmObject& o, const FieldTextArgs&) {
             const auto& td = asTD(o);
             if (td.IsOneOfTheDefaults())
-                return (headers ? dataHeader(td.theFieldType) : dataCaption(td.theFieldType)) + " X";
+                return (headers ? dataHeader(td.theFieldType) : dataCaption(td.theFieldType)) +
+                       " X";
             return TCustomFieldTypeDescription::JoinCaptionList(headers ? td.fHeaderCaptions
                                                                         : td.fFieldCaptions);
         };
@@ -930,7 +981,9 @@ void registerToggleChoiceFields(Registry& r) {
     ClassHooks& h = c.hooks();
     h.objectName = [](const ClassInfo&) { return std::string("CustomFieldToggleChoice"); };
     h.objectNamePretty = [](const ClassInfo&) { return std::string("Custom Field Toggle Choice"); };
-    h.objectPathPretty = [](const ClassInfo&, TVmGenericDataModel*) { return std::string("Case Information"); };
+    h.objectPathPretty = [](const ClassInfo&, TVmGenericDataModel*) {
+        return std::string("Case Information");
+    };
     h.alwaysUseRegisteredVariableNames = [](const ClassInfo&, uint16_t, int32_t) { return true; };
     h.getKeyFields = [](const ClassInfo&) {
         KeyFieldSet k;
@@ -943,7 +996,8 @@ void registerToggleChoiceFields(Registry& r) {
         return std::vector<TSGFieldTypeRec>{TSGFieldTypeRec{4170, 0}};
     };
     auto var = [&](const char* name, uint16_t field) {
-        c.declareVariableName(VarNameDecl{name, TSGFieldTypeRec{field, 0}, TT::sgFieldTypeUseDefault, ""});
+        c.declareVariableName(
+            VarNameDecl{name, TSGFieldTypeRec{field, 0}, TT::sgFieldTypeUseDefault, ""});
     };
     var("ObjectType", 469);
     var("VariableName", 655);
@@ -968,7 +1022,9 @@ void registerToggleChoiceFields(Registry& r) {
     }
     {
         FieldDecl& d = captioned(c, 4379);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) { return std::to_string(asTC(o).Order); };
+        d.text = [](const TVmObject& o, const FieldTextArgs&) {
+            return std::to_string(asTC(o).Order);
+        };
         d.value = [](const TVmObject& o, int32_t, TOutputType, bool& valid) {
             valid = true;
             return static_cast<double>(asTC(o).Order);
@@ -1032,7 +1088,8 @@ void registerDescriptionItemFields(Registry& r) {
                    TCustomFieldTypeDescription::Class().sgGetFieldDescription(f, 0);
         };
         d.text = [f](const TVmObject& o, const FieldTextArgs& a) {
-            auto& item = const_cast<TCustomFieldDescription&>(static_cast<const TCustomFieldDescription&>(o));
+            auto& item = const_cast<TCustomFieldDescription&>(
+                static_cast<const TCustomFieldDescription&>(o));
             TCustomFieldTypeDescription* td = item.GetTypeDescription(a.loc, false);
             return td ? td->SGGetFieldObj(f, 0, a.digits, a.decimals) : std::string();
         };
@@ -1046,7 +1103,8 @@ void registerDescriptionItemFields(Registry& r) {
         };
     }
     c.hooks().priorityFields = [](const ClassInfo&, TSGFieldList& list, TAuxDataKeyTypes) {
-        for (int32_t k = 0; k < 3; ++k) list.addfield(2490, k);
+        for (int32_t k = 0; k < 3; ++k)
+            list.addfield(2490, k);
     };
     c.seal();
 }

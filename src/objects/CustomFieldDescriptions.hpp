@@ -24,7 +24,7 @@ constexpr uint16_t kFieldCustomInteger = 2488;
 // One allowed choice of a custom value.
 class TCustomFieldTypeToggleChoice : public TVmObject {
     KX_VM_CLASS(TCustomFieldTypeToggleChoice)
-public:
+  public:
     TCustomFieldTypeToggleChoice(const ClassInfo* cls, uint16_t field, int32_t whichOne,
                                  int32_t order, TCustomFieldTypeToggleChoiceList* list);
     virtual void setChoiceString(const std::string& text) { fChoiceString = text; }
@@ -39,19 +39,19 @@ public:
     int32_t WhichOne = 0;
     int32_t Order = 0;
 
-protected:
+  protected:
     std::string fChoiceString;
 };
 
 class TCustomFieldTypeToggleChoiceString : public TCustomFieldTypeToggleChoice {
     KX_VM_CLASS(TCustomFieldTypeToggleChoiceString)
-public:
+  public:
     using TCustomFieldTypeToggleChoice::TCustomFieldTypeToggleChoice;
 };
 
 class TCustomFieldTypeToggleChoiceInteger : public TCustomFieldTypeToggleChoice {
     KX_VM_CLASS(TCustomFieldTypeToggleChoiceInteger)
-public:
+  public:
     TCustomFieldTypeToggleChoiceInteger(const ClassInfo* cls, uint16_t field, int32_t whichOne,
                                         int32_t order, TCustomFieldTypeToggleChoiceList* list);
     void setChoiceString(const std::string& text) override;
@@ -60,7 +60,7 @@ public:
 
 class TCustomFieldTypeToggleChoiceFloat : public TCustomFieldTypeToggleChoice {
     KX_VM_CLASS(TCustomFieldTypeToggleChoiceFloat)
-public:
+  public:
     TCustomFieldTypeToggleChoiceFloat(const ClassInfo* cls, uint16_t field, int32_t whichOne,
                                       int32_t order, TCustomFieldTypeToggleChoiceList* list);
     void setChoiceString(const std::string& text) override;
@@ -69,7 +69,7 @@ public:
 
 // The choices of one custom value, sorted lazily by order.
 class TCustomFieldTypeToggleChoiceList {
-public:
+  public:
     void add(VmPtr<TCustomFieldTypeToggleChoice> c);
     void SortIfNeeded();
     bool remove(const TCustomFieldTypeToggleChoice* c);
@@ -78,14 +78,14 @@ public:
     TCustomFieldTypeToggleChoice* item(int i) const { return items_[i].get(); }
     bool ListSortMayBeOutOfDate = false;
 
-private:
+  private:
     std::vector<VmPtr<TCustomFieldTypeToggleChoice>> items_;
 };
 
 // The description of one kind of custom value of one class.
 class TCustomFieldTypeDescription : public TVmObject {
     KX_VM_CLASS(TCustomFieldTypeDescription)
-public:
+  public:
     TCustomFieldTypeDescription(const ClassInfo* cls, uint16_t field);
     // Load: one kind block of the record.
     TCustomFieldTypeDescription(TStream& s, int version, const ClassInfo* cls);
@@ -128,7 +128,7 @@ public:
 // The descriptions of one class (or the default item without class).
 class TCustomFieldDescription : public TVmObject {
     KX_VM_CLASS(TCustomFieldDescription)
-public:
+  public:
     explicit TCustomFieldDescription(const ClassInfo* cls);
     // Load: one item of the record; `cls` resolved by the caller.
     TCustomFieldDescription(TStream& s, int version, const ClassInfo* cls);
@@ -152,7 +152,7 @@ public:
 };
 
 class TCustomFieldTypeDescriptionList {
-public:
+  public:
     TCustomFieldTypeDescriptionList();
     ~TCustomFieldTypeDescriptionList();
 
@@ -199,8 +199,9 @@ public:
     void GetListOfToggleChoices(std::vector<TVmObject*>& list) const;
     void WriteInfoToggleChoices(TStream& s, int version) const;
     int64_t WriteInfoToggleChoicesNumberOfBytes(int version) const;
-    void ReadInfoToggleChoices(TStream& s, int version,
-                               const std::function<const ClassInfo*(const std::string&)>& findClass);
+    void ReadInfoToggleChoices(
+        TStream& s, int version,
+        const std::function<const ClassInfo*(const std::string&)>& findClass);
 
     int count() const { return static_cast<int>(items_.size()); }
     TCustomFieldDescription* item(int i) const { return items_[i].get(); }
@@ -209,7 +210,7 @@ public:
     TCustomFieldDescription* LastEnsureCustomFieldDescription = nullptr;
     const ClassInfo* LastEnsureClass = nullptr;
 
-private:
+  private:
     std::vector<VmPtr<TCustomFieldDescription>> items_;
 };
 

@@ -36,7 +36,8 @@ TDataMaintainer::TDataMaintainer(const std::string& name, TDataMaintainerList* l
     }
 }
 
-TDataMaintainer::TDataMaintainer(TStream& s, int version, TVmGenericDataModel* dm) : MyDataModel(dm) {
+TDataMaintainer::TDataMaintainer(TStream& s, int version, TVmGenericDataModel* dm)
+    : MyDataModel(dm) {
     fdbNeedsUpdate = false;
     LoadNonConstructor(s, version);
     fName = bridge::streamReadString(s, true);
@@ -76,7 +77,8 @@ void TDataMaintainer::Store(TStream& s, int version) const {
     TVmDataObject::Store(s, version);
     bridge::streamWriteString(fName, s, true);
     s.WriteValue<int32_t>(kPropertyCount);
-    for (const std::string& p : fStringProperties) bridge::streamWriteString(p, s, true);
+    for (const std::string& p : fStringProperties)
+        bridge::streamWriteString(p, s, true);
     s.WriteValue<int32_t>(1);
     s.WriteValue<uint8_t>(fDMDisplayFilter ? 1 : 0);
 }
@@ -93,22 +95,26 @@ void TDataMaintainer::LoadMaintainedObjects(TStream& s, int version, bool) {
     for (int32_t i = 0; i < count; ++i) {
         std::string who = bridge::streamReadString(s, true);
         if (!MyDataModel) continue;
-        if (TVmObject* obj = MyDataModel->FindObjectFromWhoAmI(who)) obj->SetDataMaintainerString(fName);
+        if (TVmObject* obj = MyDataModel->FindObjectFromWhoAmI(who))
+            obj->SetDataMaintainerString(fName);
     }
     (void)version;
 }
 
 void TDataMaintainer::StoreMaintainedObjects(TStream& s, int) const {
     std::vector<std::string> ids;
-    for (TVmObject* obj : maintained_) ids.push_back(obj->WhoAmI(true));
+    for (TVmObject* obj : maintained_)
+        ids.push_back(obj->WhoAmI(true));
     s.WriteValue<int32_t>(static_cast<int32_t>(ids.size()));
-    for (const std::string& id : ids) bridge::streamWriteString(id, s, true);
+    for (const std::string& id : ids)
+        bridge::streamWriteString(id, s, true);
 }
 
 namespace {
 
 const ClassInfo* filterClassOf(const TVmObject* filter) {
-    if (auto* c = dynamic_cast<const TCriteria*>(filter)) return c->isFilter() ? c->filterObjectClass() : nullptr;
+    if (auto* c = dynamic_cast<const TCriteria*>(filter))
+        return c->isFilter() ? c->filterObjectClass() : nullptr;
     return filter ? &filter->classInfo() : nullptr;
 }
 
@@ -125,9 +131,11 @@ TFieldEnabled TDataMaintainer::GetFieldEnabled(TOutputType ot, uint16_t field, i
 
 bool TDataMaintainer::meetsThroughMaintained(const ClassInfo* cls, const TVmObject* filter) const {
     for (TVmObject* obj : maintained_) {
-        if (obj->classInfo().inheritsFrom(cls) && (!filter || obj->MeetsFilter(filter))) return true;
+        if (obj->classInfo().inheritsFrom(cls) && (!filter || obj->MeetsFilter(filter)))
+            return true;
         if (auto* child = dynamic_cast<TDataMaintainer*>(obj))
-            if (!child->CircularReferenceFound && child->meetsThroughMaintained(cls, filter)) return true;
+            if (!child->CircularReferenceFound && child->meetsThroughMaintained(cls, filter))
+                return true;
     }
     return false;
 }
@@ -172,7 +180,9 @@ void TDataMaintainer::SecondaryFilterClassObjects(const ClassInfo* filterClass,
 // ---------------------------------------------------------------------
 // TDataMaintainerList
 
-TDataMaintainerList::~TDataMaintainerList() { Clear(); }
+TDataMaintainerList::~TDataMaintainerList() {
+    Clear();
+}
 
 TDataMaintainer* TDataMaintainerList::FindDataMaintainer(const std::string& name) const {
     auto it = items_.find(objtext::upper(name));
@@ -194,7 +204,8 @@ void TDataMaintainerList::AddDataMaintainer(std::unique_ptr<TDataMaintainer> dm)
     items_.emplace(key, std::move(dm));
 }
 
-void TDataMaintainerList::ChangeDataMaintainerName(TDataMaintainer* dm, const std::string& newName) {
+void TDataMaintainerList::ChangeDataMaintainerName(TDataMaintainer* dm,
+                                                   const std::string& newName) {
     auto it = items_.find(objtext::upper(dm->fName));
     if (it == items_.end() || it->second.get() != dm) return;
     std::unique_ptr<TDataMaintainer> held = std::move(it->second);
@@ -214,12 +225,14 @@ bool TDataMaintainerList::RemoveDataMaintainer(TDataMaintainer* dm) {
 }
 
 void TDataMaintainerList::Clear() {
-    while (!items_.empty()) RemoveDataMaintainer(items_.begin()->second.get());
+    while (!items_.empty())
+        RemoveDataMaintainer(items_.begin()->second.get());
 }
 
 std::vector<TDataMaintainer*> TDataMaintainerList::items() const {
     std::vector<TDataMaintainer*> v;
-    for (const auto& [k, m] : items_) v.push_back(m.get());
+    for (const auto& [k, m] : items_)
+        v.push_back(m.get());
     return v;
 }
 
@@ -231,7 +244,8 @@ void TDataMaintainerList::RestartCircularReferenceCheck() {
 void TDataMaintainerList::PerformCircularReferenceCheck() {
     if (fPreventCircularReferenceCheck || items_.empty()) return;
     std::vector<TDataMaintainer*> all = items();
-    for (TDataMaintainer* m : all) m->CircularReferenceFound = false;
+    for (TDataMaintainer* m : all)
+        m->CircularReferenceFound = false;
     std::vector<TDataMaintainer*> noted;
     for (TDataMaintainer* m : all) {
         std::set<const TVmObject*> visited;
@@ -245,14 +259,17 @@ void TDataMaintainerList::PerformCircularReferenceCheck() {
             cur = cur->directDataMaintainer();
         }
     }
-    for (TDataMaintainer* m : noted) m->CircularReferenceFound = true;
+    for (TDataMaintainer* m : noted)
+        m->CircularReferenceFound = true;
 }
 
 void TDataMaintainerList::Store(TStream& s, int version) const {
     std::vector<TDataMaintainer*> all = items();
     s.WriteValue<int32_t>(static_cast<int32_t>(all.size()));
-    for (TDataMaintainer* m : all) m->Store(s, version);
-    for (TDataMaintainer* m : all) m->StoreMaintainedObjects(s, version);
+    for (TDataMaintainer* m : all)
+        m->Store(s, version);
+    for (TDataMaintainer* m : all)
+        m->StoreMaintainedObjects(s, version);
 }
 
 void TDataMaintainerList::Load(TStream& s, int version, TVmGenericDataModel* dm, bool appendCase) {
@@ -271,11 +288,12 @@ void TDataMaintainerList::Load(TStream& s, int version, TVmGenericDataModel* dm,
             kept.push_back(raw);
         }
     }
-    for (TDataMaintainer* m : kept) m->LoadMaintainedObjects(s, version, appendCase);
+    for (TDataMaintainer* m : kept)
+        m->LoadMaintainedObjects(s, version, appendCase);
 }
 
-std::vector<TDataMaintainer*> TDataMaintainerList::PopulateSortedList(TAuxDataFilterMethod how,
-                                                                      const TVmObject* filter) const {
+std::vector<TDataMaintainer*> TDataMaintainerList::PopulateSortedList(
+    TAuxDataFilterMethod how, const TVmObject* filter) const {
     std::vector<TDataMaintainer*> v;
     for (TDataMaintainer* m : items())
         if (TVmGenericDataModel::MeetsAuxFilter(m, how, filter)) v.push_back(m);
@@ -287,14 +305,17 @@ std::vector<TDataMaintainer*> TDataMaintainerList::PopulateSortedList(TAuxDataFi
 
 std::vector<std::string> TDataMaintainerList::PopulateStringList() const {
     std::vector<std::string> names;
-    for (TDataMaintainer* m : items()) names.push_back(m->fName);
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return objtext::compareNoCase(a, b) < 0; });
+    for (TDataMaintainer* m : items())
+        names.push_back(m->fName);
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return objtext::compareNoCase(a, b) < 0;
+    });
     return names;
 }
 
 TDataMaintainer* TDataMaintainerList::nextChoice(const TDataMaintainerRoot* present) const {
-    std::vector<TDataMaintainer*> all = PopulateSortedList(TAuxDataFilterMethod::auxdatafilterNONE, nullptr);
+    std::vector<TDataMaintainer*> all =
+        PopulateSortedList(TAuxDataFilterMethod::auxdatafilterNONE, nullptr);
     if (all.empty()) return nullptr;
     auto it = std::find(all.begin(), all.end(), present);
     if (it == all.end() || ++it == all.end()) return all.front();
@@ -311,8 +332,12 @@ TDataMaintainerList& DataMaintainers() {
 
 namespace {
 
-TDataMaintainer& asDM(TVmObject& o) { return static_cast<TDataMaintainer&>(o); }
-const TDataMaintainer& asDM(const TVmObject& o) { return static_cast<const TDataMaintainer&>(o); }
+TDataMaintainer& asDM(TVmObject& o) {
+    return static_cast<TDataMaintainer&>(o);
+}
+const TDataMaintainer& asDM(const TVmObject& o) {
+    return static_cast<const TDataMaintainer&>(o);
+}
 
 void fixedCaptions(FieldDecl& d, std::function<std::string(int32_t)> caption,
                    std::function<std::string(int32_t)> description, int32_t maxLoc) {
@@ -320,7 +345,9 @@ void fixedCaptions(FieldDecl& d, std::function<std::string(int32_t)> caption,
         m = maxLoc;
         return loc >= 0 && loc <= maxLoc ? caption(loc) : std::string();
     };
-    d.header = [caption](const ClassInfo&, int32_t loc, TVmGenericDataModel*) { return caption(loc); };
+    d.header = [caption](const ClassInfo&, int32_t loc, TVmGenericDataModel*) {
+        return caption(loc);
+    };
     d.description = [description](const ClassInfo&, int32_t loc) { return description(loc); };
 }
 
@@ -365,7 +392,9 @@ void registerDataMaintainers(Registry& r) {
     ClassHooks& h = c.hooks();
     h.objectName = [](const ClassInfo&) { return std::string("DataMaintainer"); };
     h.objectNamePretty = [](const ClassInfo&) { return std::string("Data Maintainer"); };
-    h.objectPathPretty = [](const ClassInfo&, TVmGenericDataModel*) { return std::string("Case Information"); };
+    h.objectPathPretty = [](const ClassInfo&, TVmGenericDataModel*) {
+        return std::string("Case Information");
+    };
     h.dataMaintainerSupport = [](const ClassInfo&) { return TDataMaintainerSupport::dmsupYes; };
     h.canBeDataMaintainerDisplayFiltered = [](const ClassInfo&) { return false; };
     h.getKeyFields = [](const ClassInfo&) {
@@ -375,7 +404,8 @@ void registerDataMaintainers(Registry& r) {
     };
     h.alwaysUseRegisteredVariableNames = [](const ClassInfo&, uint16_t, int32_t) { return true; };
     h.addFileFormatFields = [](const ClassInfo&, TSGFieldList& list) {
-        for (int32_t loc = 0; loc <= 5; ++loc) list.addfield(4170, loc);
+        for (int32_t loc = 0; loc <= 5; ++loc)
+            list.addfield(4170, loc);
     };
     h.secondaryFilterClasses = [](const ClassInfo&, std::vector<const ClassInfo*>& which) {
         std::vector<const ClassInfo*> all;
@@ -386,7 +416,8 @@ void registerDataMaintainers(Registry& r) {
 
     auto var = [&](const char* name, uint16_t field, int32_t loc,
                    TBCFieldStorage twin = TBCFieldStorage::bcfsNone) {
-        c.declareVariableName(VarNameDecl{name, TSGFieldTypeRec{field, loc}, TT::sgFieldTypeUseDefault, "", twin});
+        c.declareVariableName(
+            VarNameDecl{name, TSGFieldTypeRec{field, loc}, TT::sgFieldTypeUseDefault, "", twin});
     };
     var("Name", 4170, 0);
     for (int i = 0; i < TDataMaintainer::kPropertyCount; ++i)
@@ -406,7 +437,8 @@ void registerDataMaintainers(Registry& r) {
         d.text = [](const TVmObject& o, const FieldTextArgs& a) -> std::string {
             const TDataMaintainer& dm = asDM(o);
             if (a.loc == 0) return dm.fName;
-            if (a.loc >= 1 && a.loc <= TDataMaintainer::kPropertyCount) return dm.fStringProperties[a.loc - 1];
+            if (a.loc >= 1 && a.loc <= TDataMaintainer::kPropertyCount)
+                return dm.fStringProperties[a.loc - 1];
             return {};
         };
         d.enterLevel = [](const TVmObject&, int32_t loc) {
@@ -422,11 +454,14 @@ void registerDataMaintainers(Registry& r) {
             }
             if (loc != 0) return true;
             if (objtext::sameText(t, objtext::trim(dm.fName))) {
-                if (t != dm.fName && dm.MyDataMaintainerList) dm.MyDataMaintainerList->ChangeDataMaintainerName(&dm, t);
-                else if (t != dm.fName) dm.fName = t;
+                if (t != dm.fName && dm.MyDataMaintainerList)
+                    dm.MyDataMaintainerList->ChangeDataMaintainerName(&dm, t);
+                else if (t != dm.fName)
+                    dm.fName = t;
                 return true;
             }
-            TDataMaintainerList* list = dm.MyDataMaintainerList ? dm.MyDataMaintainerList : &DataMaintainers();
+            TDataMaintainerList* list =
+                dm.MyDataMaintainerList ? dm.MyDataMaintainerList : &DataMaintainers();
             if (TDataMaintainer* other = list->FindDataMaintainer(t); other && other != &dm) {
                 msg = "Duplicate Data Maintainer Names.  Edit ignored";
                 return true;
@@ -438,11 +473,15 @@ void registerDataMaintainers(Registry& r) {
             return true;
         };
     }
-    auto boolField = [&](uint16_t field, const char* caption, const char* description, bool TDataMaintainer::*member) {
+    auto boolField = [&](uint16_t field, const char* caption, const char* description,
+                         bool TDataMaintainer::*member) {
         FieldDecl& d = c.declareField(field);
         std::string cap = caption, desc = description;
-        fixedCaptions(d, [cap](int32_t) { return cap; }, [desc](int32_t) { return desc; }, 0);
-        d.text = [member](const TVmObject& o, const FieldTextArgs&) { return BooleanToYesNo(asDM(o).*member); };
+        fixedCaptions(
+            d, [cap](int32_t) { return cap; }, [desc](int32_t) { return desc; }, 0);
+        d.text = [member](const TVmObject& o, const FieldTextArgs&) {
+            return BooleanToYesNo(asDM(o).*member);
+        };
         d.enterLevel = [](const TVmObject&, int32_t) { return kLevelAlways; };
         d.put = [member](TVmObject& o, int32_t, const std::string& t, std::string&) {
             asDM(o).*member = bridge::textToBoolean(t);
@@ -455,21 +494,24 @@ void registerDataMaintainers(Registry& r) {
         d.toggleToNext = [member](TVmObject& o, int32_t) { asDM(o).*member = !(asDM(o).*member); };
         return &d;
     };
-    FieldDecl* filterField = boolField(
-        51, "Filter",
-        "Set this value to YES to signify that elements that are maintained by this should be shown "
-        "in case information displays",
-        &TDataMaintainer::fDMDisplayFilter);
-    boolField(4699, "Allow Edit",
-              "Set this value to NO to prevent editing fields of objects that are maintained by this "
-              "DataMaintainer. This impacts only case information displays and reading from an AUX file.",
-              &TDataMaintainer::fAllowEdit);
-    filterField->enabled = [](const TVmObject& o, TOutputType, int32_t, std::string& e) -> TFieldEnabled {
+    FieldDecl* filterField = boolField(51, "Filter",
+                                       "Set this value to YES to signify that elements that are "
+                                       "maintained by this should be shown "
+                                       "in case information displays",
+                                       &TDataMaintainer::fDMDisplayFilter);
+    boolField(
+        4699, "Allow Edit",
+        "Set this value to NO to prevent editing fields of objects that are maintained by this "
+        "DataMaintainer. This impacts only case information displays and reading from an AUX file.",
+        &TDataMaintainer::fAllowEdit);
+    filterField->enabled = [](const TVmObject& o, TOutputType, int32_t,
+                              std::string& e) -> TFieldEnabled {
         const TDataMaintainerRoot* p = asDM(o).ParentDataMaintainer();
         int guard = 0;
         while (p && guard++ < 100000) {
             if (p->displayFilter()) {
-                e = "A parent DataMaintainer (" + p->Name() + ") is set to YES which overrides this";
+                e = "A parent DataMaintainer (" + p->Name() +
+                    ") is set to YES which overrides this";
                 return -1;
             }
             p = p->ParentDataMaintainer();

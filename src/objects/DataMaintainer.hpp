@@ -19,7 +19,7 @@ class TDataMaintainerList;
 // The part of a maintainer that every object relies on.
 class TDataMaintainerRoot : public TVmDataObject {
     KX_VM_CLASS(TDataMaintainerRoot)
-public:
+  public:
     virtual std::string Name() const = 0;
     virtual bool displayFilter() const = 0;
     virtual bool allowEdit() const = 0;
@@ -30,13 +30,13 @@ public:
     void addMaintained(TVmObject* obj) { maintained_.insert(obj); }
     void removeMaintained(TVmObject* obj) { maintained_.erase(obj); }
 
-protected:
+  protected:
     std::set<TVmObject*> maintained_;
 };
 
 class TDataMaintainer : public TDataMaintainerRoot {
     KX_VM_CLASS(TDataMaintainer)
-public:
+  public:
     // Adds itself to the list under its name (a name already present raises).
     TDataMaintainer(const std::string& name, TDataMaintainerList* list, TVmGenericDataModel* dm);
     // Load: reads one maintainer record; not yet in a list.
@@ -75,14 +75,14 @@ public:
     std::array<std::string, kPropertyCount> fStringProperties;
     TVmObject* BCase = nullptr;
 
-private:
+  private:
     void collectSecondary(const ClassInfo* filterClass, const TVmObject* filter,
                           std::vector<TVmObject*>& list, std::set<const TVmObject*>& taken) const;
     bool meetsThroughMaintained(const ClassInfo* cls, const TVmObject* filter) const;
 };
 
 class TDataMaintainerList {
-public:
+  public:
     TDataMaintainerList() = default;
     ~TDataMaintainerList();
     TDataMaintainerList(const TDataMaintainerList&) = delete;
@@ -113,7 +113,7 @@ public:
 
     bool fPreventCircularReferenceCheck = false;
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<TDataMaintainer>> items_;  // upper-cased name
 };
 

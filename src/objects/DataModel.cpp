@@ -86,7 +86,8 @@ void ClassRegistry::add(const ClassHandlers& r, bool addAsSupported) {
         dup(static_cast<bool>(h.finishOffChanges), static_cast<bool>(r.finishOffChanges));
         dup(static_cast<bool>(h.onStartChangesWrite), static_cast<bool>(r.onStartChangesWrite));
         dup(static_cast<bool>(h.finishOffChangesWrite), static_cast<bool>(r.finishOffChangesWrite));
-        dup(static_cast<bool>(h.findObjectFromKeyFields), static_cast<bool>(r.findObjectFromKeyFields));
+        dup(static_cast<bool>(h.findObjectFromKeyFields),
+            static_cast<bool>(r.findObjectFromKeyFields));
         dup(static_cast<bool>(h.getListOf), static_cast<bool>(r.getListOf));
         dup(h.createAuthorityLevel != -1, r.createAuthorityLevel != -1);
         dup(static_cast<bool>(h.deleteObject), static_cast<bool>(r.deleteObject));
@@ -116,7 +117,9 @@ void ClassRegistry::clear() {
     ++registryGeneration();
 }
 
-void TGenericClassRegistration::Register() const { genericClassRegistry().add(handlers, AddAsSupportedObjectClass); }
+void TGenericClassRegistration::Register() const {
+    genericClassRegistry().add(handlers, AddAsSupportedObjectClass);
+}
 
 ClassRegistry& genericClassRegistry() {
     static ClassRegistry r;
@@ -128,9 +131,13 @@ std::vector<ClassHandlers>& genericModelLevelClasses() {
     return v;
 }
 
-void resetCreationLevelCache() { creationCache() = CreationLevelCache{}; }
+void resetCreationLevelCache() {
+    creationCache() = CreationLevelCache{};
+}
 
-void resetClassLookupCache() { lookupCache().lastFound = nullptr; }
+void resetClassLookupCache() {
+    lookupCache().lastFound = nullptr;
+}
 
 // ---------------------------------------------------------------------
 // DataModelClass
@@ -144,11 +151,13 @@ bool DataModelClass::inheritsFrom(const DataModelClass* other) const {
 void DataModelClass::GetListOfSupportedObjectClasses(std::vector<const ClassInfo*>& list) const {
     for (const ClassHandlers& h : genericModelLevelClasses())
         if (h.cls) list.push_back(h.cls);
-    for (const ClassInfo* c : genericClassRegistry().supported()) list.push_back(c);
+    for (const ClassInfo* c : genericClassRegistry().supported())
+        list.push_back(c);
 }
 
 int32_t DataModelClass::GetObjectClassCreateAuthorityLevel(const ClassInfo* cls) const {
-    if (const ClassHandlers* h = modelLevel(cls)) return h->createAuthorityLevel != -1 ? h->createAuthorityLevel : 1000;
+    if (const ClassHandlers* h = modelLevel(cls))
+        return h->createAuthorityLevel != -1 ? h->createAuthorityLevel : 1000;
     const ClassHandlers* r = genericClassRegistry().find(cls);
     return r ? r->createAuthorityLevel : -1;
 }
@@ -164,14 +173,17 @@ void DataModelClass::GetListOfClassThatHaveMeAsASecondaryFilterClasses(
     }
 }
 
-const ClassInfo* DataModelClass::findVmObjectClassUntilCertainClassesAreRemovedFromBeingGenerallySupported(
+const ClassInfo*
+DataModelClass::findVmObjectClassUntilCertainClassesAreRemovedFromBeingGenerallySupported(
     const std::string& name, bool) const {
     return findVmObjectClass(name, false);
 }
 
-const ClassInfo* DataModelClass::findVmObjectClass(const std::string& name, bool includeSubClasses) const {
+const ClassInfo* DataModelClass::findVmObjectClass(const std::string& name,
+                                                   bool includeSubClasses) const {
     ClassLookupCache& cache = lookupCache();
-    if (!cache.model || !cache.model->inheritsFrom(this) || cache.generation != registryGeneration()) {
+    if (!cache.model || !cache.model->inheritsFrom(this) ||
+        cache.generation != registryGeneration()) {
         cache.model = nullptr;
         cache.sorted.clear();
     }
@@ -179,12 +191,14 @@ const ClassInfo* DataModelClass::findVmObjectClass(const std::string& name, bool
         cache.model = this;
         cache.generation = registryGeneration();
         GetListOfSupportedObjectClasses(cache.sorted);
-        std::stable_sort(cache.sorted.begin(), cache.sorted.end(), [](const ClassInfo* a, const ClassInfo* b) {
-            return objtext::compareNoCase(a->objectName(), b->objectName()) < 0;
-        });
+        std::stable_sort(cache.sorted.begin(), cache.sorted.end(),
+                         [](const ClassInfo* a, const ClassInfo* b) {
+                             return objtext::compareNoCase(a->objectName(), b->objectName()) < 0;
+                         });
     }
     const std::string key = objtext::upperTrim(name);
-    if (cache.lastFound && objtext::upper(cache.lastFound->objectName()) == key) return cache.lastFound;
+    if (cache.lastFound && objtext::upper(cache.lastFound->objectName()) == key)
+        return cache.lastFound;
     const std::vector<const ClassInfo*>& v = cache.sorted;
     const ClassInfo* found = nullptr;
     auto nameAt = [&](std::size_t i) { return objtext::upperTrim(v[i]->objectName()); };
@@ -229,7 +243,8 @@ void DataModelClass::GetFilteredListOfSupportedObjectClasses(
     list = kept;
 }
 
-std::string DataModelClass::GetListOfSupportedObjectClassesThisIsASubObjectOf(const ClassInfo* cls) const {
+std::string DataModelClass::GetListOfSupportedObjectClassesThisIsASubObjectOf(
+    const ClassInfo* cls) const {
     std::string key = objtext::upperTrim(cls->objectName());
     std::vector<const ClassInfo*> all;
     GetListOfSupportedObjectClasses(all);
@@ -264,7 +279,9 @@ const DataModelClass& caseModelClass() {
     return c ? *c : genericDataModelClass();
 }
 
-void setCaseModelClass(const DataModelClass* cls) { caseModelSlot() = cls; }
+void setCaseModelClass(const DataModelClass* cls) {
+    caseModelSlot() = cls;
+}
 
 int CompareObjectClassesByPrettyName(const ClassInfo* a, const ClassInfo* b) {
     return objtext::compareOrdinal(a->objectNamePretty(), b->objectNamePretty());
@@ -300,7 +317,8 @@ bool TVmGenericDataModel::MakeANewOne(KeyLookup& a) {
         return false;
     }
     auto requiredOk = [&]() {
-        if (a.objectType && a.objectType->HandleForcedExistanceOfRequiredFieldsInFindObjectFromKeyFields())
+        if (a.objectType &&
+            a.objectType->HandleForcedExistanceOfRequiredFieldsInFindObjectFromKeyFields())
             return true;
         if (!a.requiredFieldsNotKeys) return true;
         for (int32_t pos : *a.requiredFieldsNotKeys)
@@ -322,16 +340,18 @@ bool TVmGenericDataModel::MakeANewOne(KeyLookup& a) {
             std::string keys;
             if (a.keyCount > 0) {
                 keys = a.valueAt(a.keyFields[0]);
-                for (int k = 1; k < a.keyCount && k < 3; ++k) keys += " " + a.valueAt(a.keyFields[k]);
+                for (int k = 1; k < a.keyCount && k < 3; ++k)
+                    keys += " " + a.valueAt(a.keyFields[k]);
                 if (a.extraKeys)
                     for (int32_t p : *a.extraKeys)
                         if (p >= 0) keys += " " + a.valueAt(p);
             }
             std::string pretty = a.objectType ? a.objectType->objectNamePretty() : std::string();
             const std::string key = "VmS_Msg_ThedescribedbyisnotdefinedWouldyouliketocreateanew";
-            std::string text = GetMSGCaption(kUnit, key + ":1") + pretty + GetMSGCaption(kUnit, key + ":2") +
-                               keys + GetMSGCaption(kUnit, key + ":3") + "\r\n\r\n" +
-                               GetMSGCaption(kUnit, key + ":4") + pretty + GetMSGCaption(kUnit, key + ":5");
+            std::string text =
+                GetMSGCaption(kUnit, key + ":1") + pretty + GetMSGCaption(kUnit, key + ":2") +
+                keys + GetMSGCaption(kUnit, key + ":3") + "\r\n\r\n" +
+                GetMSGCaption(kUnit, key + ":4") + pretty + GetMSGCaption(kUnit, key + ":5");
             TModalResult answer = ShowMessageDlg(
                 text, platform::mtConfirmation,
                 static_cast<TMsgDlgButtons>(platform::mbYes | platform::mbNo | platform::mbNoToAll |
@@ -423,7 +443,8 @@ bool TVmGenericDataModel::MeetsAuxFilter(const TVmObject* obj, TAuxDataFilterMet
     return true;
 }
 
-TVmObject* TVmGenericDataModel::getAssociatedVmObjectUsingLabel(const std::string& label, const ClassInfo* cls) {
+TVmObject* TVmGenericDataModel::getAssociatedVmObjectUsingLabel(const std::string& label,
+                                                                const ClassInfo* cls) {
     if (!cls || cls->MyLabelDerivesFromOtherObject() || !objectLabels()) return nullptr;
     return objectLabels()->getAssociatedVmObject(cls, label);
 }
@@ -433,7 +454,8 @@ void TVmGenericDataModel::SetSelectedFieldForEverything(bool how) {
     modelClass_->GetListOfSupportedObjectClasses(classes);
     for (const ClassInfo* c : classes)
         if (auto list = GetListOf(c))
-            for (TVmObject* o : *list) o->setRecordSelected(how);
+            for (TVmObject* o : *list)
+                o->setRecordSelected(how);
 }
 
 void TVmGenericDataModel::OnStartChanges(const ClassInfo* cls, TChangeType why) {
@@ -465,12 +487,15 @@ void TVmGenericDataModel::OnStartChangesForEntireModel() {
     POWERSYSTEM_ChangingForEntireModel = true;
 }
 
-void TVmGenericDataModel::FinishOffChangesForEntireModel() { POWERSYSTEM_ChangingForEntireModel = false; }
+void TVmGenericDataModel::FinishOffChangesForEntireModel() {
+    POWERSYSTEM_ChangingForEntireModel = false;
+}
 
 bool TVmGenericDataModel::DeleteObject(TVmObject* obj) {
     if (!obj) return false;
     for (const ClassHandlers& h : genericModelLevelClasses())
-        if (h.cls && obj->classInfo().inheritsFrom(h.cls) && h.deleteObject) return h.deleteObject(*this, obj);
+        if (h.cls && obj->classInfo().inheritsFrom(h.cls) && h.deleteObject)
+            return h.deleteObject(*this, obj);
     if (const ClassHandlers* h = genericClassRegistry().find(&obj->classInfo()))
         if (h->deleteObject) return h->deleteObject(*this, obj);
     return false;
@@ -487,16 +512,18 @@ std::vector<std::function<void(TVmGenericDataModel&, TVmObject*)>>& genericRefer
 }
 
 void TVmGenericDataModel::CleanUpObjectReferences(TVmObject* obj) {
-    for (auto& clean : genericReferenceCleaners()) clean(*this, obj);
+    for (auto& clean : genericReferenceCleaners())
+        clean(*this, obj);
     if (objectLabels()) objectLabels()->removeLabelsForObject(obj);
 }
 
 void TVmGenericDataModel::WriteLogContainerWarning(const ClassInfo* containerClass,
                                                    const std::string& containerName,
-                                                   const ClassInfo* subClass, const std::string& subText) {
-    bridge::addToMessageLog("Warning: Created " + containerClass->objectName() + " \"" + containerName +
-                                "\" because not found while loading " + subClass->objectName() + " " +
-                                subText,
+                                                   const ClassInfo* subClass,
+                                                   const std::string& subText) {
+    bridge::addToMessageLog("Warning: Created " + containerClass->objectName() + " \"" +
+                                containerName + "\" because not found while loading " +
+                                subClass->objectName() + " " + subText,
                             255);
 }
 
@@ -507,7 +534,8 @@ void TVmGenericDataModel::addPrimaryLabelForObject(const std::string& label, TVm
 uint8_t TVmGenericDataModel::DataModelControlPerm(bool allowDiffModeChanges) const {
     const uint8_t permission = 0;
     TOutputType ot = OutputType();
-    if (ot == TOutputType::otPresent || ot == TOutputType::otRealTime || ot == TOutputType::otChange)
+    if (ot == TOutputType::otPresent || ot == TOutputType::otRealTime ||
+        ot == TOutputType::otChange)
         return permission;
     if (!allowDiffModeChanges) return 0;
     return ot == TOutputType::otDiff ? permission : 0;
@@ -534,7 +562,8 @@ void TVmGenericDataModel::addFileFormatFieldsForClass(const ClassInfo* cls, TSGF
 
 void TVmGenericDataModel::AddCustomFieldsForClassIfInUse(const ClassInfo* cls, TSGFieldList& list,
                                                          const std::vector<TVmObject*>* objects) {
-    if (cls->DataMaintainerSupport() == TDataMaintainerSupport::dmsupYes && list.findfield(4453, 0) < 0)
+    if (cls->DataMaintainerSupport() == TDataMaintainerSupport::dmsupYes &&
+        list.findfield(4453, 0) < 0)
         list.addfield(4453, 0, -1, -1);
     if (!cls->inheritsFrom(&TVmDataObject::Class())) return;
     std::vector<TVmObject*> own;

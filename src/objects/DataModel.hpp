@@ -42,14 +42,17 @@ struct KeyLookup {
     // The value at a position (empty outside the record).
     std::string valueAt(int32_t position) const;
     // The value at key position k (0, 1 or 2).
-    std::string keyText(int k) const { return k >= 0 && k < 3 ? valueAt(keyFields[k]) : std::string(); }
+    std::string keyText(int k) const {
+        return k >= 0 && k < 3 ? valueAt(keyFields[k]) : std::string();
+    }
     // Entry i (from 1) of a position vector; 0 outside it.
     static int32_t entry(const std::vector<int32_t>* v, int i);
 };
 
 using FinderFn = std::function<TVmObject*(TVmGenericDataModel& model, KeyLookup& args)>;
-using ListFn = std::function<std::vector<TVmObject*>(TVmGenericDataModel& model, const ClassInfo* cls,
-                                                     TAuxDataFilterMethod how, const TVmObject* filter)>;
+using ListFn =
+    std::function<std::vector<TVmObject*>(TVmGenericDataModel& model, const ClassInfo* cls,
+                                          TAuxDataFilterMethod how, const TVmObject* filter)>;
 using StartChangesFn =
     std::function<void(TVmGenericDataModel& model, const ClassInfo* cls, TChangeType why)>;
 using ClassBracketFn = std::function<void(TVmGenericDataModel& model, const ClassInfo* cls)>;
@@ -69,7 +72,7 @@ struct ClassHandlers {
 // One level of the class registry: the supported classes in registration
 // order and one map per member, keyed by exact class.
 class ClassRegistry {
-public:
+  public:
     // Files a registration record; a class entered twice in one map raises
     // "Duplicates not allowed".
     void add(const ClassHandlers& r, bool addAsSupported);
@@ -77,7 +80,7 @@ public:
     const ClassHandlers* find(const ClassInfo* cls) const;
     void clear();
 
-private:
+  private:
     std::vector<const ClassInfo*> supported_;
     std::map<const ClassInfo*, ClassHandlers> handlers_;
 };
@@ -92,7 +95,7 @@ struct TGenericClassRegistration {
 
 // The class-level operations of a data-model class.
 class DataModelClass {
-public:
+  public:
     explicit DataModelClass(std::string name, const DataModelClass* parent = nullptr)
         : name_(std::move(name)), parent_(parent) {}
     virtual ~DataModelClass() = default;
@@ -105,7 +108,8 @@ public:
 
     virtual int32_t GetAuthorityLevel() const { return kLevelAlways; }
     virtual void GetListOfSupportedObjectClasses(std::vector<const ClassInfo*>& list) const;
-    virtual void GetListOfSupportedObjectClassesUntilCertainClassesAreRemovedFromBeingGenerallySupported(
+    virtual void
+    GetListOfSupportedObjectClassesUntilCertainClassesAreRemovedFromBeingGenerallySupported(
         std::vector<const ClassInfo*>& list) const {
         GetListOfSupportedObjectClasses(list);
     }
@@ -116,17 +120,19 @@ public:
     virtual const ClassInfo* findVmObjectClassLegacy(const std::string& /*name*/) const {
         return nullptr;
     }
-    virtual const ClassInfo* findVmObjectClassUntilCertainClassesAreRemovedFromBeingGenerallySupported(
+    virtual const ClassInfo*
+    findVmObjectClassUntilCertainClassesAreRemovedFromBeingGenerallySupported(
         const std::string& name, bool returnNil) const;
 
     // Class lookup by object name (cached per data-model class).
     const ClassInfo* findVmObjectClass(const std::string& name, bool includeSubClasses) const;
-    void GetFilteredListOfSupportedObjectClasses(std::vector<const ClassInfo*>& list,
-                                                 const std::function<bool(const ClassInfo*)>& pass) const;
+    void GetFilteredListOfSupportedObjectClasses(
+        std::vector<const ClassInfo*>& list,
+        const std::function<bool(const ClassInfo*)>& pass) const;
     std::string GetListOfSupportedObjectClassesThisIsASubObjectOf(const ClassInfo* cls) const;
     void GetListOfBGCalculatedFieldClasses(std::vector<const ClassInfo*>& list) const;
 
-private:
+  private:
     std::string name_;
     const DataModelClass* parent_;
 };
@@ -153,7 +159,7 @@ void resetCreationLevelCache();
 void resetClassLookupCache();
 
 class TVmGenericDataModel {
-public:
+  public:
     explicit TVmGenericDataModel(const DataModelClass& modelClass = genericDataModelClass());
     virtual ~TVmGenericDataModel();
     TVmGenericDataModel(const TVmGenericDataModel&) = delete;
@@ -189,8 +195,10 @@ public:
     std::optional<std::vector<TVmObject*>> GetListOf(const ClassInfo* cls) {
         return GetListOf(cls, TAuxDataFilterMethod::auxdatafilterNONE, nullptr);
     }
-    static bool MeetsAuxFilter(const TVmObject* obj, TAuxDataFilterMethod how, const TVmObject* filter);
-    virtual TVmObject* getAssociatedVmObjectUsingLabel(const std::string& label, const ClassInfo* cls);
+    static bool MeetsAuxFilter(const TVmObject* obj, TAuxDataFilterMethod how,
+                               const TVmObject* filter);
+    virtual TVmObject* getAssociatedVmObjectUsingLabel(const std::string& label,
+                                                       const ClassInfo* cls);
     void SetSelectedFieldForEverything(bool how);
 
     virtual void OnStartChanges(const ClassInfo* cls, TChangeType why);
@@ -219,7 +227,8 @@ public:
                                   const ClassInfo* subClass, const std::string& subText);
 
     // --- Finding classes and objects from text ---
-    const ClassInfo* findVmObjectClass(const std::string& name, bool includeSubClasses = false) const {
+    const ClassInfo* findVmObjectClass(const std::string& name,
+                                       bool includeSubClasses = false) const {
         return modelClass_->findVmObjectClass(name, includeSubClasses);
     }
     const ClassInfo* FindClassFromSimpleString(const std::string& text) const;
@@ -243,7 +252,8 @@ public:
 
     // --- Model-field substitution and file-format field lists ---
     virtual std::string ModifyStringWithSpecial(const std::string& text, bool forAFileName);
-    static bool ValidateFileNameModifyStringWithSpecial(const std::string& text, bool allowWildcards);
+    static bool ValidateFileNameModifyStringWithSpecial(const std::string& text,
+                                                        bool allowWildcards);
     void addFileFormatFieldsForClass(const ClassInfo* cls, TSGFieldList& list,
                                      const std::vector<TVmObject*>* objects);
     void AddCustomFieldsForClassIfInUse(const ClassInfo* cls, TSGFieldList& list,
@@ -257,7 +267,7 @@ public:
     }
     virtual bool HasSpatialData() const { return false; }
 
-private:
+  private:
     const DataModelClass* modelClass_;
     std::string name_;
     std::unique_ptr<TVmLabelObjectManager> labels_;

@@ -14,11 +14,14 @@ KX_VM_CLASS_DEFINE(TVmDataObject, TVmObject)
 
 namespace {
 
-bool inRange(int n) { return n >= 0 && n < kMaxCustomValues; }
+bool inRange(int n) {
+    return n >= 0 && n < kMaxCustomValues;
+}
 
 uint8_t countByte(std::size_t n, const char* what) {
     if (n > static_cast<std::size_t>(kMaxCustomValues))
-        throw EWriteError(std::string("More than 255 custom ") + what + " values can not be stored");
+        throw EWriteError(std::string("More than 255 custom ") + what +
+                          " values can not be stored");
     return static_cast<uint8_t>(n);
 }
 
@@ -105,7 +108,8 @@ void TCustomField::Store(TStream& s, int version) const {
             s.WriteValue<float>(static_cast<float>(floatValues_[i]));
     }
     s.WriteValue<uint8_t>(countByte(stringValues_.size(), "string"));
-    for (const std::string& v : stringValues_) bridge::streamWriteString(v, s, utf8);
+    for (const std::string& v : stringValues_)
+        bridge::streamWriteString(v, s, utf8);
     if (version >= 178) {
         s.WriteValue<uint8_t>(countByte(integerValues_.size(), "integer"));
         for (std::size_t i = 0; i < integerValues_.size(); ++i) {
@@ -122,14 +126,16 @@ void TCustomField::Load(TStream& s, int version) {
     for (int i = 0; i < n; ++i) {
         bool defined = s.ReadValue<uint8_t>() != 0;
         if (defined) {
-            double v = version >= 132 ? s.ReadValue<double>() : static_cast<double>(s.ReadValue<float>());
+            double v =
+                version >= 132 ? s.ReadValue<double>() : static_cast<double>(s.ReadValue<float>());
             setFloat(i, v);
         } else {
             clearFloat(i);
         }
     }
     n = s.ReadValue<uint8_t>();
-    for (int i = 0; i < n; ++i) setString(i, bridge::streamReadString(s, utf8));
+    for (int i = 0; i < n; ++i)
+        setString(i, bridge::streamReadString(s, utf8));
     if (version >= 178) {
         n = s.ReadValue<uint8_t>();
         for (int i = 0; i < n; ++i) {
@@ -150,7 +156,9 @@ void TCustomField::copyValuesFrom(const TCustomField& other) {
     stringValues_ = other.stringValues_;
 }
 
-void TCustomField::copyStringsFrom(const TCustomField& other) { stringValues_ = other.stringValues_; }
+void TCustomField::copyStringsFrom(const TCustomField& other) {
+    stringValues_ = other.stringValues_;
+}
 
 // ---------------------------------------------------------------------
 // TVmDataObject: record
@@ -188,9 +196,12 @@ void TVmDataObject::LoadNonConstructor(TStream& s, int version) {
         cf->Load(s, version);
         customFields_ = std::move(cf);
         TCustomFieldTypeDescriptionList& d = CustomFieldDescriptions();
-        d.EnsureSpaceForLoadingClassAndType(&classInfo(), kFieldCustomFloat, customFields_->floatCount());
-        d.EnsureSpaceForLoadingClassAndType(&classInfo(), kFieldCustomString, customFields_->stringCount());
-        d.EnsureSpaceForLoadingClassAndType(&classInfo(), kFieldCustomInteger, customFields_->integerCount());
+        d.EnsureSpaceForLoadingClassAndType(&classInfo(), kFieldCustomFloat,
+                                            customFields_->floatCount());
+        d.EnsureSpaceForLoadingClassAndType(&classInfo(), kFieldCustomString,
+                                            customFields_->stringCount());
+        d.EnsureSpaceForLoadingClassAndType(&classInfo(), kFieldCustomInteger,
+                                            customFields_->integerCount());
     }
     SetDataMaintainerInherit((flags & 4) == 0);
 }
@@ -249,9 +260,12 @@ void TVmDataObject::LoadLegacyMemoAndCustom(TStream& s, int version) {
     cf->Load(s, version);
     customFields_ = std::move(cf);
     TCustomFieldTypeDescriptionList& d = CustomFieldDescriptions();
-    d.EnsureSpaceForLoadingClassAndType(&classInfo(), kFieldCustomFloat, customFields_->floatCount());
-    d.EnsureSpaceForLoadingClassAndType(&classInfo(), kFieldCustomString, customFields_->stringCount());
-    d.EnsureSpaceForLoadingClassAndType(&classInfo(), kFieldCustomInteger, customFields_->integerCount());
+    d.EnsureSpaceForLoadingClassAndType(&classInfo(), kFieldCustomFloat,
+                                        customFields_->floatCount());
+    d.EnsureSpaceForLoadingClassAndType(&classInfo(), kFieldCustomString,
+                                        customFields_->stringCount());
+    d.EnsureSpaceForLoadingClassAndType(&classInfo(), kFieldCustomInteger,
+                                        customFields_->integerCount());
 }
 
 bool TVmDataObject::hasLabelTail(int version) const {
@@ -357,7 +371,8 @@ bool TVmDataObject::SetCustomValue(int n, double v) {
     if (!inRange(n)) return false;
     TCustomField& cf = ensureCustomFields();
     if (n >= cf.floatCount())
-        CustomFieldDescriptions().EnsureSpaceForLoadingClassAndType(&classInfo(), kFieldCustomFloat, n + 1);
+        CustomFieldDescriptions().EnsureSpaceForLoadingClassAndType(&classInfo(), kFieldCustomFloat,
+                                                                    n + 1);
     return cf.setFloat(n, v);
 }
 
@@ -380,8 +395,8 @@ int32_t TVmDataObject::GetCustomInteger(int n, bool& defined, TOutputType ot) co
         defined = baseDefined;
         return base;
     }
-    double v = TBCVmObject::ChangedOrDiffNumbersValue(ot, base, baseDefined, present, presentDefined,
-                                                      defined);
+    double v = TBCVmObject::ChangedOrDiffNumbersValue(ot, base, baseDefined, present,
+                                                      presentDefined, defined);
     return static_cast<int32_t>(v);
 }
 
@@ -389,8 +404,8 @@ bool TVmDataObject::SetCustomInteger(int n, int32_t v) {
     if (!inRange(n)) return false;
     TCustomField& cf = ensureCustomFields();
     if (n >= cf.integerCount())
-        CustomFieldDescriptions().EnsureSpaceForLoadingClassAndType(&classInfo(), kFieldCustomInteger,
-                                                                    n + 1);
+        CustomFieldDescriptions().EnsureSpaceForLoadingClassAndType(&classInfo(),
+                                                                    kFieldCustomInteger, n + 1);
     return cf.setInteger(n, v);
 }
 
@@ -406,8 +421,8 @@ bool TVmDataObject::SetCustomString(int n, const std::string& v) {
     if (!inRange(n)) return false;
     TCustomField& cf = ensureCustomFields();
     if (n >= cf.stringCount())
-        CustomFieldDescriptions().EnsureSpaceForLoadingClassAndType(&classInfo(), kFieldCustomString,
-                                                                    n + 1);
+        CustomFieldDescriptions().EnsureSpaceForLoadingClassAndType(&classInfo(),
+                                                                    kFieldCustomString, n + 1);
     return cf.setString(n, v);
 }
 
@@ -478,7 +493,8 @@ std::vector<std::string> TVmDataObject::getAllLabelsAsArray() const {
 bool TVmDataObject::GetPrimaryLabelOnly(std::string& label) const {
     label.clear();
     TVmGenericDataModel* dm = getDataModel();
-    if (dm && dm->objectLabels()) label = dm->objectLabels()->getPrimaryLabelForObjectAsString(this, "");
+    if (dm && dm->objectLabels())
+        label = dm->objectLabels()->getPrimaryLabelForObjectAsString(this, "");
     return !objtext::trim(label).empty();
 }
 
@@ -499,7 +515,8 @@ void TVmDataObject::AppendLabel(const std::string& newLabel, bool setPrimary) {
             if (!setPrimary) result.push_back(out);
         }
     }
-    if (!setPrimary && !found) result.push_back(TVmLabelObjectManager::ConvertLabelForOutput(newLabel));
+    if (!setPrimary && !found)
+        result.push_back(TVmLabelObjectManager::ConvertLabelForOutput(newLabel));
     m.buildLabelsFromString(this, objtext::joinStrings(result, ","), false);
 }
 
@@ -508,7 +525,8 @@ std::string TVmDataObject::SGGetDBField(uint16_t field, int32_t loc, int32_t dig
     std::string text = SGGetFieldObj(field, loc, digits, decimals);
     if (text.empty()) text = "NULL";
     TSGFieldTypeType t = variableType(&TVmDataObject::Class(), field, loc);
-    if (t == TSGFieldTypeType::SGFieldTypeString || t == TSGFieldTypeType::SGFieldTypeSingleComplexMag)
+    if (t == TSGFieldTypeType::SGFieldTypeString ||
+        t == TSGFieldTypeType::SGFieldTypeSingleComplexMag)
         text = "\"" + text + "\"";
     return text;
 }

@@ -21,7 +21,7 @@ constexpr int kMaxCustomValues = 255;
 // location) is held at index n; float and integer values exist only while
 // their defined flag is set; an empty string is an unset string.
 class TCustomField {
-public:
+  public:
     int floatCount() const { return static_cast<int>(floatValues_.size()); }
     int integerCount() const { return static_cast<int>(integerValues_.size()); }
     int stringCount() const { return static_cast<int>(stringValues_.size()); }
@@ -50,7 +50,7 @@ public:
     void copyValuesFrom(const TCustomField& other);
     void copyStringsFrom(const TCustomField& other);
 
-private:
+  private:
     std::vector<double> floatValues_;
     std::vector<bool> definedFloat_;
     std::vector<int32_t> integerValues_;
@@ -60,7 +60,7 @@ private:
 
 class TVmDataObject : public TVmObject {
     KX_VM_CLASS(TVmDataObject)
-public:
+  public:
     TVmDataObject() = default;
     // Load: construction, then the head of a record.
     TVmDataObject(TStream& s, int version);
@@ -79,7 +79,8 @@ public:
     virtual void Store(TStream& s, int version) const;
     // The label tail closing the record.
     virtual void finishStreamStore(TStream& s, int version) const;
-    virtual void finishStreamLoad(TStream& s, int version, TVmGenericDataModel* dm, bool applyLabels);
+    virtual void finishStreamLoad(TStream& s, int version, TVmGenericDataModel* dm,
+                                  bool applyLabels);
     // The old head of case elements, versions 15 to 168.
     void StoreLegacyMemoAndCustom(TStream& s, int version) const;
     void LoadLegacyMemoAndCustom(TStream& s, int version);
@@ -116,9 +117,10 @@ public:
     virtual std::string GetPrimaryLabelFromRelatedObjects() const { return {}; }
 
     // A field as text for a database table ("NULL" for an empty text).
-    virtual std::string SGGetDBField(uint16_t field, int32_t loc, int32_t digits, int32_t decimals) const;
+    virtual std::string SGGetDBField(uint16_t field, int32_t loc, int32_t digits,
+                                     int32_t decimals) const;
 
-private:
+  private:
     std::unique_ptr<TCustomField> customFields_;
 };
 

@@ -9,8 +9,8 @@
 #include "objects/FieldCaptions.hpp"
 #include "objects/GlobalFields.hpp"
 #include "objects/ObjectSwitches.hpp"
-#include "objects/Registry.hpp"
 #include "objects/RegisterParts.hpp"
+#include "objects/Registry.hpp"
 #include "objects/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 
@@ -20,13 +20,20 @@ namespace {
 
 using TT = TSGFieldTypeType;
 
-const ClassInfo& dataClass() { return TVmDataObject::Class(); }
+const ClassInfo& dataClass() {
+    return TVmDataObject::Class();
+}
 
-const TVmDataObject& asData(const TVmObject& o) { return static_cast<const TVmDataObject&>(o); }
-TVmDataObject& asData(TVmObject& o) { return static_cast<TVmDataObject&>(o); }
+const TVmDataObject& asData(const TVmObject& o) {
+    return static_cast<const TVmDataObject&>(o);
+}
+TVmDataObject& asData(TVmObject& o) {
+    return static_cast<TVmDataObject&>(o);
+}
 
 std::string outOfRangeMessage(int32_t loc) {
-    return "Custom value " + std::to_string(loc) + " is beyond the 255 custom values an object holds";
+    return "Custom value " + std::to_string(loc) +
+           " is beyond the 255 custom values an object holds";
 }
 
 // Captions of the custom-value kinds through the custom field descriptions.
@@ -51,14 +58,15 @@ void customCaptions(FieldDecl& d, uint16_t field) {
     };
     d.toggleToNext = [field](TVmObject& o, int32_t loc) { o.ToggleChoicesDialogs(field, loc); };
     registerSpecialFieldLocations(
-        field, SpecialFieldLocations{
-                   [](const ClassInfo* cls, uint16_t f, int32_t loc) {
-                       return CustomFieldDescriptions().GetDescriptionNameBasedOnBusLoc(cls, f, loc);
-                   },
-                   [](const ClassInfo* cls, uint16_t f, const std::string& name) {
-                       return CustomFieldDescriptions().GetWhichDescriptionBasedOnName(cls, f, name);
-                   },
-                   nullptr});
+        field,
+        SpecialFieldLocations{
+            [](const ClassInfo* cls, uint16_t f, int32_t loc) {
+                return CustomFieldDescriptions().GetDescriptionNameBasedOnBusLoc(cls, f, loc);
+            },
+            [](const ClassInfo* cls, uint16_t f, const std::string& name) {
+                return CustomFieldDescriptions().GetWhichDescriptionBasedOnName(cls, f, name);
+            },
+            nullptr});
 }
 
 // Caption, header and description of a data-object field from the caption
@@ -81,7 +89,9 @@ void dataCaptions(FieldDecl& d, uint16_t field, int32_t maxLoc,
     };
 }
 
-bool usesLabels(const ClassInfo& c) { return c.usesLabels(); }
+bool usesLabels(const ClassInfo& c) {
+    return c.usesLabels();
+}
 
 bool putCustomNumber(TVmDataObject& o, uint16_t field, int32_t loc, const std::string& text,
                      std::string& message) {
@@ -111,8 +121,9 @@ bool putCustomNumber(TVmDataObject& o, uint16_t field, int32_t loc, const std::s
         ok = objtext::tryParseInt(t, v) && o.SetCustomInteger(loc, v);
     }
     if (!ok) {
-        const char* key = field == kFieldCustomFloat ? "VmS_Msg_InvalidcustomfloatingpointnumberEntryskipped"
-                                                     : "VmS_Msg_InvalidcustomintegerEntryskipped";
+        const char* key = field == kFieldCustomFloat
+                              ? "VmS_Msg_InvalidcustomfloatingpointnumberEntryskipped"
+                              : "VmS_Msg_InvalidcustomintegerEntryskipped";
         message = GetMSGCaption("BasicDataObj", std::string(key) + ":1") + " " + t + " " +
                   GetMSGCaption("BasicDataObj", std::string(key) + ":2");
     }
@@ -136,12 +147,14 @@ void registerDataObject(Registry& r) {
     declareGlobalField(3808, "LabelAppend", "LabelAppend", TT::SGFieldTypeString);
     declareGlobalField(1115, "ObjectMemo", "Memo", TT::SGFieldTypeString);
     declareGlobalField(2135, "ContourValue", "Contour Value", TT::SGFieldTypeSingle);
-    declareGlobalField(3074, "ContainedInDiffFlowsBC", "In Diff. Flows Base Case?", TT::SGFieldTypeString);
+    declareGlobalField(3074, "ContainedInDiffFlowsBC", "In Diff. Flows Base Case?",
+                       TT::SGFieldTypeString);
     declareGlobalField(3353, "AlarmList", "List of alarms", TT::SGFieldTypeString);
 
     auto var = [&](const char* name, uint16_t field, int32_t loc,
                    TBCFieldStorage twin = TBCFieldStorage::bcfsNone) {
-        c.declareVariableName(VarNameDecl{name, TSGFieldTypeRec{field, loc}, TT::sgFieldTypeUseDefault, "", twin});
+        c.declareVariableName(
+            VarNameDecl{name, TSGFieldTypeRec{field, loc}, TT::sgFieldTypeUseDefault, "", twin});
     };
     var("ContainedInDiffFlowsBC", 3074, 0);
     var("LabelAppend", 3808, 0);
@@ -172,9 +185,9 @@ void registerDataObject(Registry& r) {
             bool bd = false, pd = false;
             double b = twin->GetCustomValue(a.loc, bd);
             double p = dobj.GetCustomValue(a.loc, pd, TOutputType::otPresent);
-            return TBCVmObject::ChangedOrDiffNumbersString(twin->classInfo(), false, ot, b, bd, p, pd, o,
-                                                          kFieldCustomFloat, a.loc, a.digits,
-                                                          a.decimals);
+            return TBCVmObject::ChangedOrDiffNumbersString(twin->classInfo(), false, ot, b, bd, p,
+                                                           pd, o, kFieldCustomFloat, a.loc,
+                                                           a.digits, a.decimals);
         };
         d.put = [](TVmObject& o, int32_t loc, const std::string& t, std::string& m) {
             return putCustomNumber(asData(o), kFieldCustomFloat, loc, t, m);
@@ -199,8 +212,8 @@ void registerDataObject(Registry& r) {
             bool bd = false, pd = false;
             double b = twin->GetCustomInteger(a.loc, bd);
             double p = dobj.GetCustomInteger(a.loc, pd, TOutputType::otPresent);
-            return TBCVmObject::ChangedOrDiffNumbersString(twin->classInfo(), false, ot, b, bd, p, pd, o,
-                                                          kFieldCustomInteger, a.loc, 0, 0);
+            return TBCVmObject::ChangedOrDiffNumbersString(twin->classInfo(), false, ot, b, bd, p,
+                                                           pd, o, kFieldCustomInteger, a.loc, 0, 0);
         };
         d.put = [](TVmObject& o, int32_t loc, const std::string& t, std::string& m) {
             return putCustomNumber(asData(o), kFieldCustomInteger, loc, t, m);
@@ -216,8 +229,8 @@ void registerDataObject(Registry& r) {
             if (ot == TOutputType::otPresent || ot == TOutputType::otRealTime) return own;
             std::string base = twin ? twin->GetCustomString(a.loc) : std::string();
             if (ot == TOutputType::otBase) return base;
-            return TBCVmObject::ChangedOrDiffStringsString(false, ot, o, kFieldCustomString, a.loc, base,
-                                                          twin != nullptr, own);
+            return TBCVmObject::ChangedOrDiffStringsString(false, ot, o, kFieldCustomString, a.loc,
+                                                           base, twin != nullptr, own);
         };
         d.put = [](TVmObject& o, int32_t loc, const std::string& text, std::string& m) {
             if (loc < 0 || loc >= kMaxCustomValues) {
@@ -225,14 +238,15 @@ void registerDataObject(Registry& r) {
                 return false;
             }
             TVmDataObject& dobj = asData(o);
-            CustomFieldDescriptions().EnsureSpaceForLoadingClassAndType(&o.classInfo(), kFieldCustomString,
-                                                                        loc + 1);
+            CustomFieldDescriptions().EnsureSpaceForLoadingClassAndType(
+                &o.classInfo(), kFieldCustomString, loc + 1);
             std::string t = objtext::trim(text);
             if (t.empty()) {
                 dobj.SetCustomString(loc, "");
                 return true;
             }
-            if (CustomFieldDescriptions().GetToggleAllow(&o.classInfo(), kFieldCustomString, loc + 1))
+            if (CustomFieldDescriptions().GetToggleAllow(&o.classInfo(), kFieldCustomString,
+                                                         loc + 1))
                 t = CustomFieldDescriptions().FindClosestChoice(&o.classInfo(), kFieldCustomString,
                                                                 loc + 1, t);
             if (!t.empty()) dobj.SetCustomString(loc, t);
@@ -247,7 +261,8 @@ void registerDataObject(Registry& r) {
         d.allowBlanks = [](const ClassInfo&) { return true; };
         d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
             TVmGenericDataModel* dm = o.getDataModel();
-            if (dm && dm->objectLabels()) dm->objectLabels()->buildLabelsFromString(&o, objtext::trim(t), false);
+            if (dm && dm->objectLabels())
+                dm->objectLabels()->buildLabelsFromString(&o, objtext::trim(t), false);
             return true;
         };
     }

@@ -13,7 +13,7 @@ namespace kx {
 
 // A process-wide list of custom expressions (numeric or text).
 class ICustomExpressionList {
-public:
+  public:
     virtual ~ICustomExpressionList() = default;
     // Availability caption of location `loc` for the class; `maxLoc` the
     // highest location.
@@ -32,7 +32,7 @@ public:
 
 // The process-wide container of data checks (fields 4700 and 4701).
 class IDataCheckContainer {
-public:
+  public:
     virtual ~IDataCheckContainer() = default;
     virtual std::string getFieldAvail(const ClassInfo& cls, uint16_t field, int32_t loc,
                                       int32_t& maxLoc) const = 0;
@@ -40,12 +40,14 @@ public:
     virtual std::string getFieldDescription(const ClassInfo& cls, uint16_t field,
                                             int32_t loc) const = 0;
     virtual std::string getFieldText(const TVmObject& obj, uint16_t field, int32_t loc) const = 0;
-    virtual double getValue(const TVmObject& obj, uint16_t field, int32_t loc, bool& valid) const = 0;
+    virtual double getValue(const TVmObject& obj, uint16_t field, int32_t loc,
+                            bool& valid) const = 0;
     virtual std::string nameByBusLoc(const ClassInfo& cls, uint16_t field, int32_t loc) const = 0;
     // Location of the named data check, negative when none.
     virtual int32_t busLocFromString(const ClassInfo& cls, uint16_t field,
                                      const std::string& text) const = 0;
-    virtual TVmObject* dataCheckByBusLoc(const TVmObject& obj, uint16_t field, int32_t loc) const = 0;
+    virtual TVmObject* dataCheckByBusLoc(const TVmObject& obj, uint16_t field,
+                                         int32_t loc) const = 0;
 };
 
 struct ExternalLists {

@@ -14,7 +14,9 @@ namespace kx {
 
 namespace {
 
-bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool isWhite(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 
 // Removes the zeros that end the mantissa of a number text (and the point
 // when no digit follows it); a text without "." is unchanged.
@@ -23,7 +25,8 @@ std::string removeTrailingZerosAfterDecimal(const std::string& text) {
     std::size_t e = text.find_first_of("eE");
     std::string mant = e == std::string::npos ? text : text.substr(0, e);
     std::string exp = e == std::string::npos ? std::string() : text.substr(e);
-    while (!mant.empty() && mant.back() == '0') mant.pop_back();
+    while (!mant.empty() && mant.back() == '0')
+        mant.pop_back();
     if (!mant.empty() && mant.back() == '.') mant.pop_back();
     return mant + exp;
 }
@@ -46,7 +49,8 @@ void addAllFieldsExcept(const ClassInfo& cls, TSGFieldList& list,
     for (int f = 0; f <= kMaxFieldNumber; ++f) {
         int32_t maxLoc = 0;
         for (int32_t loc = 0;; ++loc) {
-            std::string caption = cls.SGGetFieldAvail(static_cast<uint16_t>(f), loc, maxLoc, nullptr);
+            std::string caption =
+                cls.SGGetFieldAvail(static_cast<uint16_t>(f), loc, maxLoc, nullptr);
             if (!caption.empty()) {
                 bool offeredElsewhere = false;
                 for (const ClassInfo* other : except) {
@@ -62,7 +66,8 @@ void addAllFieldsExcept(const ClassInfo& cls, TSGFieldList& list,
     }
 }
 
-std::optional<std::vector<std::string>> ReadFieldListString(const std::string& line, char delimiter) {
+std::optional<std::vector<std::string>> ReadFieldListString(const std::string& line,
+                                                            char delimiter) {
     if (line.empty()) return std::nullopt;
     const bool white = isWhite(delimiter);
     std::vector<std::string> items;
@@ -132,7 +137,8 @@ void ReadFieldListVariables(const ClassInfo& cls, const std::string& text,
                             std::vector<std::string>* warnings, bool allowCheckAllFields,
                             TVmGenericDataModel* dm) {
     std::string delims = delimiters;
-    if (delims.find('\t') == std::string::npos && delims.find(' ') != std::string::npos) delims += '\t';
+    if (delims.find('\t') == std::string::npos && delims.find(' ') != std::string::npos)
+        delims += '\t';
     std::vector<std::string> names;
     std::string cur;
     for (char c : text) {
@@ -148,8 +154,9 @@ void ReadFieldListVariables(const ClassInfo& cls, const std::string& text,
     ReadFieldListVariablesFromStringList(cls, names, list, warnings, allowCheckAllFields, dm);
 }
 
-void ReadFieldListVariablesFromStringList(const ClassInfo& cls, const std::vector<std::string>& names,
-                                          TSGFieldList& list, std::vector<std::string>* warnings,
+void ReadFieldListVariablesFromStringList(const ClassInfo& cls,
+                                          const std::vector<std::string>& names, TSGFieldList& list,
+                                          std::vector<std::string>* warnings,
                                           bool allowCheckAllFields, TVmGenericDataModel* dm) {
     for (const std::string& raw : names) {
         std::string name = objtext::trim(raw);
@@ -207,8 +214,8 @@ std::vector<std::string> WriteFieldListVariables(const ClassInfo& cls, const TSG
     for (std::size_t k = 0; k < items.size(); ++k) {
         if (k > 0) line += delimiter;
         const std::string& item = items[k];
-        bool fits = maxCharsPerLine < 0 ||
-                    static_cast<int>(line.size() + item.size()) <= maxCharsPerLine;
+        bool fits =
+            maxCharsPerLine < 0 || static_cast<int>(line.size() + item.size()) <= maxCharsPerLine;
         if (fits) {
             line += item;
         } else {
@@ -282,15 +289,14 @@ std::string writeFieldList(const TVmObject& obj, const TSGFieldList& list,
     for (int i = 0; i < list.Count(); ++i) {
         const TSGFieldTypeBusLoc* e = list.item(i);
         uint16_t f = static_cast<uint16_t>(e->TheField);
-        std::string value = writeFieldListSingleField(obj, f, e->busloc, e->digits, e->rod,
-                                                      defDigits, defRod, delimiter,
-                                                      spacePadUpToDigits, removeExtra);
+        std::string value =
+            writeFieldListSingleField(obj, f, e->busloc, e->digits, e->rod, defDigits, defRod,
+                                      delimiter, spacePadUpToDigits, removeExtra);
         if (i > 0 || hasExtra) result += delimiter;
         result += value;
         if (!changed && obj.EnterAuthorityLevel(f, e->busloc) != kLevelNever &&
-            GetVmVariableNameManager().TryGetBaseCaseStorage(&obj.classInfo(),
-                                                             TSGFieldTypeRec{f, e->busloc}) !=
-                TBCFieldStorage::bcfsNone) {
+            GetVmVariableNameManager().TryGetBaseCaseStorage(
+                &obj.classInfo(), TSGFieldTypeRec{f, e->busloc}) != TBCFieldStorage::bcfsNone) {
             int k = keyFieldList->findfield(f, e->busloc);
             if (k < 0 || keyFieldList->item(k)->digits == 2) {
                 std::string v = objtext::trim(value);
@@ -350,7 +356,8 @@ std::string SetCompleteObjectDescriptionFromStrings(TVmObject& obj, const std::s
         }
     }
     if (unknown.empty()) return {};
-    return "The following unknown variable names were found: " + objtext::joinStrings(unknown, ", ");
+    return "The following unknown variable names were found: " +
+           objtext::joinStrings(unknown, ", ");
 }
 
 }  // namespace kx

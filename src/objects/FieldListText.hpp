@@ -18,7 +18,8 @@ void addAllFieldsExcept(const ClassInfo& cls, TSGFieldList& list,
                         const std::vector<const ClassInfo*>& except);
 
 // Splits one field-list string into its items; no list for an empty string.
-std::optional<std::vector<std::string>> ReadFieldListString(const std::string& line, char delimiter);
+std::optional<std::vector<std::string>> ReadFieldListString(const std::string& line,
+                                                            char delimiter);
 
 // Splits `text` at any character of `delimiters` and appends the fields the
 // names denote (placeholders of field 0 for unresolved names).
@@ -26,8 +27,9 @@ void ReadFieldListVariables(const ClassInfo& cls, const std::string& text,
                             const std::string& delimiters, TSGFieldList& list,
                             std::vector<std::string>* warnings, bool allowCheckAllFields,
                             TVmGenericDataModel* dm);
-void ReadFieldListVariablesFromStringList(const ClassInfo& cls, const std::vector<std::string>& names,
-                                          TSGFieldList& list, std::vector<std::string>* warnings,
+void ReadFieldListVariablesFromStringList(const ClassInfo& cls,
+                                          const std::vector<std::string>& names, TSGFieldList& list,
+                                          std::vector<std::string>* warnings,
                                           bool allowCheckAllFields, TVmGenericDataModel* dm);
 
 // The header text of a field list, as lines.

@@ -30,11 +30,17 @@ void declareGlobalField(uint16_t field, const std::string& name, const std::stri
     FieldNameTable::Register(field, FieldNameEntry{name, caption, toKind(kind), units});
 }
 
-bool globalFieldKnown(uint16_t field) { return FieldNameTable::IsRegistered(field); }
+bool globalFieldKnown(uint16_t field) {
+    return FieldNameTable::IsRegistered(field);
+}
 
-std::string globalFieldName(uint16_t field) { return FieldNameTable::VariableName(field); }
+std::string globalFieldName(uint16_t field) {
+    return FieldNameTable::VariableName(field);
+}
 
-std::string globalFieldCaption(uint16_t field) { return FieldNameTable::Caption(field); }
+std::string globalFieldCaption(uint16_t field) {
+    return FieldNameTable::Caption(field);
+}
 
 TSGFieldTypeType globalFieldKind(uint16_t field) {
     switch (FieldNameTable::Entry(field).kind) {
@@ -49,7 +55,9 @@ TSGFieldTypeType globalFieldKind(uint16_t field) {
     }
 }
 
-std::string globalFieldUnits(uint16_t field) { return FieldNameTable::Entry(field).unit; }
+std::string globalFieldUnits(uint16_t field) {
+    return FieldNameTable::Entry(field).unit;
+}
 
 int findGlobalFieldByName(const std::string& name) {
     return FieldNameTable::FindByName(objtext::trim(name));

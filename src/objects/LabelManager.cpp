@@ -23,9 +23,10 @@ void TVmLabelObjectManager::detach(const Key& key) {
             l.others.erase(l.others.begin());
         }
     } else {
-        l.others.erase(std::remove_if(l.others.begin(), l.others.end(),
-                                      [&](const std::string& s) { return objtext::upper(s) == key.second; }),
-                       l.others.end());
+        l.others.erase(
+            std::remove_if(l.others.begin(), l.others.end(),
+                           [&](const std::string& s) { return objtext::upper(s) == key.second; }),
+            l.others.end());
     }
     if (l.primary.empty() && l.others.empty()) byObject_.erase(jt);
 }
@@ -42,8 +43,9 @@ void TVmLabelObjectManager::addLabelObject(const std::string& name, TVmObject* o
     } else {
         l.others.push_back(label);
     }
-    std::sort(l.others.begin(), l.others.end(),
-              [](const std::string& a, const std::string& b) { return objtext::compareNoCase(a, b) < 0; });
+    std::sort(l.others.begin(), l.others.end(), [](const std::string& a, const std::string& b) {
+        return objtext::compareNoCase(a, b) < 0;
+    });
     byLabel_[key] = obj;
 }
 
@@ -55,11 +57,13 @@ void TVmLabelObjectManager::removeLabelsForObject(const TVmObject* obj) {
     auto it = byObject_.find(obj);
     if (it == byObject_.end()) return;
     std::vector<std::string> all = getLabelsAsArray(obj);
-    for (const std::string& l : all) byLabel_.erase(Key{&obj->classInfo(), objtext::upper(l)});
+    for (const std::string& l : all)
+        byLabel_.erase(Key{&obj->classInfo(), objtext::upper(l)});
     byObject_.erase(obj);
 }
 
-TVmObject* TVmLabelObjectManager::getAssociatedVmObject(const ClassInfo* cls, const std::string& label) const {
+TVmObject* TVmLabelObjectManager::getAssociatedVmObject(const ClassInfo* cls,
+                                                        const std::string& label) const {
     auto it = byLabel_.find(Key{cls, objtext::upperTrim(label)});
     return it == byLabel_.end() ? nullptr : it->second;
 }
@@ -92,12 +96,14 @@ std::vector<std::string> TVmLabelObjectManager::parseLabelList(const std::string
 
 std::string TVmLabelObjectManager::getLabelsForObjectAsString(const TVmObject* obj, bool) const {
     std::vector<std::string> out;
-    for (const std::string& l : getLabelsAsArray(obj)) out.push_back(ConvertLabelForOutput(l));
+    for (const std::string& l : getLabelsAsArray(obj))
+        out.push_back(ConvertLabelForOutput(l));
     return objtext::joinStrings(out, ",");
 }
 
 std::string TVmLabelObjectManager::getPrimaryLabelForObjectAsString(const TVmObject* obj,
-                                                                    const std::string& encloser, int) const {
+                                                                    const std::string& encloser,
+                                                                    int) const {
     auto it = byObject_.find(obj);
     if (it == byObject_.end() || it->second.primary.empty()) return {};
     const std::string& p = it->second.primary;
@@ -105,7 +111,8 @@ std::string TVmLabelObjectManager::getPrimaryLabelForObjectAsString(const TVmObj
     return encloser + objtext::replaceAll(p, encloser, encloser + encloser) + encloser;
 }
 
-void TVmLabelObjectManager::buildLabelsFromString(TVmObject* obj, const std::string& text, bool fromStream) {
+void TVmLabelObjectManager::buildLabelsFromString(TVmObject* obj, const std::string& text,
+                                                  bool fromStream) {
     if (!obj) return;
     if (!fromStream) removeLabelsForObject(obj);
     bool first = true;

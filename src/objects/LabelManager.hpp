@@ -12,7 +12,7 @@
 namespace kx {
 
 class TVmLabelObjectManager {
-public:
+  public:
     // Trims the name, takes it from whichever object of the same class
     // carries it and gives it to `obj`: as its primary label when `primary`
     // or the object has none yet (a former primary becomes ordinary).
@@ -41,7 +41,7 @@ public:
     bool ObjectHasAtLeastOneLabel(const TVmObject* obj) const;
     bool ObjectClassHasAtLeastOneLabel(const ClassInfo* cls) const;
 
-private:
+  private:
     struct ObjectLabels {
         std::string primary;
         std::vector<std::string> others;  // sorted without regard to case

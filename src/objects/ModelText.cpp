@@ -15,7 +15,9 @@ namespace kx {
 
 namespace {
 
-bool blankish(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool blankish(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string unquoteToken(std::string t) {
     if (!objtext::unquote(t, '"')) objtext::unquote(t, '\'');
@@ -29,7 +31,8 @@ std::vector<std::string> TVmGenericDataModel::simpleStringTokens(const std::stri
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n) {
-        while (i < n && blankish(text[i])) ++i;
+        while (i < n && blankish(text[i]))
+            ++i;
         if (i >= n) break;
         std::string tok;
         char quote = 0;
@@ -72,8 +75,9 @@ TVmObject* TVmGenericDataModel::AlternateFindObjectFromSimpleString(const ClassI
     return nullptr;
 }
 
-TVmObject* TVmGenericDataModel::FindObjectFromSimpleStringAndField(const std::string& text, uint16_t& field,
-                                                                   int32_t& loc, int32_t& width,
+TVmObject* TVmGenericDataModel::FindObjectFromSimpleStringAndField(const std::string& text,
+                                                                   uint16_t& field, int32_t& loc,
+                                                                   int32_t& width,
                                                                    int32_t& decimals) {
     field = 0;
     loc = 0;
@@ -95,9 +99,11 @@ TVmObject* TVmGenericDataModel::FindObjectFromSimpleStringAndField(const std::st
             KeyLookup a;
             a.values = &values;
             a.keyCount = static_cast<uint8_t>(keys);
-            for (int k = 0; k < keys && k < 3; ++k) a.keyFields[k] = static_cast<int16_t>(k);
+            for (int k = 0; k < keys && k < 3; ++k)
+                a.keyFields[k] = static_cast<int16_t>(k);
             std::vector<int32_t> extra;
-            for (int e = 0; e < E; ++e) extra.push_back(keys + e < count - 1 ? keys + e : -1);
+            for (int e = 0; e < E; ++e)
+                extra.push_back(keys + e < count - 1 ? keys + e : -1);
             a.extraKeys = E ? &extra : nullptr;
             a.keyType = keyType;
             a.objectType = type;
@@ -105,8 +111,8 @@ TVmObject* TVmGenericDataModel::FindObjectFromSimpleStringAndField(const std::st
             const int trailing = keys + E + 1;
             if (trailing < count) {
                 if (obj) {
-                    FindFieldByVariableNameForObject(obj, tokens[trailing], field, loc, width, decimals,
-                                                     false, nullptr);
+                    FindFieldByVariableNameForObject(obj, tokens[trailing], field, loc, width,
+                                                     decimals, false, nullptr);
                 } else if (!guessOnlyIfEmpty || guessField == 0) {
                     FindFieldForClassByVariableName(type, tokens[trailing], guessField, guessLoc);
                 }
@@ -114,13 +120,14 @@ TVmObject* TVmGenericDataModel::FindObjectFromSimpleStringAndField(const std::st
             return obj;
         };
         if (count >= P + 1) found = attempt(P, TAuxDataKeyTypes::adktPrimary, false);
-        if (!found && S > 0 && count >= S + 1) found = attempt(S, TAuxDataKeyTypes::adktSecondary, true);
+        if (!found && S > 0 && count >= S + 1)
+            found = attempt(S, TAuxDataKeyTypes::adktSecondary, true);
         if (!found && count >= 2 && objectLabels()) {
             found = objectLabels()->getAssociatedVmObject(type, tokens[1]);
             if (count > 2) {
                 if (found)
-                    FindFieldByVariableNameForObject(found, tokens[2], field, loc, width, decimals, false,
-                                                     nullptr);
+                    FindFieldByVariableNameForObject(found, tokens[2], field, loc, width, decimals,
+                                                     false, nullptr);
                 else if (guessField == 0)
                     FindFieldForClassByVariableName(type, tokens[2], guessField, guessLoc);
             }
@@ -162,13 +169,15 @@ TVmObject* TVmGenericDataModel::FindObjectFromWhoAmI(const std::string& text) {
     return FindObjectFromWhoAmIByLabel(lt == std::string::npos ? text : tagged);
 }
 
-TVmObject* TVmGenericDataModel::FindObjectFromWhoAmI(const ClassInfo* cls, const std::string& tagged) {
+TVmObject* TVmGenericDataModel::FindObjectFromWhoAmI(const ClassInfo* cls,
+                                                     const std::string& tagged) {
     if (!cls) return nullptr;
     const int P = cls->getKeyFields().count;
     const int S = cls->getKeyFieldsSecondary().count;
     const int E = static_cast<int>(cls->getExtraKeyFields().size());
     std::vector<std::string> values;
-    std::vector<int32_t> primaryExtra(static_cast<std::size_t>(E), -1), secondaryExtra(static_cast<std::size_t>(E), -1);
+    std::vector<int32_t> primaryExtra(static_cast<std::size_t>(E), -1),
+        secondaryExtra(static_cast<std::size_t>(E), -1);
     std::array<int16_t, 3> keys{{-1, -1, -1}};
     for (int i = 1;; ++i) {
         std::string tag = "KEY" + std::to_string(i);
@@ -258,7 +267,8 @@ std::string expandBuildAndTimeMacros(const std::string& text, bool forFileName) 
 }
 
 bool invalidInFileName(char c) {
-    return static_cast<unsigned char>(c) < 32 || std::string("\"*/:<>?\\|").find(c) != std::string::npos;
+    return static_cast<unsigned char>(c) < 32 ||
+           std::string("\"*/:<>?\\|").find(c) != std::string::npos;
 }
 
 // A value of case data made usable as one file-name component: no folder
@@ -266,9 +276,11 @@ bool invalidInFileName(char c) {
 // hold.
 std::string fileNameComponent(const std::string& value) {
     std::string s;
-    for (char c : value) s += invalidInFileName(c) ? '_' : c;
+    for (char c : value)
+        s += invalidInFileName(c) ? '_' : c;
     std::string t = objtext::trim(s);
-    if (t.empty() || t.find_first_not_of('.') == std::string::npos) throw Exception("Invalid file name from case data: \"" + value + "\"");
+    if (t.empty() || t.find_first_not_of('.') == std::string::npos)
+        throw Exception("Invalid file name from case data: \"" + value + "\"");
     return s;
 }
 
@@ -276,14 +288,17 @@ std::string fileNameComponent(const std::string& value) {
 // with the start of its bracketed text; npos when the token is incomplete.
 std::size_t tokenEnd(const std::string& s, std::size_t a, std::size_t& open) {
     std::size_t i = a + 11;
-    while (i < s.size() && s[i] == ' ') ++i;
+    while (i < s.size() && s[i] == ' ')
+        ++i;
     if (i >= s.size() || s[i] != '<') return std::string::npos;
     open = i;
     bool inDouble = false, inSingle = false;
     for (++i; i < s.size(); ++i) {
         char c = s[i];
-        if (c == '"' && !inSingle) inDouble = !inDouble;
-        else if (c == '\'' && !inDouble) inSingle = !inSingle;
+        if (c == '"' && !inSingle)
+            inDouble = !inDouble;
+        else if (c == '\'' && !inDouble)
+            inSingle = !inSingle;
         else if (!inDouble && !inSingle) {
             if (c == '<') return std::string::npos;
             if (c == '>') return i;
@@ -294,7 +309,8 @@ std::size_t tokenEnd(const std::string& s, std::size_t a, std::size_t& open) {
 
 }  // namespace
 
-std::string TVmGenericDataModel::ModifyStringWithSpecial(const std::string& text, bool forAFileName) {
+std::string TVmGenericDataModel::ModifyStringWithSpecial(const std::string& text,
+                                                         bool forAFileName) {
     std::string s = expandBuildAndTimeMacros(text, forAFileName);
     const std::string keyword = "@MODELFIELD";
     std::size_t searchFrom = 0;
@@ -332,8 +348,9 @@ std::string TVmGenericDataModel::ModifyStringWithSpecial(const std::string& text
         namespace fs = std::filesystem;
         std::string prefix = s.substr(0, firstToken);
         std::size_t sep = prefix.find_last_of("/\\");
-        fs::path folder = fs::path(sep == std::string::npos ? std::string() : prefix.substr(0, sep + 1))
-                              .lexically_normal();
+        fs::path folder =
+            fs::path(sep == std::string::npos ? std::string() : prefix.substr(0, sep + 1))
+                .lexically_normal();
         fs::path result = fs::path(s).lexically_normal();
         std::string f = folder.generic_string(), r = result.generic_string();
         if (!f.empty() && f != "." && r.compare(0, f.size(), f) != 0)
@@ -357,7 +374,8 @@ bool TVmGenericDataModel::ValidateFileNameModifyStringWithSpecial(const std::str
         searchFrom = a + 11;
     }
     for (char c : s) {
-        if (static_cast<unsigned char>(c) < 32 || c == '"' || c == '<' || c == '>' || c == '|') return false;
+        if (static_cast<unsigned char>(c) < 32 || c == '"' || c == '<' || c == '>' || c == '|')
+            return false;
         if (!allowWildcards && (c == '*' || c == '?')) return false;
     }
     return true;

@@ -18,7 +18,8 @@ std::string simpleWithKeys(const TVmObject& obj, const KeyFieldSet& keys,
     std::string s = withName ? obj.classInfo().objectName() : std::string();
     for (int i = 0; i < keys.count; ++i)
         s += " " + objtext::quoteDoubling(obj.keyValueText(keys.items[i]), '\'');
-    for (const TSGFieldTypeRec& r : extra) s += " " + objtext::quoteDoubling(obj.keyValueText(r), '\'');
+    for (const TSGFieldTypeRec& r : extra)
+        s += " " + objtext::quoteDoubling(obj.keyValueText(r), '\'');
     return s;
 }
 
@@ -30,8 +31,10 @@ std::string tagged(const TVmObject& obj, const KeyFieldSet& keys,
         std::string tag = "KEY" + std::to_string(++n);
         s += "<" + tag + ">" + obj.keyValueText(r) + "</" + tag + ">";
     };
-    for (int i = 0; i < keys.count; ++i) add(keys.items[i]);
-    for (const TSGFieldTypeRec& r : extra) add(r);
+    for (int i = 0; i < keys.count; ++i)
+        add(keys.items[i]);
+    for (const TSGFieldTypeRec& r : extra)
+        add(r);
     return s;
 }
 
@@ -43,8 +46,10 @@ std::string unnecessaryQuotes(const TVmObject& obj, const KeyFieldSet& keys,
         if (force || v.find(' ') != std::string::npos) v = "'" + v + "'";
         parts.push_back(v);
     };
-    for (int i = 0; i < keys.count; ++i) add(keys.items[i]);
-    for (const TSGFieldTypeRec& r : extra) add(r);
+    for (int i = 0; i < keys.count; ++i)
+        add(keys.items[i]);
+    for (const TSGFieldTypeRec& r : extra)
+        add(r);
     return objtext::joinStrings(parts, " ");
 }
 
@@ -125,9 +130,13 @@ std::string TVmObject::ConvertWhoAmIToWhoAmISimpleString(const std::string& text
     return result;
 }
 
-std::string TVmObject::whoAmI(TIDType, int) const { return WhoAmISimpleString(); }
+std::string TVmObject::whoAmI(TIDType, int) const {
+    return WhoAmISimpleString();
+}
 
-std::string TVmObject::whoAmI(int32_t, TIDType idBy, int option) const { return whoAmI(idBy, option); }
+std::string TVmObject::whoAmI(int32_t, TIDType idBy, int option) const {
+    return whoAmI(idBy, option);
+}
 
 std::string TVmObject::whoAmI(TIDType idBy, bool includeObjectName) const {
     return whoAmI(idBy, includeObjectName, 0);
@@ -254,7 +263,8 @@ void TVmObject::setPreFilter(bool on) {
         classInfo().DataMaintainerSupport() == TDataMaintainerSupport::dmsupNo)
         return;
     std::string d;
-    if (auto* dm = dynamic_cast<TDataMaintainer*>(GetDataMaintainerUsed(d))) dm->fDMDisplayFilter = on;
+    if (auto* dm = dynamic_cast<TDataMaintainer*>(GetDataMaintainerUsed(d)))
+        dm->fDMDisplayFilter = on;
 }
 
 void TVmObject::CheckSecondaryFilterObject(TVmObject* obj, const TVmObject* filter,

@@ -33,9 +33,17 @@ void resetObjectSwitches() {
     clearFieldSubstitutions();
 }
 
-uint8_t GetFieldTimeMode() { return objectSwitches().fieldTimeMode; }
-void SetFieldTimeMode(uint8_t mode) { objectSwitches().fieldTimeMode = mode; }
-double GetFieldTime() { return objectSwitches().fieldTime; }
-void SetFieldTime(double time) { objectSwitches().fieldTime = time; }
+uint8_t GetFieldTimeMode() {
+    return objectSwitches().fieldTimeMode;
+}
+void SetFieldTimeMode(uint8_t mode) {
+    objectSwitches().fieldTimeMode = mode;
+}
+double GetFieldTime() {
+    return objectSwitches().fieldTime;
+}
+void SetFieldTime(double time) {
+    objectSwitches().fieldTime = time;
+}
 
 }  // namespace kx

@@ -47,7 +47,7 @@ void SetFieldTime(double time);
 // Switches PutDataShowMessages off for the lifetime of the guard and on
 // again afterwards, as bulk writers do.
 class PutDataMessagesOff {
-public:
+  public:
     PutDataMessagesOff() { objectSwitches().PutDataShowMessages = false; }
     ~PutDataMessagesOff() { objectSwitches().PutDataShowMessages = true; }
     PutDataMessagesOff(const PutDataMessagesOff&) = delete;

@@ -105,7 +105,13 @@ enum class TAuxDataFilterMethod : uint8_t {
 };
 
 // Which identification the key values of a record hold.
-enum class TAuxDataKeyTypes : uint8_t { adktPrimary, adktSecondary, adktLabel, adktNone, adktObjectID };
+enum class TAuxDataKeyTypes : uint8_t {
+    adktPrimary,
+    adktSecondary,
+    adktLabel,
+    adktNone,
+    adktObjectID
+};
 
 // Whether a missing object is created while records are read.
 enum class TCreateIfNotFoundOption : uint8_t { cinfNever, cinfAlways, cinfPromptUser };

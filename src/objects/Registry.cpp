@@ -1,8 +1,8 @@
 #include "objects/Registry.hpp"
 
-#include "objects/ClassInfo.hpp"
 #include "core/Captions.hpp"
 #include "core/FieldNameTable.hpp"
+#include "objects/ClassInfo.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/RootFields.hpp"
 #include "objects/VmObject.hpp"
@@ -14,7 +14,9 @@ Registry& Registry::global() {
     return r;
 }
 
-std::string Registry::keyOf(const ClassInfo& cls) { return cls.className(); }
+std::string Registry::keyOf(const ClassInfo& cls) {
+    return cls.className();
+}
 
 void Registry::addClass(const ClassInfo& cls) {
     if (byName_.emplace(keyOf(cls), &cls).second) classes_.push_back(&cls);
@@ -38,6 +40,8 @@ void registerObjectBaseParts(Registry& r) {
     registerChangeTolerances(r);
 }
 
-void registerObjects(Registry& r) { registerObjectBaseParts(r); }
+void registerObjects(Registry& r) {
+    registerObjectBaseParts(r);
+}
 
 }  // namespace kx

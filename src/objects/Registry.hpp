@@ -14,7 +14,7 @@
 namespace kx {
 
 class Registry {
-public:
+  public:
     // The registry of the process.
     static Registry& global();
 
@@ -24,7 +24,7 @@ public:
     const std::vector<const ClassInfo*>& classes() const { return classes_; }
     bool has(const ClassInfo& cls) const { return byName_.count(keyOf(cls)) != 0; }
 
-private:
+  private:
     static std::string keyOf(const ClassInfo& cls);
     std::vector<const ClassInfo*> classes_;
     std::map<std::string, const ClassInfo*> byName_;

@@ -23,7 +23,9 @@ bool isBaseView(TOutputType ot) {
     return ot == TOutputType::otBase || ot == TOutputType::otDiff || ot == TOutputType::otChange;
 }
 
-const ClassInfo& root() { return TVmObject::Class(); }
+const ClassInfo& root() {
+    return TVmObject::Class();
+}
 
 // Caption, header and description from the caption lookups of the root
 // class, whatever the object's class; offered when `offered` answers true.
@@ -42,7 +44,9 @@ void rootCaptions(FieldDecl& d, uint16_t field, std::function<bool(const ClassIn
     };
 }
 
-TDataMaintainerSupport support(const TVmObject& o) { return o.classInfo().DataMaintainerSupport(); }
+TDataMaintainerSupport support(const TVmObject& o) {
+    return o.classInfo().DataMaintainerSupport();
+}
 
 std::string maintainerText(const TVmObject& obj, uint16_t field, bool showInherited) {
     TOutputType ot = obj.GetOutputType();
@@ -59,8 +63,9 @@ std::string maintainerText(const TVmObject& obj, uint16_t field, bool showInheri
             return twinText;
         case TOutputType::otDiff:
         case TOutputType::otChange:
-            return TBCVmObject::ChangedOrDiffStringsString(false, ot, obj, field, 0, twinText, hasTwin,
-                                                           obj.GetDataMaintainerString(showInherited));
+            return TBCVmObject::ChangedOrDiffStringsString(
+                false, ot, obj, field, 0, twinText, hasTwin,
+                obj.GetDataMaintainerString(showInherited));
         default:
             return obj.GetDataMaintainerString(showInherited);
     }
@@ -103,7 +108,8 @@ TFieldEnabled maintainerChainExplanation(const TVmObject& obj, std::string& text
 void maintainerToggles(FieldDecl& d, uint16_t field) {
     d.toggleAllow = [](const TVmObject& o, int32_t) { return !o.AlwaysInheritsDataMaintainer(); };
     d.toggleChoices = [](const TVmObject&, int32_t, std::vector<std::string>& c) {
-        for (const std::string& n : DataMaintainers().PopulateStringList()) c.push_back(n);
+        for (const std::string& n : DataMaintainers().PopulateStringList())
+            c.push_back(n);
         c.push_back("** remove **");
     };
     d.toggleToNext = [field](TVmObject& o, int32_t loc) {
@@ -202,19 +208,19 @@ void declareDataCheckField(ClassInfo& cls, uint16_t field) {
     d.busLocDynamic = [](const ClassInfo&) { return true; };
     d.fromInternalModel = [](const ClassInfo&) { return true; };
     registerSpecialFieldLocations(
-        field, SpecialFieldLocations{
-                   [](const ClassInfo* cls, uint16_t f, int32_t loc) {
-                       IDataCheckContainer* c = externalLists().dataChecks;
-                       return c ? c->nameByBusLoc(*cls, f, loc) : std::string();
-                   },
-                   [](const ClassInfo* cls, uint16_t f, const std::string& name) {
-                       IDataCheckContainer* c = externalLists().dataChecks;
-                       return c ? c->busLocFromString(*cls, f, name) : -1;
-                   },
-                   [](uint16_t f, int32_t loc, const TVmObject* obj) -> TVmObject* {
-                       IDataCheckContainer* c = externalLists().dataChecks;
-                       return c && obj ? c->dataCheckByBusLoc(*obj, f, loc) : nullptr;
-                   }});
+        field,
+        SpecialFieldLocations{[](const ClassInfo* cls, uint16_t f, int32_t loc) {
+                                  IDataCheckContainer* c = externalLists().dataChecks;
+                                  return c ? c->nameByBusLoc(*cls, f, loc) : std::string();
+                              },
+                              [](const ClassInfo* cls, uint16_t f, const std::string& name) {
+                                  IDataCheckContainer* c = externalLists().dataChecks;
+                                  return c ? c->busLocFromString(*cls, f, name) : -1;
+                              },
+                              [](uint16_t f, int32_t loc, const TVmObject* obj) -> TVmObject* {
+                                  IDataCheckContainer* c = externalLists().dataChecks;
+                                  return c && obj ? c->dataCheckByBusLoc(*obj, f, loc) : nullptr;
+                              }});
 }
 
 }  // namespace
@@ -239,8 +245,10 @@ void registerRootObject() {
     declareGlobalField(436, "CustomExpression", "", TT::SGFieldTypeSingle);
     declareGlobalField(3354, "CustomExpressionStr", "", TT::SGFieldTypeString);
 
-    auto var = [&](const char* name, uint16_t field, TBCFieldStorage twin = TBCFieldStorage::bcfsNone) {
-        c.declareVariableName(VarNameDecl{name, TSGFieldTypeRec{field, 0}, TT::sgFieldTypeUseDefault, "", twin});
+    auto var = [&](const char* name, uint16_t field,
+                   TBCFieldStorage twin = TBCFieldStorage::bcfsNone) {
+        c.declareVariableName(
+            VarNameDecl{name, TSGFieldTypeRec{field, 0}, TT::sgFieldTypeUseDefault, "", twin});
     };
     var("ObjectID", 4065);
     var("Selected", 505);
@@ -256,7 +264,9 @@ void registerRootObject() {
     {  // 505 Selected
         FieldDecl& d = c.declareField(505);
         rootCaptions(d, 505, nullptr);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) { return BooleanToYesNo(o.getRecordSelected()); };
+        d.text = [](const TVmObject& o, const FieldTextArgs&) {
+            return BooleanToYesNo(o.getRecordSelected());
+        };
         d.enterLevel = [](const TVmObject&, int32_t) { return kLevelAlways; };
         d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
             o.setRecordSelected(bridge::textToBoolean(t));
@@ -279,7 +289,9 @@ void registerRootObject() {
         rootCaptions(d, 4449, [](const ClassInfo& s) {
             return s.DataMaintainerSupport() != TDataMaintainerSupport::dmsupNo;
         });
-        d.text = [](const TVmObject& o, const FieldTextArgs&) { return maintainerText(o, 4449, true); };
+        d.text = [](const TVmObject& o, const FieldTextArgs&) {
+            return maintainerText(o, 4449, true);
+        };
         d.enterLevel = [](const TVmObject& o, int32_t) {
             return o.AlwaysInheritsDataMaintainer() ? kLevelNever : kLevelRun;
         };
@@ -298,7 +310,9 @@ void registerRootObject() {
         rootCaptions(d, 4453, [](const ClassInfo& s) {
             return s.DataMaintainerSupport() == TDataMaintainerSupport::dmsupYes;
         });
-        d.text = [](const TVmObject& o, const FieldTextArgs&) { return maintainerText(o, 4453, false); };
+        d.text = [](const TVmObject& o, const FieldTextArgs&) {
+            return maintainerText(o, 4453, false);
+        };
         d.enterLevel = [](const TVmObject& o, int32_t) {
             return support(o) == TDataMaintainerSupport::dmsupYes ? kLevelRun : kLevelNever;
         };
@@ -331,7 +345,8 @@ void registerRootObject() {
         d.enabled = [](const TVmObject& o, TOutputType, int32_t, std::string& e) -> TFieldEnabled {
             const ClassInfo& cls = o.classInfo();
             if (cls.alwaysInheritsDataMaintainer()) {
-                e = "Object always inherits Data Maintainer. Can not prevent inheritance with this object.";
+                e = "Object always inherits Data Maintainer. Can not prevent inheritance with this "
+                    "object.";
                 return 2;
             }
             if (cls.DataMaintainerSupport() == TDataMaintainerSupport::dmsupYes &&

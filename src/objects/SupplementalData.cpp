@@ -85,15 +85,16 @@ void TVmObjectClassList::SetListFromString(
         item = objtext::trim(item);
         if (item.empty() || !findClass) continue;
         const ClassInfo* c = findClass(item);
-        if (c && c->AllowContainmentInSupplementalData() && !c->AutomaticSuppDataContainmentFrom() &&
-            !contains(c))
+        if (c && c->AllowContainmentInSupplementalData() &&
+            !c->AutomaticSuppDataContainmentFrom() && !contains(c))
             classes_.push_back(c);
     }
 }
 
 std::string TVmObjectClassList::GetListAsString() const {
     std::vector<std::string> names;
-    for (const ClassInfo* c : classes_) names.push_back(c->objectName());
+    for (const ClassInfo* c : classes_)
+        names.push_back(c->objectName());
     return objtext::joinStrings(names, ",");
 }
 
@@ -160,7 +161,8 @@ void TVmSupplementalClassification::setClassificationName(const std::string& n) 
 
 std::string TVmSupplementalClassification::ClassificationObjectName() const {
     std::string s = objtext::replaceAll(fClassificationName, " ", "");
-    for (char c : std::string("\\/:*?\"<>',|")) std::replace(s.begin(), s.end(), c, '_');
+    for (char c : std::string("\\/:*?\"<>',|"))
+        std::replace(s.begin(), s.end(), c, '_');
     return s;
 }
 
@@ -182,7 +184,8 @@ TVmGenericDataModel* TVmSupplementalDataAssignment::getDataModel() const {
     return SuppData ? SuppData->getDataModel() : nullptr;
 }
 
-TDataMaintainerRoot* TVmSupplementalDataAssignment::GetDataMaintainerUsed(std::string& description) const {
+TDataMaintainerRoot* TVmSupplementalDataAssignment::GetDataMaintainerUsed(
+    std::string& description) const {
     description.clear();
     std::string d;
     return DataObject ? DataObject->GetDataMaintainerUsed(d) : nullptr;
@@ -197,7 +200,8 @@ namespace {
 
 // The comparer of assignments: the most specific containing object first,
 // then by classification and item name.
-int compareAssignments(const TVmSupplementalDataAssignment& l, const TVmSupplementalDataAssignment& r) {
+int compareAssignments(const TVmSupplementalDataAssignment& l,
+                       const TVmSupplementalDataAssignment& r) {
     const TVmSupplementalClassification* lc = l.SuppData->classification();
     const TVmSupplementalClassification* rc = r.SuppData->classification();
     if (lc != rc) return std::less<const void*>()(rc, lc) ? 1 : -1;
@@ -227,11 +231,14 @@ int TVmSuppDataList::FindSuppData(const TVmSupplementalData* data) const {
     return -1;
 }
 
-void TVmSuppDataList::sort() { sortAssignments(items); }
+void TVmSuppDataList::sort() {
+    sortAssignments(items);
+}
 
 TSupplementalClassManager::~TSupplementalClassManager() = default;
 
-TVmSuppDataList* TSupplementalClassManager::listFor(const TVmSupplementalClassification* cls) const {
+TVmSuppDataList* TSupplementalClassManager::listFor(
+    const TVmSupplementalClassification* cls) const {
     auto it = lists_.find(cls);
     return it == lists_.end() ? nullptr : it->second.get();
 }
@@ -244,19 +251,20 @@ TVmSuppDataList& TSupplementalClassManager::PrepareSuppObjList(TVmObject& obj,
     if (it == m.lists_.end())
         return *m.lists_.emplace(cls, std::make_unique<TVmSuppDataList>()).first->second;
     if (clear) {
-        for (auto& a : it->second->items) a->SuppData->removeContained(&obj);
+        for (auto& a : it->second->items)
+            a->SuppData->removeContained(&obj);
         it->second->items.clear();
     }
     return *it->second;
 }
 
-TVmSupplementalDataAssignment* TSupplementalClassManager::AddSuppObjAssignment(TVmSuppDataList& list,
-                                                                               TVmSupplementalData* data,
-                                                                               TVmObject& obj) {
+TVmSupplementalDataAssignment* TSupplementalClassManager::AddSuppObjAssignment(
+    TVmSuppDataList& list, TVmSupplementalData* data, TVmObject& obj) {
     int i = list.FindSuppData(data);
     if (i >= 0) return list.items[i].get();
     if (!data->classification() || !data->classification()->fAllowMultipleAssignments) {
-        for (auto& a : list.items) a->SuppData->removeContained(&obj);
+        for (auto& a : list.items)
+            a->SuppData->removeContained(&obj);
         list.items.clear();
     }
     list.items.push_back(makeVm<TVmSupplementalDataAssignment>(data, &obj));
@@ -266,8 +274,8 @@ TVmSupplementalDataAssignment* TSupplementalClassManager::AddSuppObjAssignment(T
     return raw;
 }
 
-TVmSupplementalDataAssignment* TSupplementalClassManager::HandleAssignment(TVmSupplementalData* data,
-                                                                           TVmObject& obj) {
+TVmSupplementalDataAssignment* TSupplementalClassManager::HandleAssignment(
+    TVmSupplementalData* data, TVmObject& obj) {
     TVmSuppDataList& list = PrepareSuppObjList(obj, data->classification(), false);
     return AddSuppObjAssignment(list, data, obj);
 }
@@ -281,12 +289,14 @@ void TSupplementalClassManager::HandleRemoval(TVmSupplementalDataAssignment* a) 
     TVmSuppDataList* list = m->listFor(data->classification());
     if (!list) return;
     auto& v = list->items;
-    v.erase(std::remove_if(v.begin(), v.end(), [a](const auto& p) { return p.get() == a; }), v.end());
+    v.erase(std::remove_if(v.begin(), v.end(), [a](const auto& p) { return p.get() == a; }),
+            v.end());
 }
 
 void TSupplementalClassManager::CleanupForDestructionOfObject(TVmObject* obj) {
     for (auto& [cls, list] : lists_) {
-        for (auto& a : list->items) a->SuppData->removeContained(obj);
+        for (auto& a : list->items)
+            a->SuppData->removeContained(obj);
         list->items.clear();
     }
 }
@@ -300,17 +310,20 @@ void TSupplementalClassManager::CleanupForDestructionOfSuppData(const TVmSupplem
     }
 }
 
-std::string TSupplementalClassManager::GetSuppObjsAssigned(const TVmSupplementalClassification* cls) const {
+std::string TSupplementalClassManager::GetSuppObjsAssigned(
+    const TVmSupplementalClassification* cls) const {
     TVmSuppDataList* list = listFor(cls);
     if (!list) return {};
     std::vector<std::string> names;
-    for (const auto& a : list->items) names.push_back(a->SuppData->name());
+    for (const auto& a : list->items)
+        names.push_back(a->SuppData->name());
     return objtext::joinStrings(names, ",");
 }
 
 void TSupplementalClassManager::SetorAppendSuppObjsAssigned(bool doAppend,
                                                             TVmSupplementalClassification* cls,
-                                                            const std::string& how, TVmObject& obj) {
+                                                            const std::string& how,
+                                                            TVmObject& obj) {
     TVmSuppDataList& list = PrepareSuppObjList(obj, cls, !doAppend);
     for (std::string item : objtext::splitQuoted(how, ',', '"')) {
         item = objtext::trim(item);
@@ -330,7 +343,8 @@ namespace {
 // The items an object has for a classification, directly and through the
 // structures that contain it, with the rules of single assignments.
 struct SuppWalk {
-    std::vector<std::pair<TVmSupplementalData*, const TVmObject*>> taken;  // item, through (null: direct)
+    std::vector<std::pair<TVmSupplementalData*, const TVmObject*>>
+        taken;  // item, through (null: direct)
 };
 
 SuppWalk walkSupp(const TVmSupplementalClassification* cls, const TVmObject& obj) {
@@ -348,8 +362,8 @@ SuppWalk walkSupp(const TVmSupplementalClassification* cls, const TVmObject& obj
         TVmSupplementalData* d = items.item(i);
         if (d->classification() != cls) continue;
         for (const auto& [x, a] : d->ContainedObjects)
-            if (obj.classInfo().CanInheritSuppDataContainmentFrom(&x->classInfo(),
-                                                                  cls->fObjectsInheritFromStructures))
+            if (obj.classInfo().CanInheritSuppDataContainmentFrom(
+                    &x->classInfo(), cls->fObjectsInheritFromStructures))
                 temp.push_back(makeVm<TVmSupplementalDataAssignment>(d, x));
     }
     sortAssignments(temp);
@@ -381,10 +395,12 @@ std::string TSupplementalClassManager::GetSuppObjs(const TVmSupplementalClassifi
     return text;
 }
 
-bool TSupplementalClassManager::IsContainedBy(const TVmSupplementalData* data, const TVmObject& obj) {
+bool TSupplementalClassManager::IsContainedBy(const TVmSupplementalData* data,
+                                              const TVmObject& obj) {
     if (!data || !data->classification()) return false;
     SuppWalk w = walkSupp(data->classification(), obj);
-    return std::any_of(w.taken.begin(), w.taken.end(), [data](const auto& t) { return t.first == data; });
+    return std::any_of(w.taken.begin(), w.taken.end(),
+                       [data](const auto& t) { return t.first == data; });
 }
 
 bool TSupplementalClassManager::IsContainedByClass(const TVmSupplementalClassification* cls,
@@ -398,7 +414,10 @@ bool TSupplementalClassManager::IsContainedByClass(const TVmSupplementalClassifi
 TVmSupplementalData::TVmSupplementalData(TVmGenericDataModel* dm, const std::string& name,
                                          TVmSupplementalClassification* classification,
                                          TVmSupplementalDataList* owner)
-    : fOwner(owner), fclassification(classification), TheDataModel(dm), fname(objtext::trim(name)) {}
+    : fOwner(owner),
+      fclassification(classification),
+      TheDataModel(dm),
+      fname(objtext::trim(name)) {}
 
 TVmSupplementalData::TVmSupplementalData(TStream& s, int version, TVmGenericDataModel* dm,
                                          TVmSupplementalDataList* owner)
@@ -436,8 +455,10 @@ TVmSupplementalData::TVmSupplementalData(TStream& s, int version, TVmGenericData
 }
 
 TVmSupplementalData::~TVmSupplementalData() {
-    for (auto& [obj, a] : std::vector<std::pair<TVmObject*, TVmSupplementalDataAssignment*>>(ContainedObjects))
-        if (TSupplementalClassManager* m = obj->supplementalClassManager()) m->CleanupForDestructionOfSuppData(this);
+    for (auto& [obj, a] :
+         std::vector<std::pair<TVmObject*, TVmSupplementalDataAssignment*>>(ContainedObjects))
+        if (TSupplementalClassManager* m = obj->supplementalClassManager())
+            m->CleanupForDestructionOfSuppData(this);
     ContainedObjects.clear();
 }
 
@@ -464,12 +485,20 @@ std::string TVmSupplementalData::ClassificationName() const {
     return fclassification ? fclassification->ClassificationName() : std::string();
 }
 
-void TVmSupplementalData::setName(const std::string& n) { fname = objtext::trim(n); }
+void TVmSupplementalData::setName(const std::string& n) {
+    fname = objtext::trim(n);
+}
 
-bool TVmSupplementalData::LatitudeIsValid() const { return flatitude >= -90.0 && flatitude <= 90.0; }
-bool TVmSupplementalData::LongitudeIsValid() const { return flongitude >= -180.0 && flongitude <= 180.0; }
+bool TVmSupplementalData::LatitudeIsValid() const {
+    return flatitude >= -90.0 && flatitude <= 90.0;
+}
+bool TVmSupplementalData::LongitudeIsValid() const {
+    return flongitude >= -180.0 && flongitude <= 180.0;
+}
 
-std::string TVmSupplementalData::whoAmI(TIDType, int) const { return ClassificationName() + " " + fname; }
+std::string TVmSupplementalData::whoAmI(TIDType, int) const {
+    return ClassificationName() + " " + fname;
+}
 
 void TVmSupplementalData::addContained(TVmObject* obj, TVmSupplementalDataAssignment* a) {
     for (auto& e : ContainedObjects)
@@ -486,7 +515,8 @@ void TVmSupplementalData::removeContained(const TVmObject* obj) {
                            ContainedObjects.end());
 }
 
-TVmSupplementalDataAssignment* TVmSupplementalData::containedAssignment(const TVmObject* obj) const {
+TVmSupplementalDataAssignment* TVmSupplementalData::containedAssignment(
+    const TVmObject* obj) const {
     for (const auto& e : ContainedObjects)
         if (e.first == obj) return e.second;
     return nullptr;
@@ -495,7 +525,8 @@ TVmSupplementalDataAssignment* TVmSupplementalData::containedAssignment(const TV
 namespace {
 
 const ClassInfo* filterClassOf(const TVmObject* filter) {
-    if (auto* c = dynamic_cast<const TCriteria*>(filter)) return c->isFilter() ? c->filterObjectClass() : nullptr;
+    if (auto* c = dynamic_cast<const TCriteria*>(filter))
+        return c->isFilter() ? c->filterObjectClass() : nullptr;
     return filter ? &filter->classInfo() : nullptr;
 }
 
@@ -503,7 +534,8 @@ const ClassInfo* filterClassOf(const TVmObject* filter) {
 
 bool TVmSupplementalData::MeetsFilter(const TVmObject* filter) const {
     const ClassInfo* fc = filterClassOf(filter);
-    if (!fc || fc->inheritsFrom(&TVmSupplementalData::Class())) return TVmObject::MeetsFilter(filter);
+    if (!fc || fc->inheritsFrom(&TVmSupplementalData::Class()))
+        return TVmObject::MeetsFilter(filter);
     if (fc->inheritsFrom(&TVmSupplementalClassification::Class()))
         return fclassification && fclassification->MeetsFilter(filter);
     if (!fc->AllowContainmentInSupplementalData()) return false;
@@ -569,7 +601,8 @@ void TVmSupplementalData::SecondaryFilterClassObjects(const ClassInfo* fc, const
 
 void TVmSupplementalData::StoreContainedObjects(TStream& s, int version) const {
     s.WriteValue<int32_t>(static_cast<int32_t>(ContainedObjects.size()));
-    for (const auto& [x, a] : ContainedObjects) bridge::streamWriteString(x->WhoAmI(true), s, version >= 265);
+    for (const auto& [x, a] : ContainedObjects)
+        bridge::streamWriteString(x->WhoAmI(true), s, version >= 265);
 }
 
 void TVmSupplementalData::LoadContainedObjects(TStream& s, int version, bool appendCase) {
@@ -587,7 +620,8 @@ void TVmSupplementalData::LoadContainedObjects(TStream& s, int version, bool app
                      !(obj->supplementalClassManager() &&
                        obj->supplementalClassManager()->listFor(fclassification) &&
                        fclassification->fAllowMultipleAssignments);
-        TVmSuppDataList& list = TSupplementalClassManager::PrepareSuppObjList(*obj, fclassification, clear);
+        TVmSuppDataList& list =
+            TSupplementalClassManager::PrepareSuppObjList(*obj, fclassification, clear);
         TSupplementalClassManager::AddSuppObjAssignment(list, this, *obj);
     }
 }
@@ -605,8 +639,8 @@ int TVmSupplementalClassificationList::indexOf(const TVmSupplementalClassificati
     return -1;
 }
 
-TVmSupplementalClassification* TVmSupplementalClassificationList::FindByName(const std::string& name,
-                                                                            int& insertPosition) const {
+TVmSupplementalClassification* TVmSupplementalClassificationList::FindByName(
+    const std::string& name, int& insertPosition) const {
     int i = findSorted(
         count(), [this](int k) { return items_[k]->ClassificationName(); }, name, insertPosition);
     return i < 0 ? nullptr : items_[i].get();
@@ -644,7 +678,8 @@ TVmSupplementalClassification* TVmSupplementalClassificationList::InsertSuppleme
     return items_[std::clamp(insertPosition, 0, count() - 1)].get();
 }
 
-void TVmSupplementalClassificationList::insertLoaded(VmPtr<TVmSupplementalClassification> c, int pos) {
+void TVmSupplementalClassificationList::insertLoaded(VmPtr<TVmSupplementalClassification> c,
+                                                     int pos) {
     pos = std::clamp(pos, 0, count());
     TVmSupplementalClassification* raw = c.get();
     items_.insert(items_.begin() + pos, std::move(c));
@@ -667,7 +702,8 @@ void TVmSupplementalClassificationList::RemoveByName(const std::string& name) {
 }
 
 void TVmSupplementalClassificationList::Clear() {
-    while (count()) remove(items_.back().get());
+    while (count())
+        remove(items_.back().get());
 }
 
 void TVmSupplementalClassificationList::sort() {
@@ -683,7 +719,8 @@ TVmSupplementalData* TVmSupplementalDataList::item(int i) const {
 TVmSupplementalData* TVmSupplementalDataList::FindByNameAndClassificationName(
     const std::string& classification, const std::string& name, int& insertPosition) const {
     int i = findSorted(
-        count(), [this](int k) { return dataKey(items_[k]->ClassificationName(), items_[k]->name()); },
+        count(),
+        [this](int k) { return dataKey(items_[k]->ClassificationName(), items_[k]->name()); },
         dataKey(objtext::trim(classification), objtext::trim(name)), insertPosition);
     return i < 0 ? nullptr : items_[i].get();
 }
@@ -691,16 +728,17 @@ TVmSupplementalData* TVmSupplementalDataList::FindByNameAndClassificationName(
 TVmSupplementalData* TVmSupplementalDataList::FindByNameAndClassificationNameOrInsert(
     const std::string& classification, const std::string& name, TVmGenericDataModel* dm) {
     int pos = 0;
-    if (TVmSupplementalData* d = FindByNameAndClassificationName(classification, name, pos)) return d;
+    if (TVmSupplementalData* d = FindByNameAndClassificationName(classification, name, pos))
+        return d;
     return InsertSupplementalData(classification, name, pos, dm);
 }
 
-TVmSupplementalData* TVmSupplementalDataList::InsertSupplementalData(const std::string& classification,
-                                                                    const std::string& name,
-                                                                    int insertPosition,
-                                                                    TVmGenericDataModel* dm) {
+TVmSupplementalData* TVmSupplementalDataList::InsertSupplementalData(
+    const std::string& classification, const std::string& name, int insertPosition,
+    TVmGenericDataModel* dm) {
     if (!dm || objtext::trim(classification).empty() || objtext::trim(name).empty()) return nullptr;
-    TVmSupplementalClassification* c = SupplementalClassifications().FindByNameOrInsert(classification, dm);
+    TVmSupplementalClassification* c =
+        SupplementalClassifications().FindByNameOrInsert(classification, dm);
     if (!c) return nullptr;
     insertLoaded(makeVm<TVmSupplementalData>(dm, name, c, this), insertPosition);
     return items_[std::clamp(insertPosition, 0, count() - 1)].get();
@@ -712,7 +750,8 @@ void TVmSupplementalDataList::insertLoaded(VmPtr<TVmSupplementalData> d, int pos
     items_.insert(items_.begin() + pos, std::move(d));
 }
 
-std::vector<TVmSupplementalData*> TVmSupplementalDataList::GetListOfSupplementalDataByClassificationName(
+std::vector<TVmSupplementalData*>
+TVmSupplementalDataList::GetListOfSupplementalDataByClassificationName(
     const std::string& classification) const {
     std::vector<TVmSupplementalData*> v;
     std::string key = objtext::upperTrim(classification);
@@ -739,7 +778,8 @@ bool TVmSupplementalDataList::remove(TVmSupplementalData* d) {
 }
 
 void TVmSupplementalDataList::Clear() {
-    while (count()) remove(items_.back().get());
+    while (count())
+        remove(items_.back().get());
 }
 
 void TVmSupplementalDataList::sort() {
@@ -750,17 +790,21 @@ void TVmSupplementalDataList::sort() {
 }
 
 void TVmSupplementalDataList::StoreContainedObjects(TStream& s, int version) const {
-    for (const auto& d : items_) d->StoreContainedObjects(s, version);
+    for (const auto& d : items_)
+        d->StoreContainedObjects(s, version);
 }
 
-void TVmSupplementalDataList::LoadContainedObjects(TStream& s, int version, bool appendCase,
-                                                   const std::vector<TVmSupplementalData*>* forThisCase) {
+void TVmSupplementalDataList::LoadContainedObjects(
+    TStream& s, int version, bool appendCase,
+    const std::vector<TVmSupplementalData*>* forThisCase) {
     if (appendCase || forThisCase) {
         if (!forThisCase) return;
-        for (TVmSupplementalData* d : *forThisCase) d->LoadContainedObjects(s, version, appendCase);
+        for (TVmSupplementalData* d : *forThisCase)
+            d->LoadContainedObjects(s, version, appendCase);
         return;
     }
-    for (const auto& d : items_) d->LoadContainedObjects(s, version, appendCase);
+    for (const auto& d : items_)
+        d->LoadContainedObjects(s, version, appendCase);
 }
 
 TVmSupplementalClassificationList& SupplementalClassifications() {

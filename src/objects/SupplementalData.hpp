@@ -18,7 +18,7 @@ class TVmSupplementalDataList;
 
 // An ordered list of object classes, each at most once.
 class TVmObjectClassList {
-public:
+  public:
     // Replaces the content by the classes named in a comma-separated text,
     // resolved with `findClass`; unknown or refused names are dropped.
     void SetListFromString(const std::string& how,
@@ -27,13 +27,13 @@ public:
     bool contains(const ClassInfo* cls) const;
     const std::vector<const ClassInfo*>& classes() const { return classes_; }
 
-private:
+  private:
     std::vector<const ClassInfo*> classes_;
 };
 
 class TVmSupplementalClassification : public TCustomFieldDescription {
     KX_VM_CLASS(TVmSupplementalClassification)
-public:
+  public:
     TVmSupplementalClassification(const std::string& name, TVmGenericDataModel* dm);
     TVmSupplementalClassification(TStream& s, int version, TVmGenericDataModel* dm);
     void Store(TStream& s, int version) const override;
@@ -54,14 +54,14 @@ public:
     bool fObjectsInheritFromStructures = false;
     std::string fDescriptionOfClass;
 
-private:
+  private:
     std::string fClassificationName;
 };
 
 // One link between a supplemental data item and an object.
 class TVmSupplementalDataAssignment : public TVmObject {
     KX_VM_CLASS(TVmSupplementalDataAssignment)
-public:
+  public:
     TVmSupplementalDataAssignment(TVmSupplementalData* data, TVmObject* obj)
         : SuppData(data), DataObject(obj) {}
     TVmGenericDataModel* getDataModel() const override;
@@ -74,7 +74,7 @@ public:
 
 // The assignments of one object for one classification, sorted.
 class TVmSuppDataList {
-public:
+  public:
     int FindSuppData(const TVmSupplementalData* data) const;
     std::vector<VmPtr<TVmSupplementalDataAssignment>> items;
     void sort();
@@ -82,7 +82,7 @@ public:
 
 // One object's assignments, by classification.
 class TSupplementalClassManager {
-public:
+  public:
     explicit TSupplementalClassManager(TVmObject* owner) : owner_(owner) {}
     ~TSupplementalClassManager();
 
@@ -91,7 +91,8 @@ public:
     static TVmSupplementalDataAssignment* AddSuppObjAssignment(TVmSuppDataList& list,
                                                                TVmSupplementalData* data,
                                                                TVmObject& obj);
-    static TVmSupplementalDataAssignment* HandleAssignment(TVmSupplementalData* data, TVmObject& obj);
+    static TVmSupplementalDataAssignment* HandleAssignment(TVmSupplementalData* data,
+                                                           TVmObject& obj);
     static void HandleRemoval(TVmSupplementalDataAssignment* assignment);
     void CleanupForDestructionOfObject(TVmObject* obj);
     void CleanupForDestructionOfSuppData(const TVmSupplementalData* data);
@@ -103,20 +104,22 @@ public:
     static bool IsContainedBy(const TVmSupplementalData* data, const TVmObject& obj);
     static bool IsContainedByClass(const TVmSupplementalClassification* cls, const TVmObject& obj);
     TVmSuppDataList* listFor(const TVmSupplementalClassification* cls) const;
-    const std::map<const TVmSupplementalClassification*, std::unique_ptr<TVmSuppDataList>>& lists() const {
+    const std::map<const TVmSupplementalClassification*, std::unique_ptr<TVmSuppDataList>>& lists()
+        const {
         return lists_;
     }
 
-private:
+  private:
     TVmObject* owner_;
     std::map<const TVmSupplementalClassification*, std::unique_ptr<TVmSuppDataList>> lists_;
 };
 
 class TVmSupplementalData : public TVmDataObject {
     KX_VM_CLASS(TVmSupplementalData)
-public:
+  public:
     TVmSupplementalData(TVmGenericDataModel* dm, const std::string& name,
-                        TVmSupplementalClassification* classification, TVmSupplementalDataList* owner);
+                        TVmSupplementalClassification* classification,
+                        TVmSupplementalDataList* owner);
     // Load: the record; the classification is looked up by name (never
     // created).
     TVmSupplementalData(TStream& s, int version, TVmGenericDataModel* dm,
@@ -152,19 +155,21 @@ public:
     void removeContained(const TVmObject* obj);
     TVmSupplementalDataAssignment* containedAssignment(const TVmObject* obj) const;
 
-private:
+  private:
     std::string fname;
 };
 
 // The process-wide sorted list of classifications.
 class TVmSupplementalClassificationList {
-public:
+  public:
     int count() const { return static_cast<int>(items_.size()); }
     TVmSupplementalClassification* item(int i) const;
     int indexOf(const TVmSupplementalClassification* c) const;
     TVmSupplementalClassification* FindByName(const std::string& name, int& insertPosition) const;
-    TVmSupplementalClassification* FindByVariableName(const std::string& name, int& insertPosition) const;
-    TVmSupplementalClassification* FindByNameOrInsert(const std::string& name, TVmGenericDataModel* dm);
+    TVmSupplementalClassification* FindByVariableName(const std::string& name,
+                                                      int& insertPosition) const;
+    TVmSupplementalClassification* FindByNameOrInsert(const std::string& name,
+                                                      TVmGenericDataModel* dm);
     TVmSupplementalClassification* InsertSupplementalClassification(const std::string& name,
                                                                     int insertPosition,
                                                                     TVmGenericDataModel* dm);
@@ -175,7 +180,7 @@ public:
     // Re-sorts by name (the order the find relies on).
     void sort();
 
-private:
+  private:
     void indexName(TVmSupplementalClassification* c);
     void unindexName(TVmSupplementalClassification* c);
     std::vector<VmPtr<TVmSupplementalClassification>> items_;
@@ -184,7 +189,7 @@ private:
 
 // The process-wide sorted list of supplemental data.
 class TVmSupplementalDataList {
-public:
+  public:
     int count() const { return static_cast<int>(items_.size()); }
     TVmSupplementalData* item(int i) const;
     TVmSupplementalData* FindByNameAndClassificationName(const std::string& classification,
@@ -207,7 +212,7 @@ public:
     void LoadContainedObjects(TStream& s, int version, bool appendCase,
                               const std::vector<TVmSupplementalData*>* forThisCase);
 
-private:
+  private:
     std::vector<VmPtr<TVmSupplementalData>> items_;
 };
 

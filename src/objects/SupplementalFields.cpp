@@ -19,19 +19,26 @@ namespace {
 
 using TT = TSGFieldTypeType;
 
-TVmSupplementalClassification& asSC(TVmObject& o) { return static_cast<TVmSupplementalClassification&>(o); }
+TVmSupplementalClassification& asSC(TVmObject& o) {
+    return static_cast<TVmSupplementalClassification&>(o);
+}
 const TVmSupplementalClassification& asSC(const TVmObject& o) {
     return static_cast<const TVmSupplementalClassification&>(o);
 }
-TVmSupplementalData& asSD(TVmObject& o) { return static_cast<TVmSupplementalData&>(o); }
-const TVmSupplementalData& asSD(const TVmObject& o) { return static_cast<const TVmSupplementalData&>(o); }
+TVmSupplementalData& asSD(TVmObject& o) {
+    return static_cast<TVmSupplementalData&>(o);
+}
+const TVmSupplementalData& asSD(const TVmObject& o) {
+    return static_cast<const TVmSupplementalData&>(o);
+}
 const TVmSupplementalDataAssignment& asSA(const TVmObject& o) {
     return static_cast<const TVmSupplementalDataAssignment&>(o);
 }
 
 FieldDecl& captioned(ClassInfo& c, uint16_t field, int32_t maxLoc = 0) {
     FieldDecl& d = c.declareField(field);
-    d.avail = [field, maxLoc](const ClassInfo& self, int32_t loc, int32_t& m, TVmGenericDataModel*) {
+    d.avail = [field, maxLoc](const ClassInfo& self, int32_t loc, int32_t& m,
+                              TVmGenericDataModel*) {
         m = maxLoc;
         return loc >= 0 && loc <= maxLoc ? GetObjectFieldCaption(self, field, loc) : std::string();
     };
@@ -98,7 +105,9 @@ void registerClassification(Registry& r) {
         std::string p = GetCaseObjectNamePretty(self.objectName());
         return p.empty() ? std::string("Supplemental Classification") : p;
     };
-    h.objectPathPretty = [](const ClassInfo&, TVmGenericDataModel*) { return std::string("Case Information"); };
+    h.objectPathPretty = [](const ClassInfo&, TVmGenericDataModel*) {
+        return std::string("Case Information");
+    };
     h.allowContainmentInSupplementalData = [](const ClassInfo&) { return false; };
     h.getKeyFields = [](const ClassInfo&) {
         KeyFieldSet k;
@@ -106,7 +115,8 @@ void registerClassification(Registry& r) {
         return k;
     };
     auto var = [&](const char* name, uint16_t field) {
-        c.declareVariableName(VarNameDecl{name, TSGFieldTypeRec{field, 0}, TT::sgFieldTypeUseDefault, ""});
+        c.declareVariableName(
+            VarNameDecl{name, TSGFieldTypeRec{field, 0}, TT::sgFieldTypeUseDefault, ""});
     };
     var("Assign", 4355);
     var("Contain", 4354);
@@ -120,7 +130,13 @@ void registerClassification(Registry& r) {
                            TVmGenericDataModel*) {
         m = 0;
         switch (field) {
-            case 4355: case 4354: case 4352: case 4353: case 3746: case 469: case 2255:
+            case 4355:
+            case 4354:
+            case 4352:
+            case 4353:
+            case 3746:
+            case 469:
+            case 2255:
                 return loc == 0 ? GetObjectFieldCaption(self, field, 0) : std::string();
             default:
                 return std::string();
@@ -131,7 +147,8 @@ void registerClassification(Registry& r) {
         bool assign = f == 4355;
         d.text = [assign](const TVmObject& o, const FieldTextArgs&) {
             const auto& sc = asSC(o);
-            return (assign ? sc.AssignVmDataObjectTypes : sc.ContainVmDataObjectTypes).GetListAsString();
+            return (assign ? sc.AssignVmDataObjectTypes : sc.ContainVmDataObjectTypes)
+                .GetListAsString();
         };
         d.enterLevel = level(kLevelRun);
         d.allowBlanks = [](const ClassInfo&) { return true; };
@@ -144,10 +161,12 @@ void registerClassification(Registry& r) {
     }
     for (uint16_t f : {uint16_t(4352), uint16_t(4353)}) {
         FieldDecl& d = captioned(c, f);
-        bool TVmSupplementalClassification::*flag = f == 4352
-                                                         ? &TVmSupplementalClassification::fAllowMultipleAssignments
-                                                         : &TVmSupplementalClassification::fObjectsInheritFromStructures;
-        d.text = [flag](const TVmObject& o, const FieldTextArgs&) { return BooleanToYesNo(asSC(o).*flag); };
+        bool TVmSupplementalClassification::*flag =
+            f == 4352 ? &TVmSupplementalClassification::fAllowMultipleAssignments
+                      : &TVmSupplementalClassification::fObjectsInheritFromStructures;
+        d.text = [flag](const TVmObject& o, const FieldTextArgs&) {
+            return BooleanToYesNo(asSC(o).*flag);
+        };
         d.enterLevel = level(kLevelRun);
         d.put = [flag](TVmObject& o, int32_t, const std::string& t, std::string&) {
             asSC(o).*flag = bridge::textToBoolean(t);
@@ -161,7 +180,9 @@ void registerClassification(Registry& r) {
     }
     {
         FieldDecl& d = captioned(c, 3746);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) { return asSC(o).fDescriptionOfClass; };
+        d.text = [](const TVmObject& o, const FieldTextArgs&) {
+            return asSC(o).fDescriptionOfClass;
+        };
         d.enterLevel = level(kLevelRun);
         d.allowBlanks = [](const ClassInfo&) { return true; };
         d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
@@ -174,12 +195,16 @@ void registerClassification(Registry& r) {
         d.description = [](const ClassInfo& self, int32_t loc) {
             return GetObjectDescriptionCaption(self, 469, loc) + "\\/:*?\"<>',|";
         };
-        d.text = [](const TVmObject& o, const FieldTextArgs&) { return asSC(o).ClassificationObjectName(); };
+        d.text = [](const TVmObject& o, const FieldTextArgs&) {
+            return asSC(o).ClassificationObjectName();
+        };
         d.enterLevel = level(kLevelNever);
     }
     {
         FieldDecl& d = captioned(c, 2255);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) { return asSC(o).ClassificationName(); };
+        d.text = [](const TVmObject& o, const FieldTextArgs&) {
+            return asSC(o).ClassificationName();
+        };
         d.enterLevel = level(kLevelExternal);
         d.put = [](TVmObject&, int32_t, const std::string&, std::string&) { return true; };
     }
@@ -195,7 +220,9 @@ void registerData(Registry& r) {
         std::string p = GetCaseObjectNamePretty(self.objectName());
         return p.empty() ? std::string("Supplemental Data") : p;
     };
-    h.objectPathPretty = [](const ClassInfo&, TVmGenericDataModel*) { return std::string("Case Information"); };
+    h.objectPathPretty = [](const ClassInfo&, TVmGenericDataModel*) {
+        return std::string("Case Information");
+    };
     h.allowContainmentInSupplementalData = [](const ClassInfo&) { return false; };
     h.dataMaintainerSupport = [](const ClassInfo&) { return TDataMaintainerSupport::dmsupYes; };
     h.getKeyFields = [](const ClassInfo&) {
@@ -216,7 +243,8 @@ void registerData(Registry& r) {
             if (k->AllowContainmentInSupplementalData()) which.push_back(k);
     };
     auto var = [&](const char* name, uint16_t field) {
-        c.declareVariableName(VarNameDecl{name, TSGFieldTypeRec{field, 0}, TT::sgFieldTypeUseDefault, ""});
+        c.declareVariableName(
+            VarNameDecl{name, TSGFieldTypeRec{field, 0}, TT::sgFieldTypeUseDefault, ""});
     };
     var("Classification", 2255);
     var("Name", 2256);
@@ -227,7 +255,9 @@ void registerData(Registry& r) {
     var("Datum", 1532);
     {
         FieldDecl& d = captioned(c, 2255);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) { return asSD(o).ClassificationName(); };
+        d.text = [](const TVmObject& o, const FieldTextArgs&) {
+            return asSD(o).ClassificationName();
+        };
         d.enterLevel = level(kLevelExternal);
         d.put = [](TVmObject&, int32_t, const std::string&, std::string&) { return true; };
     }
@@ -255,7 +285,8 @@ void registerData(Registry& r) {
             return asSD(o).*member;
         };
         num.text = [member, valid](const TVmObject& o, const FieldTextArgs& a) {
-            return valid(asSD(o)) ? bridge::formatReal(asSD(o).*member, a.digits, a.decimals) : std::string();
+            return valid(asSD(o)) ? bridge::formatReal(asSD(o).*member, a.digits, a.decimals)
+                                  : std::string();
         };
         num.enterLevel = level(kLevelRun);
         num.put = [member](TVmObject& o, int32_t, const std::string& t, std::string&) {
@@ -296,9 +327,13 @@ void registerAssignment(Registry& r) {
         std::string p = GetCaseObjectNamePretty(self.objectName());
         return p.empty() ? std::string("Supplemental Data Contained Object") : p;
     };
-    h.objectPathPretty = [](const ClassInfo&, TVmGenericDataModel*) { return std::string("Case Information"); };
+    h.objectPathPretty = [](const ClassInfo&, TVmGenericDataModel*) {
+        return std::string("Case Information");
+    };
     h.allowContainmentInSupplementalData = [](const ClassInfo&) { return false; };
-    h.dataMaintainerSupport = [](const ClassInfo&) { return TDataMaintainerSupport::dmsupYesClassAlwaysInherit; };
+    h.dataMaintainerSupport = [](const ClassInfo&) {
+        return TDataMaintainerSupport::dmsupYesClassAlwaysInherit;
+    };
     h.dataMaintainerHelpExplanation = [](const ClassInfo&) { return std::string("MyObject>"); };
     h.getKeyFields = [](const ClassInfo&) {
         KeyFieldSet k;
@@ -308,7 +343,8 @@ void registerAssignment(Registry& r) {
         return k;
     };
     auto var = [&](const char* name, uint16_t field) {
-        c.declareVariableName(VarNameDecl{name, TSGFieldTypeRec{field, 0}, TT::sgFieldTypeUseDefault, ""});
+        c.declareVariableName(
+            VarNameDecl{name, TSGFieldTypeRec{field, 0}, TT::sgFieldTypeUseDefault, ""});
     };
     var("Classification", 2255);
     var("Name", 2256);
@@ -316,7 +352,9 @@ void registerAssignment(Registry& r) {
     captioned(c, 2255).text = [](const TVmObject& o, const FieldTextArgs&) {
         return asSA(o).SuppData->ClassificationName();
     };
-    captioned(c, 2256).text = [](const TVmObject& o, const FieldTextArgs&) { return asSA(o).SuppData->name(); };
+    captioned(c, 2256).text = [](const TVmObject& o, const FieldTextArgs&) {
+        return asSA(o).SuppData->name();
+    };
     captioned(c, 4061).text = [](const TVmObject& o, const FieldTextArgs&) {
         const TVmObject* x = asSA(o).DataObject;
         return x ? x->WhoAmIByKeyFieldStatus(objectSwitches().KeyIdentifierChoice) : std::string();
@@ -331,9 +369,11 @@ void registerRootSupplementalFields() {
         FieldDecl& d = root.declareField(f);
         const char* suffix = f == 4357 ? " Append" : (f == 4358 ? " Assign" : "");
         auto applies = [f](const ClassInfo& cls, const TVmSupplementalClassification* sc) {
-            return sc && (f == 2256 ? sc->CanContainVmObjectType(&cls) : sc->CanAssignVmObjectType(&cls));
+            return sc &&
+                   (f == 2256 ? sc->CanContainVmObjectType(&cls) : sc->CanAssignVmObjectType(&cls));
         };
-        d.avail = [applies, suffix](const ClassInfo& self, int32_t loc, int32_t& m, TVmGenericDataModel*) {
+        d.avail = [applies, suffix](const ClassInfo& self, int32_t loc, int32_t& m,
+                                    TVmGenericDataModel*) {
             m = SupplementalClassifications().count() - 1;
             TVmSupplementalClassification* sc = SupplementalClassifications().item(loc);
             if (!applies(self, sc)) return std::string();
@@ -341,8 +381,8 @@ void registerRootSupplementalFields() {
         };
         d.header = [applies, suffix](const ClassInfo& self, int32_t loc, TVmGenericDataModel*) {
             TVmSupplementalClassification* sc = SupplementalClassifications().item(loc);
-            std::string h = applies(self, sc) ? sc->ClassificationName()
-                                              : "Supp Data #" + std::to_string(loc);
+            std::string h =
+                applies(self, sc) ? sc->ClassificationName() : "Supp Data #" + std::to_string(loc);
             return h + suffix;
         };
         d.description = [applies, f](const ClassInfo& self, int32_t loc) -> std::string {
@@ -362,7 +402,9 @@ void registerRootSupplementalFields() {
             TSupplementalClassManager* m = o.supplementalClassManager();
             return m ? m->GetSuppObjsAssigned(sc) : std::string();
         };
-        d.enterLevel = [f](const TVmObject&, int32_t) { return f == 2256 ? kLevelNever : kLevelRun; };
+        d.enterLevel = [f](const TVmObject&, int32_t) {
+            return f == 2256 ? kLevelNever : kLevelRun;
+        };
         if (f != 2256)
             d.put = [f](TVmObject& o, int32_t loc, const std::string& t, std::string&) {
                 if (TVmSupplementalClassification* sc = SupplementalClassifications().item(loc))

@@ -10,8 +10,10 @@ namespace kx::objtext {
 
 std::string trim(std::string_view s) {
     std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
+        --e;
     return std::string(s.substr(b, e - b));
 }
 
@@ -29,9 +31,13 @@ std::string lower(std::string_view s) {
     return r;
 }
 
-std::string upperTrim(std::string_view s) { return upper(trim(s)); }
+std::string upperTrim(std::string_view s) {
+    return upper(trim(s));
+}
 
-bool sameText(std::string_view a, std::string_view b) { return compareNoCase(a, b) == 0; }
+bool sameText(std::string_view a, std::string_view b) {
+    return compareNoCase(a, b) == 0;
+}
 
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() && sameText(s.substr(0, prefix.size()), prefix);
@@ -174,13 +180,16 @@ std::string formatFixed(double v, int width, int decimals) {
     char buf[512];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
     std::string r = buf;
-    if (r == "-0" || (r.size() > 1 && r[0] == '-' && r.find_first_not_of("-0.") == std::string::npos))
+    if (r == "-0" ||
+        (r.size() > 1 && r[0] == '-' && r.find_first_not_of("-0.") == std::string::npos))
         r.erase(0, 1);
     if (width > 0 && static_cast<int>(r.size()) < width)
         r.insert(0, static_cast<std::size_t>(width) - r.size(), ' ');
     return r;
 }
 
-std::string intToStr(int64_t v) { return std::to_string(v); }
+std::string intToStr(int64_t v) {
+    return std::to_string(v);
+}
 
 }  // namespace kx::objtext

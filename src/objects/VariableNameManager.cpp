@@ -39,11 +39,12 @@ using FieldKey = std::tuple<const ClassInfo*, int32_t, int32_t>;
 using NameKey = std::pair<const ClassInfo*, std::string>;
 
 class TVmVariableNameManager final : public IVmVariableNameManager {
-public:
+  public:
     void InitializeDataModelVariableNames(const DataModelClass& dm) override {
         std::vector<const ClassInfo*> classes;
         dm.GetListOfSupportedObjectClasses(classes);
-        for (const ClassInfo* c : classes) ensureRegistered(c);
+        for (const ClassInfo* c : classes)
+            ensureRegistered(c);
     }
 
     void AddVariableNameTypeUnits(const ClassInfo* cls, const std::string& name,
@@ -94,7 +95,8 @@ public:
         }
         FieldKey fk{cls, rec.TheField & 0xFFFF, rec.busloc};
         if (byField_.count(fk))
-            throw Exception("Duplicate field for Class = " + className(cls) + "; Variable = " + name);
+            throw Exception("Duplicate field for Class = " + className(cls) +
+                            "; Variable = " + name);
         byField_.emplace(fk, order_.size());
         order_.push_back({fk, e});
         if (rec.busloc == 0 && cls)
@@ -153,7 +155,8 @@ public:
         if (appendLoc) {
             std::string locName;
             if (objectSwitches().UseDefinedNamesInVariableNames)
-                locName = GetLocationNameForField(cls, static_cast<uint16_t>(rec.TheField), rec.busloc);
+                locName =
+                    GetLocationNameForField(cls, static_cast<uint16_t>(rec.TheField), rec.busloc);
             if (locName.empty()) locName = std::to_string(rec.busloc);
             name += ":" + locName;
         }
@@ -215,7 +218,7 @@ public:
         return true;
     }
 
-private:
+  private:
     static std::string className(const ClassInfo* cls) { return cls ? cls->className() : "nil"; }
 
     void ensureRegistered(const ClassInfo* cls) {
@@ -292,12 +295,15 @@ IVmVariableNameManager& GetVmVariableNameManager() {
     return *m;
 }
 
-void ResetVmVariableNameManager() { managerSlot().reset(); }
+void ResetVmVariableNameManager() {
+    managerSlot().reset();
+}
 
 TSGFieldTypeType variableType(const ClassInfo* cls, uint16_t field, int32_t loc) {
     TSGFieldTypeType type = TSGFieldTypeType::SGFieldTypeSingle;
     std::string units;
-    GetVmVariableNameManager().TryGetVariableTypeUnits(cls, TSGFieldTypeRec{field, loc}, type, units);
+    GetVmVariableNameManager().TryGetVariableTypeUnits(cls, TSGFieldTypeRec{field, loc}, type,
+                                                       units);
     return type;
 }
 

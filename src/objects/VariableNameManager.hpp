@@ -17,7 +17,7 @@ namespace kx {
 class DataModelClass;
 
 class IVmVariableNameManager {
-public:
+  public:
     virtual ~IVmVariableNameManager() = default;
 
     // Registers at once every class that the data-model class lists as
@@ -39,10 +39,9 @@ public:
                                                          const std::string& prefix,
                                                          const TSGFieldList* exceptions) = 0;
     // Copies only the fields listed in `onlyThese` (all when null).
-    virtual void CopyVariableNameTypeUnitsBetweenClassesOnlyThese(const ClassInfo* from,
-                                                                  const ClassInfo* to,
-                                                                  const std::string& prefix,
-                                                                  const TSGFieldList* onlyThese) = 0;
+    virtual void CopyVariableNameTypeUnitsBetweenClassesOnlyThese(
+        const ClassInfo* from, const ClassInfo* to, const std::string& prefix,
+        const TSGFieldList* onlyThese) = 0;
     virtual bool TryGetFieldRec(const ClassInfo* cls, const std::string& name,
                                 TSGFieldTypeRec& rec) = 0;
     virtual bool TryGetVariableName(const ClassInfo* cls, const TSGFieldTypeRec& rec,

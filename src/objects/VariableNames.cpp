@@ -28,7 +28,9 @@ std::map<SubstKey, std::pair<uint16_t, int32_t>>*& substitutions() {
     return table;
 }
 
-const ClassInfo* orRoot(const ClassInfo* cls) { return cls ? cls : &TVmObject::Class(); }
+const ClassInfo* orRoot(const ClassInfo* cls) {
+    return cls ? cls : &TVmObject::Class();
+}
 
 // 2256 is the name field of the supplemental data classes themselves.
 bool supplementalNameField(const ClassInfo* cls) {
@@ -72,7 +74,8 @@ bool resolveLocationText(const ClassInfo* cls, uint16_t field, const std::string
         loc = it->second.find(cls, field, t);
     } else if (owner) {
         if (TVmGenericDataModel* dm = owner->getDataModel())
-            if (TVmObject* obj = dm->FindObjectFromSimpleString(t)) loc = owner->getBusLocFromObject(obj);
+            if (TVmObject* obj = dm->FindObjectFromSimpleString(t))
+                loc = owner->getBusLocFromObject(obj);
     }
     return loc >= 0;
 }

@@ -11,7 +11,8 @@
 
 namespace kx {
 
-std::string BuildVariableName(const ClassInfo* cls, uint16_t field, int32_t loc, bool forceLocation);
+std::string BuildVariableName(const ClassInfo* cls, uint16_t field, int32_t loc,
+                              bool forceLocation);
 std::string GetVariableNameForClass(const ClassInfo* cls, uint16_t field, int32_t loc);
 std::string GetVariableNameForClassEx(const ClassInfo* cls, uint16_t field, int32_t loc,
                                       bool forceLocation);
@@ -32,7 +33,8 @@ bool FindFieldByVariableNameForObject(const TVmObject* obj, const std::string& n
 bool FindFieldForClassByVariableName(const ClassInfo* cls, const std::string& name, uint16_t& field,
                                      int32_t& loc, const TVmObject* owner = nullptr);
 bool FindFieldForObjectByVariableName(const TVmObject* obj, const std::string& name,
-                                      uint16_t& field, int32_t& loc, const TVmObject* owner = nullptr);
+                                      uint16_t& field, int32_t& loc,
+                                      const TVmObject* owner = nullptr);
 
 // How the locations of a special field (a field whose location indexes a
 // list: custom fields, calculated fields, expressions, data checks) are
@@ -52,8 +54,8 @@ TVmObject* FindObjectForSpecialField(uint16_t field, int32_t loc, const TVmObjec
 
 // Field substitution (class, field, location) -> (field, location); the
 // first registration of a key stays.
-void RegisterFieldSubstitution(const ClassInfo* cls, uint16_t field, uint16_t newField,
-                               int32_t loc, int32_t newLoc);
+void RegisterFieldSubstitution(const ClassInfo* cls, uint16_t field, uint16_t newField, int32_t loc,
+                               int32_t newLoc);
 // Replaces field and location when substitution is enabled and the key is
 // registered; answers whether it did.
 bool ApplyFieldSubstitution(const ClassInfo* cls, uint16_t& field, int32_t& loc);

@@ -36,9 +36,8 @@ std::unordered_map<const TVmObject*, std::map<MetaKey, std::string>>& metaStore(
     return store;
 }
 
-const char* const kMetaTexts[kMetaTypeCount] = {"None",           "Point Name",
-                                                "Quality",        "Data Source",
-                                                "Previous Value", "Quality Source"};
+const char* const kMetaTexts[kMetaTypeCount] = {"None",        "Point Name",     "Quality",
+                                                "Data Source", "Previous Value", "Quality Source"};
 
 // ---------------------------------------------------------------------
 // The class-level operations of the root class.
@@ -85,8 +84,8 @@ ClassHooks makeRootHooks() {
         auto* f = self.aspect(field, &FieldDecl::busLocDynamic);
         return f ? (*f)(self) : false;
     };
-    h.sgExtraSpecialFieldForWhichNotToUseBusLocIncreasesDynamically =
-        [](const ClassInfo&, uint16_t, int32_t) { return false; };
+    h.sgExtraSpecialFieldForWhichNotToUseBusLocIncreasesDynamically = [](const ClassInfo&, uint16_t,
+                                                                         int32_t) { return false; };
     h.putDataAllowBlanksClass = [](const ClassInfo& self, uint16_t field) {
         auto* f = self.aspect(field, &FieldDecl::allowBlanks);
         return f ? (*f)(self) : false;
@@ -108,7 +107,9 @@ ClassHooks makeRootHooks() {
     h.getKeyFieldsSecondary = [](const ClassInfo&) { return KeyFieldSet{}; };
     h.getExtraKeyFields = [](const ClassInfo&) { return std::vector<TSGFieldTypeRec>{}; };
     h.promptRegardingExtraKeyFieldsWhenWriting = [](const ClassInfo&) { return true; };
-    h.requiredFieldsThatAreNotKeys = [](const ClassInfo&) { return std::vector<TSGFieldTypeRec>{}; };
+    h.requiredFieldsThatAreNotKeys = [](const ClassInfo&) {
+        return std::vector<TSGFieldTypeRec>{};
+    };
     h.getAlternateRequiredField = [](const ClassInfo&, uint16_t, int32_t, uint16_t& af,
                                      int32_t& al) {
         af = 0;
@@ -116,7 +117,9 @@ ClassHooks makeRootHooks() {
         return false;
     };
     h.otherFieldsNeededInFindObjectFromKeyFields = [](const ClassInfo&, TSGFieldList&) {};
-    h.promptRegardingRequiredFieldsThatAreNotKeysWhenWriting = [](const ClassInfo&) { return false; };
+    h.promptRegardingRequiredFieldsThatAreNotKeysWhenWriting = [](const ClassInfo&) {
+        return false;
+    };
     h.handleForcedExistanceOfRequiredFieldsInFindObjectFromKeyFields = [](const ClassInfo&) {
         return false;
     };
@@ -207,7 +210,9 @@ void TVmObject::BeforeDestruction() {
         if (dm->ModelAllowBeforeDestructionCleanup) dm->CleanUpObjectReferences(this);
 }
 
-void TVmObject::ClearOutAll() { screenObjects_.reset(); }
+void TVmObject::ClearOutAll() {
+    screenObjects_.reset();
+}
 
 void VmObjectDeleter::operator()(TVmObject* obj) const {
     if (!obj) return;
@@ -333,8 +338,8 @@ double TVmObject::SGGetValueObj(uint16_t field, int32_t loc, TOutputType ot, boo
     return 0.0;
 }
 
-std::string TVmObject::SGGetFieldTime(uint16_t field, int32_t loc, int32_t digits,
-                                      int32_t decimals, double) const {
+std::string TVmObject::SGGetFieldTime(uint16_t field, int32_t loc, int32_t digits, int32_t decimals,
+                                      double) const {
     return SGGetFieldObj(field, loc, digits, decimals);
 }
 
@@ -364,7 +369,8 @@ int32_t TVmObject::EnterAuthorityLevel(uint16_t field, int32_t loc) const {
 bool TVmObject::PutDataWithMessage(uint16_t field, int32_t loc, const std::string& text,
                                    std::string& message) {
     message.clear();
-    if (auto* f = classInfo().aspect(field, &FieldDecl::put)) return (*f)(*this, loc, text, message);
+    if (auto* f = classInfo().aspect(field, &FieldDecl::put))
+        return (*f)(*this, loc, text, message);
     return false;
 }
 
@@ -392,7 +398,8 @@ bool TVmObject::ToggleAllow(uint16_t field, int32_t loc) const {
     return false;
 }
 
-void TVmObject::ToggleChoices(uint16_t field, int32_t loc, std::vector<std::string>& choices) const {
+void TVmObject::ToggleChoices(uint16_t field, int32_t loc,
+                              std::vector<std::string>& choices) const {
     choices.clear();
     if (auto* f = classInfo().aspect(field, &FieldDecl::toggleChoices)) (*f)(*this, loc, choices);
 }
@@ -404,8 +411,9 @@ void TVmObject::ToggleToNext(uint16_t field, int32_t loc) {
 void TVmObject::ToggleChoicesDialogs(uint16_t field, int32_t loc) {
     std::vector<std::string> choices;
     ToggleChoices(field, loc, choices);
-    std::sort(choices.begin(), choices.end(),
-              [](const std::string& a, const std::string& b) { return objtext::compareNoCase(a, b) < 0; });
+    std::sort(choices.begin(), choices.end(), [](const std::string& a, const std::string& b) {
+        return objtext::compareNoCase(a, b) < 0;
+    });
     // Headless, the list chooser answers its preselected entry: the present
     // text when it is a choice, else the first choice matching *text*.
     std::string present = objtext::trim(SGGetField(field, loc, 0, 0));
@@ -432,7 +440,8 @@ void TVmObject::ToggleChoicesYESNO(std::vector<std::string>& choices) {
 // ---------------------------------------------------------------------
 // Metadata
 
-void TVmObject::sgPutMetaData(uint16_t field, int32_t loc, TMetaType kind, const std::string& text) {
+void TVmObject::sgPutMetaData(uint16_t field, int32_t loc, TMetaType kind,
+                              const std::string& text) {
     metaStore()[this][MetaKey{field, loc, static_cast<uint8_t>(kind)}] = text;
 }
 
@@ -451,7 +460,9 @@ TMetaType TVmObject::FindMetaTypeValue(const std::string& text) {
     return TMetaType::mtNone;
 }
 
-std::size_t metaDataStoreObjectCount() { return metaStore().size(); }
+std::size_t metaDataStoreObjectCount() {
+    return metaStore().size();
+}
 
 // ---------------------------------------------------------------------
 // Display objects and formats
@@ -478,8 +489,14 @@ void TVmObject::enableDynamicFormat(TVmObject* format) {
 // ---------------------------------------------------------------------
 // Boolean texts
 
-std::string BooleanToYesNo(bool b) { return b ? "YES" : "NO "; }
-std::string BooleanToYesOrBlank(bool b) { return b ? "YES" : "   "; }
-std::string BooleanToClosedOpen(bool b) { return b ? "Closed" : "Open  "; }
+std::string BooleanToYesNo(bool b) {
+    return b ? "YES" : "NO ";
+}
+std::string BooleanToYesOrBlank(bool b) {
+    return b ? "YES" : "   ";
+}
+std::string BooleanToClosedOpen(bool b) {
+    return b ? "Closed" : "Open  ";
+}
 
 }  // namespace kx

@@ -19,7 +19,7 @@ class TSupplementalClassManager;
 class TScreenObjectLink;
 
 class TVmObject {
-public:
+  public:
     static ClassInfo& Class();
     virtual const ClassInfo& classInfo() const { return Class(); }
 
@@ -103,7 +103,8 @@ public:
     virtual double SGGetValueTime(uint16_t field, int32_t loc, TOutputType ot, bool& valid,
                                   double time) const;
     // Another object answers the field (possibly under another address).
-    virtual bool sgIsDelegatedField(uint16_t& field, int32_t& loc, const TVmObject*& delegate) const;
+    virtual bool sgIsDelegatedField(uint16_t& field, int32_t& loc,
+                                    const TVmObject*& delegate) const;
     virtual std::string sgGetFieldNonBlank(uint16_t field, int32_t loc, int32_t digits,
                                            int32_t decimals, TVmGenericDataModel* dm) const;
     virtual int32_t sgGetFieldPadSpacesForAUX(uint16_t /*field*/, int32_t /*loc*/) const {
@@ -193,16 +194,18 @@ public:
     // --- Display objects flagged when the object goes ---
     void addScreenObjectToFlag(TScreenObjectLink* screenObject);
     void removeScreenObjectToFlag(TScreenObjectLink* screenObject);
-    const std::vector<TScreenObjectLink*>* screenObjectsToFlag() const { return screenObjects_.get(); }
+    const std::vector<TScreenObjectLink*>* screenObjectsToFlag() const {
+        return screenObjects_.get();
+    }
 
     // --- Enabled conditional formats (kept sorted by address) ---
     const std::vector<TVmObject*>* EnabledDynamicFormats() const { return enabledFormats_.get(); }
     void enableDynamicFormat(TVmObject* format);
 
-protected:
+  protected:
     TDataMaintainerRoot* dataMaintainer_ = nullptr;
 
-private:
+  private:
     std::unique_ptr<TSupplementalClassManager> suppManager_;
     std::unique_ptr<std::vector<TScreenObjectLink*>> screenObjects_;
     std::unique_ptr<std::vector<TVmObject*>> enabledFormats_;
@@ -224,7 +227,7 @@ VmPtr<T> makeVm(A&&... args) {
 // A display object that shows an object and is flagged for deletion when
 // that object is destroyed (the screen-objects layer implements it).
 class TScreenObjectLink {
-public:
+  public:
     virtual ~TScreenObjectLink() = default;
     virtual void FlaggedForDeletion(bool on) = 0;
     virtual void SetTheLink(TVmObject* obj) = 0;
