@@ -3,9 +3,8 @@
 //
 // TSparseVectorPath is the ordered list of columns that a substitution with
 // a sparse right-hand side visits: forward from PathHd, backward from
-// PathEnd. TMathUnitIntegerList is an ascending chain of distinct integers.
-// Callers walk both directly through their public links; each structure
-// owns its records and frees them when it is destroyed.
+// PathEnd. Callers walk it directly through its public links; the path owns
+// its records and frees them when it is destroyed.
 #include <cstdint>
 
 #include "core/Complex.hpp"
@@ -45,30 +44,6 @@ class TSparseVectorElement : public TObject {
     int32_t tempint = 0;  // scratch value for the element's user
     int32_t Index;
     VmDComplex Value;
-};
-
-class TMathUnitIntegerListElement : public TObject {
-  public:
-    explicit TMathUnitIntegerListElement(int32_t theInt) : TheInt(theInt) {}
-
-    int32_t TheInt;
-    TMathUnitIntegerListElement* Next = nullptr;
-};
-
-class TMathUnitIntegerList : public TObject {
-  public:
-    TMathUnitIntegerList() = default;
-    ~TMathUnitIntegerList() override { Clear(); }
-    TMathUnitIntegerList(const TMathUnitIntegerList&) = delete;
-    TMathUnitIntegerList& operator=(const TMathUnitIntegerList&) = delete;
-
-    // Links theInt in at its ascending place unless it is already held.
-    void Add(int32_t theInt);
-    bool Find(int32_t theInt) const;
-    void Clear();
-
-    int32_t Count = 0;
-    TMathUnitIntegerListElement* Head = nullptr;
 };
 
 }  // namespace kx

@@ -64,11 +64,12 @@ TEST(Complex, PolarAndTranscendentalForms) {
     expectNear(ComplexSinh({0, M_PI / 2}), 0, 1);
     expectNear(ComplexTanh({1, 0}), std::tanh(1.0), 0);
 
-    EXPECT_EQ(RealPower(2, 10), 1024);
-    EXPECT_EQ(RealPower(-2, 3), -8);
-    EXPECT_EQ(RealPower(2, -2), 0.25);
-    EXPECT_EQ(RealPower(0, 3), 0);
-    EXPECT_NEAR(RealPower(2, 0.5), std::sqrt(2.0), 1e-15);
+    // The magnitude power: whole exponents by repeated multiplication.
+    EXPECT_EQ(VmDComplex({2, 0}).Power(10).re, 1024);
+    EXPECT_EQ(VmDComplex({2, 0}).Power(-2).re, 0.25);
+    EXPECT_EQ(VmDComplex({0, 0}).Power(3).re, 0);
+    expectNear(VmDComplex({0, 0}).Power(0), 1, 0);
+    EXPECT_NEAR(VmDComplex({2, 0}).Power(0.5).re, std::sqrt(2.0), 1e-15);
 }
 
 }  // namespace
