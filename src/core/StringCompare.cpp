@@ -1,7 +1,5 @@
 #include "core/StringCompare.hpp"
 
-#include <cstring>
-
 namespace kx {
 
 // ---- UTF-8 helpers ---------------------------------------------------------
@@ -140,92 +138,6 @@ const std::u32string& AllWhiteSpaceChars() {
     return table;
 }
 
-// ---- Hashing ---------------------------------------------------------------
-
-namespace {
-
-inline uint32_t rot(uint32_t x, int k) {
-    return (x << k) | (x >> (32 - k));
-}
-
-inline void mix(uint32_t& a, uint32_t& b, uint32_t& c) {
-    a -= c;
-    a ^= rot(c, 4);
-    c += b;
-    b -= a;
-    b ^= rot(a, 6);
-    a += c;
-    c -= b;
-    c ^= rot(b, 8);
-    b += a;
-    a -= c;
-    a ^= rot(c, 16);
-    c += b;
-    b -= a;
-    b ^= rot(a, 19);
-    a += c;
-    c -= b;
-    c ^= rot(b, 4);
-    b += a;
-}
-
-inline void finalMix(uint32_t& a, uint32_t& b, uint32_t& c) {
-    c ^= b;
-    c -= rot(b, 14);
-    a ^= c;
-    a -= rot(c, 11);
-    b ^= a;
-    b -= rot(a, 25);
-    c ^= b;
-    c -= rot(b, 16);
-    a ^= c;
-    a -= rot(c, 4);
-    b ^= a;
-    b -= rot(a, 14);
-    c ^= b;
-    c -= rot(b, 24);
-}
-
-// Little-endian 32-bit word of up to four bytes (missing bytes are 0).
-inline uint32_t word(const unsigned char* p, std::size_t count) {
-    uint32_t w = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        w |= static_cast<uint32_t>(p[i]) << (8 * i);
-    return w;
-}
-
-}  // namespace
-
-uint32_t hashLittle(const void* key, std::size_t length, uint32_t initval) {
-    const auto* k = static_cast<const unsigned char*>(key);
-    uint32_t a, b, c;
-    a = b = c = 0xDEADBEEFu + static_cast<uint32_t>(length) + initval;
-    while (length > 12) {
-        a += word(k, 4);
-        b += word(k + 4, 4);
-        c += word(k + 8, 4);
-        mix(a, b, c);
-        length -= 12;
-        k += 12;
-    }
-    if (length == 0) return c;
-    a += word(k, length < 4 ? length : 4);
-    if (length > 4) b += word(k + 4, length < 8 ? length - 4 : 4);
-    if (length > 8) c += word(k + 8, length - 8);
-    finalMix(a, b, c);
-    return c;
-}
-
-uint32_t hashUtf16Le(std::string_view text) {
-    std::u16string units = utf8ToUtf16(text);
-    std::string bytes(units.size() * 2, '\0');
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        bytes[2 * i] = static_cast<char>(units[i] & 0xFF);
-        bytes[2 * i + 1] = static_cast<char>(units[i] >> 8);
-    }
-    return hashLittle(bytes.data(), bytes.size(), 0);
-}
-
 // ---- Case-insensitive comparers ---------------------------------------------
 
 namespace {
@@ -294,7 +206,7 @@ int32_t TCaseInsensitiveStringEqualityComparer::ClassGetHashCode(std::string_vie
     std::string normal(value);
     for (char& c : normal)
         c = asciiUpper(c);
-    return static_cast<int32_t>(hashUtf16Le(normal));
+    return static_cast<int32_t>(HashKeyText(normal));
 }
 
 int32_t TCaseInsensitiveStringComparer::ClassCompare(std::string_view left,

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ObjectHashTable.hpp"
+
 namespace kx {
 
 // ---- UTF-8 helpers ---------------------------------------------------------
@@ -40,15 +42,9 @@ const std::u32string& Latin1WhiteSpaceChars();
 // U+FFFF, ascending.
 const std::u32string& AllWhiteSpaceChars();
 
-// ---- Hashing ---------------------------------------------------------------
-
-// Bob Jenkins' lookup3 hash, byte-order form "hashlittle".
-uint32_t hashLittle(const void* key, std::size_t length, uint32_t initval);
-// hashLittle with initial value 0 over the UTF-16 code units of a text,
-// little-endian, two bytes per unit.
-uint32_t hashUtf16Le(std::string_view text);
-
 // ---- Case-insensitive comparers ---------------------------------------------
+// The hashes are Bob Jenkins' lookup3 (HashLittle, HashKeyText of
+// ObjectHashTable.hpp) over the UTF-16 code units of the text.
 
 // Equality of names: both texts trimmed (every character up to U+0020 at both
 // ends) and ASCII upper-cased, then compared unit by unit. The hash uses the
@@ -75,7 +71,7 @@ class TCaseInsensitiveStringComparer {
     static int32_t ClassCompare(std::string_view left, std::string_view right);
 };
 
-// Identity of objects: equal when the same object; the hash is hashLittle of
+// Identity of objects: equal when the same object; the hash is HashLittle of
 // the 8 bytes of the reference.
 template <typename T>
 class TObjectAsPointerEqualityComparer {
@@ -86,7 +82,7 @@ class TObjectAsPointerEqualityComparer {
     static bool ClassEquals(const T* left, const T* right) { return left == right; }
     static int32_t ClassGetHashCode(const T* value) {
         uint64_t bits = reinterpret_cast<uintptr_t>(value);
-        return static_cast<int32_t>(hashLittle(&bits, sizeof bits, 0));
+        return static_cast<int32_t>(HashLittle(&bits, sizeof bits, 0));
     }
 };
 
