@@ -7,20 +7,20 @@
 namespace kx {
 
 class Exception : public std::runtime_error {
-public:
+  public:
     explicit Exception(const std::string& message) : std::runtime_error(message) {}
 };
 
 // A binary or text stream could not be read as its format says (short read,
 // a count larger than the bytes that remain, a bad tag).
 class EReadError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
 // A stream could not be written.
 class EWriteError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 

@@ -13,7 +13,7 @@ namespace kx {
 enum class SeekOrigin { Begin, Current, End };
 
 class TStream {
-public:
+  public:
     virtual ~TStream() = default;
 
     // Reads up to count bytes; returns how many were read.
@@ -57,7 +57,7 @@ public:
 
 // A growable in-memory stream.
 class TMemoryStream : public TStream {
-public:
+  public:
     TMemoryStream() = default;
     explicit TMemoryStream(std::vector<uint8_t> bytes) : data_(std::move(bytes)) {}
 
@@ -76,7 +76,7 @@ public:
     std::vector<uint8_t>& Bytes() { return data_; }
     const uint8_t* Memory() const { return data_.data(); }
 
-private:
+  private:
     std::vector<uint8_t> data_;
     int64_t pos_ = 0;
 };
@@ -85,7 +85,7 @@ private:
 enum class FileMode { OpenRead, OpenReadWrite, Create };
 
 class TFileStream : public TStream {
-public:
+  public:
     // Raises kx::Exception with the file name and reason when the file
     // cannot be opened or created.
     TFileStream(const std::string& fileName, FileMode mode);
@@ -101,7 +101,7 @@ public:
 
     const std::string& FileName() const { return fileName_; }
 
-private:
+  private:
     std::string fileName_;
     std::FILE* file_ = nullptr;
 };

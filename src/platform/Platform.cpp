@@ -1,3 +1,0 @@
-// Placeholder translation unit so the platform library has a source file
-// until its parts land.
-namespace kx::platform {}
