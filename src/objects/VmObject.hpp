@@ -160,7 +160,7 @@ class TVmObject {
     std::string whoAmINoSpaces(TIDType idBy, bool includeObjectName) const;
     // A strict weak ordering: object names first, then the numeric
     // identification; objects without a numeric identification order after
-    // those with one and among themselves by their simple identification.
+    // those with one and among themselves by the text of that identification.
     int whoAmINumericCompare(const TVmObject& other) const;
     std::string WhoAmIByKeyFieldStatus(int how) const;
     std::string WhoAmIByLabel() const;
