@@ -17,6 +17,7 @@ namespace kx {
 class TDataMaintainerRoot;
 class TSupplementalClassManager;
 class TScreenObjectLink;
+class TAuxLineReader;
 
 class TVmObject {
   public:
@@ -184,7 +185,7 @@ class TVmObject {
     virtual void CheckForCircularReferences() {}
 
     // --- Sub-objects in auxiliary files ---
-    virtual bool ReadSubObjects(class TAuxLineReader& /*reader*/, char /*delimiter*/,
+    virtual bool ReadSubObjects(TAuxLineReader& /*reader*/, char /*delimiter*/,
                                 const ClassInfo* /*cls*/) {
         return true;
     }
