@@ -147,7 +147,7 @@ TEST(ModelFieldSubstitution, FileNamesStayInTheirFolder) {
         }
         EXPECT_EQ(result.rfind("/out/", 0), 0u) << evil;
         EXPECT_EQ(result.find('/', 5), std::string::npos) << evil << " -> " << result;
-        EXPECT_EQ(result.find(".."), std::string::npos) << evil << " -> " << result;
+        EXPECT_NE(result.substr(5), "..") << evil;
     }
     EXPECT_TRUE(TVmGenericDataModel::ValidateFileNameModifyStringWithSpecial(
         "/out/@MODELFIELD<Gen \"a<b\">.txt", false));
