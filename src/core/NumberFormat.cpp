@@ -256,6 +256,7 @@ std::string FormatRealFitWidth(double value, int32_t width, int32_t decimals, bo
 std::string FormatRealSignificantPadded(double value, int32_t width, int32_t decimals,
                                         int32_t significant) {
     const double a = std::fabs(value);
+    significant = std::clamp(significant, -kMaxDecimals, kMaxDecimals);
     int k = -1;
     for (int i = 0; i <= significant + 5; ++i) {
         if (a >= std::pow(10.0, significant - 1 - i)) {
