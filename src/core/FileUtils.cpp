@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/MessageBoxes.hpp"
+#include "core/StringClass.hpp"
 #include "platform/MessageBoxGate.hpp"
 #include "platform/TempFolder.hpp"
 #include "platform/TextCodec.hpp"
@@ -165,6 +166,20 @@ void FileClass::createFile(const std::string& fname) {
 
 std::string FileClass::readlnTrim(TTextFile& file) {
     return trimmed(file.readLine());
+}
+
+bool FileClass::isValidFileName(const std::string& name) {
+    return StringClass::isValidInFileName(trimmed(name), true, true);
+}
+
+TVmFileType FileClass::GetFileTypeFromExt(const std::string& filename) {
+    std::string base = extractFileNameUnix(filename);
+    std::size_t dot = base.rfind('.');
+    std::string ext = upperAscii(dot == std::string::npos ? std::string() : base.substr(dot));
+    for (std::size_t i = 0; i < FileTypes.size(); ++i) {
+        if (upperAscii(FileTypes[i].ext) == ext) return static_cast<TVmFileType>(i);
+    }
+    return TVmFileType::VmMisc;
 }
 
 std::string FileClass::extractFilePathUnix(const std::string& path) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Exception.hpp"
+#include "core/GlobalEnums.hpp"
 
 namespace kx {
 
@@ -82,6 +83,9 @@ class FileClass {
     static void createFile(const std::string& fname);
     static std::string readlnTrim(TTextFile& file);
 
+    // Every character of the trimmed name may stand in a file name with
+    // its extension and path.
+    static bool isValidFileName(const std::string& name);
     static std::string extractFilePathUnix(const std::string& path);
     static std::string extractFileNameUnix(const std::string& path);
     static char determineDirectoryDelimiter(const std::string& path, char preferredDelim);
@@ -93,6 +97,9 @@ class FileClass {
     // same text give whether dest exists.
     static bool copyFile(const std::string& source, const std::string& dest,
                          bool overwriteReadOnly);
+    // The first entry of the file type table whose extension matches the
+    // name's (ASCII case ignored); VmMisc when none does.
+    static TVmFileType GetFileTypeFromExt(const std::string& filename);
     // True when the file does not exist or is not read-only; otherwise false,
     // after a message box when NotifyUser is set.
     static bool CheckFileAttrForSave(const std::string& TheFileName, bool NotifyUser);

@@ -1,12 +1,15 @@
 #include "core/TextFileReader.hpp"
 
 #include <charconv>
+#include <climits>
 #include <cstdio>
 
 #include "core/Exception.hpp"
 #include "core/FileUtils.hpp"
 #include "core/MessageBoxes.hpp"
 #include "core/MessageLog.hpp"
+#include "core/StringClass.hpp"
+#include "core/TextConvert.hpp"
 #include "platform/TextCodec.hpp"
 
 namespace kx {
@@ -430,19 +433,7 @@ std::string TFileStringList::ReadString() {
 
 std::string TFileStringList::ReadStringAllowSpaces(bool DoUpperCase, bool DoRemoveBlanks) {
     std::string s = ReadToken(true, true);
-    if (DoRemoveBlanks) {
-        std::string kept;
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            if (s[i] == ' ') continue;
-            // U+00A0, the non-breaking space, in UTF-8.
-            if (s[i] == '\xC2' && i + 1 < s.size() && s[i + 1] == '\xA0') {
-                ++i;
-                continue;
-            }
-            kept += s[i];
-        }
-        s = std::move(kept);
-    }
+    if (DoRemoveBlanks) s = RemoveBlanks(s);
     if (DoUpperCase) upperAscii(s);
     return s;
 }
@@ -468,35 +459,8 @@ std::string TFileStringList::ReadString2(const std::string& Default, bool RightJ
 }
 
 int32_t TFileStringList::ReadInt(int32_t Default) {
-    std::string t = trimmed(ReadString());
-    if (t.empty()) return Default;
-    std::size_t i = 0;
-    bool negative = false;
-    if (t[0] == '-' || t[0] == '+') {
-        negative = t[0] == '-';
-        i = 1;
-    }
-    int base = 10;
-    if (i < t.size() && t[i] == '$') {
-        base = 16;
-        ++i;
-    } else if (i + 1 < t.size() && t[i] == '0' && (t[i + 1] == 'X')) {
-        base = 16;
-        i += 2;
-    } else if (i < t.size() && t[i] == 'X') {
-        base = 16;
-        ++i;
-    }
-    if (i >= t.size()) return Default;
-    int64_t v = 0;
-    auto [end, ec] = std::from_chars(t.data() + i, t.data() + t.size(), v, base);
-    if (ec != std::errc() || end != t.data() + t.size()) return Default;
-    if (negative) v = -v;
-    if (base == 16 && !negative && v > INT32_MAX && v <= static_cast<int64_t>(UINT32_MAX)) {
-        v = static_cast<int32_t>(static_cast<uint32_t>(v));  // hexadecimal bit patterns
-    }
-    if (v < INT32_MIN || v > INT32_MAX) return Default;
-    return static_cast<int32_t>(v);
+    int32_t value = 0;
+    return StringClass::isInteger(trimmed(ReadString()), value) ? value : Default;
 }
 
 bool TFileStringList::ConvertNumberToken(std::string token, double& value) {

@@ -60,6 +60,22 @@ TEST(FileClass, PathTexts) {
     EXPECT_EQ(FileClass::GetFilenameWithoutLeadingForwardSlash("a"), "a");
 }
 
+TEST(FileClass, FileTypeFromTheExtensionAndValidNames) {
+    auto saved = FileTypes;
+    for (std::size_t i = 0; i < FileTypes.size(); ++i)
+        FileTypes[i].ext = ".t" + std::to_string(i);
+    FileTypes[static_cast<std::size_t>(TVmFileType::VmAUX)].ext = ".aux";
+    EXPECT_EQ(FileClass::GetFileTypeFromExt("/x/case.AUX"), TVmFileType::VmAUX);
+    EXPECT_EQ(FileClass::GetFileTypeFromExt("noext"), TVmFileType::VmMisc);
+    EXPECT_EQ(FileClass::GetFileTypeFromExt("dir.aux/file"), TVmFileType::VmMisc);
+    // An entry without extension matches a name without one.
+    FileTypes[3].ext = "";
+    EXPECT_EQ(FileClass::GetFileTypeFromExt("noext"), static_cast<TVmFileType>(3));
+    FileTypes = saved;
+    EXPECT_TRUE(FileClass::isValidFileName("  C:\\dir\\case.pwb  "));
+    EXPECT_FALSE(FileClass::isValidFileName("a?b"));
+}
+
 TEST_F(FileUtilsTest, TextFilesAreEightBitWithCrLf) {
     TTextFile f;
     std::string error;
