@@ -241,6 +241,7 @@ void TCircularListBoxGeneric::CopyToStringList(std::vector<std::string>* SL) {
 
 void TCircularListBoxGeneric::Clear() {
     rows_.clear();
+    if (MultiSelect) TheSelection.RemoveAll();
     lastRowPending_ = false;
     gridRowCount_ = 1;
     currentRow_ = 0;
@@ -483,6 +484,126 @@ void TCircularListBoxGeneric::DoChangeMaxEntries() {
                    INT32_MIN, maximum)) {
         MaxEntries = maximum;
     }
+}
+
+// ---------------------------------------------------------------------------
+// Selection, find and copy
+
+bool TCircularListBoxGeneric::IsRowSelected(int32_t row) const {
+    if (row < 0 || row >= ItemsCount()) return false;
+    if (MultiSelect) return TheSelection.FindInt(row) >= 0;
+    return row == currentRow_;
+}
+
+void TCircularListBoxGeneric::DoSelectAll() {
+    if (!MultiSelect) return;
+    TheSelection.RemoveAll();
+    if (ItemsCount() > 0) TheSelection.AddRange(0, ItemsCount() - 1, true);
+    Invalidate();
+}
+
+void TCircularListBoxGeneric::DoUnselectAll() {
+    if (MultiSelect) ClearSelected();
+}
+
+void TCircularListBoxGeneric::ClearSelected() {
+    TheSelection.RemoveAll();
+    Invalidate();
+}
+
+int32_t TCircularListBoxGeneric::FirstSelected() const {
+    if (!MultiSelect) return rows_.empty() ? -1 : currentRow_;
+    return TheSelection.Count() == 0 ? -1 : TheSelection.Minimum();
+}
+
+bool TCircularListBoxGeneric::FindNext(const std::string& findText, bool down, bool matchCase) {
+    auto shape = [matchCase](std::string s) {
+        if (!matchCase) {
+            for (char& c : s) {
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            }
+        }
+        return s;
+    };
+    const std::string wanted = shape(findText);
+    int32_t first = FirstSelected();
+    int32_t row = down ? first + 1 : first - 1;
+    row = std::max(std::min(row, ItemsCount() - 1), 0);
+    for (; row >= 0 && row < ItemsCount(); row += down ? 1 : -1) {
+        if (shape(Item(row)).find(wanted) == std::string::npos) continue;
+        if (MultiSelect) {
+            TheSelection.RemoveAll();
+            TheSelection.AddRange(row, row, true);
+        }
+        currentRow_ = row;
+        Invalidate();
+        return true;
+    }
+    ShowMessageBoxOKTopMost(
+        GetMSGCaption(kUnit, "VmS_Msg_SearchstringFindDlgFindTextnotfoundInformation:1"),
+        GetMSGCaption(kUnit, "VmS_Msg_SearchstringFindDlgFindTextnotfoundInformation:2"));
+    return false;
+}
+
+std::string TCircularListBoxGeneric::CopyText() const {
+    std::string text;
+    bool all = TheSelection.Count() == 0;
+    for (int32_t r = 0; r < ItemsCount(); ++r) {
+        if (!all && TheSelection.FindInt(r) < 0) continue;
+        text += GetStringWithTimeStamp(r);
+        text += "\r\n";
+    }
+    return text;
+}
+
+void TCircularListBoxGeneric::ExtendSelectionByMouse(int32_t row, bool ctrl, bool shift) {
+    if (!MultiSelect) return;
+    if (!ctrl) TheSelection.RemoveAll();
+    if (shift) {
+        int32_t anchor = StartAddingtoSelection;
+        if (!ctrl && anchor >= 0) TheSelection.AddRange(anchor, anchor, true);
+        if (anchor >= 0) {
+            int32_t lo = std::min(anchor, row), hi = std::max(anchor, row);
+            if (TheSelection.FindInt(anchor) >= 0) {
+                TheSelection.AddRange(lo, hi, true);
+            } else if (row != anchor) {
+                TheSelection.DeleteRange(lo, hi);
+            }
+        }
+    } else {
+        StartAddingtoSelection = row;
+        DoingAnAdd = TheSelection.FindInt(row) < 0;
+        if (DoingAnAdd) {
+            TheSelection.AddRange(row, row, true);
+        } else {
+            TheSelection.DeleteRange(row, row);
+        }
+    }
+    StopAddingtoSelection = row;
+    Invalidate();
+}
+
+void TCircularListBoxGeneric::LeftClickRow(int32_t row, bool ctrl, bool shift) {
+    bool onRow = row >= 0 && row < ItemsCount();
+    MouseDownItem = LastClickedItem = onRow ? row : -1;
+    if (!onRow) return;
+    ExtendSelectionByMouse(row, ctrl, shift);
+    currentRow_ = row;
+}
+
+void TCircularListBoxGeneric::RightClickRow(int32_t row) {
+    bool onRow = row >= 0 && row < ItemsCount();
+    LastClickedItem = onRow ? row : -1;
+    MouseDownItem = -1;
+    if (onRow && !IsRowSelected(row)) {
+        if (MultiSelect) {
+            TheSelection.RemoveAll();
+            TheSelection.AddRange(row, row, true);
+        } else {
+            currentRow_ = row;
+        }
+    }
+    Invalidate();
 }
 
 // ---------------------------------------------------------------------------
