@@ -7,6 +7,8 @@
 #include <ctime>
 #include <limits>
 
+#include "core/FormatSettings.hpp"
+
 namespace kx {
 
 namespace {

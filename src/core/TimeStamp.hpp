@@ -7,9 +7,10 @@
 #include <string>
 
 #include "core/Exception.hpp"
-#include "core/FormatSettings.hpp"
 
 namespace kx {
+
+struct TFormatSettings;
 
 struct TVmTimeStamp {
     int32_t MicroSeconds = 0;  // 0..59,999,999 when normalised
@@ -41,7 +42,8 @@ TVmTimeStamp UnsetTimeStamp();
 bool TimeStampIsZero(const TVmTimeStamp& stamp);
 bool TimeStampIsUnset(const TVmTimeStamp& stamp);
 // Day number of the date (0001-01-01 = 1) * 1440 + hour * 60 + minute;
-// raises EConvertError for a date that does not exist (years 1..9999).
+// raises EConvertError (core/FormatSettings.hpp) for a date that does not
+// exist (years 1..9999).
 int32_t DateToTimeStampMinutes(int32_t year, int32_t month, int32_t day, int32_t hour,
                                int32_t minute);
 int32_t ComposeMicroSeconds(int32_t second, int32_t millisecond, int32_t microsecond);

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <string>
 
+#include "core/FormatSettings.hpp"
+
 namespace kx {
 namespace {
 
