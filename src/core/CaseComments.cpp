@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/Captions.hpp"
+#include "core/DateTimeText.hpp"
 #include "core/Exception.hpp"
 #include "core/Stream.hpp"
 #include "core/StreamEncoding.hpp"
@@ -48,35 +49,86 @@ int compareTextIgnoringAsciiCase(const std::string& a, const std::string& b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-// The date-and-time text of a date-time: "M/d/yyyy h:mm:ss AM" (the time is
-// left out at midnight).
-std::string dateTimeText(double dt) {
-    if (!std::isfinite(dt) || std::fabs(dt) > 2958466.0) return {};
-    DayAndMs p = splitDateTime(dt);
-    if (p.ms >= static_cast<int64_t>(kMSecsPerDay)) {
-        p.ms -= static_cast<int64_t>(kMSecsPerDay);
-        p.day += 1;
+std::string padded(int32_t v, std::size_t width) {
+    std::string t = std::to_string(v);
+    if (t.size() < width) t.insert(0, width - t.size(), '0');
+    return t;
+}
+
+// Formats date or time parts by a pattern of the format settings: d, dd; M
+// or m, MM or mm (month in a date pattern, minutes in a time pattern); yy,
+// yyyy; h, hh; n, nn; s, ss; "AMPM" or "AM/PM" (12-hour clock); '/' and ':'
+// stand for the date and time separators; other characters are copied.
+std::string formatByPattern(const std::string& pattern, const DateTimeParts& p,
+                            const TFormatSettings& fs, bool timePattern) {
+    const bool twelveHour =
+        pattern.find("AM") != std::string::npos || pattern.find("am") != std::string::npos;
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size();) {
+        if (pattern.compare(i, 5, "AM/PM") == 0 || pattern.compare(i, 5, "am/pm") == 0) {
+            out += p.hour < 12 ? fs.TimeAMString : fs.TimePMString;
+            i += 5;
+            continue;
+        }
+        if (pattern.compare(i, 4, "AMPM") == 0 || pattern.compare(i, 4, "ampm") == 0) {
+            out += p.hour < 12 ? fs.TimeAMString : fs.TimePMString;
+            i += 4;
+            continue;
+        }
+        const char c = pattern[i];
+        const char lc = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        std::size_t run = 1;
+        while (i + run < pattern.size() && pattern[i + run] == c)
+            ++run;
+        const std::size_t width = run >= 2 ? 2 : 1;
+        switch (lc) {
+            case 'd':
+                out += padded(p.day, width);
+                break;
+            case 'm':
+                out += timePattern ? padded(p.minute, width) : padded(p.month, width);
+                break;
+            case 'n':
+                out += padded(p.minute, width);
+                break;
+            case 'y':
+                out += run <= 2 ? padded(p.year % 100, 2) : padded(p.year, 4);
+                break;
+            case 'h': {
+                int32_t h = p.hour;
+                if (twelveHour) h = h % 12 == 0 ? 12 : h % 12;
+                out += padded(h, width);
+                break;
+            }
+            case 's':
+                out += padded(p.second, width);
+                break;
+            case '/':
+                out.append(run, fs.DateSeparator);
+                break;
+            case ':':
+                out.append(run, fs.TimeSeparator);
+                break;
+            default:
+                out.append(run, c);
+        }
+        i += run;
     }
-    // Civil date from days since 1970-01-01.
-    int64_t z = p.day - 25569 + 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    int64_t y = yoe + era * 400;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int64_t d = doy - (153 * mp + 2) / 5 + 1;
-    const int64_t m = mp < 10 ? mp + 3 : mp - 9;
-    if (m <= 2) ++y;
-    std::string out = std::to_string(m) + "/" + std::to_string(d) + "/" + std::to_string(y);
-    const int64_t secs = p.ms / 1000;
-    if (secs == 0) return out;
-    const int64_t h = secs / 3600, mi = (secs / 60) % 60, s = secs % 60;
-    const int64_t h12 = h % 12 == 0 ? 12 : h % 12;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, " %lld:%02lld:%02lld %s", static_cast<long long>(h12),
-                  static_cast<long long>(mi), static_cast<long long>(s), h < 12 ? "AM" : "PM");
-    return out + buf;
+    return out;
+}
+
+// The date-and-time text of a date-time in the process-wide format
+// settings: the short date, then the long time unless the time is midnight.
+std::string dateTimeText(double dt) {
+    DateTimeParts p;
+    if (!DecodeDateTime(dt, p)) return {};
+    const TFormatSettings fs = processFormatSettings();
+    std::string out = formatByPattern(fs.ShortDateFormat, p, fs, false);
+    if (p.hour != 0 || p.minute != 0 || p.second != 0 || p.millisecond != 0) {
+        out += ' ';
+        out += formatByPattern(fs.LongTimeFormat, p, fs, true);
+    }
+    return out;
 }
 
 bool isOwnField(int16_t field) {

@@ -3,6 +3,7 @@
 #include "core/CaseComments.hpp"
 #include "core/Exception.hpp"
 #include "core/FieldNameTable.hpp"
+#include "core/FormatSettings.hpp"
 #include "core/Stream.hpp"
 #include "core/StreamEncoding.hpp"
 
@@ -112,6 +113,16 @@ TEST(CaseComments, FieldBehaviour) {
     EXPECT_EQ(c.SGGetFieldObj(3747, 0), "3/15/2023 6:00:00 PM");
     EXPECT_EQ(c.SGGetFieldObj(1, 0), "");
     EXPECT_EQ(TVmCaseComment(45000.0, "", "").SGGetFieldObj(3747, 0), "3/15/2023");
+    // The user's format settings decide the text.
+    const TFormatSettings saved = processFormatSettings();
+    TFormatSettings de = saved;
+    de.ShortDateFormat = "dd/MM/yyyy";
+    de.DateSeparator = '.';
+    de.LongTimeFormat = "HH:mm:ss";
+    setProcessFormatSettings(de);
+    EXPECT_EQ(TVmCaseComment(45000.0 + 1.0 / 1440, "", "").SGGetFieldObj(3747, 0),
+              "15.03.2023 00:01:00");
+    setProcessFormatSettings(saved);
     bool ok = false;
     EXPECT_EQ(c.SGGetValueObj(3747, 0, ok), 45000.75);
     EXPECT_TRUE(ok);
