@@ -4,7 +4,11 @@
 
 namespace kx {
 
-double RealPower(double base, double x) {
+namespace {
+// The magnitude power of the complex power: 1 for x = 0, 0 for a zero base
+// with x > 0, repeated multiplication (by squaring) for a whole exponent,
+// otherwise e^(x ln base).
+double magnitudePower(double base, double x) {
     if (x == 0.0) return 1.0;
     if (base == 0.0 && x > 0.0) return 0.0;
     if (std::trunc(x) == x && std::fabs(x) <= 2147483647.0) {
@@ -25,6 +29,7 @@ double RealPower(double base, double x) {
     }
     return std::exp(x * std::log(base));
 }
+}  // namespace
 
 VmDComplex VmDComplex::Sqrt() const {
     double r = std::sqrt(Magnitude());
@@ -33,7 +38,7 @@ VmDComplex VmDComplex::Sqrt() const {
 }
 
 VmDComplex VmDComplex::Power(double x) const {
-    double m = RealPower(Magnitude(), x);
+    double m = magnitudePower(Magnitude(), x);
     double t = Angle() * x;
     return {m * std::cos(t), m * std::sin(t)};
 }

@@ -87,10 +87,6 @@ inline VmDComplex operator/(const VmDComplex& a, const VmDComplex& b) {
     return a.Divide(b);
 }
 
-// The real power function the complex power relies on: 1 for x = 0, 0 for a
-// zero base with x > 0, repeated multiplication (by squaring) for a whole
-// exponent, otherwise e^(x ln base).
-double RealPower(double base, double x);
 
 inline void ComplexClear(VmDComplex& z) {
     z = {0.0, 0.0};

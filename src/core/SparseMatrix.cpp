@@ -364,9 +364,8 @@ TMatEle* TSparMat::SMSetValue(int32_t trow, int32_t tcol, double tvalue, bool in
         checkColumn(tcol);
         if (trow < 1) indexError(trow, fn);
         SetN(std::max(trow, tcol));
-    } else if (tcol < 1 || tcol > fn) {
-        Row(trow);  // an invalid row still raises
-        return nullptr;
+    } else if (trow < 0 || trow > fn || tcol < 1 || tcol > fn) {
+        return nullptr;  // nothing to find outside the matrix
     }
     return Row(trow)->SetValue(trow, tcol, tvalue, insert, sorted, inc);
 }

@@ -56,7 +56,9 @@ void TMemoryStream::SetSize(int64_t size) {
 }
 
 TFileStream::TFileStream(const std::string& fileName, FileMode mode) : fileName_(fileName) {
-    const char* m = mode == FileMode::OpenRead ? "rb" : mode == FileMode::OpenReadWrite ? "r+b" : "w+b";
+    const char* m = mode == FileMode::OpenRead        ? "rb"
+                    : mode == FileMode::OpenReadWrite ? "r+b"
+                                                      : "w+b";
     file_ = std::fopen(fileName.c_str(), m);
     if (!file_) {
         throw Exception("Cannot open file \"" + fileName + "\": " + std::strerror(errno));
@@ -76,7 +78,9 @@ std::size_t TFileStream::Write(const void* buffer, std::size_t count) {
 }
 
 int64_t TFileStream::Seek(int64_t offset, SeekOrigin origin) {
-    int whence = origin == SeekOrigin::Begin ? SEEK_SET : origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;
+    int whence = origin == SeekOrigin::Begin     ? SEEK_SET
+                 : origin == SeekOrigin::Current ? SEEK_CUR
+                                                 : SEEK_END;
     if (fseeko(file_, offset, whence) != 0) return Position();
     return Position();
 }
@@ -89,6 +93,8 @@ int64_t TFileStream::Size() const {
     return end;
 }
 
-int64_t TFileStream::Position() const { return ftello(file_); }
+int64_t TFileStream::Position() const {
+    return ftello(file_);
+}
 
 }  // namespace kx
