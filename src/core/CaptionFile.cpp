@@ -553,25 +553,31 @@ void InitCaptionFileName() {
     s.selector = 1;
 }
 
+bool LoadCaptionFileFrom(const std::string& binaryFileName, TVmCaptionList& TheList,
+                         std::string& status) {
+    bool oneLanguage = false;
+    int32_t version = 0;
+    status.clear();
+    std::error_code ec;
+    if (!binaryFileName.empty() && std::filesystem::is_regular_file(binaryFileName, ec)) {
+        return ReadCaptionBinaryFile(binaryFileName, TheList, oneLanguage, status, version);
+    }
+    std::string xml = binaryFileName;
+    if (xml.size() < 3 || xml.compare(xml.size() - 3, 3, "BIN") != 0) return false;
+    xml.replace(xml.size() - 3, 3, "xml");
+    if (!std::filesystem::is_regular_file(xml, ec)) return false;
+    return ReadCaptionXMLFile(xml, TheList, oneLanguage, status, version);
+}
+
 void LoadCaptionFile() {
     auto& s = state();
-    const std::string bin = GetCaptionFileName();
-    TVmCaptionList& list = *s.list;
-    bool oneLanguage = false;
-    std::string status;
-    int32_t version = 0;
-    std::error_code ec;
-    if (!bin.empty() && std::filesystem::is_regular_file(bin, ec)) {
-        ReadCaptionBinaryFile(bin, list, oneLanguage, status, version);
-    } else {
-        std::string xml = bin;
-        if (xml.size() >= 3 && xml.compare(xml.size() - 3, 3, "BIN") == 0) {
-            xml.replace(xml.size() - 3, 3, "xml");
-            if (std::filesystem::is_regular_file(xml, ec)) {
-                ReadCaptionXMLFile(xml, list, oneLanguage, status, version);
-            }
-        }
+    if (!s.list) {
+        // The first request of the list builds and loads it.
+        GetCaptionList();
+        return;
     }
+    std::string status;
+    LoadCaptionFileFrom(GetCaptionFileName(), *s.list, status);
     std::lock_guard lock(s.mutex);
     s.lastStatus = status;
 }

@@ -53,6 +53,11 @@ void InitCaptionFileName();
 // the process-wide list. Results are not reported to the caller; the status
 // text of the last load is kept for diagnostics.
 void LoadCaptionFile();
+// The same for a given binary file name and list: the binary file when it
+// exists, else the file of the same name with "xml" in place of "BIN", else
+// nothing (false, empty status).
+bool LoadCaptionFileFrom(const std::string& binaryFileName, TVmCaptionList& TheList,
+                         std::string& status);
 std::string GetLastCaptionLoadStatus();
 
 // The process-wide caption list; created, named and loaded on the first call.

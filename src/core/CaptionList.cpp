@@ -34,17 +34,14 @@ std::string TVmGeneralEntryCaption::HashKey() const {
     return MakeHashKey(FID1, FID2);
 }
 
-TVmGeneralEntryCaptionList::TVmGeneralEntryCaptionList() {
-    items_.reserve(512);
-}
+TVmGeneralEntryCaptionList::TVmGeneralEntryCaptionList() : TObjectHashTable(9, 0.75f, true) {}
 TVmGeneralEntryCaptionList::~TVmGeneralEntryCaptionList() = default;
 
 bool TVmGeneralEntryCaptionList::AddGeneralEntryCaption(
     std::unique_ptr<TVmGeneralEntryCaption>& theECap) {
     if (!theECap) return false;
-    std::string key = theECap->HashKey();
-    if (items_.count(key) != 0) return false;
-    items_.emplace(std::move(key), std::move(theECap));
+    if (ValueOf(theECap->HashKey()) != nullptr) return false;
+    Add(theECap.release());
     return true;
 }
 
@@ -80,9 +77,9 @@ bool TVmGeneralThreeEntryCaptionList::UpdateThreeEntryCaption(const TVmGeneralEn
 
 TVmGeneralEntryCaption* TVmGeneralEntryCaptionList::FindGeneralEntryCaption(
     std::string_view tID1, std::string_view tID2) const {
-    auto it = items_.find(
-        TVmGeneralEntryCaption::MakeHashKey(NormalizeCaptionKey(tID1), NormalizeCaptionKey(tID2)));
-    return it == items_.end() ? nullptr : it->second.get();
+    // Every object filed here is a caption entry.
+    return static_cast<TVmGeneralEntryCaption*>(ValueOf(
+        TVmGeneralEntryCaption::MakeHashKey(NormalizeCaptionKey(tID1), NormalizeCaptionKey(tID2))));
 }
 
 namespace {
@@ -171,9 +168,8 @@ int compareBy(const TVmGeneralEntryCaption& a, const TVmGeneralEntryCaption& b, 
 void TVmGeneralEntryCaptionList::GetSortedList(std::vector<TVmGeneralEntryCaption*>& TheList,
                                                TFieldSortCol SortBy) const {
     TheList.clear();
-    TheList.reserve(items_.size());
-    for (const auto& kv : items_)
-        TheList.push_back(kv.second.get());
+    TheList.reserve(static_cast<std::size_t>(Count()));
+    ForEach([&TheList](TVmGeneralEntryCaption& e) { TheList.push_back(&e); });
     // Descending orders are the odd values of the enumeration.
     const bool descending = (static_cast<int>(SortBy) % 2) == 1;
     std::sort(

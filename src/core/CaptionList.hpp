@@ -8,8 +8,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "core/ObjectHashTable.hpp"
 
 namespace kx {
 
@@ -56,7 +57,7 @@ std::string NormalizeCaptionKey(std::string_view key);
 // Base of every caption entry: two keys and two texts. Header and
 // description texts exist only in the entry classes that carry them; here
 // they read empty and writes are ignored.
-class TVmGeneralEntryCaption {
+class TVmGeneralEntryCaption : public IHashable {
   public:
     TVmGeneralEntryCaption() = default;
     virtual ~TVmGeneralEntryCaption() = default;
@@ -83,7 +84,7 @@ class TVmGeneralEntryCaption {
     virtual void SetDescr2(std::string) {}
 
     // U+0001, ID1, U+0002, ID2.
-    std::string HashKey() const;
+    std::string HashKey() const override;
     static std::string MakeHashKey(std::string_view normalizedID1, std::string_view normalizedID2);
 
   private:
@@ -145,16 +146,12 @@ class TVmGeneralThreeEntryCaption : public TVmGeneralEntryCaption {
 class TVmVARCaption : public TVmGeneralThreeEntryCaption {};
 class TVmDISCaption : public TVmGeneralThreeEntryCaption {};
 
-// A hash-keyed list of caption entries that owns its entries.
-class TVmGeneralEntryCaptionList {
+// A hash-keyed list of caption entries that owns its entries (512 buckets
+// to start, load limit 0.75).
+class TVmGeneralEntryCaptionList : public TObjectHashTable {
   public:
     TVmGeneralEntryCaptionList();
-    virtual ~TVmGeneralEntryCaptionList();
-    TVmGeneralEntryCaptionList(const TVmGeneralEntryCaptionList&) = delete;
-    TVmGeneralEntryCaptionList& operator=(const TVmGeneralEntryCaptionList&) = delete;
-
-    int32_t Count() const { return static_cast<int32_t>(items_.size()); }
-    void Clear() { items_.clear(); }
+    ~TVmGeneralEntryCaptionList() override;
 
     // False and nothing added when an entry with the same keys exists (the
     // entry is then handed back through theECap, still the caller's);
@@ -173,12 +170,9 @@ class TVmGeneralEntryCaptionList {
     // Every entry in the table's own order.
     template <typename F>
     void ForEach(F&& f) const {
-        for (const auto& kv : items_)
-            f(*kv.second);
+        auto en = GetEnumerator();
+        while (en.MoveNext()) f(*static_cast<TVmGeneralEntryCaption*>(en.Current()));
     }
-
-  private:
-    std::unordered_map<std::string, std::unique_ptr<TVmGeneralEntryCaption>> items_;
 };
 
 class TVmGeneralOneEntryCaptionList : public TVmGeneralEntryCaptionList {};

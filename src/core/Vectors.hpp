@@ -45,12 +45,12 @@ using TVmVectorSortCompare = int32_t (*)(TObject* item1, TObject* item2);
 inline constexpr const char* kSortedVectorError = "Operation not allowed on sorted vector.";
 inline constexpr const char* kVectorDuplicatesError = "Vector does not allow duplicates";
 
-class TVmVectorBase {
+class TVmVectorBase : public TObject {
   public:
     // When true, Put at a position beyond Count first appends zeros up to it.
     bool AutoSize = false;
 
-    virtual ~TVmVectorBase() = default;
+    ~TVmVectorBase() override = default;
 
     int32_t Count() const { return FCount; }
     // Raises the capacity when needed; when shrinking, calls the virtual
@@ -80,7 +80,7 @@ class TVmVectorBase {
     TVmVectorBase(const TVmVectorBase&) = delete;
     TVmVectorBase& operator=(const TVmVectorBase&) = delete;
     TVmVectorBase(TVmVectorBase&& other) noexcept
-        : AutoSize(other.AutoSize), FCount(other.FCount), FCapacity(other.FCapacity) {
+        : TObject(), AutoSize(other.AutoSize), FCount(other.FCount), FCapacity(other.FCapacity) {
         other.FCount = 0;
         other.FCapacity = 0;
     }

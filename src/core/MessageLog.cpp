@@ -1,0 +1,700 @@
+#include "core/MessageLog.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/Captions.hpp"
+#include "core/Exception.hpp"
+#include "core/MessageBoxes.hpp"
+#include "platform/Clock.hpp"
+#include "platform/MessageBoxGate.hpp"
+
+namespace kx {
+
+namespace {
+
+constexpr const char* kUnit = "CirListBoxUnit";
+// Rows cut from long texts hold at most this many bytes.
+constexpr std::size_t kMaxRowBytes = 255;
+// Pending rows kept while the log file cannot be written.
+constexpr std::size_t kMaxPendingLines = 100000;
+constexpr uint32_t kDefaultSaveIntervalMs = 10000;
+
+bool isBlankText(const std::string& s) {
+    for (unsigned char c : s) {
+        if (c > ' ') return false;
+    }
+    return true;
+}
+
+// Windows-1252 form of a UTF-8 text for the 8-bit log file; characters the
+// code page lacks become '?'.
+std::string toAnsi(const std::string& utf8) {
+    static const uint16_t kHigh[32] = {
+        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        uint32_t cp;
+        std::size_t len;
+        if (c < 0x80) {
+            cp = c;
+            len = 1;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            len = 2;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            len = 3;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07;
+            len = 4;
+        } else {
+            out += '?';
+            ++i;
+            continue;
+        }
+        bool ok = i + len <= utf8.size();
+        for (std::size_t k = 1; ok && k < len; ++k) {
+            unsigned char d = static_cast<unsigned char>(utf8[i + k]);
+            if ((d & 0xC0) != 0x80) ok = false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if (!ok) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        i += len;
+        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+            out += static_cast<char>(cp);
+            continue;
+        }
+        char mapped = '?';
+        for (int k = 0; k < 32; ++k) {
+            if (kHigh[k] != 0 && kHigh[k] == cp) mapped = static_cast<char>(0x80 + k);
+        }
+        out += mapped;
+    }
+    return out;
+}
+
+// Strict integer text: optional blanks, sign and decimal digits.
+bool readInteger(const std::string& text, int32_t& value) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && static_cast<unsigned char>(text[b]) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ')
+        --e;
+    if (b == e) return false;
+    errno = 0;
+    std::string t = text.substr(b, e - b);
+    char* end = nullptr;
+    long v = std::strtol(t.c_str(), &end, 10);
+    if (errno != 0 || end != t.c_str() + t.size() || v < INT32_MIN || v > INT32_MAX) return false;
+    if (!(std::isdigit(static_cast<unsigned char>(t.back())))) return false;
+    value = static_cast<int32_t>(v);
+    return true;
+}
+
+// Days since 1899-12-30 to a civil date (proleptic Gregorian).
+void civilFromDays(int64_t days, int32_t& y, int32_t& m, int32_t& d) {
+    int64_t z = days - 25569 + 719468;  // to days since 1970-01-01, then shifted era base
+    int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    int64_t doe = z - era * 146097;
+    int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    int64_t yy = yoe + era * 400;
+    int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    int64_t mp = (5 * doy + 2) / 153;
+    d = static_cast<int32_t>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int32_t>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int32_t>(yy + (m <= 2 ? 1 : 0));
+}
+
+}  // namespace
+
+int32_t RelatedMessageColor() {
+    return 0xC0FFFF;
+}
+
+int32_t DefaultMinColumnWidth = 50;
+
+std::string LogTimeStampText(double dateTime) {
+    if (!std::isfinite(dateTime)) return {};
+    double dayPart = std::floor(dateTime);
+    int64_t ms = std::llround((dateTime - dayPart) * 86400000.0);
+    int64_t day = static_cast<int64_t>(dayPart);
+    if (ms >= 86400000) {
+        ms -= 86400000;
+        ++day;
+    }
+    int32_t y, m, d;
+    civilFromDays(day, y, m, d);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%d/%d/%d", m, d, y);
+    std::string text = buf;
+    if (ms == 0) return text;
+    int64_t secs = ms / 1000;
+    int h = static_cast<int>(secs / 3600), mi = static_cast<int>(secs / 60 % 60),
+        s = static_cast<int>(secs % 60);
+    int h12 = h % 12 == 0 ? 12 : h % 12;
+    std::snprintf(buf, sizeof buf, " %d:%02d:%02d %s", h12, mi, s, h < 12 ? "AM" : "PM");
+    return text + buf;
+}
+
+// ---------------------------------------------------------------------------
+// Row info
+
+TCircularListBoxGenericRowInfo::TCircularListBoxGenericRowInfo(int32_t theIndentLevel,
+                                                               int32_t theFillColor,
+                                                               int32_t theColor,
+                                                               double theTimeStamp)
+    : IndentLevel(theIndentLevel),
+      FillColor(theFillColor),
+      Color(theColor),
+      TimeStamp(theTimeStamp) {}
+
+void TCircularListBoxGenericRowInfo::SetValues(int32_t theIndentLevel, int32_t theFillColor,
+                                               int32_t theColor, double theTimeStamp) {
+    IndentLevel = theIndentLevel;
+    FillColor = theFillColor;
+    Color = theColor;
+    TimeStamp = theTimeStamp;
+}
+
+// ---------------------------------------------------------------------------
+// The list
+
+TCircularListBoxGeneric::TCircularListBoxGeneric(void* /*AOwner*/, bool tAllowMultiSelect)
+    : PROTECTED_TheMinColWidth(DefaultMinColumnWidth),
+      MultiSelect(tAllowMultiSelect),
+      ATimer(platform::MessageLoop::main()) {
+    ResetColumnWidthToDefault();
+    ATimer.setInterval(kDefaultSaveIntervalMs);
+    ATimer.setOnTimer([this] { DoSaveTimer(); });
+    SaveFileName.clear();
+    SetupList();
+}
+
+TCircularListBoxGeneric::~TCircularListBoxGeneric() {
+    FlushPendingLines();
+}
+
+void TCircularListBoxGeneric::FlushPendingLines() {
+    // No dialog at this point: without a file name the rows stay unwritten.
+    if (!savingEnabled_ || pending_.empty()) return;
+    if (ExpandSaveFileName(SaveFileName, true).empty()) return;
+    bool wasReported = failureReported_;
+    failureReported_ = true;  // no report rows while flushing
+    try {
+        WritePendingLines();
+    } catch (const std::exception& e) {
+        lastSaveError_ = e.what();
+    }
+    failureReported_ = wasReported;
+}
+
+SplitText TCircularListBoxGeneric::SplitLogText(const std::string& text) {
+    SplitText out;
+    std::size_t crlf = text.find("\r\n");
+    if (crlf != std::string::npos && crlf < kMaxRowBytes - 1) {
+        out.first = text.substr(0, crlf);
+        if (crlf + 2 < text.size()) out.rest = text.substr(crlf + 2);
+        return out;
+    }
+    if (text.size() < kMaxRowBytes) {
+        out.first = text;
+        return out;
+    }
+    // The last blank at byte position 254 (from 1) or before ends the row.
+    std::size_t cut = 0;
+    for (std::size_t i = 0; i < kMaxRowBytes - 1; ++i) {
+        if (text[i] == ' ') cut = i + 1;
+    }
+    if (cut == 0) {
+        cut = kMaxRowBytes;
+        // Never cut inside the bytes of one UTF-8 character.
+        while (cut > 1 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
+    }
+    out.first = text.substr(0, cut);
+    if (cut < text.size()) out.rest = text.substr(cut);
+    return out;
+}
+
+void TCircularListBoxGeneric::Add(const std::string& S, bool DoSetFocus) {
+    Add(S, theFColor, clNoFill, DoSetFocus);
+}
+
+void TCircularListBoxGeneric::Add(const std::string& S, int32_t tFColor, bool DoSetFocus) {
+    Add(S, tFColor, clNoFill, DoSetFocus);
+}
+
+void TCircularListBoxGeneric::Add(const std::string& S, int32_t tFColor, int32_t theFillColor,
+                                  bool DoSetFocus) {
+    if (!ContinueAdding) return;
+    if (StringListCopy) StringListCopy->push_back(S);
+    // A chain of mirror lists that leads back to a list already repeating
+    // this text ends there.
+    static std::vector<const TCircularListBoxGeneric*> repeatChain;
+    TCircularListBoxGeneric* mirror = RepeatAllAddCallsInThisGrid;
+    if (mirror && std::find(repeatChain.begin(), repeatChain.end(), mirror) == repeatChain.end()) {
+        repeatChain.push_back(this);
+        try {
+            mirror->Add(S, tFColor, RelatedMessageColor(), false);
+        } catch (...) {
+            repeatChain.pop_back();
+            throw;
+        }
+        repeatChain.pop_back();
+    }
+    SplitText piece = SplitLogText(S);
+    for (;;) {
+        addOneRow(piece.first, tFColor, theFillColor, DoSetFocus);
+        if (!piece.rest) break;
+        piece = SplitLogText(*piece.rest);
+    }
+}
+
+void TCircularListBoxGeneric::addOneRow(const std::string& text, int32_t tFColor,
+                                        int32_t theFillColor, bool DoSetFocus) {
+    double now = platform::localNowAsDateTime();
+    bool repaintDue = false;
+    if (MaxEntries > 0 && ItemsCount() >= MaxEntries) {
+        // The oldest row's record carries the new row: a full log allocates
+        // no records.
+        std::unique_ptr<TCircularListBoxGenericRowInfo> info = std::move(rows_.front().info);
+        info->SetValues(PresentIndentLevel, theFillColor, tFColor, now);
+        rows_.pop_front();
+        rows_.push_back(Row{text, std::move(info)});
+        RefreshCount = (RefreshCount + 1) % 10;
+        repaintDue = RefreshCount == 0;
+    } else {
+        rows_.push_back(Row{text, std::make_unique<TCircularListBoxGenericRowInfo>(
+                                      PresentIndentLevel, theFillColor, tFColor, now)});
+    }
+    if (gridRowCount_ < ItemsCount()) {
+        gridRowCount_ = ItemsCount() + 10;
+        repaintDue = true;
+    }
+    if (HasWindow()) {
+        int32_t w = TextWidth(text) + 15;
+        if (PROTECTED_TheMinColWidth < w) PROTECTED_TheMinColWidth = w;
+        if (columnWidth_ < PROTECTED_TheMinColWidth) {
+            columnWidth_ = w;
+        } else if (columnWidth_ > PROTECTED_TheMinColWidth && columnWidth_ != TheClientWidth()) {
+            columnWidth_ = TheClientWidth();
+        }
+    }
+    if (AlwaysForceSetFocusOnAdd || (DoSetFocus && !NeverSetFocusOnAdd)) {
+        setCaretPositionAtEnd();
+        if (repaintDue) Invalidate();
+    }
+    lastRowPending_ = false;
+    if (savingEnabled_) {
+        pending_.push_back(PendingLine{text, now});
+        lastRowPending_ = true;
+        while (pending_.size() > kMaxPendingLines) {
+            pending_.pop_front();
+            ++droppedPending_;
+        }
+        if (WriteEveryXLines > 0 && LineNumber() % WriteEveryXLines == 0) tryWritePendingLines();
+    }
+}
+
+void TCircularListBoxGeneric::AddStrings(const std::vector<std::string>& SL, bool DoSetFocus) {
+    for (const std::string& s : SL)
+        Add(s, DoSetFocus);
+}
+
+void TCircularListBoxGeneric::AddToLastLine(const std::string& S, bool DoSetFocus) {
+    if (!ContinueAdding) return;
+    if (rows_.empty()) {
+        // Nothing to append to: the text becomes a row of its own.
+        Add(S, DoSetFocus);
+        return;
+    }
+    if (StringListCopy) StringListCopy->push_back(S);
+    rows_.back().text += S;
+    if (lastRowPending_ && !pending_.empty()) pending_.back().text += S;
+    if (AlwaysForceSetFocusOnAdd || (DoSetFocus && !NeverSetFocusOnAdd)) setCaretPositionAtEnd();
+}
+
+void TCircularListBoxGeneric::CopyToStringList(std::vector<std::string>* SL) {
+    StringListCopy = SL;
+}
+
+void TCircularListBoxGeneric::Clear() {
+    rows_.clear();
+    lastRowPending_ = false;
+    gridRowCount_ = 1;
+    currentRow_ = 0;
+    ResetColumnWidthToDefault();
+    ResizeSG();
+}
+
+void TCircularListBoxGeneric::DoClear() {
+    Clear();
+    Invalidate();
+}
+
+std::string TCircularListBoxGeneric::Item(int32_t Index) const {
+    if (Index < 0 || Index >= ItemsCount()) return {};
+    return rows_[static_cast<std::size_t>(Index)].text;
+}
+
+const TCircularListBoxGenericRowInfo* TCircularListBoxGeneric::RowInfo(int32_t Index) const {
+    if (Index < 0 || Index >= ItemsCount()) return nullptr;
+    return rows_[static_cast<std::size_t>(Index)].info.get();
+}
+
+std::string TCircularListBoxGeneric::GetStringWithTimeStamp(int32_t index) const {
+    if (index < 0 || index >= ItemsCount()) return {};
+    const Row& r = rows_[static_cast<std::size_t>(index)];
+    if (ShowTimeStamp && !isBlankText(r.text)) {
+        return LogTimeStampText(r.info->TimeStamp) + " " + r.text;
+    }
+    return r.text;
+}
+
+void TCircularListBoxGeneric::setCaretPositionAtEnd() {
+    if (!rows_.empty()) currentRow_ = ItemsCount() - 1;
+}
+
+void TCircularListBoxGeneric::setCaretPositionAtPos(int32_t thePos) {
+    if (thePos >= 0 && thePos < ItemsCount()) currentRow_ = thePos;
+}
+
+void TCircularListBoxGeneric::ReplaceFontColor(int32_t OldFColor, int32_t NewFColor) {
+    for (Row& r : rows_) {
+        if (r.info->Color == OldFColor) r.info->Color = NewFColor;
+    }
+}
+
+void TCircularListBoxGeneric::SetupList() {
+    Clear();
+}
+
+// ---------------------------------------------------------------------------
+// Settings
+
+bool TCircularListBoxGeneric::setDisableLogging(bool theVal) {
+    ContinueAdding = !theVal;
+    return true;
+}
+
+bool TCircularListBoxGeneric::setMaximumEntries(int32_t theVal) {
+    MaxEntries = theVal;
+    return true;
+}
+
+bool TCircularListBoxGeneric::setWriteEveryXLines(int32_t theVal) {
+    WriteEveryXLines = theVal;
+    return true;
+}
+
+int32_t TCircularListBoxGeneric::getTimerIntervalInSeconds() const {
+    return static_cast<int32_t>(std::lround(ATimer.interval() / 1000.0));
+}
+
+bool TCircularListBoxGeneric::setTimerIntervalInSeconds(int32_t theVal) {
+    // An interval of 0 or below stops the timed writes.
+    ATimer.setInterval(theVal > 0 ? static_cast<uint32_t>(theVal) * 1000u : 0u);
+    return true;
+}
+
+bool TCircularListBoxGeneric::setEnableTimedSaving(bool theVal) {
+    if (savingEnabled_ && !theVal) tryWritePendingLines();
+    savingEnabled_ = theVal;
+    return true;
+}
+
+bool TCircularListBoxGeneric::setSaveFileName(const std::string& theVal) {
+    SaveFileName = theVal;
+    return true;
+}
+
+bool TCircularListBoxGeneric::setUseTimeStamps(bool theVal) {
+    ShowTimeStamp = theVal;
+    Invalidate();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The log file
+
+std::string TCircularListBoxGeneric::ExpandSaveFileName(const std::string& text, bool /*flag*/) {
+    return text;
+}
+
+std::string TCircularListBoxGeneric::rowTextForFile(const PendingLine& line) const {
+    if (ShowTimeStamp && !isBlankText(line.text)) {
+        return toAnsi(LogTimeStampText(line.timeStamp) + " " + line.text);
+    }
+    return toAnsi(line.text);
+}
+
+void TCircularListBoxGeneric::WritePendingLines() {
+    std::string name = ExpandSaveFileName(SaveFileName, true);
+    if (name.empty()) {
+        DoDefineSaveFile();
+        return;
+    }
+    std::string text;
+    for (const PendingLine& line : pending_) {
+        text += rowTextForFile(line);
+        text += "\r\n";
+    }
+    std::FILE* f = std::fopen(name.c_str(), "ab");
+    if (!f) {
+        throw EWriteError("Cannot open the log file " + name + ": " + std::strerror(errno));
+    }
+    std::size_t written = std::fwrite(text.data(), 1, text.size(), f);
+    int err = written == text.size() ? 0 : errno;
+    if (std::fflush(f) != 0 && err == 0) err = errno;
+    if (std::fclose(f) != 0 && err == 0) err = errno;
+    if (err != 0 || written != text.size()) {
+        throw EWriteError("Cannot write the log file " + name + ": " +
+                          std::strerror(err != 0 ? err : EIO));
+    }
+    pending_.clear();
+    lastRowPending_ = false;
+    lastSaveError_.clear();
+    failureReported_ = false;
+}
+
+bool TCircularListBoxGeneric::tryWritePendingLines() {
+    if (writing_) return false;
+    writing_ = true;
+    bool ok = true;
+    try {
+        WritePendingLines();
+    } catch (const std::exception& e) {
+        ok = false;
+        lastSaveError_ = e.what();
+        if (!failureReported_) {
+            // Reported once per run of failures, in the log itself; the rows
+            // stay pending and are written when the file can be written again.
+            failureReported_ = true;
+            try {
+                Add(lastSaveError_, clRed, clNoFill, false);
+            } catch (...) {
+            }
+        }
+    }
+    writing_ = false;
+    return ok;
+}
+
+void TCircularListBoxGeneric::DoSaveTimer() {
+    if (savingEnabled_ && LineNumber() > 0) tryWritePendingLines();
+}
+
+// ---------------------------------------------------------------------------
+// Menu commands
+
+void TCircularListBoxGeneric::DoDefineSaveFile() {
+    platform::FileDialogRequest r;
+    r.open = false;
+    r.defaultExtension = ".log";
+    r.filter = "Corvane Log Files (*.log)|*.log";
+    r.initialName = SaveFileName;
+    std::string chosen = SaveFileName;
+    if (platform::MessageBoxGate::chooseFile(r, chosen)) {
+        SaveFileName = chosen;
+        savingEnabled_ = true;
+    }
+}
+
+void TCircularListBoxGeneric::DoEnableSaving() {
+    if (SaveFileName.empty() && !savingEnabled_) {
+        DoDefineSaveFile();
+        return;
+    }
+    setEnableTimedSaving(!savingEnabled_);
+    pending_.clear();
+    lastRowPending_ = false;
+}
+
+void TCircularListBoxGeneric::DoDisableSaving() {
+    setEnableTimedSaving(!savingEnabled_);
+}
+
+void TCircularListBoxGeneric::DoToggleContinueAdding() {
+    ContinueAdding = !ContinueAdding;
+}
+
+void TCircularListBoxGeneric::DoToggleTimeStamp() {
+    ShowTimeStamp = !ShowTimeStamp;
+    Invalidate();
+}
+
+bool TCircularListBoxGeneric::askInteger(const std::string& key, int32_t present,
+                                         bool showInvalidBox, int32_t minimum, int32_t& value) {
+    std::string caption = GetMSGCaption(kUnit, key + ":1");
+    std::string prompt = GetMSGCaption(kUnit, key + ":2");
+    for (;;) {
+        std::string answer = InputStringBox(caption, prompt, std::to_string(present));
+        if (readInteger(answer, value) && value >= minimum) return true;
+        if (showInvalidBox) {
+            ShowMessageDlg(GetMSGCaption(kUnit, "VmS_Msg_InvalidIntegerPleaseenteranothervalue"),
+                           platform::mtInformation, platform::mbOK, 0, platform::mrOk, false);
+        }
+        // Cancelling answers the present value; when even that is refused
+        // there is nothing better to offer, so the value stays.
+        if (answer == std::to_string(present)) return false;
+    }
+}
+
+void TCircularListBoxGeneric::DoDefineSaveInterval() {
+    int32_t seconds = 0;
+    if (askInteger("VmS_Msg_DefineTimeIntervalWriteLogToFileAfterEveryXSeconds",
+                   getTimerIntervalInSeconds(), false, 0, seconds)) {
+        setTimerIntervalInSeconds(seconds);
+    }
+}
+
+void TCircularListBoxGeneric::DoDefineSaveLines() {
+    int32_t lines = 0;
+    if (askInteger("VmS_Msg_DefineWriteEveryXLinesWriteLogToFileAfterEveryXLin", WriteEveryXLines,
+                   false, 0, lines)) {
+        WriteEveryXLines = lines;
+    }
+}
+
+void TCircularListBoxGeneric::DoChangeMaxEntries() {
+    int32_t maximum = 0;
+    if (askInteger("VmS_Msg_ChangeMaximumLinesPleaseenteravalueforthemaximumnu", MaxEntries, true,
+                   INT32_MIN, maximum)) {
+        MaxEntries = maximum;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Column width
+
+void TCircularListBoxGeneric::ResetColumnWidthToDefault() {
+    PROTECTED_TheMinColWidth = DefaultMinColumnWidth;
+    columnWidth_ = DefaultMinColumnWidth;
+}
+
+void TCircularListBoxGeneric::ReComputeMinimumColumnWidth() {
+    int32_t widest = 0;
+    for (const Row& r : rows_)
+        widest = std::max(widest, TextWidth(r.text));
+    PROTECTED_TheMinColWidth = rows_.empty() ? 0 : widest + 15;
+}
+
+int32_t TCircularListBoxGeneric::TheClientWidth() const {
+    int32_t w = ControlWidth;
+    if (SingleBorder) w -= 4;
+    if (static_cast<int64_t>(ItemsCount()) * DefaultRowHeight > ControlHeight) w -= 17;
+    return w;
+}
+
+void TCircularListBoxGeneric::FitColumnWidth(int32_t thewidth) {
+    if (thewidth < 1) return;
+    if (thewidth < PROTECTED_TheMinColWidth) thewidth = PROTECTED_TheMinColWidth;
+    if (thewidth != columnWidth_) columnWidth_ = thewidth;
+}
+
+void TCircularListBoxGeneric::ResizeSG() {
+    FitColumnWidth(TheClientWidth());
+    Invalidate();
+}
+
+// ---------------------------------------------------------------------------
+// The message log window and the entry points
+
+TCircularListForm* MessageLogForm = nullptr;
+int32_t MessageLogFontSize = 0;
+std::string MessageLogFontName;
+bool MessageLogFontBold = false;
+bool MessageLogFontItalic = false;
+int32_t MessageLogFontColor = 0;
+
+TCircularListForm::TCircularListForm(void* /*AOwner*/, bool AutoDeclareList,
+                                     bool tSendMsgToMainFormOnClose) {
+    if (AutoDeclareList) CreateListBox();
+    SendMsgToMainFormOnClose = tSendMsgToMainFormOnClose;
+    if (List) List->theFColor = MessageLogFontColor;
+}
+
+TCircularListForm::~TCircularListForm() {
+    if (MessageLogForm == this) MessageLogForm = nullptr;
+}
+
+void TCircularListForm::CreateListBox() {
+    List = std::make_unique<TCircularListBox>(this, true);
+}
+
+void TCircularListForm::FormClose() {
+    if (!SendMsgToMainFormOnClose) return;
+    platform::MessageLoop& loop = platform::MessageLoop::main();
+    platform::WindowHandle mainWindow = loop.mainWindow();
+    if (mainWindow != 0) loop.sendMessage(mainWindow, kShowMessageLogMessage, 0, 0);
+}
+
+int32_t TCircularListForm::TheWidth(int32_t Number) const {
+    if (!List) return 0;
+    int32_t widest = 0;
+    int32_t n = std::min(Number, List->ItemsCount());
+    for (int32_t i = 0; i < n; ++i)
+        widest = std::max(widest, List->TextWidth(List->Item(i)));
+    return widest;
+}
+
+void TCircularListForm::SetTheDimensions(int32_t theTop, int32_t theLeft, int32_t theHeight,
+                                         int32_t theWidth) {
+    Top = theTop;
+    Left = theLeft;
+    Height = theHeight;
+    Width = theWidth;
+}
+
+namespace {
+
+TCircularListBox* logList() {
+    return MessageLogForm ? MessageLogForm->List.get() : nullptr;
+}
+
+}  // namespace
+
+void AddToMessageLog(const std::string& S, bool DoSetFocus) {
+    if (TCircularListBox* l = logList()) l->Add(S, DoSetFocus);
+}
+
+void AddToMessageLogColored(const std::string& S, int32_t tFColor, bool DoSetFocus) {
+    if (TCircularListBox* l = logList()) l->Add(S, tFColor, DoSetFocus);
+}
+
+void AddToMessageLogColoredFill(const std::string& S, int32_t tFColor, int32_t theFillColor,
+                                bool DoSetFocus) {
+    if (TCircularListBox* l = logList()) l->Add(S, tFColor, theFillColor, DoSetFocus);
+}
+
+void IncreaseMessageLogIndent() {
+    if (TCircularListBox* l = logList()) ++l->PresentIndentLevel;
+}
+
+void DecreaseMessageLogIndent() {
+    if (TCircularListBox* l = logList()) --l->PresentIndentLevel;
+}
+
+void QueueMessageLogLine(const std::string& S, bool SetFocus) {
+    // The window is looked up when the line arrives on the main thread: a
+    // line that arrives after the window is gone is dropped.
+    platform::MessageLoop::main().queueCall([S, SetFocus] { AddToMessageLog(S, SetFocus); });
+}
+
+}  // namespace kx

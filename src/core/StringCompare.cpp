@@ -1,0 +1,234 @@
+#include "core/StringCompare.hpp"
+
+namespace kx {
+
+// ---- UTF-8 helpers ---------------------------------------------------------
+
+char32_t decodeUtf8(std::string_view s, std::size_t& pos) {
+    const auto b0 = static_cast<unsigned char>(s[pos]);
+    if (b0 < 0x80) {
+        ++pos;
+        return b0;
+    }
+    int extra = 0;
+    char32_t c = 0;
+    char32_t minimum = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        extra = 1;
+        c = b0 & 0x1F;
+        minimum = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        extra = 2;
+        c = b0 & 0x0F;
+        minimum = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        extra = 3;
+        c = b0 & 0x07;
+        minimum = 0x10000;
+    } else {
+        ++pos;
+        return 0xFFFD;
+    }
+    if (pos + extra >= s.size()) {
+        ++pos;
+        return 0xFFFD;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        const auto b = static_cast<unsigned char>(s[pos + k]);
+        if ((b & 0xC0) != 0x80) {
+            ++pos;
+            return 0xFFFD;
+        }
+        c = (c << 6) | (b & 0x3F);
+    }
+    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        ++pos;
+        return 0xFFFD;
+    }
+    pos += extra + 1;
+    return c;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string utf8Of(char32_t c) {
+    std::string s;
+    appendUtf8(s, c);
+    return s;
+}
+
+std::u16string utf8ToUtf16(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        char32_t c = decodeUtf8(text, pos);
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (c >> 10));
+            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+    }
+    return out;
+}
+
+std::string utf16ToUtf8(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        }
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
+// ---- White space -----------------------------------------------------------
+
+bool isWhiteSpaceChar(char32_t c) {
+    if (c <= 0xFF) return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0;
+    // Space separators (Zs), the line separator (Zl) and the paragraph
+    // separator (Zp) beyond Latin-1.
+    return c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
+           c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+namespace {
+
+std::u32string collectWhiteSpace(char32_t last) {
+    std::u32string out;
+    for (char32_t c = 0; c <= last; ++c)
+        if (isWhiteSpaceChar(c)) out.push_back(c);
+    out.shrink_to_fit();
+    return out;
+}
+
+}  // namespace
+
+const std::u32string& Latin1WhiteSpaceChars() {
+    static const std::u32string table = collectWhiteSpace(0xFF);
+    return table;
+}
+
+const std::u32string& AllWhiteSpaceChars() {
+    static const std::u32string table = collectWhiteSpace(0xFFFF);
+    return table;
+}
+
+// ---- Case-insensitive comparers ---------------------------------------------
+
+namespace {
+
+std::string_view trimControl(std::string_view s) {
+    std::size_t a = 0, b = s.size();
+    while (a < b && static_cast<unsigned char>(s[a]) <= 0x20)
+        ++a;
+    while (b > a && static_cast<unsigned char>(s[b - 1]) <= 0x20)
+        --b;
+    return s.substr(a, b - a);
+}
+
+inline char asciiUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+
+// Walks the UTF-16 code units of a UTF-8 text.
+class Utf16Units {
+  public:
+    explicit Utf16Units(std::string_view s) : s_(s) {}
+    bool next(char16_t& unit) {
+        if (pendingLow_ != 0) {
+            unit = pendingLow_;
+            pendingLow_ = 0;
+            return true;
+        }
+        if (pos_ >= s_.size()) return false;
+        char32_t c = decodeUtf8(s_, pos_);
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            unit = static_cast<char16_t>(0xD800 + (c >> 10));
+            pendingLow_ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        } else {
+            unit = static_cast<char16_t>(c);
+        }
+        return true;
+    }
+
+  private:
+    std::string_view s_;
+    std::size_t pos_ = 0;
+    char16_t pendingLow_ = 0;
+};
+
+inline char16_t upperUnit(char16_t u) {
+    return (u >= 'a' && u <= 'z') ? u - 32 : u;
+}
+
+}  // namespace
+
+bool TCaseInsensitiveStringEqualityComparer::ClassEquals(std::string_view left,
+                                                         std::string_view right) {
+    // Equal UTF-16 units after the ASCII mapping is the same as equal bytes
+    // after the same mapping on the UTF-8 form.
+    left = trimControl(left);
+    right = trimControl(right);
+    if (left.size() != right.size()) return false;
+    for (std::size_t i = 0; i < left.size(); ++i)
+        if (asciiUpper(left[i]) != asciiUpper(right[i])) return false;
+    return true;
+}
+
+int32_t TCaseInsensitiveStringEqualityComparer::ClassGetHashCode(std::string_view value) {
+    value = trimControl(value);
+    std::string normal(value);
+    for (char& c : normal)
+        c = asciiUpper(c);
+    return static_cast<int32_t>(HashKeyText(normal));
+}
+
+int32_t TCaseInsensitiveStringComparer::ClassCompare(std::string_view left,
+                                                     std::string_view right) {
+    std::size_t i = 0;
+    const std::size_t n = left.size() < right.size() ? left.size() : right.size();
+    while (i < n && static_cast<unsigned char>(left[i]) < 0x80 &&
+           static_cast<unsigned char>(right[i]) < 0x80) {
+        char a = asciiUpper(left[i]), b = asciiUpper(right[i]);
+        if (a != b) return static_cast<int32_t>(a) - static_cast<int32_t>(b);
+        ++i;
+    }
+    // The rest holds non-ASCII text: compare by UTF-16 code units.
+    Utf16Units l(left.substr(i)), r(right.substr(i));
+    char16_t a = 0, b = 0;
+    for (;;) {
+        bool hasA = l.next(a), hasB = r.next(b);
+        if (!hasA || !hasB) return (hasA ? 1 : 0) - (hasB ? 1 : 0);
+        a = upperUnit(a);
+        b = upperUnit(b);
+        if (a != b) return static_cast<int32_t>(a) - static_cast<int32_t>(b);
+    }
+}
+
+}  // namespace kx
