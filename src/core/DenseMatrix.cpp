@@ -32,6 +32,35 @@ inline bool isZeroE(const VmDComplex& z) {
 
 TVmFullMatrixBasic::~TVmFullMatrixBasic() = default;
 
+TVmFullMatrixBasic::TVmFullMatrixBasic(TVmFullMatrixBasic&& other) noexcept
+    : RowPerm(std::move(other.RowPerm)),
+      Name(std::move(other.Name)),
+      TheObject(other.TheObject),
+      fRowCapacity(other.fRowCapacity),
+      fColCapacity(other.fColCapacity),
+      fRowCount(other.fRowCount),
+      fColCount(other.fColCount),
+      fAlwaysSquare(other.fAlwaysSquare),
+      fFactorFailed(other.fFactorFailed) {
+    other.fRowCapacity = other.fColCapacity = other.fRowCount = other.fColCount = 0;
+}
+
+TVmFullMatrixBasic& TVmFullMatrixBasic::operator=(TVmFullMatrixBasic&& other) noexcept {
+    if (this != &other) {
+        RowPerm = std::move(other.RowPerm);
+        Name = std::move(other.Name);
+        TheObject = other.TheObject;
+        fRowCapacity = other.fRowCapacity;
+        fColCapacity = other.fColCapacity;
+        fRowCount = other.fRowCount;
+        fColCount = other.fColCount;
+        fAlwaysSquare = other.fAlwaysSquare;
+        fFactorFailed = other.fFactorFailed;
+        other.fRowCapacity = other.fColCapacity = other.fRowCount = other.fColCount = 0;
+    }
+    return *this;
+}
+
 void TVmFullMatrixBasic::SetRowCount(int32_t value) {
     if (value != fRowCapacity) SetRowCapacity(value);
 }
@@ -81,6 +110,7 @@ void TVmFullMatrixBasic::DeleteColumns(int32_t aStartCol, int32_t aEndCol) {
 void TVmFullMatrixBasic::Clear() {
     SetCount(0, 0);
     RowPerm.reset();
+    fFactorFailed = false;
 }
 
 double TVmFullMatrixBasic::GetValueSlow(int32_t, int32_t) const {

@@ -31,6 +31,9 @@ class TVmFullMatrixBasic {
     virtual ~TVmFullMatrixBasic();
     TVmFullMatrixBasic(const TVmFullMatrixBasic&) = delete;
     TVmFullMatrixBasic& operator=(const TVmFullMatrixBasic&) = delete;
+    // A moved-from matrix is empty.
+    TVmFullMatrixBasic(TVmFullMatrixBasic&& other) noexcept;
+    TVmFullMatrixBasic& operator=(TVmFullMatrixBasic&& other) noexcept;
 
     std::unique_ptr<TVmIVector> RowPerm;  // set by a factorisation
     std::string Name;
@@ -78,6 +81,9 @@ class TVmFullMatrixBasic {
     int32_t fRowCount = 0;
     int32_t fColCount = 0;
     bool fAlwaysSquare = false;
+    // Set when the last factorisation failed: its factors are partial and
+    // a substitution with them is refused.
+    bool fFactorFailed = false;
 };
 
 // Row storage of one element type.

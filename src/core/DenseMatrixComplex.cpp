@@ -287,6 +287,12 @@ void TVmComplexFullMatrix::ValueCDec(int32_t aRow, int32_t aCol, const VmDComple
 bool TVmComplexFullMatrix::Factor(bool ForceNonSingular, double DiagonalForForceNonSingular) {
     if (!IsSquare()) return false;
     if (IsScalar()) return true;
+    fFactorFailed = !factorComplex(ForceNonSingular, DiagonalForForceNonSingular);
+    return !fFactorFailed;
+}
+
+bool TVmComplexFullMatrix::factorComplex(bool ForceNonSingular,
+                                         double DiagonalForForceNonSingular) {
     const int32_t n = fRowCount;
     RowPerm = std::make_unique<TVmIVector>(TVmIVector::CreateAndFill(n));
     std::vector<double> s(static_cast<size_t>(n) + 1);
@@ -352,7 +358,7 @@ bool TVmComplexFullMatrix::ForwardBackward(TVmDCVector* b) const {
         return true;
     }
     const int32_t n = fRowCount;
-    if (!RowPerm || RowPerm->Count() != n || !IsSquare()) return false;
+    if (!RowPerm || RowPerm->Count() != n || !IsSquare() || fFactorFailed) return false;
     const int32_t* perm = RowPerm->Vector();
     for (int32_t i = 0; i < n; ++i)
         if (perm[i] < 1 || perm[i] > n) return false;

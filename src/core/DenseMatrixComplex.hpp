@@ -73,6 +73,9 @@ class TVmComplexFullMatrix : public TVmFullMatrixRows<VmDComplex, TVmDCVector> {
     // factored (a zero column of the matrix).
     std::unique_ptr<TVmDCVector> LeastSquares(const TVmDCVector* b) const;
     std::unique_ptr<TVmDCVector> LeastSquares(const TVmDVector* b) const;
+
+  private:
+    bool factorComplex(bool ForceNonSingular, double DiagonalForForceNonSingular);
 };
 
 // Matrix of powers z_k^(r-1), r = 1..tRows, for z_k = wR(k) + j wI(k); none

@@ -91,7 +91,8 @@ bool TVmFullMatrix::Factor(bool ForceNonSingular, double DiagonalForForceNonSing
     if (!IsSquare()) return false;
     if (IsScalar()) return true;
     RowPerm = std::make_unique<TVmIVector>(TVmIVector::CreateAndFill(fRowCount));
-    return factorCore(ForceNonSingular, DiagonalForForceNonSingular, *RowPerm);
+    fFactorFailed = !factorCore(ForceNonSingular, DiagonalForForceNonSingular, *RowPerm);
+    return !fFactorFailed;
 }
 
 bool TVmFullMatrix::FactorReturnRowPerm(bool ForceNonSingular, double DiagonalForForceNonSingular,
@@ -110,10 +111,10 @@ bool TVmFullMatrix::ForwardBackward(TVmDVector* b) const {
         return true;
     }
     const int32_t n = fRowCount;
-    if (!RowPerm || RowPerm->Count() != n || !IsSquare()) return false;
+    if (!RowPerm || RowPerm->Count() != n || !IsSquare() || fFactorFailed) return false;
     const int32_t* perm = RowPerm->Vector();
-    // A failed factorisation leaves 0 entries: refuse it instead of reading
-    // outside the vector.
+    // A failed factorisation leaves 0 entries (a loaded one too): refuse it
+    // instead of reading outside the vector.
     for (int32_t i = 0; i < n; ++i)
         if (perm[i] < 1 || perm[i] > n) return false;
     double* x = b->Vector();
