@@ -68,6 +68,16 @@ double Log2Real(double x) {
     return std::log(x) / std::log(2.0);
 }
 
+double RealPower(double base, double exponent) {
+    if (base == 0.0) return exponent == 0.0 ? 1.0 : 0.0;
+    if (exponent == 0.0) return 1.0;
+    if (exponent == 1.0) return base;
+    if (exponent == 2.0) return base * base;
+    if (exponent == 3.0) return base * base * base;
+    if (exponent == 4.0) return base * base * base * base;
+    return std::exp(exponent * std::log(base));
+}
+
 int32_t IntegerDigitCount(double x) {
     if (x == 0.0) return 1;
     const double m = std::fabs(x);

@@ -34,10 +34,10 @@ double ArcSinReal(double x);
 double Tangent(double x);
 double Log10Real(double x);
 double Log2Real(double x);
-// RealPower (base, exponent) is declared once for the whole code base, in
-// core/Complex.hpp: 1 for a zero exponent, 0 for a zero base with a positive
-// exponent, products for whole exponents and exp(e ln base) otherwise (NaN for
-// a negative base with a fractional exponent).
+// base^exponent: 0^0 = 1 and 0^e = 0 for any other exponent; exact products
+// for the exponents 1 to 4; exp(e ln base) for any other exponent (so NaN for
+// a negative base).
+double RealPower(double base, double exponent);
 // Number of digits of the integer part for |x| >= 1 (100 -> 3, 9.5 -> 1);
 // 0 or negative below 1 (0.5 -> 0, 0.05 -> -1); 1 for x = 0.
 int32_t IntegerDigitCount(double x);

@@ -53,6 +53,7 @@ TEST(NumericAngles, InverseTrigonometryAndDomainErrors) {
 TEST(NumericPowers, PowersLogarithmsAndDigitCounts) {
     EXPECT_EQ(RealPower(0, 0), 1.0);
     EXPECT_EQ(RealPower(0, 2), 0.0);
+    EXPECT_EQ(RealPower(0, -1), 0.0);
     EXPECT_EQ(RealPower(5, 0), 1.0);
     EXPECT_EQ(RealPower(-3, 1), -3.0);
     EXPECT_EQ(RealPower(-3, 2), 9.0);
@@ -60,7 +61,8 @@ TEST(NumericPowers, PowersLogarithmsAndDigitCounts) {
     EXPECT_EQ(RealPower(-3, 4), 81.0);
     EXPECT_NEAR(RealPower(2, 0.5), std::sqrt(2.0), 1e-15);
     EXPECT_NEAR(RealPower(2, 10), 1024.0, 1e-9);
-    // A negative base with a fractional exponent has no real logarithm.
+    // A negative base with any other exponent has no real logarithm.
+    EXPECT_TRUE(std::isnan(RealPower(-2, 5)));
     EXPECT_TRUE(std::isnan(RealPower(-2, 0.5)));
 
     EXPECT_NEAR(Log10Real(1000), 3.0, 1e-15);
