@@ -392,3 +392,79 @@ TEST_F(MessageLogTest, ClosingTheWindowAsksTheMainWindowToHideTheLog) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+std::string selectionOf(const TCircularListBoxGeneric& l) {
+    return l.TheSelection.Display();
+}
+
+TEST(MessageLogSelection, MouseClicksBuildTheSelection) {
+    TCircularListBoxGeneric l(nullptr, true);
+    for (int i = 0; i < 8; ++i)
+        l.Add("row " + std::to_string(i), false);
+    l.LeftClickRow(2, false, false);
+    EXPECT_EQ(selectionOf(l), "2");
+    EXPECT_EQ(l.CurrentRow(), 2);
+    l.LeftClickRow(5, false, true);  // Shift: the range from the anchor
+    EXPECT_EQ(selectionOf(l), "2-5");
+    l.LeftClickRow(7, true, false);  // Ctrl: toggles one more row
+    EXPECT_EQ(selectionOf(l), "2-5,7");
+    l.LeftClickRow(3, true, false);  // Ctrl on a selected row: the anchor is now unselected
+    EXPECT_EQ(selectionOf(l), "2,4-5,7");
+    l.LeftClickRow(6, true, true);  // Ctrl+Shift from an unselected anchor removes
+    EXPECT_EQ(selectionOf(l), "2,7");
+    l.RightClickRow(7);  // a selected row keeps the selection
+    EXPECT_EQ(selectionOf(l), "2,7");
+    l.RightClickRow(0);
+    EXPECT_EQ(selectionOf(l), "0");
+    l.DoSelectAll();
+    EXPECT_EQ(selectionOf(l), "0-7");
+    l.Clear();
+    EXPECT_EQ(selectionOf(l), "");
+}
+
+TEST(MessageLogSelection, CopyTakesTheSelectionOrEverything) {
+    TCircularListBoxGeneric multi(nullptr, true), single(nullptr, false);
+    for (auto* l : {&multi, &single}) {
+        for (const char* s : {"a", "b", "c"})
+            l->Add(s, true);
+    }
+    EXPECT_EQ(multi.CopyText(), "a\r\nb\r\nc\r\n");
+    multi.LeftClickRow(1, false, false);
+    EXPECT_EQ(multi.CopyText(), "b\r\n");
+    single.DoSelectAll();  // nothing in single-select mode
+    single.LeftClickRow(1, false, false);
+    EXPECT_EQ(single.CopyText(), "a\r\nb\r\nc\r\n");
+    EXPECT_TRUE(single.IsRowSelected(1));
+    EXPECT_FALSE(single.IsRowSelected(0));
+}
+
+TEST(MessageLogSelection, FindMovesFromTheSelectionWithoutWrapping) {
+    std::vector<std::string> boxes;
+    auto old =
+        platform::MessageBoxGate::setLogSink([&](const std::string& l) { boxes.push_back(l); });
+    TCircularListBoxGeneric l(nullptr, true);
+    for (const char* s : {"Bus 1 open", "ok", "bus 2 OPEN", "ok"})
+        l.Add(s, false);
+    EXPECT_TRUE(l.FindNext("open", true, false));
+    EXPECT_EQ(selectionOf(l), "0");
+    EXPECT_TRUE(l.FindNext("open", true, false));
+    EXPECT_EQ(selectionOf(l), "2");
+    EXPECT_EQ(l.CurrentRow(), 2);
+    EXPECT_FALSE(l.FindNext("open", true, false));  // no wrapping
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(l.FindNext("OPEN", false, true));  // up from row 2, case kept
+    EXPECT_TRUE(l.FindNext("Bus", false, true));
+    EXPECT_EQ(selectionOf(l), "0");
+    // With nothing selected, a search upwards tests row 0 only.
+    l.ClearSelected();
+    EXPECT_FALSE(l.FindNext("ok", false, false));
+    EXPECT_TRUE(l.FindNext("ok", true, false));
+    EXPECT_EQ(selectionOf(l), "1");
+    platform::MessageBoxGate::setLogSink(old);
+}
+
+}  // namespace
+}  // namespace kx

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Stream.hpp"
+#include "core/StreamEncoding.hpp"
 #include "core/Vectors.hpp"
 
 namespace kx {
@@ -541,6 +542,119 @@ TEST(ObjectVector, SortsAndSortedInsertion) {
         big.Add(&k);
     big.Sort(byKey);
     EXPECT_TRUE(big.IsSortedCheck(byKey));
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Stream blocks beyond the shared round trip
+
+std::vector<uint8_t> bytesOf(std::initializer_list<double> values) {
+    std::vector<uint8_t> out;
+    for (double v : values) {
+        uint8_t b[8];
+        std::memcpy(b, &v, 8);
+        out.insert(out.end(), b, b + 8);
+    }
+    return out;
+}
+
+std::vector<float> singlesOf(const TMemoryStream& s) {
+    std::vector<float> out(s.Bytes().size() / 4);
+    std::memcpy(out.data(), s.Memory(), out.size() * 4);
+    return out;
+}
+
+TEST(VectorBlocks, LayoutWithAndWithoutCount) {
+    TMemoryStream s;
+    make<TVmDVector>({1.5, -2.0}).Store(s, true);
+    std::vector<uint8_t> expected = {2, 0, 0, 0};
+    for (uint8_t b : bytesOf({1.5, -2.0}))
+        expected.push_back(b);
+    EXPECT_EQ(s.Bytes(), expected);
+
+    TMemoryStream none;
+    TVmDVector().Store(none, false);
+    EXPECT_EQ(none.Size(), 0);
+    TVmDVector::StoreEmpty(none);
+    EXPECT_EQ(none.Bytes(), (std::vector<uint8_t>{0, 0, 0, 0}));
+
+    // Skipping blocks leaves the stream behind them; a lying count fails.
+    s.SetPosition(0);
+    TVmDVector::LoadEmpty(s);
+    EXPECT_EQ(s.Remaining(), 0);
+    TMemoryStream ints;
+    make<TVmIVector>({1, 2, 3}).Store(ints, true);
+    StreamWriteByte(9, ints);
+    ints.SetPosition(0);
+    TVmIVector::LoadEmpty(ints);
+    EXPECT_EQ(ints.Remaining(), 1);
+    ints.SetPosition(0);
+    EXPECT_THROW(TVmDVector::LoadEmpty(ints), EReadError);
+
+    // Flags store as 0/1 and read any non-zero byte as true.
+    TMemoryStream flags(std::vector<uint8_t>{3, 0, 0, 0, 0, 1, 7});
+    TVmBVector b;
+    b.Load(flags);
+    EXPECT_EQ(items(b), (std::vector<bool>{false, true, true}));
+    TMemoryStream out;
+    b.Store(out, false);
+    EXPECT_EQ(out.Bytes(), (std::vector<uint8_t>{0, 1, 1}));
+}
+
+TEST(VectorBlocks, KeyedBlocks) {
+    TVmIVector keys = make<TVmIVector>({3, 0, 1, 7});
+    TMemoryStream s;
+    make<TVmSVector>({10, 20, 30}).StoreWithKey(s, keys);
+    EXPECT_EQ(singlesOf(s), (std::vector<float>{30, 0, 10, 0}));
+
+    TMemoryStream in;
+    StreamWriteSingle(5, in);
+    StreamWriteSingle(6, in);
+    in.SetPosition(0);
+    TVmSVector loaded = make<TVmSVector>({1, 1, 1, 1, 1, 1});
+    loaded.LoadWithKey(in, 4, make<TVmIVector>({2, 9}));
+    EXPECT_EQ(items(loaded), (std::vector<float>{0, 5, 0, 0}));
+
+    TMemoryStream w;
+    make<TVmWVector>({7, 8}).StoreWithKey(w, make<TVmIVector>({2, 2, -1}));
+    EXPECT_EQ(w.Bytes(), (std::vector<uint8_t>{8, 0, 8, 0, 0, 0}));
+    w.SetPosition(0);
+    TVmWVector wl;
+    wl.LoadWithKey(w, 3, make<TVmIVector>({3, 1, 2}));
+    EXPECT_EQ(items(wl), (std::vector<uint16_t>{8, 0, 8}));
+
+    // A key list longer than the stream fails before anything changes.
+    TMemoryStream shortStream(std::vector<uint8_t>{1, 0});
+    EXPECT_THROW(wl.LoadWithKey(shortStream, 3, make<TVmIVector>({1, 2})), EReadError);
+    EXPECT_EQ(items(wl), (std::vector<uint16_t>{8, 0, 8}));
+}
+
+// A stream that refuses every write, or runs out of memory while writing.
+class RefusingStream : public TMemoryStream {
+  public:
+    explicit RefusingStream(bool outOfMemory) : outOfMemory_(outOfMemory) {}
+    std::size_t Write(const void*, std::size_t) override {
+        if (outOfMemory_) throw std::bad_alloc();
+        return 0;
+    }
+
+  private:
+    bool outOfMemory_;
+};
+
+TEST(VectorBlocks, StoreWithMemoryCheckReportsInsteadOfRaising) {
+    TVmSVector v = make<TVmSVector>({1, 2});
+    TMemoryStream ok;
+    EXPECT_EQ(v.StoreWithMemoryCheck(ok, true), 0);
+    EXPECT_EQ(ok.Size(), 12);
+    RefusingStream oom(true), refused(false);
+    EXPECT_EQ(v.StoreWithMemoryCheck(oom, true), 1);
+    EXPECT_EQ(v.StoreWithMemoryCheck(refused, true), 2);
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// Display units and unit placeholders: power shown in mega or kilo units
+// (the environment option UnitsForDisplay) and the system per-unit base
+// (the solution option PerUnitBase). Captions and messages carry the
+// placeholders "ppp", "qqq", "sss" and "$$$", which ReplaceUnitPlaceholders
+// of the caption lookups replaces.
+#include <cstdint>
+#include <string>
+
+#include "core/Captions.hpp"
+
+namespace kx {
+
+// True once the option unit's initialisation has finished.
+bool SimAppOptionsInitialized();
+void setSimAppOptionsInitialized();
+
+float SystemMVABase();
+double DisplayPowerUnitFactor();
+double SystemMVABaseInDisplayUnits();
+std::string DisplayUnitsMW();
+std::string DisplayUnitsMvar();
+std::string DisplayUnitsMVA();
+// Sets UnitsForDisplay and tells the caption lookups (which replace the
+// placeholders) the choice.
+void setUnitsForDisplay(uint8_t units);
+
+}  // namespace kx

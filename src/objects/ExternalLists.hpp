@@ -1,0 +1,62 @@
+#pragma once
+// Interfaces through which the object base reaches process-wide lists that
+// other subsystems own and fill at start-up: the custom expressions of the
+// expression subsystem and the data checks of the display options. The
+// object base consults them through these interfaces only; an absent list
+// makes its fields unavailable and its locations unnamed.
+#include <cstdint>
+#include <string>
+
+#include "objects/ObjectTypes.hpp"
+
+namespace kx {
+
+// A process-wide list of custom expressions (numeric or text).
+class ICustomExpressionList {
+  public:
+    virtual ~ICustomExpressionList() = default;
+    // Availability caption of location `loc` for the class; `maxLoc` the
+    // highest location.
+    virtual std::string getFieldAvail(const ClassInfo& cls, int32_t loc, int32_t& maxLoc) const = 0;
+    virtual std::string getColHeader(const ClassInfo& cls, int32_t loc) const = 0;
+    virtual double evaluate(const TVmObject& obj, int32_t loc, bool& valid) const = 0;
+    virtual std::string evaluateString(const TVmObject& obj, int32_t loc, int32_t digits,
+                                       int32_t decimals) const = 0;
+    // Name of the expression at `index` that applies to the class.
+    virtual std::string nameFromBusLoc(const ClassInfo& cls, int32_t index) const = 0;
+    // Index of the named expression, negative when none.
+    virtual int32_t busLocFromName(const ClassInfo& cls, const std::string& name) const = 0;
+    // The k-th expression (from 1) that applies to the object's type.
+    virtual TVmObject* kthInstanceOfObjectType(const TVmObject& obj, int32_t k) const = 0;
+};
+
+// The process-wide container of data checks (fields 4700 and 4701).
+class IDataCheckContainer {
+  public:
+    virtual ~IDataCheckContainer() = default;
+    virtual std::string getFieldAvail(const ClassInfo& cls, uint16_t field, int32_t loc,
+                                      int32_t& maxLoc) const = 0;
+    virtual std::string getColHeader(const ClassInfo& cls, uint16_t field, int32_t loc) const = 0;
+    virtual std::string getFieldDescription(const ClassInfo& cls, uint16_t field,
+                                            int32_t loc) const = 0;
+    virtual std::string getFieldText(const TVmObject& obj, uint16_t field, int32_t loc) const = 0;
+    virtual double getValue(const TVmObject& obj, uint16_t field, int32_t loc,
+                            bool& valid) const = 0;
+    virtual std::string nameByBusLoc(const ClassInfo& cls, uint16_t field, int32_t loc) const = 0;
+    // Location of the named data check, negative when none.
+    virtual int32_t busLocFromString(const ClassInfo& cls, uint16_t field,
+                                     const std::string& text) const = 0;
+    virtual TVmObject* dataCheckByBusLoc(const TVmObject& obj, uint16_t field,
+                                         int32_t loc) const = 0;
+};
+
+struct ExternalLists {
+    ICustomExpressionList* expressions = nullptr;        // numeric, field 436
+    ICustomExpressionList* stringExpressions = nullptr;  // text, field 3354
+    IDataCheckContainer* dataChecks = nullptr;           // fields 4700, 4701
+};
+
+// The lists the process has; the owning subsystems set the pointers.
+ExternalLists& externalLists();
+
+}  // namespace kx

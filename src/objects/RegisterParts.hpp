@@ -1,0 +1,13 @@
+#pragma once
+// The registration functions of the parts of the object base, in the order
+// in which registerObjects calls them.
+namespace kx {
+class Registry;
+void registerObjectBaseParts(Registry& r);
+void registerDataObject(Registry& r);
+void registerDataMaintainers(Registry& r);
+void registerCustomFieldDescriptions(Registry& r);
+void registerSupplementalData(Registry& r);
+void registerBaseCase(Registry& r);
+void registerChangeTolerances(Registry& r);
+}  // namespace kx
