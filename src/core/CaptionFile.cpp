@@ -14,6 +14,7 @@
 
 #include "core/Exception.hpp"
 #include "core/Stream.hpp"
+#include "core/StreamEncoding.hpp"
 
 namespace kx {
 
@@ -21,70 +22,19 @@ namespace {
 
 // ---- binary form ---------------------------------------------------------
 
-// Windows-1252 bytes 0x80..0x9F as Unicode code points (0 where undefined,
-// read as the byte's own code point).
-constexpr uint16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-void appendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
-std::string cp1252ToUtf8(const std::string& bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (unsigned char b : bytes) {
-        uint32_t cp = b;
-        if (b >= 0x80 && b <= 0x9F && kCp1252High[b - 0x80] != 0) cp = kCp1252High[b - 0x80];
-        appendUtf8(out, cp);
-    }
-    return out;
-}
-
 int32_t readInt32(TStream& s) {
-    uint8_t b[4];
-    s.ReadBuffer(b, 4);
-    return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-                                (static_cast<uint32_t>(b[2]) << 16) |
-                                (static_cast<uint32_t>(b[3]) << 24));
-}
-
-uint8_t readByte(TStream& s) {
-    uint8_t b;
-    s.ReadBuffer(&b, 1);
-    return b;
-}
-
-std::string readCounted(TStream& s, int64_t n) {
-    s.RequireRemaining(n, "caption text");
-    std::string out(static_cast<std::size_t>(n), '\0');
-    s.ReadBuffer(out.data(), out.size());
-    return out;
+    return StreamReadInt32(s);
 }
 
 // Key strings: UTF-8 with a 4-byte count from version 8 on, 8-bit
 // Windows-1252 text with a 2-byte count before.
 std::string readKeyString(TStream& s, int32_t version) {
-    if (version >= 8) return readCounted(s, static_cast<uint32_t>(readInt32(s)));
-    uint8_t b[2];
-    s.ReadBuffer(b, 2);
-    return cp1252ToUtf8(readCounted(s, b[0] | (b[1] << 8)));
+    return StreamReadString(s, version >= 8);
 }
 
-// Text strings: UTF-8 with an unsigned 4-byte count in every version.
+// Text strings: UTF-8 with a 4-byte count in every version.
 std::string readTextString(TStream& s) {
-    return readCounted(s, static_cast<uint32_t>(readInt32(s)));
+    return StreamReadUTF8String(s);
 }
 
 enum class RecordShape { FieldHeaderDescr, Field, FieldHeader, FieldMaybeHeader };
@@ -450,7 +400,7 @@ bool ReadCaptionBinaryStream(TStream& S, TVmCaptionList& TheList, bool& oneLangu
         }
         // Only the low byte of the 4-byte type of version 1 counts.
         const uint8_t fileType =
-            version == 1 ? static_cast<uint8_t>(readInt32(S) & 0xFF) : readByte(S);
+            version == 1 ? static_cast<uint8_t>(readInt32(S) & 0xFF) : StreamReadByte(S);
         oneLanguage = fileType != 1;
         TheList.SetTheType(fileType);
         if (fileType == 1 || fileType == 2) TheList.SetLangName1(readKeyString(S, version));

@@ -1,10 +1,10 @@
 #include "core/Captions.hpp"
 
 #include <atomic>
-#include <locale>
 #include <mutex>
 
 #include "core/FieldNameTable.hpp"
+#include "core/FormatSettings.hpp"
 #include "core/VariableNameManager.hpp"
 
 namespace kx {
@@ -22,17 +22,6 @@ struct UnitSettings {
 UnitSettings& unitSettings() {
     static UnitSettings s;
     return s;
-}
-
-std::string localeCurrency() {
-    try {
-        std::locale user("");
-        std::string sym = std::use_facet<std::moneypunct<char>>(user).curr_symbol();
-        if (!sym.empty()) return sym;
-    } catch (const std::exception&) {
-        // An unknown locale name in the environment: use the default below.
-    }
-    return "$";
 }
 
 void replaceAll(std::string& s, std::string_view from, std::string_view to) {
@@ -143,11 +132,8 @@ void SetDisplayUnitOption(int32_t option) {
 std::string GetCurrencyText() {
     auto& s = unitSettings();
     std::lock_guard lock(s.mutex);
-    if (!s.currencySet) {
-        s.currency = localeCurrency();
-        s.currencySet = true;
-    }
-    return s.currency;
+    if (s.currencySet) return s.currency;
+    return processFormatSettings().CurrencyString;
 }
 
 void SetCurrencyText(std::string text) {

@@ -35,8 +35,8 @@ std::string ReplaceUnitPlaceholders(std::string_view text);
 // it.
 int32_t GetDisplayUnitOption();
 void SetDisplayUnitOption(int32_t option);
-// The currency text; by default the currency symbol of the user's locale,
-// "$" when the locale names none.
+// The currency text: the one set here, else the currency string of the
+// process-wide format settings.
 std::string GetCurrencyText();
 void SetCurrencyText(std::string text);
 

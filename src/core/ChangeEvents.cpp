@@ -103,6 +103,30 @@ class EventThreadPool {
     bool stopping_ = false;
 };
 
+// A lock taken with a time limit (a mutex and a flag, which thread checkers
+// follow better than a timed mutex).
+class TimedLock {
+  public:
+    bool TryLockFor(std::chrono::milliseconds limit) {
+        std::unique_lock lock(mutex_);
+        if (!freed_.wait_for(lock, limit, [this] { return !held_; })) return false;
+        held_ = true;
+        return true;
+    }
+    void Unlock() {
+        {
+            std::lock_guard lock(mutex_);
+            held_ = false;
+        }
+        freed_.notify_one();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable freed_;
+    bool held_ = false;
+};
+
 class TVmEventDispatcher : public IVmEventDispatcher, public IVmEventResponders {
   public:
     void AddEventResponder(const std::shared_ptr<IVmEventResponder>& responder,
@@ -154,12 +178,15 @@ class TVmEventDispatcher : public IVmEventDispatcher, public IVmEventResponders 
         }
     }
 
-    std::unique_lock<std::timed_mutex> acquire() {
-        std::unique_lock lock(mutex_, std::defer_lock);
-        if (!lock.try_lock_for(std::chrono::milliseconds(10000))) {
+    struct Held {
+        TimedLock& lock;
+        ~Held() { lock.Unlock(); }
+    };
+    Held acquire() {
+        if (!lock_.TryLockFor(std::chrono::milliseconds(10000))) {
             throw EEventError("FResponderListLock Failure: 1");  // the time-out wait result
         }
-        return lock;
+        return Held{lock_};
     }
 
     void addTo(TEventType t, const std::shared_ptr<IVmEventResponder>& responder) {
@@ -174,7 +201,7 @@ class TVmEventDispatcher : public IVmEventDispatcher, public IVmEventResponders 
             r->RespondToEvent(evt);
     }
 
-    std::timed_mutex mutex_;
+    TimedLock lock_;
     std::array<std::vector<std::shared_ptr<IVmEventResponder>>, 4> lists_;
 };
 

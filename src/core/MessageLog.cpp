@@ -10,10 +10,13 @@
 #include <cstring>
 
 #include "core/Captions.hpp"
+#include "core/DateTimeText.hpp"
 #include "core/Exception.hpp"
 #include "core/MessageBoxes.hpp"
+#include "core/StringClass.hpp"
 #include "platform/Clock.hpp"
 #include "platform/MessageBoxGate.hpp"
+#include "platform/TextCodec.hpp"
 
 namespace kx {
 
@@ -33,94 +36,6 @@ bool isBlankText(const std::string& s) {
     return true;
 }
 
-// Windows-1252 form of a UTF-8 text for the 8-bit log file; characters the
-// code page lacks become '?'.
-std::string toAnsi(const std::string& utf8) {
-    static const uint16_t kHigh[32] = {
-        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    std::string out;
-    out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        unsigned char c = static_cast<unsigned char>(utf8[i]);
-        uint32_t cp;
-        std::size_t len;
-        if (c < 0x80) {
-            cp = c;
-            len = 1;
-        } else if ((c & 0xE0) == 0xC0) {
-            cp = c & 0x1F;
-            len = 2;
-        } else if ((c & 0xF0) == 0xE0) {
-            cp = c & 0x0F;
-            len = 3;
-        } else if ((c & 0xF8) == 0xF0) {
-            cp = c & 0x07;
-            len = 4;
-        } else {
-            out += '?';
-            ++i;
-            continue;
-        }
-        bool ok = i + len <= utf8.size();
-        for (std::size_t k = 1; ok && k < len; ++k) {
-            unsigned char d = static_cast<unsigned char>(utf8[i + k]);
-            if ((d & 0xC0) != 0x80) ok = false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        if (!ok) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        i += len;
-        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-            out += static_cast<char>(cp);
-            continue;
-        }
-        char mapped = '?';
-        for (int k = 0; k < 32; ++k) {
-            if (kHigh[k] != 0 && kHigh[k] == cp) mapped = static_cast<char>(0x80 + k);
-        }
-        out += mapped;
-    }
-    return out;
-}
-
-// Strict integer text: optional blanks, sign and decimal digits.
-bool readInteger(const std::string& text, int32_t& value) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ')
-        --e;
-    if (b == e) return false;
-    errno = 0;
-    std::string t = text.substr(b, e - b);
-    char* end = nullptr;
-    long v = std::strtol(t.c_str(), &end, 10);
-    if (errno != 0 || end != t.c_str() + t.size() || v < INT32_MIN || v > INT32_MAX) return false;
-    if (!(std::isdigit(static_cast<unsigned char>(t.back())))) return false;
-    value = static_cast<int32_t>(v);
-    return true;
-}
-
-// Days since 1899-12-30 to a civil date (proleptic Gregorian).
-void civilFromDays(int64_t days, int32_t& y, int32_t& m, int32_t& d) {
-    int64_t z = days - 25569 + 719468;  // to days since 1970-01-01, then shifted era base
-    int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    int64_t doe = z - era * 146097;
-    int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    int64_t yy = yoe + era * 400;
-    int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    int64_t mp = (5 * doy + 2) / 153;
-    d = static_cast<int32_t>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int32_t>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int32_t>(yy + (m <= 2 ? 1 : 0));
-}
-
 }  // namespace
 
 int32_t RelatedMessageColor() {
@@ -130,25 +45,15 @@ int32_t RelatedMessageColor() {
 int32_t DefaultMinColumnWidth = 50;
 
 std::string LogTimeStampText(double dateTime) {
-    if (!std::isfinite(dateTime)) return {};
-    double dayPart = std::floor(dateTime);
-    int64_t ms = std::llround((dateTime - dayPart) * 86400000.0);
-    int64_t day = static_cast<int64_t>(dayPart);
-    if (ms >= 86400000) {
-        ms -= 86400000;
-        ++day;
-    }
-    int32_t y, m, d;
-    civilFromDays(day, y, m, d);
+    DateTimeParts t;
+    if (!DecodeDateTime(dateTime, t)) return {};
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%d/%d/%d", m, d, y);
+    std::snprintf(buf, sizeof buf, "%d/%d/%d", t.month, t.day, t.year);
     std::string text = buf;
-    if (ms == 0) return text;
-    int64_t secs = ms / 1000;
-    int h = static_cast<int>(secs / 3600), mi = static_cast<int>(secs / 60 % 60),
-        s = static_cast<int>(secs % 60);
-    int h12 = h % 12 == 0 ? 12 : h % 12;
-    std::snprintf(buf, sizeof buf, " %d:%02d:%02d %s", h12, mi, s, h < 12 ? "AM" : "PM");
+    if (t.hour == 0 && t.minute == 0 && t.second == 0 && t.millisecond == 0) return text;
+    int h12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
+    std::snprintf(buf, sizeof buf, " %d:%02d:%02d %s", h12, t.minute, t.second,
+                  t.hour < 12 ? "AM" : "PM");
     return text + buf;
 }
 
@@ -336,6 +241,7 @@ void TCircularListBoxGeneric::CopyToStringList(std::vector<std::string>* SL) {
 
 void TCircularListBoxGeneric::Clear() {
     rows_.clear();
+    if (MultiSelect) TheSelection.RemoveAll();
     lastRowPending_ = false;
     gridRowCount_ = 1;
     currentRow_ = 0;
@@ -439,9 +345,9 @@ std::string TCircularListBoxGeneric::ExpandSaveFileName(const std::string& text,
 
 std::string TCircularListBoxGeneric::rowTextForFile(const PendingLine& line) const {
     if (ShowTimeStamp && !isBlankText(line.text)) {
-        return toAnsi(LogTimeStampText(line.timeStamp) + " " + line.text);
+        return platform::utf8ToWindows1252(LogTimeStampText(line.timeStamp) + " " + line.text);
     }
-    return toAnsi(line.text);
+    return platform::utf8ToWindows1252(line.text);
 }
 
 void TCircularListBoxGeneric::WritePendingLines() {
@@ -545,7 +451,7 @@ bool TCircularListBoxGeneric::askInteger(const std::string& key, int32_t present
     std::string prompt = GetMSGCaption(kUnit, key + ":2");
     for (;;) {
         std::string answer = InputStringBox(caption, prompt, std::to_string(present));
-        if (readInteger(answer, value) && value >= minimum) return true;
+        if (StringClass::isInteger(answer, value) && value >= minimum) return true;
         if (showInvalidBox) {
             ShowMessageDlg(GetMSGCaption(kUnit, "VmS_Msg_InvalidIntegerPleaseenteranothervalue"),
                            platform::mtInformation, platform::mbOK, 0, platform::mrOk, false);
@@ -578,6 +484,189 @@ void TCircularListBoxGeneric::DoChangeMaxEntries() {
                    INT32_MIN, maximum)) {
         MaxEntries = maximum;
     }
+}
+
+// ---------------------------------------------------------------------------
+// Font
+
+namespace {
+
+// a * b / c rounded to the nearest integer, halves away from zero.
+int32_t mulDiv(int32_t a, int32_t b, int32_t c) {
+    if (c == 0) return -1;
+    int64_t p = static_cast<int64_t>(a) * b;
+    int64_t q = (p >= 0) == (c > 0) ? (std::llabs(p) + std::abs(c) / 2) / std::abs(c)
+                                    : -((std::llabs(p) + std::abs(c) / 2) / std::abs(c));
+    return static_cast<int32_t>(q);
+}
+
+}  // namespace
+
+void TCircularListBoxGeneric::SetFont(int32_t FontSize, const std::string& FontName_,
+                                      int32_t FontColor, bool FontBold_, bool FontItal) {
+    FontHeight = -mulDiv(FontSize, 96, 72);
+    FontName = FontName_;
+    FontBold = FontBold_;
+    FontItalic = FontItal;
+    theFColor = FontColor;
+}
+
+void TCircularListBoxGeneric::GetFont(int32_t& FontSize, std::string& FontName_, int32_t& FontColor,
+                                      bool& FontBold_, bool& FontItal) const {
+    FontSize = -mulDiv(FontHeight, 72, 96);
+    FontName_ = FontName;
+    FontColor = theFColor;
+    FontBold_ = FontBold;
+    FontItal = FontItalic;
+}
+
+void TCircularListBoxGeneric::DoFontChange(int32_t FontSize, const std::string& FontName_,
+                                           int32_t FontColor, bool FontBold_, bool FontItal) {
+    TheOldFColor = theFColor;
+    SetFont(FontSize, FontName_, FontColor, FontBold_, FontItal);
+    FontWasChanged();
+}
+
+void TCircularListBoxGeneric::FontWasChanged() {
+    ReplaceFontColor(TheOldFColor, theFColor);
+    Invalidate();
+    SetRowHeightAccordingToFontHeight();
+    ReComputeMinimumColumnWidth();
+    ResizeSG();
+}
+
+void TCircularListBoxGeneric::SetRowHeightAccordingToFontHeight() {
+    DefaultRowHeight = std::abs(FontHeight) + 1;
+}
+
+void TCircularListBox::FontWasChanged() {
+    if (SaveFontChangesInCirListFontFields) {
+        GetFont(MessageLogFontSize, MessageLogFontName, MessageLogFontColor, MessageLogFontBold,
+                MessageLogFontItalic);
+    } else {
+        SaveFontsGlobally();
+    }
+    TCircularListBoxGeneric::FontWasChanged();
+}
+
+// ---------------------------------------------------------------------------
+// Selection, find and copy
+
+bool TCircularListBoxGeneric::IsRowSelected(int32_t row) const {
+    if (row < 0 || row >= ItemsCount()) return false;
+    if (MultiSelect) return TheSelection.FindInt(row) >= 0;
+    return row == currentRow_;
+}
+
+void TCircularListBoxGeneric::DoSelectAll() {
+    if (!MultiSelect) return;
+    TheSelection.RemoveAll();
+    if (ItemsCount() > 0) TheSelection.AddRange(0, ItemsCount() - 1, true);
+    Invalidate();
+}
+
+void TCircularListBoxGeneric::DoUnselectAll() {
+    if (MultiSelect) ClearSelected();
+}
+
+void TCircularListBoxGeneric::ClearSelected() {
+    TheSelection.RemoveAll();
+    Invalidate();
+}
+
+int32_t TCircularListBoxGeneric::FirstSelected() const {
+    if (!MultiSelect) return rows_.empty() ? -1 : currentRow_;
+    return TheSelection.Count() == 0 ? -1 : TheSelection.Minimum();
+}
+
+bool TCircularListBoxGeneric::FindNext(const std::string& findText, bool down, bool matchCase) {
+    auto shape = [matchCase](std::string s) {
+        if (!matchCase) {
+            for (char& c : s) {
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            }
+        }
+        return s;
+    };
+    const std::string wanted = shape(findText);
+    int32_t first = FirstSelected();
+    int32_t row = down ? first + 1 : first - 1;
+    row = std::max(std::min(row, ItemsCount() - 1), 0);
+    for (; row >= 0 && row < ItemsCount(); row += down ? 1 : -1) {
+        if (shape(Item(row)).find(wanted) == std::string::npos) continue;
+        if (MultiSelect) {
+            TheSelection.RemoveAll();
+            TheSelection.AddRange(row, row, true);
+        }
+        currentRow_ = row;
+        Invalidate();
+        return true;
+    }
+    ShowMessageBoxOKTopMost(
+        GetMSGCaption(kUnit, "VmS_Msg_SearchstringFindDlgFindTextnotfoundInformation:1"),
+        GetMSGCaption(kUnit, "VmS_Msg_SearchstringFindDlgFindTextnotfoundInformation:2"));
+    return false;
+}
+
+std::string TCircularListBoxGeneric::CopyText() const {
+    std::string text;
+    bool all = TheSelection.Count() == 0;
+    for (int32_t r = 0; r < ItemsCount(); ++r) {
+        if (!all && TheSelection.FindInt(r) < 0) continue;
+        text += GetStringWithTimeStamp(r);
+        text += "\r\n";
+    }
+    return text;
+}
+
+void TCircularListBoxGeneric::ExtendSelectionByMouse(int32_t row, bool ctrl, bool shift) {
+    if (!MultiSelect) return;
+    if (!ctrl) TheSelection.RemoveAll();
+    if (shift) {
+        int32_t anchor = StartAddingtoSelection;
+        if (!ctrl && anchor >= 0) TheSelection.AddRange(anchor, anchor, true);
+        if (anchor >= 0) {
+            int32_t lo = std::min(anchor, row), hi = std::max(anchor, row);
+            if (TheSelection.FindInt(anchor) >= 0) {
+                TheSelection.AddRange(lo, hi, true);
+            } else if (row != anchor) {
+                TheSelection.DeleteRange(lo, hi);
+            }
+        }
+    } else {
+        StartAddingtoSelection = row;
+        DoingAnAdd = TheSelection.FindInt(row) < 0;
+        if (DoingAnAdd) {
+            TheSelection.AddRange(row, row, true);
+        } else {
+            TheSelection.DeleteRange(row, row);
+        }
+    }
+    StopAddingtoSelection = row;
+    Invalidate();
+}
+
+void TCircularListBoxGeneric::LeftClickRow(int32_t row, bool ctrl, bool shift) {
+    bool onRow = row >= 0 && row < ItemsCount();
+    MouseDownItem = LastClickedItem = onRow ? row : -1;
+    if (!onRow) return;
+    ExtendSelectionByMouse(row, ctrl, shift);
+    currentRow_ = row;
+}
+
+void TCircularListBoxGeneric::RightClickRow(int32_t row) {
+    bool onRow = row >= 0 && row < ItemsCount();
+    LastClickedItem = onRow ? row : -1;
+    MouseDownItem = -1;
+    if (onRow && !IsRowSelected(row)) {
+        if (MultiSelect) {
+            TheSelection.RemoveAll();
+            TheSelection.AddRange(row, row, true);
+        } else {
+            currentRow_ = row;
+        }
+    }
+    Invalidate();
 }
 
 // ---------------------------------------------------------------------------
@@ -627,7 +716,11 @@ TCircularListForm::TCircularListForm(void* /*AOwner*/, bool AutoDeclareList,
                                      bool tSendMsgToMainFormOnClose) {
     if (AutoDeclareList) CreateListBox();
     SendMsgToMainFormOnClose = tSendMsgToMainFormOnClose;
-    if (List) List->theFColor = MessageLogFontColor;
+    if (List) {
+        List->SetFont(MessageLogFontSize, MessageLogFontName, MessageLogFontColor,
+                      MessageLogFontBold, MessageLogFontItalic);
+        List->SetRowHeightAccordingToFontHeight();
+    }
 }
 
 TCircularListForm::~TCircularListForm() {

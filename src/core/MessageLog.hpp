@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/IntegerList.hpp"
 #include "platform/MessageLoop.hpp"
 #include "platform/Timer.hpp"
 
@@ -137,6 +138,49 @@ class TCircularListBoxGeneric {
     void DoDefineSaveLines();
     void DoChangeMaxEntries();
 
+    // Font ------------------------------------------------------------------
+    // Size in points (stored as a pixel height at 96 dots per inch); the
+    // colour becomes the default text colour of new rows.
+    void SetFont(int32_t FontSize, const std::string& FontName, int32_t FontColor, bool FontBold,
+                 bool FontItal);
+    void GetFont(int32_t& FontSize, std::string& FontName, int32_t& FontColor, bool& FontBold,
+                 bool& FontItal) const;
+    // What the font dialog does on OK: the chosen font becomes the list's,
+    // rows of the old default colour take the new one.
+    void DoFontChange(int32_t FontSize, const std::string& FontName, int32_t FontColor,
+                      bool FontBold, bool FontItal);
+    virtual void FontWasChanged();
+    virtual void SaveFontsGlobally() {}
+    // Default row height: the font's pixel height plus 1.
+    void SetRowHeightAccordingToFontHeight();
+
+    // Selection, find and copy -------------------------------------------
+    // Multi-select: the rows in TheSelection; otherwise the current row.
+    bool IsRowSelected(int32_t row) const;
+    // Multi-select only.
+    void DoSelectAll();
+    void DoUnselectAll();
+    void ClearSelected();
+    // Lowest selected row, -1 when none (single-select: the current row).
+    int32_t FirstSelected() const;
+    // Searches from the row after (down) or before the first selected row,
+    // without wrapping, for a row whose text holds the search text (ASCII
+    // case ignored unless matchCase). A match becomes the selection and the
+    // current row; without one a box says so and the answer is false.
+    virtual bool FindNext(const std::string& findText, bool down, bool matchCase);
+    // The selected rows, or every row when nothing is selected, as shown
+    // (with time stamps when on), each followed by CR LF: what copying to
+    // the clipboard takes.
+    std::string CopyText() const;
+    // Mouse selection on a row (multi-select): a plain click selects the
+    // row alone, Ctrl toggles it, Shift selects the range from the anchor,
+    // Ctrl+Shift adds or removes the range as the anchor is.
+    void ExtendSelectionByMouse(int32_t row, bool ctrl, bool shift);
+    // A left press on a row: selection as above, then the row is current.
+    void LeftClickRow(int32_t row, bool ctrl, bool shift);
+    // A right press: an unselected row becomes the selection.
+    void RightClickRow(int32_t row);
+
     // Column width (needs a window: a front end supplies text widths) ------
     int32_t GetColumnWidth() const { return columnWidth_; }
     void SetColumnWidth(int32_t thewidth) { columnWidth_ = thewidth; }
@@ -178,6 +222,11 @@ class TCircularListBoxGeneric {
     int32_t MouseDownItem = -1;
     int32_t LastClickedItem = -1;
     bool SaveFontChangesInCirListFontFields = false;
+    TIntegerRangeList TheSelection;
+    int32_t FontHeight = -13;  // pixels; negative: character height
+    std::string FontName;
+    bool FontBold = false;
+    bool FontItalic = false;
     // Client area of the control, pixels (set by a front end).
     int32_t ControlWidth = 0;
     int32_t ControlHeight = 0;
@@ -226,6 +275,9 @@ class TCircularListBoxGeneric {
 class TCircularListBox : public TCircularListBoxGeneric {
   public:
     using TCircularListBoxGeneric::TCircularListBoxGeneric;
+    // With SaveFontChangesInCirListFontFields the module's message-log font
+    // settings take the list's font.
+    void FontWasChanged() override;
 };
 
 // The message log window: holds the list; on closing it asks the main window

@@ -34,8 +34,9 @@ double ArcSinReal(double x);
 double Tangent(double x);
 double Log10Real(double x);
 double Log2Real(double x);
-// base = 0: 1 when exponent = 0, else 0; exponents 0 to 4 by products;
-// otherwise exp(exponent * ln base) (NaN for a negative base).
+// base^exponent: 0^0 = 1 and 0^e = 0 for any other exponent; exact products
+// for the exponents 1 to 4; exp(e ln base) for any other exponent (so NaN for
+// a negative base).
 double RealPower(double base, double exponent);
 // Number of digits of the integer part for |x| >= 1 (100 -> 3, 9.5 -> 1);
 // 0 or negative below 1 (0.5 -> 0, 0.05 -> -1); 1 for x = 0.

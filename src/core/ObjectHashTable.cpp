@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "core/Utf16Units.hpp"
+#include "platform/TextCodec.hpp"
 
 namespace kx {
 
@@ -108,9 +108,20 @@ uint32_t HashLittle(const void* key, std::size_t length, uint32_t initval) {
 }
 
 uint32_t HashKeyText(std::string_view key) {
-    std::vector<uint16_t> units;
-    units.reserve(key.size());
-    appendUtf16Units(key, units);
+    // Short ASCII keys (nearly all of them) are widened on the stack.
+    constexpr std::size_t kShort = 128;
+    if (key.size() <= kShort) {
+        uint8_t bytes[2 * kShort];
+        bool ascii = true;
+        for (std::size_t i = 0; i < key.size() && ascii; ++i) {
+            const auto c = static_cast<unsigned char>(key[i]);
+            ascii = c < 0x80;
+            bytes[2 * i] = c;
+            bytes[2 * i + 1] = 0;
+        }
+        if (ascii) return HashLittle(bytes, 2 * key.size(), 0);
+    }
+    const std::u16string units = platform::utf8ToUtf16(key);
     std::vector<uint8_t> bytes(units.size() * 2);
     for (std::size_t i = 0; i < units.size(); ++i) {
         bytes[2 * i] = static_cast<uint8_t>(units[i] & 0xFF);

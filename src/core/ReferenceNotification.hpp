@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/Exception.hpp"
+#include "core/RootObject.hpp"
 
 namespace kx {
 
@@ -41,15 +42,15 @@ using TNotificationContext = std::shared_ptr<void>;
 class TReferenceNotificationPublisher;
 
 // Root of every object that publishes or subscribes.
-class TReferenceObject {
+class TReferenceObject : public TObject {
   public:
     TReferenceObject() = default;
     // A copy is a new object: it has no subscriptions of its own.
-    TReferenceObject(const TReferenceObject&) noexcept {}
+    TReferenceObject(const TReferenceObject& other) noexcept : TObject(other) {}
     TReferenceObject& operator=(const TReferenceObject&) noexcept { return *this; }
     // Leaves every publisher this object subscribed to and drops the
     // notifications queued for it.
-    virtual ~TReferenceObject();
+    ~TReferenceObject() override;
 
     // The class used by class pauses; null means the object is never paused by class.
     virtual const TReferenceClass* ReferenceClass() const { return nullptr; }

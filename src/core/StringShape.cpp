@@ -92,12 +92,15 @@ std::string StringClass::prePadString(std::string_view theString, int32_t width,
 }
 
 std::string StringClass::padIntegerString(int32_t theInteger, int32_t MatchMaxInt) {
+    // One blank for every power of ten up to 10^9 that MatchMaxInt reaches
+    // and theInteger stays below: a value is right-aligned to the digit
+    // count of MatchMaxInt.
     std::string s = std::to_string(theInteger);
     int64_t power = 1;
     for (int k = 1; k <= 9; ++k) {
         power *= 10;
-        if (!(MatchMaxInt >= power && theInteger < power)) break;
-        s.insert(0, 1, ' ');
+        if (MatchMaxInt < power) break;
+        if (theInteger < power) s.insert(0, 1, ' ');
     }
     return s;
 }

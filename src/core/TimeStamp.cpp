@@ -1,10 +1,13 @@
 #include "core/TimeStamp.hpp"
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <limits>
+
+#include "core/FormatSettings.hpp"
 
 namespace kx {
 
@@ -131,7 +134,7 @@ int32_t DateToTimeStampMinutes(int32_t year, int32_t month, int32_t day, int32_t
                                int32_t minute) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
         day > daysInMonth(year, month)) {
-        throw EInvalidDate("Invalid argument to date encode");
+        throw EConvertError("Invalid argument to date encode");
     }
     const int64_t dayNumber = daysFromCivil(year, month, day) + kUnixEpochDay;
     return wrap(dayNumber * 1440 + static_cast<int64_t>(hour) * 60 + minute);
@@ -473,6 +476,209 @@ std::string TimeStampToCompactText(const TVmTimeStamp& stamp, bool separated, bo
     if (withMilliseconds) {
         n = std::snprintf(buf, sizeof buf, "%s%03d", sep, ms);
         text.append(buf, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+namespace {
+
+struct StampParts {
+    int32_t year, month, day, hour, minute, second, millisecond, dayOfWeek;
+};
+
+StampParts partsOf(const TVmTimeStamp& stamp) {
+    StampParts p{};
+    TimeStampDecodeDateTime(stamp, p.year, p.month, p.day, p.hour, p.minute, p.second,
+                            p.millisecond);
+    const int64_t dayNumber = daysFromCivil(p.year, p.month, p.day) + kUnixEpochDay;
+    p.dayOfWeek = static_cast<int32_t>(((dayNumber % 7) + 7) % 7) + 1;  // 1 = Sunday
+    return p;
+}
+
+std::string padded(int64_t v, int width) {
+    char buf[32];
+    const int n = std::snprintf(buf, sizeof buf, "%0*lld", width, static_cast<long long>(v));
+    return std::string(buf, static_cast<std::size_t>(n));
+}
+
+bool startsWithNoCase(const std::string& s, std::size_t at, const char* word) {
+    for (std::size_t k = 0; word[k]; ++k) {
+        if (at + k >= s.size() || std::tolower(static_cast<unsigned char>(s[at + k])) != word[k]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool usesTwelveHours(const std::string& pattern) {
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '"' || pattern[i] == '\'') {
+            const char q = pattern[i];
+            while (++i < pattern.size() && pattern[i] != q) {
+            }
+            continue;
+        }
+        if (startsWithNoCase(pattern, i, "am/pm") || startsWithNoCase(pattern, i, "a/p") ||
+            startsWithNoCase(pattern, i, "ampm")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string FormatTimeStamp(const std::string& pattern, const TVmTimeStamp& stamp,
+                            const TFormatSettings& fs) {
+    const StampParts p = partsOf(stamp);
+    const bool twelve = usesTwelveHours(pattern);
+    std::string out;
+    bool afterHour = false;  // an "m" right after an hour field means minutes
+    std::size_t i = 0;
+    const auto run = [&](char c) {
+        std::size_t n = 0;
+        while (i + n < pattern.size() &&
+               std::tolower(static_cast<unsigned char>(pattern[i + n])) == c) {
+            ++n;
+        }
+        return n;
+    };
+    while (i < pattern.size()) {
+        const char raw = pattern[i];
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(raw)));
+        if (raw == '"' || raw == '\'') {
+            std::size_t j = i + 1;
+            while (j < pattern.size() && pattern[j] != raw)
+                out += pattern[j++];
+            i = j < pattern.size() ? j + 1 : j;
+            continue;
+        }
+        if (startsWithNoCase(pattern, i, "am/pm")) {
+            const bool upper = std::isupper(static_cast<unsigned char>(raw));
+            out += p.hour < 12 ? (upper ? "AM" : "am") : (upper ? "PM" : "pm");
+            i += 5;
+            continue;
+        }
+        if (startsWithNoCase(pattern, i, "a/p")) {
+            const bool upper = std::isupper(static_cast<unsigned char>(raw));
+            out += p.hour < 12 ? (upper ? "A" : "a") : (upper ? "P" : "p");
+            i += 3;
+            continue;
+        }
+        if (startsWithNoCase(pattern, i, "ampm")) {
+            out += p.hour < 12 ? fs.TimeAMString : fs.TimePMString;
+            i += 4;
+            continue;
+        }
+        std::size_t n = 0;
+        switch (c) {
+            case 'd':
+                n = run('d');
+                if (n == 1)
+                    out += std::to_string(p.day);
+                else if (n == 2)
+                    out += padded(p.day, 2);
+                else if (n == 3)
+                    out += fs.ShortDayNames[static_cast<std::size_t>(p.dayOfWeek - 1)];
+                else
+                    out += fs.LongDayNames[static_cast<std::size_t>(p.dayOfWeek - 1)];
+                afterHour = false;
+                break;
+            case 'm':
+                n = run('m');
+                if (afterHour && n <= 2) {
+                    out += n == 1 ? std::to_string(p.minute) : padded(p.minute, 2);
+                } else if (n == 1) {
+                    out += std::to_string(p.month);
+                } else if (n == 2) {
+                    out += padded(p.month, 2);
+                } else if (n == 3) {
+                    out += fs.ShortMonthNames[static_cast<std::size_t>(p.month - 1)];
+                } else {
+                    out += fs.LongMonthNames[static_cast<std::size_t>(p.month - 1)];
+                }
+                afterHour = false;
+                break;
+            case 'y':
+                n = run('y');
+                out += n <= 2 ? padded(p.year % 100, 2) : padded(p.year, 4);
+                afterHour = false;
+                break;
+            case 'h': {
+                n = run('h');
+                int32_t h = p.hour;
+                if (twelve) {
+                    h %= 12;
+                    if (h == 0) h = 12;
+                }
+                out += n == 1 ? std::to_string(h) : padded(h, 2);
+                afterHour = true;
+                break;
+            }
+            case 'n':
+                n = run('n');
+                out += n == 1 ? std::to_string(p.minute) : padded(p.minute, 2);
+                afterHour = false;
+                break;
+            case 's':
+                n = run('s');
+                out += n == 1 ? std::to_string(p.second) : padded(p.second, 2);
+                afterHour = false;
+                break;
+            case 'z':
+                n = run('z');
+                out += n == 1 ? std::to_string(p.millisecond) : padded(p.millisecond, 3);
+                afterHour = false;
+                break;
+            case '/':
+                n = 1;
+                out += fs.DateSeparator;
+                break;
+            case ':':
+                n = 1;
+                out += fs.TimeSeparator;
+                break;
+            default:
+                n = 1;
+                out += raw;
+                break;
+        }
+        i += n;
+    }
+    return out;
+}
+
+std::string TimeStampToDateText(const TVmTimeStamp& stamp) {
+    if (TimeStampIsUnset(stamp)) return std::string();
+    const TFormatSettings fs = processFormatSettings();
+    return FormatTimeStamp(fs.ShortDateFormat, stamp, fs);
+}
+
+std::string TimeStampToDateTimeText(const TVmTimeStamp& stamp) {
+    if (TimeStampIsUnset(stamp)) return std::string();
+    const TFormatSettings fs = processFormatSettings();
+    std::string text = FormatTimeStamp(fs.ShortDateFormat, stamp, fs);
+    const StampParts p = partsOf(stamp);
+    if (p.hour != 0 || p.minute != 0 || p.second != 0 || p.millisecond != 0) {
+        text += ' ';
+        text += FormatTimeStamp(fs.LongTimeFormat, stamp, fs);
+    }
+    return text;
+}
+
+std::string TimeStampToText(const TVmTimeStamp& stamp, bool asLocal, bool withZone) {
+    if (TimeStampIsUnset(stamp)) return std::string();
+    std::string text = TimeStampToDateTimeText(asLocal ? TimeStampUTCToLocal(stamp) : stamp);
+    if (withZone) {
+        if (asLocal) {
+            int64_t micro = 0;
+            const std::time_t t = static_cast<std::time_t>(unixSecondsOf(stamp, micro));
+            std::tm tm{};
+            const char* zone = localtime_r(&t, &tm) && tm.tm_zone ? tm.tm_zone : "";
+            text += std::string(" (") + zone + ")";
+        } else {
+            text += " (UTC)";
+        }
     }
     return text;
 }

@@ -10,6 +10,8 @@
 
 namespace kx {
 
+struct TFormatSettings;
+
 struct TVmTimeStamp {
     int32_t MicroSeconds = 0;  // 0..59,999,999 when normalised
     int32_t Minutes = 0;
@@ -40,7 +42,8 @@ TVmTimeStamp UnsetTimeStamp();
 bool TimeStampIsZero(const TVmTimeStamp& stamp);
 bool TimeStampIsUnset(const TVmTimeStamp& stamp);
 // Day number of the date (0001-01-01 = 1) * 1440 + hour * 60 + minute;
-// raises EInvalidDate for a date that does not exist (years 1..9999).
+// raises EConvertError (core/FormatSettings.hpp) for a date that does not
+// exist (years 1..9999).
 int32_t DateToTimeStampMinutes(int32_t year, int32_t month, int32_t day, int32_t hour,
                                int32_t minute);
 int32_t ComposeMicroSeconds(int32_t second, int32_t millisecond, int32_t microsecond);
@@ -121,7 +124,21 @@ void TimeStampToUnixMilliseconds48(const TVmTimeStamp& stamp, uint32_t& low, uin
 TVmTimeStamp TimeStampTimeOfDay(const TVmTimeStamp& stamp);
 double TimeStampTimeOfDaySeconds(const TVmTimeStamp& stamp);
 
-// ---- texts ----
+// ---- texts (empty for the unset stamp) ----
+// The date in the short date format of the process-wide format settings.
+std::string TimeStampToDateText(const TVmTimeStamp& stamp);
+// Short date and long time format of the process-wide settings; the time is
+// left out at midnight exactly.
+std::string TimeStampToDateTimeText(const TVmTimeStamp& stamp);
+// The stamp (UTC) as date and time text, converted to local time when
+// asLocal; withZone appends " (" + the local zone's name + ")", or " (UTC)".
+std::string TimeStampToText(const TVmTimeStamp& stamp, bool asLocal, bool withZone);
+// Formats a stamp with a date-time pattern of the format settings: d dd ddd
+// dddd, m mm mmm mmmm (minutes right after an hour), yy yyyy, h hh, n nn,
+// s ss, z zzz, AM/PM am/pm A/P AMPM, "/" and ":" for the separators, quoted
+// text as it stands. Letters are read without regard to case.
+std::string FormatTimeStamp(const std::string& pattern, const TVmTimeStamp& stamp,
+                            const TFormatSettings& settings);
 // year, month and day (two digits each), optionally hour, minute, second
 // (two digits) and millisecond (three digits), joined by "-" when separated.
 std::string TimeStampToCompactText(const TVmTimeStamp& stamp, bool separated, bool withTime,

@@ -19,16 +19,6 @@ KX_VM_CLASS_DEFINE(TVmInhibit, TVmObject)
 KX_VM_CLASS_DEFINE(TVmGeoPoint, TVmObject)
 KX_VM_CLASS_DEFINE(TVmGeoRing, TVmObject)
 
-bool TAuxLineReaderOverLines::nextLine(std::string& line) {
-    while (next_ < lines_.size()) {
-        std::string t = objtext::trim(lines_[next_++]);
-        if (t.empty() || t.rfind("//", 0) == 0) continue;
-        line = t;
-        return true;
-    }
-    return false;
-}
-
 std::map<std::string, VmPtr<TVmInhibit>>& Inhibits() {
     static std::map<std::string, VmPtr<TVmInhibit>> m;
     return m;
@@ -149,7 +139,7 @@ bool TVmGeoRing::ReadSubObjects(TAuxLineReader& reader, char delimiter, const Cl
     ClearPoints();
     if (cls != &TVmGeoPoint::Class()) return false;
     std::string line;
-    while (reader.nextLine(line)) {
+    while (reader.nextNonCommentLine(line)) {
         if (objtext::upper(line.substr(0, 10)) == "</SUBDATA>") return true;
         auto fields = ReadFieldListString(line, delimiter);
         if (!fields || fields->size() < 2) continue;

@@ -1,6 +1,9 @@
 #include "objects/ScriptState.hpp"
 
+#include <atomic>
 #include <cctype>
+#include <filesystem>
+#include <mutex>
 
 #include "core/Captions.hpp"
 #include "objects/CaseDataModel.hpp"
@@ -11,35 +14,58 @@ namespace kx {
 
 namespace {
 
-struct ScriptStateValues {
-    uint8_t running = 0;
-    TScriptSubMode mode = TScriptSubMode::ssmNone;
-    uint8_t stop = 0;
-};
-ScriptStateValues& state() {
-    static ScriptStateValues s;
-    return s;
-}
+std::atomic<uint8_t> gRunning{0};
+std::atomic<uint8_t> gRunMode{0};
+std::atomic<uint8_t> gStopState{0};
 
 std::unique_ptr<TVmDataModel>& globalCase() {
     static std::unique_ptr<TVmDataModel> c;
     return c;
 }
 
+struct ScriptFolder {
+    std::mutex mutex;
+    std::string folder;
+    bool set = false;
+};
+
+ScriptFolder& scriptFolder() {
+    static ScriptFolder f;
+    return f;
+}
+
+std::string normalFolder(const std::filesystem::path& p) {
+    std::string s = p.lexically_normal().string();
+    while (s.size() > 1 && s.back() == '/')
+        s.pop_back();
+    return s;
+}
+
+std::string currentFolderLocked(ScriptFolder& f) {
+    if (!f.set) {
+        std::error_code ec;
+        std::filesystem::path cwd = std::filesystem::current_path(ec);
+        f.folder = ec ? std::string("/") : normalFolder(cwd);
+        f.set = true;
+    }
+    return f.folder;
+}
+
 enum class StopResult { Run, Skip, Abort };
 
 // The stop test before each statement.
 StopResult stopTest() {
-    const ScriptStateValues& s = state();
-    if (!((s.running == 1 && s.stop == 4) || s.stop > 4)) return StopResult::Run;
-    return s.stop == 5 ? StopResult::Skip : StopResult::Abort;
+    const uint8_t running = ScriptIsRunning();
+    const uint8_t stop = ScriptStopState();
+    if (!((running == 1 && stop == 4) || stop > 4)) return StopResult::Run;
+    return stop == 5 ? StopResult::Skip : StopResult::Abort;
 }
 
 std::string quotedKeyword(const std::string& k) {
     return "\"" + k + "\".";
 }
 
-const TScriptActionClass* classFor(TVmDataModel& model, const TScriptStatement& st,
+const TScriptActionClass* classFor(TVmDataModel& model, const TScriptStatementText& st,
                                    std::string& error) {
     const TScriptActionClass* c = findScriptActionClass(st.keyword);
     if (!c) {
@@ -58,29 +84,34 @@ const TScriptActionClass* classFor(TVmDataModel& model, const TScriptStatement& 
 }  // namespace
 
 uint8_t ScriptIsRunning() {
-    return state().running;
-}
-TScriptSubMode ScriptRunMode() {
-    return state().mode;
-}
-uint8_t ScriptStopState() {
-    return state().stop;
-}
-void SetScriptIsRunning(uint8_t value) {
-    state().running = value;
-}
-void SetScriptRunMode(TScriptSubMode value) {
-    state().mode = value;
-}
-void SetScriptStopState(uint8_t value) {
-    if (value <= 5) state().stop = value;
-}
-bool ScriptAbort(TScriptSubMode mode) {
-    const ScriptStateValues& s = state();
-    return s.running == 1 && s.mode == mode && s.stop == 4;
+    return gRunning.load();
 }
 
-bool ReadScriptStatements(const std::string& text, TScriptStatementList& list, std::string& error) {
+void SetScriptIsRunning(uint8_t value) {
+    gRunning.store(value);
+}
+
+TScriptSubMode ScriptRunMode() {
+    return static_cast<TScriptSubMode>(gRunMode.load());
+}
+
+void SetScriptRunMode(TScriptSubMode value) {
+    gRunMode.store(static_cast<uint8_t>(value));
+}
+
+uint8_t ScriptStopState() {
+    return gStopState.load();
+}
+
+void SetScriptStopState(uint8_t value) {
+    if (value <= 5) gStopState.store(value);
+}
+
+bool ScriptAbort(TScriptSubMode mode) {
+    return ScriptIsRunning() == 1 && ScriptRunMode() == mode && ScriptStopState() == 4;
+}
+
+bool ReadScriptStatementTexts(const std::string& text, TScriptStatementTextList& list, std::string& error) {
     list.clear();
     std::size_t i = 0;
     const std::size_t n = text.size();
@@ -100,7 +131,7 @@ bool ReadScriptStatements(const std::string& text, TScriptStatementList& list, s
         skipSpaceAndComments();
         if (i >= n) return true;
         std::size_t start = i;
-        TScriptStatement st;
+        TScriptStatementText st;
         while (i < n && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_'))
             st.keyword += text[i++];
         if (st.keyword.empty()) {
@@ -164,11 +195,11 @@ const TScriptActionClass* findScriptActionClass(const std::string& keyword) {
     return nullptr;
 }
 
-bool ValidateScriptStatements(TVmDataModel& model, const TScriptStatementList& statements,
+bool ValidateScriptStatements(TVmDataModel& model, const TScriptStatementTextList& statements,
                               std::string& error) {
     error.clear();
     bool result = false;
-    for (const TScriptStatement& st : statements) {
+    for (const TScriptStatementText& st : statements) {
         StopResult stop = stopTest();
         if (stop == StopResult::Abort) {
             error = GetLOGCaption("VmDataModel", "VmS_Log_ScriptCommandsAborted");
@@ -183,11 +214,11 @@ bool ValidateScriptStatements(TVmDataModel& model, const TScriptStatementList& s
     return result;
 }
 
-bool ExecuteScriptStatements(TVmDataModel& model, const TScriptStatementList& statements,
+bool ExecuteScriptStatements(TVmDataModel& model, const TScriptStatementTextList& statements,
                              std::vector<std::string>* messages, std::string& error) {
     error.clear();
     bool result = true;
-    for (const TScriptStatement& st : statements) {
+    for (const TScriptStatementText& st : statements) {
         StopResult stop = stopTest();
         if (stop == StopResult::Abort) {
             error = GetLOGCaption("VmDataModel", "VmS_Log_ScriptCommandsAborted");
@@ -221,9 +252,9 @@ bool ExecuteScriptStatements(TVmDataModel& model, const TScriptStatementList& st
 
 bool RunScriptStatementsFromText(TVmDataModel& model, std::vector<std::string>* messages,
                                  const std::string& text, std::string& error) {
-    TScriptStatementList list;
+    TScriptStatementTextList list;
     std::string parseError;
-    bool parsed = ReadScriptStatements(text, list, parseError);
+    bool parsed = ReadScriptStatementTexts(text, list, parseError);
     error.clear();
     bool result = false;
     if (parsed) {
@@ -239,11 +270,11 @@ bool RunScriptStatementsFromText(TVmDataModel& model, std::vector<std::string>* 
 
 bool ValidateScriptStatementsFromText(TVmDataModel& model, const std::string& text,
                                       std::string& error) {
-    TScriptStatementList list;
+    TScriptStatementTextList list;
     std::string parseError;
     error.clear();
     bool result = false;
-    if (ReadScriptStatements(text, list, parseError))
+    if (ReadScriptStatementTexts(text, list, parseError))
         result = ValidateScriptStatements(model, list, error);
     else
         error = GetLOGCaption("VmDataModelHolder", "VmS_Log_Errorinscriptstatementsdefinition") +
@@ -303,6 +334,39 @@ void SetGlobalPowerSystem(std::unique_ptr<TVmDataModel> model) {
 }
 void FreeGlobalPowerSystem() {
     globalCase().reset();
+}
+
+std::string ScriptCurrentDirectory() {
+    ScriptFolder& f = scriptFolder();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    return currentFolderLocked(f);
+}
+
+void SetScriptCurrentDirectory(const std::string& folder) {
+    ScriptFolder& f = scriptFolder();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    std::filesystem::path p(folder);
+    if (p.is_relative()) p = std::filesystem::path(currentFolderLocked(f)) / p;
+    f.folder = normalFolder(p);
+    f.set = true;
+}
+
+std::string ResolveScriptPath(const std::string& name) {
+    if (name.empty()) return name;
+    std::filesystem::path p(name);
+    if (p.is_absolute()) return name;
+    return (std::filesystem::path(ScriptCurrentDirectory()) / p).string();
+}
+
+std::string ScriptPathFolder(const std::string& name) {
+    std::size_t k = name.find_last_of('/');
+    if (k == std::string::npos) return {};
+    return k == 0 ? std::string("/") : name.substr(0, k);
+}
+
+std::string ScriptPathFileName(const std::string& name) {
+    std::size_t k = name.find_last_of('/');
+    return k == std::string::npos ? name : name.substr(k + 1);
 }
 
 }  // namespace kx

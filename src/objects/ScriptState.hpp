@@ -1,5 +1,6 @@
 #pragma once
-// Script execution state, the data-model holder, the global case object and
+// Script execution state (read from any thread: an abort is requested from
+// the user interface), the script folder, the data-model holder, the global case object and
 // the running of script statements on a data model. Script commands are
 // classes of the auxiliary-file subsystem; the least of their interface that
 // running statements needs is declared here (TScriptAction).
@@ -38,16 +39,16 @@ void SetScriptStopState(uint8_t value);
 bool ScriptAbort(TScriptSubMode mode);
 
 // One parsed statement: its keyword, its arguments and its full text.
-struct TScriptStatement {
+struct TScriptStatementText {
     std::string keyword;
     std::vector<std::string> arguments;
     std::string text;
 };
-using TScriptStatementList = std::vector<TScriptStatement>;
+using TScriptStatementTextList = std::vector<TScriptStatementText>;
 
 // Parses "Keyword(arg, arg, ...);" statements ("//" comments, quoted
 // arguments); false with the reason when the text does not parse.
-bool ReadScriptStatements(const std::string& text, TScriptStatementList& list, std::string& error);
+bool ReadScriptStatementTexts(const std::string& text, TScriptStatementTextList& list, std::string& error);
 
 // A script command.
 class TScriptAction {
@@ -61,7 +62,7 @@ struct TScriptActionClass {
     std::string keyword;
     bool validForCompleteModelLoadFromAux = true;
     std::function<bool(TVmDataModel&, const std::vector<std::string>&, std::string&)> validate;
-    std::function<std::unique_ptr<TScriptAction>(TVmDataModel&, const TScriptStatement&,
+    std::function<std::unique_ptr<TScriptAction>(TVmDataModel&, const TScriptStatementText&,
                                                  bool& valid, std::string& error)>
         getScriptAction;
 };
@@ -70,9 +71,9 @@ struct TScriptActionClass {
 std::vector<TScriptActionClass>& ScriptActionClasses();
 const TScriptActionClass* findScriptActionClass(const std::string& keyword);
 
-bool ValidateScriptStatements(TVmDataModel& model, const TScriptStatementList& statements,
+bool ValidateScriptStatements(TVmDataModel& model, const TScriptStatementTextList& statements,
                               std::string& error);
-bool ExecuteScriptStatements(TVmDataModel& model, const TScriptStatementList& statements,
+bool ExecuteScriptStatements(TVmDataModel& model, const TScriptStatementTextList& statements,
                              std::vector<std::string>* messages, std::string& error);
 bool RunScriptStatementsFromText(TVmDataModel& model, std::vector<std::string>* messages,
                                  const std::string& text, std::string& error);
@@ -99,5 +100,32 @@ TVmDataModelHolder& GetDataModelHolder();
 TVmDataModel* GetGlobalPowerSystem();
 void SetGlobalPowerSystem(std::unique_ptr<TVmDataModel> model);
 void FreeGlobalPowerSystem();
+
+// ---- The script folder --------------------------------------------------------
+
+// The folder (absolute, no trailing separator except for the root); at first
+// use the process's working directory.
+std::string ScriptCurrentDirectory();
+// Sets the folder without checking it; a relative folder is taken relative
+// to the present script folder.
+void SetScriptCurrentDirectory(const std::string& folder);
+// The name made absolute against the script folder ("" stays "").
+std::string ResolveScriptPath(const std::string& name);
+// The folder part of a name ("" when it has none) and the name without it.
+std::string ScriptPathFolder(const std::string& name);
+std::string ScriptPathFileName(const std::string& name);
+
+// Remembers the script folder and puts it back when it goes away.
+class ScriptDirectoryKeeper {
+  public:
+    ScriptDirectoryKeeper() : saved_(ScriptCurrentDirectory()) {}
+    ~ScriptDirectoryKeeper() { SetScriptCurrentDirectory(saved_); }
+    ScriptDirectoryKeeper(const ScriptDirectoryKeeper&) = delete;
+    ScriptDirectoryKeeper& operator=(const ScriptDirectoryKeeper&) = delete;
+    const std::string& saved() const { return saved_; }
+
+  private:
+    std::string saved_;
+};
 
 }  // namespace kx

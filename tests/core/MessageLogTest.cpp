@@ -374,6 +374,33 @@ TEST_F(MessageLogTest, EntryPointsDoNothingWithoutTheWindow) {
     });
 }
 
+TEST_F(MessageLogTest, FontChangesReachTheModuleSettingsWhenAsked) {
+    AddToMessageLog("default colour");
+    AddToMessageLogColored("red", clRed);
+    list().SaveFontChangesInCirListFontFields = true;
+    list().DoFontChange(12, "Courier New", 0x808000, true, false);
+    EXPECT_EQ(MessageLogFontSize, 12);
+    EXPECT_TRUE(MessageLogFontBold);
+    EXPECT_EQ(MessageLogFontName, "Courier New");
+    EXPECT_EQ(list().FontHeight, -16);
+    EXPECT_EQ(list().RowInfo(0)->Color, 0x808000);  // took the new default colour
+    EXPECT_EQ(list().RowInfo(1)->Color, clRed);
+    // A new log window starts with the module's font.
+    TCircularListForm other(nullptr, true, false);
+    int32_t size = 0, colour = 0;
+    std::string name;
+    bool bold = false, italic = true;
+    other.List->GetFont(size, name, colour, bold, italic);
+    EXPECT_EQ(size, 12);
+    EXPECT_EQ(colour, 0x808000);
+    EXPECT_TRUE(bold);
+    EXPECT_FALSE(italic);
+    MessageLogFontSize = 0;
+    MessageLogFontName.clear();
+    MessageLogFontBold = false;
+    MessageLogFontColor = 0;
+}
+
 TEST_F(MessageLogTest, ClosingTheWindowAsksTheMainWindowToHideTheLog) {
     auto& loop = platform::MessageLoop::main();
     std::vector<std::pair<uint32_t, intptr_t>> got;
@@ -388,6 +415,82 @@ TEST_F(MessageLogTest, ClosingTheWindowAsksTheMainWindowToHideTheLog) {
     quiet.FormClose();
     loop.unregisterWindow(mainWindow);
     EXPECT_EQ(got, (std::vector<std::pair<uint32_t, intptr_t>>{{1147, 0}}));
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+std::string selectionOf(const TCircularListBoxGeneric& l) {
+    return l.TheSelection.Display();
+}
+
+TEST(MessageLogSelection, MouseClicksBuildTheSelection) {
+    TCircularListBoxGeneric l(nullptr, true);
+    for (int i = 0; i < 8; ++i)
+        l.Add("row " + std::to_string(i), false);
+    l.LeftClickRow(2, false, false);
+    EXPECT_EQ(selectionOf(l), "2");
+    EXPECT_EQ(l.CurrentRow(), 2);
+    l.LeftClickRow(5, false, true);  // Shift: the range from the anchor
+    EXPECT_EQ(selectionOf(l), "2-5");
+    l.LeftClickRow(7, true, false);  // Ctrl: toggles one more row
+    EXPECT_EQ(selectionOf(l), "2-5,7");
+    l.LeftClickRow(3, true, false);  // Ctrl on a selected row: the anchor is now unselected
+    EXPECT_EQ(selectionOf(l), "2,4-5,7");
+    l.LeftClickRow(6, true, true);  // Ctrl+Shift from an unselected anchor removes
+    EXPECT_EQ(selectionOf(l), "2,7");
+    l.RightClickRow(7);  // a selected row keeps the selection
+    EXPECT_EQ(selectionOf(l), "2,7");
+    l.RightClickRow(0);
+    EXPECT_EQ(selectionOf(l), "0");
+    l.DoSelectAll();
+    EXPECT_EQ(selectionOf(l), "0-7");
+    l.Clear();
+    EXPECT_EQ(selectionOf(l), "");
+}
+
+TEST(MessageLogSelection, CopyTakesTheSelectionOrEverything) {
+    TCircularListBoxGeneric multi(nullptr, true), single(nullptr, false);
+    for (auto* l : {&multi, &single}) {
+        for (const char* s : {"a", "b", "c"})
+            l->Add(s, true);
+    }
+    EXPECT_EQ(multi.CopyText(), "a\r\nb\r\nc\r\n");
+    multi.LeftClickRow(1, false, false);
+    EXPECT_EQ(multi.CopyText(), "b\r\n");
+    single.DoSelectAll();  // nothing in single-select mode
+    single.LeftClickRow(1, false, false);
+    EXPECT_EQ(single.CopyText(), "a\r\nb\r\nc\r\n");
+    EXPECT_TRUE(single.IsRowSelected(1));
+    EXPECT_FALSE(single.IsRowSelected(0));
+}
+
+TEST(MessageLogSelection, FindMovesFromTheSelectionWithoutWrapping) {
+    std::vector<std::string> boxes;
+    auto old =
+        platform::MessageBoxGate::setLogSink([&](const std::string& l) { boxes.push_back(l); });
+    TCircularListBoxGeneric l(nullptr, true);
+    for (const char* s : {"Bus 1 open", "ok", "bus 2 OPEN", "ok"})
+        l.Add(s, false);
+    EXPECT_TRUE(l.FindNext("open", true, false));
+    EXPECT_EQ(selectionOf(l), "0");
+    EXPECT_TRUE(l.FindNext("open", true, false));
+    EXPECT_EQ(selectionOf(l), "2");
+    EXPECT_EQ(l.CurrentRow(), 2);
+    EXPECT_FALSE(l.FindNext("open", true, false));  // no wrapping
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(l.FindNext("OPEN", false, true));  // up from row 2, case kept
+    EXPECT_TRUE(l.FindNext("Bus", false, true));
+    EXPECT_EQ(selectionOf(l), "0");
+    // With nothing selected, a search upwards tests row 0 only.
+    l.ClearSelected();
+    EXPECT_FALSE(l.FindNext("ok", false, false));
+    EXPECT_TRUE(l.FindNext("ok", true, false));
+    EXPECT_EQ(selectionOf(l), "1");
+    platform::MessageBoxGate::setLogSink(old);
 }
 
 }  // namespace

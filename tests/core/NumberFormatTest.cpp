@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "CommaLocale.hpp"
 #include "core/FormatSettings.hpp"
 #include "core/StringClass.hpp"
 
@@ -73,17 +74,15 @@ TEST(FormatReal, ProcessSeparatorAndExplicitSettings) {
     EXPECT_EQ(StringClass::valueOf(2.5f, 5, 1, true), "  2,5");
 }
 
-TEST(FormatReal, IgnoresTheCLocale) {
-    const char* installed = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
-        if (std::setlocale(LC_ALL, name)) {
-            installed = name;
-            break;
-        }
-    if (!installed) GTEST_SKIP() << "no comma-decimal C locale installed";
-    EXPECT_EQ(FormatReal(1.5, 0, 1), "1.5");
-    EXPECT_EQ(FormatRealFitWidth(1.5, 6, 1, false), "  1.50");
-    std::setlocale(LC_ALL, "C");
+TEST(FormatReal, IgnoresTheProcessLocale) {
+    testing::ScopedCommaLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no comma-decimal C locale can be had";
+    ASSERT_EQ(std::localeconv()->decimal_point[0], ',');
+    EXPECT_EQ(FormatReal(1234.5, 0, 1), "1234.5");
+    EXPECT_EQ(FormatRealFitWidth(1.5, 6, 1, false), "   1.50");
+    EXPECT_EQ(FormatRealToPrecision(-0.25, 8, false, false), "-.25    ");
+    EXPECT_EQ(FormatRealSignificant(2.5, 4), "2.5");
+    EXPECT_EQ(StringClass::valueOf(0.5f, 0, 2, true), "0.50");
 }
 
 TEST(FormatRealFixedWidth, SixteenDigitsOfPrecision) {

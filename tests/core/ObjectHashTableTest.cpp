@@ -48,6 +48,17 @@ TEST(HashLittle, KnownValues) {
     // The key hash works on the UTF-16 form: "ab" is the bytes a 0 b 0.
     const uint8_t utf16[] = {'a', 0, 'b', 0};
     EXPECT_EQ(HashKeyText("ab"), HashLittle(utf16, 4, 0));
+    // Beyond ASCII each character still counts as its UTF-16 units.
+    const uint8_t accented[] = {'a', 0, 0xE9, 0, 0x3D, 0xD8, 0x00, 0xDE};  // a, U+00E9, U+1F600
+    EXPECT_EQ(HashKeyText("a\xC3\xA9\xF0\x9F\x98\x80"), HashLittle(accented, 8, 0));
+    const std::string longKey(300, 'k');
+    const std::vector<uint8_t> longUtf16 = [] {
+        std::vector<uint8_t> v;
+        for (int i = 0; i < 300; ++i)
+            v.insert(v.end(), {'k', 0});
+        return v;
+    }();
+    EXPECT_EQ(HashKeyText(longKey), HashLittle(longUtf16.data(), longUtf16.size(), 0));
 }
 
 TEST(ObjectHashTable, SingleBucketWorksAsOneChainNewestFirst) {

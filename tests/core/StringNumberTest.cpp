@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "CommaLocale.hpp"
 #include "core/FormatSettings.hpp"
 #include "core/StringClass.hpp"
 #include "core/TextConvert.hpp"
@@ -314,24 +315,21 @@ TEST(StrictConversions, IntegersAndReals) {
     EXPECT_THROW(StrToFloat("1,5"), EConvertError);
 }
 
-// The process's C locale must not change how numbers read; the settings
-// record alone decides.
-TEST(NumberReaders, IgnoreTheCLocale) {
-    const char* installed = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"}) {
-        if (std::setlocale(LC_ALL, name)) {
-            installed = name;
-            break;
-        }
-    }
-    if (!installed) GTEST_SKIP() << "no comma-decimal C locale installed";
+// The process's C and C++ locales must not change how numbers read; the
+// settings record alone decides.
+TEST(NumberReaders, IgnoreTheProcessLocale) {
+    testing::ScopedCommaLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no comma-decimal C locale can be had";
+    ASSERT_EQ(std::localeconv()->decimal_point[0], ',');
     double v = 0;
     EXPECT_TRUE(StringClass::isNumericD("1.5", v));
     EXPECT_EQ(v, 1.5);
+    EXPECT_FALSE(StringClass::isNumericD("1,5", v));
     EXPECT_TRUE(StringClass::isNumericDUS("2.25", v));
     EXPECT_EQ(v, 2.25);
-    EXPECT_EQ(TextToReal("3.5", 0), 3.5);
-    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(TextToReal("1,003.5", 0), 1003.5);
+    EXPECT_TRUE(TryStrToFloat("3.5", v));
+    EXPECT_EQ(v, 3.5);
 }
 
 }  // namespace

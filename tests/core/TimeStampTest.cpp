@@ -6,6 +6,8 @@
 #include <ctime>
 #include <string>
 
+#include "core/FormatSettings.hpp"
+
 namespace kx {
 namespace {
 
@@ -40,10 +42,10 @@ TEST(TimeStamp, CalendarOrigins) {
     EXPECT_EQ(DateToTimeStampMinutes(1970, 1, 1, 2, 3), kUnixEpochMinutes + 123);
     EXPECT_EQ(DateToTimeStampMinutes(2000, 3, 1, 0, 0) - DateToTimeStampMinutes(2000, 2, 28, 0, 0),
               2 * 1440);
-    EXPECT_THROW(DateToTimeStampMinutes(2023, 2, 29, 0, 0), EInvalidDate);
-    EXPECT_THROW(DateToTimeStampMinutes(1900, 2, 29, 0, 0), EInvalidDate);
-    EXPECT_THROW(DateToTimeStampMinutes(2024, 13, 1, 0, 0), EInvalidDate);
-    EXPECT_THROW(DateToTimeStampMinutes(0, 1, 1, 0, 0), EInvalidDate);
+    EXPECT_THROW(DateToTimeStampMinutes(2023, 2, 29, 0, 0), EConvertError);
+    EXPECT_THROW(DateToTimeStampMinutes(1900, 2, 29, 0, 0), EConvertError);
+    EXPECT_THROW(DateToTimeStampMinutes(2024, 13, 1, 0, 0), EConvertError);
+    EXPECT_THROW(DateToTimeStampMinutes(0, 1, 1, 0, 0), EConvertError);
     expectStamp(MakeTimeStampFromParts(1970, 1, 1, 0, 0, 75, 2, 3), kUnixEpochMinutes + 1,
                 15002003);
     expectStamp(MakeTimeStampFromDateAndSeconds(1970, 1, 1, 0, 0, 1.0000015), kUnixEpochMinutes,
@@ -260,6 +262,38 @@ TEST(TimeStamp, LocalTimeZoneConversions) {
     EXPECT_EQ(TimeStampLocalToUTC(at(2024, 11, 3, 1, 30, 0), false), at(2024, 11, 3, 6, 30, 0));
     // 02:30 does not exist on the day clocks spring forward: standard offset.
     EXPECT_EQ(TimeStampLocalToUTC(at(2024, 3, 10, 2, 30, 0), false), at(2024, 3, 10, 7, 30, 0));
+}
+
+TEST(TimeStamp, TextsFollowTheProcessFormatSettings) {
+    const TVmTimeStamp afternoon = MakeTimeStampFromParts(2024, 2, 9, 13, 5, 7, 0, 0);
+    const TVmTimeStamp midnight = MakeTimeStampFromParts(2024, 2, 9, 0, 0, 0, 0, 0);
+    {
+        ScopedFormatSettings en(enUsFormatSettings());
+        EXPECT_EQ(TimeStampToDateText(afternoon), "2/9/2024");
+        EXPECT_EQ(TimeStampToDateTimeText(afternoon), "2/9/2024 1:05:07 PM");
+        EXPECT_EQ(TimeStampToDateTimeText(midnight), "2/9/2024");
+        EXPECT_EQ(TimeStampToText(afternoon, false, true), "2/9/2024 1:05:07 PM (UTC)");
+        EXPECT_EQ(TimeStampToText(afternoon, false, false), "2/9/2024 1:05:07 PM");
+        for (const auto& text :
+             {TimeStampToDateText(UnsetTimeStamp()), TimeStampToDateTimeText(UnsetTimeStamp()),
+              TimeStampToText(UnsetTimeStamp(), true, true)}) {
+            EXPECT_EQ(text, "");
+        }
+    }
+    TFormatSettings de = enUsFormatSettings();
+    de.DateSeparator = '.';
+    de.ShortDateFormat = "dd/MM/yyyy";
+    de.LongTimeFormat = "hh:mm:ss";
+    {
+        ScopedFormatSettings scoped(de);
+        EXPECT_EQ(TimeStampToDateTimeText(afternoon), "09.02.2024 13:05:07");
+    }
+    EXPECT_EQ(FormatTimeStamp("dddd d mmm yy 'at' h:nn:ss.zzz am/pm", afternoon, de),
+              "Friday 9 Feb 24 at 1:05:07.000 pm");
+
+    TimeZoneGuard tz("EST5EDT,M3.2.0,M11.1.0");
+    ScopedFormatSettings en(enUsFormatSettings());
+    EXPECT_EQ(TimeStampToText(afternoon, true, true), "2/9/2024 8:05:07 AM (EST)");
 }
 
 TEST(TimeStamp, NowIsTheSystemClockInUtc) {

@@ -40,7 +40,7 @@ class ScriptTest : public ::testing::Test {
                 if (args.empty()) e = "needs an argument";
                 return !args.empty();
             };
-            note.getScriptAction = [](TVmDataModel&, const TScriptStatement& st, bool& valid,
+            note.getScriptAction = [](TVmDataModel&, const TScriptStatementText& st, bool& valid,
                                       std::string&) {
                 valid = true;
                 return std::unique_ptr<TScriptAction>(

@@ -162,6 +162,7 @@ TEST(MessageLoop, MessagesReachRegisteredWindowsOnly) {
     });
     EXPECT_TRUE(loop.runUntil([&] { return done.load(); }, 10s));
     worker.join();
+    loop.processPending();  // the posted message may still be queued
     // A message posted to a window that goes away before delivery is dropped.
     loop.postMessage(w, 1149, 0, 0);
     loop.unregisterWindow(w);
