@@ -12,4 +12,5 @@ void registerBaseCase(Registry& r);
 void registerChangeTolerances(Registry& r);
 void registerAlarmInhibits(Registry& r);
 void registerCustomMonitors(Registry& r);
+void registerSolutionOptions(Registry& r);
 }  // namespace kx

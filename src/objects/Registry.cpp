@@ -41,6 +41,7 @@ void registerObjectBaseParts(Registry& r) {
     registerChangeTolerances(r);
     registerAlarmInhibits(r);
     registerCustomMonitors(r);
+    registerSolutionOptions(r);
     registerCaseModelClasses(r);
 }
 

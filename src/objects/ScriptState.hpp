@@ -48,7 +48,8 @@ using TScriptStatementTextList = std::vector<TScriptStatementText>;
 
 // Parses "Keyword(arg, arg, ...);" statements ("//" comments, quoted
 // arguments); false with the reason when the text does not parse.
-bool ReadScriptStatementTexts(const std::string& text, TScriptStatementTextList& list, std::string& error);
+bool ReadScriptStatementTexts(const std::string& text, TScriptStatementTextList& list,
+                              std::string& error);
 
 // A script command.
 class TScriptAction {
