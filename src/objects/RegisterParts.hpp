@@ -13,4 +13,5 @@ void registerChangeTolerances(Registry& r);
 void registerAlarmInhibits(Registry& r);
 void registerCustomMonitors(Registry& r);
 void registerSolutionOptions(Registry& r);
+void registerObjectExtras(Registry& r);
 }  // namespace kx

@@ -42,6 +42,7 @@ void registerObjectBaseParts(Registry& r) {
     registerAlarmInhibits(r);
     registerCustomMonitors(r);
     registerSolutionOptions(r);
+    registerObjectExtras(r);
     registerCaseModelClasses(r);
 }
 

@@ -252,8 +252,9 @@ void TSimSolutionOptions::resetCaseSpecificOptions() {
     const TSimSolutionDefaults& k = f();
 #define KX_CASE(m) v.m = k.m;
     KX_CASE(InitFlatStart)
-    KX_CASE(AllowMultIslands) KX_CASE(DisableOptMultiplier) KX_CASE(DoOneIteration) KX_CASE(
-        MaxIterations) KX_CASE(MaxControlLoopIterations) KX_CASE(LossSenseFunc)
+    KX_CASE(AllowMultIslands)
+    KX_CASE(DisableOptMultiplier) KX_CASE(DoOneIteration) KX_CASE(MaxIterations) KX_CASE(
+        MaxControlLoopIterations) KX_CASE(LossSenseFunc)
         KX_CASE(UseUserDefinedLossSensitivitiesInDCOPFandED) KX_CASE(SolutionMethod) KX_CASE(
             EvalSolutionIsland) KX_CASE(DCPFMode) KX_CASE(DCVarCorrLimit)
             KX_CASE(DCIgnoreXFImpedanceCorrection) KX_CASE(DCIgnorePhaseShifterCosineTerm) KX_CASE(
@@ -295,12 +296,13 @@ void TSimSolutionOptions::initFieldsFromFactory() {
     const TSimSolutionDefaults& k = f();
 #define KX_FACTORY(m) v.m = k.m;
     KX_FACTORY(SuppressAGCMessages)
-    KX_FACTORY(SuppressGenMVARMessages) KX_FACTORY(SuppressLTCMessages)
-        KX_FACTORY(SuppressPhaseShifterMessages) KX_FACTORY(SuppressSwitchedShuntMessages)
-            KX_FACTORY(ColorAGCMessages) KX_FACTORY(ColorGenMVARMessages)
-                KX_FACTORY(ColorLTCMessages) KX_FACTORY(ColorPhaseShifterMessages)
-                    KX_FACTORY(ColorSwitchedShuntMessages) KX_FACTORY(ColorLPVariableMessages)
-                        KX_FACTORY(DisableRestoreSolution) KX_FACTORY(DisableRestoreState)
+    KX_FACTORY(SuppressGenMVARMessages)
+    KX_FACTORY(SuppressLTCMessages) KX_FACTORY(SuppressPhaseShifterMessages)
+        KX_FACTORY(SuppressSwitchedShuntMessages) KX_FACTORY(ColorAGCMessages)
+            KX_FACTORY(ColorGenMVARMessages) KX_FACTORY(ColorLTCMessages)
+                KX_FACTORY(ColorPhaseShifterMessages) KX_FACTORY(ColorSwitchedShuntMessages)
+                    KX_FACTORY(ColorLPVariableMessages) KX_FACTORY(DisableRestoreSolution)
+                        KX_FACTORY(DisableRestoreState)
 #undef KX_FACTORY
 }
 
