@@ -14,4 +14,6 @@ void registerAlarmInhibits(Registry& r);
 void registerCustomMonitors(Registry& r);
 void registerSolutionOptions(Registry& r);
 void registerObjectExtras(Registry& r);
+void registerLimitNames(Registry& r);
+void registerBaseCaseCopies(Registry& r);
 }  // namespace kx

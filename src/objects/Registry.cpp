@@ -43,6 +43,8 @@ void registerObjectBaseParts(Registry& r) {
     registerCustomMonitors(r);
     registerSolutionOptions(r);
     registerObjectExtras(r);
+    registerLimitNames(r);
+    registerBaseCaseCopies(r);
     registerCaseModelClasses(r);
 }
 
