@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "core/Utf16Units.hpp"
+#include "platform/TextCodec.hpp"
 
 namespace kx {
 
@@ -121,9 +121,7 @@ uint32_t HashKeyText(std::string_view key) {
         }
         if (ascii) return HashLittle(bytes, 2 * key.size(), 0);
     }
-    std::vector<uint16_t> units;
-    units.reserve(key.size());
-    appendUtf16Units(key, units);
+    const std::u16string units = platform::utf8ToUtf16(key);
     std::vector<uint8_t> bytes(units.size() * 2);
     for (std::size_t i = 0; i < units.size(); ++i) {
         bytes[2 * i] = static_cast<uint8_t>(units[i] & 0xFF);

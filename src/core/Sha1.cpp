@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/Utf16Units.hpp"
+#include "platform/TextCodec.hpp"
 
 namespace kx {
 
@@ -108,11 +108,10 @@ void SHA1Final(TSHA1Context& c, TSHA1Digest& digest) {
 }
 
 void SHA1OfText(std::string_view text, TSHA1Digest& digest) {
-    std::vector<uint16_t> units;
-    appendUtf16Units(text, units);
+    std::u16string units = platform::utf8ToUtf16(text);
     std::vector<uint8_t> bytes;
     bytes.reserve(units.size() * 2);
-    for (uint16_t u : units) {
+    for (char16_t u : units) {
         bytes.push_back(uint8_t(u & 0xFF));
         bytes.push_back(uint8_t(u >> 8));
     }
@@ -121,7 +120,7 @@ void SHA1OfText(std::string_view text, TSHA1Digest& digest) {
     SHA1Update(c, bytes.data(), static_cast<int64_t>(units.size()));
     SHA1Final(c, digest);
     secureZero(bytes.data(), bytes.size());
-    secureZero(units.data(), units.size() * sizeof(uint16_t));
+    secureZero(units.data(), units.size() * sizeof(char16_t));
 }
 
 void ClearDigest(TSHA1Digest& digest) {

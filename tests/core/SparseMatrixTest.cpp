@@ -528,6 +528,14 @@ TEST(SparseStorage, UnorderedOrBrokenMatricesAreRefused) {
     m.SMAddFillTinney2();
     EXPECT_EQ(m.SMFactor(er, ep), 0);
 
+    // The same column twice in a row (SMAdd does not look for it): refused.
+    TSparMat dup(2);
+    dup.SMAdd(1, 1, 1.0, false);
+    dup.SMAdd(1, 1, 2.0, false);
+    dup.SMAdd(2, 2, 1.0, false);
+    dup.SMAddFillTinney2();
+    EXPECT_THROW(dup.SMFactor(er, ep), ESparseMatrixError);
+
     // An element whose column lies outside, put in through a row list.
     TSparMat o(2);
     o.SMSetValue(1, 1, 1.0, true, false, false);
