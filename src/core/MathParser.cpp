@@ -755,7 +755,7 @@ void InitializeMathParser() {
                 if (info.FunctionName && info.Symbol)
                     t.symbols.emplace(nameKey(info.FunctionName), info.Symbol);
         }
-        math_parser_detail::seedRandomFromClock();
+        randomSeed();  // the generator takes its clock seed before any draw
         math_parser_detail::RegisterFunctions(&addFunctionDefinition);
     });
 }

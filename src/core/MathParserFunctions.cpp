@@ -36,9 +36,11 @@ uint32_t bits(int32_t v) {
 
 // ---- Random generator ------------------------------------------------------------
 
+// Seeded once, on first use, from the high-resolution clock.
 struct RandomState {
     std::mutex mutex;
-    uint32_t seed = 0;
+    uint32_t seed = static_cast<uint32_t>(static_cast<uint64_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
     double last = 0.0;
 };
 
@@ -1079,11 +1081,6 @@ std::string WildcardPatternToRegEx(std::string_view pattern, bool anchor) {
 }
 
 namespace math_parser_detail {
-
-void seedRandomFromClock() {
-    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    setRandomSeed(static_cast<uint32_t>(static_cast<uint64_t>(ticks)));
-}
 
 void RegisterFunctions(TRegistrar add) {
     // Operators.

@@ -15,7 +15,7 @@ namespace kx {
 // A 32-bit linear congruential generator: a draw replaces the seed s by
 // s * 134775813 + 1 (mod 2^32). Every operation is atomic with respect to
 // the others, so draws from several threads each get a distinct step of one
-// sequence.
+// sequence. The seed comes from the high-resolution clock at first use.
 
 uint32_t randomSeed();
 void setRandomSeed(uint32_t seed);
@@ -48,8 +48,6 @@ using TRegistrar = void (*)(std::string_view name, TExpressionFunction func,
                             std::initializer_list<TTypeMask> parameters, TTypeMask returnType);
 // Enters every operator and built-in function through the registrar.
 void RegisterFunctions(TRegistrar add);
-// Seeds the generator from the high-resolution clock.
-void seedRandomFromClock();
 }  // namespace math_parser_detail
 
 }  // namespace kx
