@@ -411,12 +411,12 @@ std::unique_ptr<TOperationNode> ParsingState::ParseExpression(uint32_t terminato
 
         // Postfix chain, then prefix chain, then the primary: a postfix
         // operator applies to the prefix-operated operand.
-        auto hang = [&](std::unique_ptr<TOperationNode> piece) {
-            TOperationNode* raw = piece.get();
+        auto hang = [&](std::unique_ptr<TOperationNode> subtree) {
+            TOperationNode* raw = subtree.get();
             if (!result)
-                result = std::move(piece);
+                result = std::move(subtree);
             else
-                attach->AddParameter(std::move(piece));
+                attach->AddParameter(std::move(subtree));
             return raw;
         };
         if (postOuter) {
