@@ -485,18 +485,7 @@ double TVmFullMatrix::GetMaxRowValue(int32_t aRow, int32_t& MaxPos, bool UseAbs)
 }
 
 double TVmFullMatrix::GetMaxColValue(int32_t aColumn, int32_t& MaxPos, bool UseAbs) const {
-    MaxPos = 0;
-    if (aColumn < 1 || aColumn > fColCount || fRowCount < 1) return 0.0;
-    double best = GetValueFast(1, aColumn);
-    MaxPos = 1;
-    for (int32_t i = 2; i <= fRowCount; ++i) {
-        double v = GetValueFast(i, aColumn);
-        if (UseAbs ? std::fabs(v) > std::fabs(best) : v > best) {
-            best = v;
-            MaxPos = i;
-        }
-    }
-    return best;
+    return DenseMatrixAlgo::getMaxColValue(*this, aColumn, MaxPos, UseAbs);
 }
 
 // ---------------------------------------------------------------------------

@@ -163,11 +163,11 @@ void TCircularListBoxGeneric::Add(const std::string& S, int32_t tFColor, int32_t
         }
         repeatChain.pop_back();
     }
-    SplitText piece = SplitLogText(S);
+    SplitText part = SplitLogText(S);
     for (;;) {
-        addOneRow(piece.first, tFColor, theFillColor, DoSetFocus);
-        if (!piece.rest) break;
-        piece = SplitLogText(*piece.rest);
+        addOneRow(part.first, tFColor, theFillColor, DoSetFocus);
+        if (!part.rest) break;
+        part = SplitLogText(*part.rest);
     }
 }
 

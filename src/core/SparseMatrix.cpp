@@ -82,31 +82,6 @@ void checkWritten(const std::ostream& F) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// TMathUnitIntegerList
-
-void TMathUnitIntegerList::Add(int32_t value) {
-    auto* e = new TMathUnitIntegerListElement;
-    e->value = value;
-    if (tail_) {
-        tail_->next = e;
-    } else {
-        Head = e;
-    }
-    tail_ = e;
-    ++Count;
-}
-
-void TMathUnitIntegerList::Clear() {
-    while (Head) {
-        auto* n = Head->next;
-        delete Head;
-        Head = n;
-    }
-    tail_ = nullptr;
-    Count = 0;
-}
-
-// ---------------------------------------------------------------------------
 // TMatEle
 
 void TMatEle::IncLocSym(double tvalue) {
@@ -977,12 +952,42 @@ void TSparMat::SMDeleteAllColumns() {
 void TSparMat::SMOrderRows() {
     if (!RowPerm || RowPerm->Count() < fn)
         throw ESparseMatrixError("SMOrderRows: the matrix was never ordered");
-    SMInitColumn();
-    // The elements carry their row in "col" while they sit in the column
-    // lists; they come back with their own column.
-    SMChangeLinkType(fRow, Column);
-    SMChangeLinkType(Column, fRow);
-    SMDeleteAllColumns();
+    // Each row is sorted by the elimination position of its columns, in
+    // place: the same order the two passes through column lists give
+    // (SMChangeLinkType), in one walk per row. Equal positions keep their
+    // list order.
+    std::vector<int32_t> pos(static_cast<size_t>(fn) + 1, 0);
+    for (int32_t k = 1; k <= fn; ++k) {
+        int32_t r = RowPerm->Get(k);
+        if (r < 1 || r > fn || pos[r] != 0)
+            throw ESparseMatrixError("SMOrderRows: the elimination order is not a permutation");
+        pos[r] = k;
+    }
+    std::vector<TMatEle*> buf;
+    for (int32_t r = 1; r <= fn; ++r) {
+        TSparMatLL* L = fRow[r].get();
+        buf.clear();
+        for (TMatEle* p = L->Head; p; p = p->next) {
+            if (p->col < 1 || p->col > fn) indexError(p->col, fn);
+            buf.push_back(p);
+        }
+        if (buf.empty()) continue;
+        for (size_t i = 1; i < buf.size(); ++i) {  // insertion sort: rows are short
+            TMatEle* x = buf[i];
+            const int32_t px = pos[x->col];
+            size_t j = i;
+            while (j > 0 && pos[buf[j - 1]->col] > px) {
+                buf[j] = buf[j - 1];
+                --j;
+            }
+            buf[j] = x;
+        }
+        L->Head = buf.front();
+        for (size_t i = 0; i + 1 < buf.size(); ++i)
+            buf[i]->next = buf[i + 1];
+        buf.back()->next = nullptr;
+        L->Tail = buf.back();
+    }
     ++stamp_;
 }
 
@@ -1362,8 +1367,8 @@ void TSparMat::SMFactorPathAdd(int32_t TheRow, bool Initialize) {
 void TSparMat::SMFactorPathBuild(const TMathUnitIntegerList* RowList) {
     if (!RowList) return;
     bool firstEntry = true;
-    for (auto* e = RowList->Head; e; e = e->next) {
-        SMFactorPathAdd(e->value, firstEntry);
+    for (auto* e = RowList->Head; e; e = e->Next) {
+        SMFactorPathAdd(e->TheInt, firstEntry);
         firstEntry = false;
     }
 }
