@@ -16,17 +16,9 @@
 
 namespace kx {
 
-// Which analysis a running script has entered.
-enum class TScriptSubMode : uint8_t {
-    ssmNone,
-    ssmPF,
-    ssmOPF,
-    ssmCTG,
-    ssmATC,
-    ssmFault,
-    ssmPV,
-    ssmQV
-};
+// Which analysis a running script has entered (ssmNone ... ssmQV; defined
+// with the global enumerations of the core).
+enum class TScriptSubMode : uint8_t;
 
 // 0 no script runs; 1 a script of the script window runs; 4 a time-point
 // script of the time-domain optimal power flow runs.
