@@ -40,7 +40,8 @@ class TCustomAuxFileData : public TBasicDataCustom {
                        std::string& line, std::string& blockName);
 
     bool isCSV = false;
-    TCreateIfNotFoundOption CreateIfNotFoundFromDataHeader = TCreateIfNotFoundOption::cinfPromptUser;
+    TCreateIfNotFoundOption CreateIfNotFoundFromDataHeader =
+        TCreateIfNotFoundOption::cinfPromptUser;
 
     // Reads the block's records up to the termination string.
     bool ReadDataFile(TAuxLineReader& source, TCreateIfNotFoundOption createIfNotFound,
@@ -96,14 +97,16 @@ class TCustomAuxFileData : public TBasicDataCustom {
                                                const std::vector<const ClassInfo*>* onlyTheseTypes);
 
     // ---- Writing ---------------------------------------------------------------
-    static bool writeToFileWithSpecifiedFormat(
-        TAuxOutputFile& out, TVmGenericDataModel* model, const ClassInfo* objectType,
-        const TSGFieldList* fields, const std::vector<TVmObject*>* objects,
-        const std::vector<const ClassInfo*>* subDataClasses, int defDigits, int defDecimals,
-        bool interactive, std::string& errMsg, TCustomAuxDataFormat format,
-        const std::vector<std::string>* extraHeaderNames,
-        const std::vector<std::string>* extraHeaderValues, bool writeFormatAndCreate,
-        bool transpose);
+    static bool writeToFileWithSpecifiedFormat(TAuxOutputFile& out, TVmGenericDataModel* model,
+                                               const ClassInfo* objectType,
+                                               const TSGFieldList* fields,
+                                               const std::vector<TVmObject*>* objects,
+                                               const std::vector<const ClassInfo*>* subDataClasses,
+                                               int defDigits, int defDecimals, bool interactive,
+                                               std::string& errMsg, TCustomAuxDataFormat format,
+                                               const std::vector<std::string>* extraHeaderNames,
+                                               const std::vector<std::string>* extraHeaderValues,
+                                               bool writeFormatAndCreate, bool transpose);
     static bool writeToFile(TAuxOutputFile& out, TVmGenericDataModel* model,
                             const ClassInfo* objectType, const TSGFieldList* fields,
                             const std::vector<TVmObject*>* objects,
@@ -164,8 +167,8 @@ void PostLoadAuxFileRequest(intptr_t requestingWindow, const std::string& fileNa
                             const std::vector<const ClassInfo*>* types, uint8_t flag2,
                             uint8_t flag3);
 // Sends the request to the main window and waits for it to be handled.
-void SendLoadAuxFileRequest(const std::string& fileName, TVmGenericDataModel* model,
-                            uint8_t flag1, TCreateIfNotFoundOption createIfNotFound,
+void SendLoadAuxFileRequest(const std::string& fileName, TVmGenericDataModel* model, uint8_t flag1,
+                            TCreateIfNotFoundOption createIfNotFound,
                             const std::vector<const ClassInfo*>* types, uint8_t flag2,
                             uint8_t flag3);
 

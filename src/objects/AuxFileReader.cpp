@@ -192,7 +192,8 @@ TCustomAuxFileData::TCustomAuxFileData(TVmGenericDataModel* model, const ClassIn
             haveCreate = true;
             createText = objtext::upperTrim(dataArgs[3]);
         }
-        isCSV = haveFormat && (formatText == "AUXCSV" || formatText == "CSVAUX" || formatText == "CSV");
+        isCSV =
+            haveFormat && (formatText == "AUXCSV" || formatText == "CSVAUX" || formatText == "CSV");
         CreateIfNotFoundFromDataHeader = TCreateIfNotFoundOption::cinfPromptUser;
         if (haveCreate && !createText.empty()) {
             char c0 = createText[0];
@@ -250,8 +251,8 @@ bool TCustomAuxFileData::ReadDataFile(TAuxLineReader& source,
         if (!previous) return;
         if (previousCreated) {
             ++NumCreated;
-            previous->classInfo().hook(&ClassHooks::doPostCreation)(previous->classInfo(),
-                                                                    *previous);
+            previous->classInfo().hook (&ClassHooks::doPostCreation)(previous->classInfo(),
+                                                                     *previous);
         }
         previous->DoAfterUpdate();
         previous = nullptr;
@@ -329,11 +330,11 @@ bool TCustomAuxFileData::ReadDataFile(TAuxLineReader& source,
                 std::string more;
                 if (!source.readLine(more)) {
                     const char* k1 = "VmS_Log_Incorrectformatinthesection";
-                    const char* k2 = "VmS_Log_Errorfoundwhilereadingrecordnumberofthissectionstarts";
+                    const char* k2 =
+                        "VmS_Log_Errorfoundwhilereadingrecordnumberofthissectionstarts";
                     errormessage = logPiece(k1, 1) + cls.className() + logPiece(k1, 2) + "\r\n" +
-                                   logPiece(k2, 1) +
-                                   std::to_string(numrecords + numskipped + 1) + "\r\n" +
-                                   logPiece(k2, 2) + "\r\n    " + lastRaw;
+                                   logPiece(k2, 1) + std::to_string(numrecords + numskipped + 1) +
+                                   "\r\n" + logPiece(k2, 2) + "\r\n    " + lastRaw;
                     valid = false;
                     break;
                 }
@@ -343,16 +344,20 @@ bool TCustomAuxFileData::ReadDataFile(TAuxLineReader& source,
                 bool ends = !term.empty() && startsWithUpper(mt, term);
                 if (subdata || ends) {
                     if (subdata) {
-                        logLine(messages,
-                                logText("VmS_Log_SUBDATAdeclarationencounteredbeforereadingtheexpec") +
-                                    " " + lastRaw +
-                                    logText("VmS_Log_Blankentrieswillbeappendedtofillintheexpectednumbe"));
+                        logLine(
+                            messages,
+                            logText("VmS_Log_SUBDATAdeclarationencounteredbeforereadingtheexpec") +
+                                " " + lastRaw +
+                                logText(
+                                    "VmS_Log_Blankentrieswillbeappendedtofillintheexpectednumbe"));
                     } else {
-                        const char* k = "VmS_Log_TerminationStringencounteredbeforereadingtheexpect";
-                        logLine(messages,
-                                logPiece(k, 1) + terminationString + logPiece(k, 2) + " " +
-                                    lastRaw +
-                                    logText("VmS_Log_Blankentrieswillbeappendedtofillintheexpectednumbe"));
+                        const char* k =
+                            "VmS_Log_TerminationStringencounteredbeforereadingtheexpect";
+                        logLine(
+                            messages,
+                            logPiece(k, 1) + terminationString + logPiece(k, 2) + " " + lastRaw +
+                                logText(
+                                    "VmS_Log_Blankentrieswillbeappendedtofillintheexpectednumbe"));
                     }
                     values.resize(columns);
                     source.pushBack(more);
@@ -389,8 +394,7 @@ bool TCustomAuxFileData::ReadDataFile(TAuxLineReader& source,
                         KeyType == TAuxDataKeyTypes::adktObjectID) {
                         logLine(messages, logText("VmS_Log_Unabletofind") + ident);
                     } else if (!haveRequired &&
-                               createIfNotFound != TCreateIfNotFoundOption::cinfNever &&
-                               !forced &&
+                               createIfNotFound != TCreateIfNotFoundOption::cinfNever && !forced &&
                                CreateIfNotFoundFromDataHeader !=
                                    TCreateIfNotFoundOption::cinfNever) {
                         if (!loggedMissingRequired) {
@@ -402,9 +406,8 @@ bool TCustomAuxFileData::ReadDataFile(TAuxLineReader& source,
                                 logLine(messages, "   " + m);
                         }
                         logLine(messages, "      " + logPiece(k, 1) + ident);
-                    } else if (!lookup.errMsg.empty() &&
-                               CreateIfNotFoundFromDataHeader !=
-                                   TCreateIfNotFoundOption::cinfNever) {
+                    } else if (!lookup.errMsg.empty() && CreateIfNotFoundFromDataHeader !=
+                                                             TCreateIfNotFoundOption::cinfNever) {
                         logLine(messages, logPiece(k, 1) + ident + ": " + lookup.errMsg);
                     } else {
                         logLine(messages, logText("VmS_Log_Unabletofind") + ident);
@@ -525,9 +528,8 @@ bool TCustomAuxFileData::ReadAuxLines(TAuxLineReader& source, const std::string&
                                       TCreateIfNotFoundOption createIfNotFound,
                                       const std::vector<const ClassInfo*>* onlyTheseTypes,
                                       TCircularListBoxGeneric* messages,
-                                      TAuxFileSectionTypeSet kinds,
-                                      const std::string& sectionName, std::string& anErrMsg,
-                                      bool actuallyExecute) {
+                                      TAuxFileSectionTypeSet kinds, const std::string& sectionName,
+                                      std::string& anErrMsg, bool actuallyExecute) {
     bool result = true;
     anErrMsg.clear();
     std::vector<std::string> scriptsRun;
@@ -573,8 +575,8 @@ bool TCustomAuxFileData::ReadAuxLines(TAuxLineReader& source, const std::string&
             } else if (kinds.contains(TAuxFileSectionType::afstSCRIPT)) {
                 std::string upperName = objtext::upper(name);
                 bool wanted = sectionName.empty() || objtext::upper(sectionName) == upperName;
-                bool alreadyRun = std::find(scriptsRun.begin(), scriptsRun.end(), upperName) !=
-                                  scriptsRun.end();
+                bool alreadyRun =
+                    std::find(scriptsRun.begin(), scriptsRun.end(), upperName) != scriptsRun.end();
                 if (!wanted) {
                     // passed over
                 } else if (alreadyRun) {
@@ -615,9 +617,9 @@ bool TCustomAuxFileData::ReadAuxLines(TAuxLineReader& source, const std::string&
             skipToBlockEnd(source);
             continue;
         }
-        bool typeWanted = !onlyTheseTypes ||
-                          std::find(onlyTheseTypes->begin(), onlyTheseTypes->end(),
-                                    block.objecttype) != onlyTheseTypes->end();
+        bool typeWanted =
+            !onlyTheseTypes || std::find(onlyTheseTypes->begin(), onlyTheseTypes->end(),
+                                         block.objecttype) != onlyTheseTypes->end();
         bool kindWanted = kinds.contains(TAuxFileSectionType::afstDATA) ||
                           (kind == TAuxFileSectionType::afstOBJECT &&
                            kinds.contains(TAuxFileSectionType::afstOBJECT));
@@ -631,7 +633,8 @@ bool TCustomAuxFileData::ReadAuxLines(TAuxLineReader& source, const std::string&
         }
         logLine(messages, objtext::upper(first) + ":");
         if (!block.warningmessages.empty()) {
-            logLine(messages, logText("VmS_Log_ThefollowingwarningswereencounteredintheDATAsectio"));
+            logLine(messages,
+                    logText("VmS_Log_ThefollowingwarningswereencounteredintheDATAsectio"));
             for (const std::string& w : block.warningmessages)
                 logLine(messages, " " + w);
         }
@@ -646,9 +649,10 @@ bool TCustomAuxFileData::ReadAuxLines(TAuxLineReader& source, const std::string&
                 logLine(messages,
                         std::to_string(block.numrecords) + logText("VmS_Log_recordsreadfromfile"));
                 if (block.numskipped > 0)
-                    logLine(messages,
-                            std::to_string(block.numskipped) +
-                                logText("VmS_Log_recordsskippedwhenreadingfileobjectnotfoundcreated"));
+                    logLine(
+                        messages,
+                        std::to_string(block.numskipped) +
+                            logText("VmS_Log_recordsskippedwhenreadingfileobjectnotfoundcreated"));
                 if (block.NumCreated > 0) {
                     std::string t = std::to_string(block.NumCreated) + " records created";
                     if (block.NumCreated == block.numrecords)
@@ -658,8 +662,8 @@ bool TCustomAuxFileData::ReadAuxLines(TAuxLineReader& source, const std::string&
                 }
                 if (!ok) logLine(messages, block.errormessage);
             } else {
-                logLine(messages, ok ? logText("VmS_Log_Successfulvalidationofrecords")
-                                     : block.errormessage);
+                logLine(messages,
+                        ok ? logText("VmS_Log_Successfulvalidationofrecords") : block.errormessage);
             }
         }
     }
@@ -833,8 +837,7 @@ void PostLoadAuxFileRequest(intptr_t requestingWindow, const std::string& fileNa
                             TCreateIfNotFoundOption createIfNotFound,
                             const std::vector<const ClassInfo*>* types, uint8_t flag2,
                             uint8_t flag3) {
-    postRequest(0, requestingWindow, fileName, model, flag1, createIfNotFound, types, flag2,
-                flag3);
+    postRequest(0, requestingWindow, fileName, model, flag1, createIfNotFound, types, flag2, flag3);
 }
 
 void TCustomAuxFileData::ReadAuxFileFromStringGridAsync(
@@ -843,8 +846,8 @@ void TCustomAuxFileData::ReadAuxFileFromStringGridAsync(
     postRequest(1, requestingWindow, fileName, model, 0, createIfNotFound, onlyTheseTypes, 1, 0);
 }
 
-void SendLoadAuxFileRequest(const std::string& fileName, TVmGenericDataModel* model,
-                            uint8_t flag1, TCreateIfNotFoundOption createIfNotFound,
+void SendLoadAuxFileRequest(const std::string& fileName, TVmGenericDataModel* model, uint8_t flag1,
+                            TCreateIfNotFoundOption createIfNotFound,
                             const std::vector<const ClassInfo*>* types, uint8_t flag2,
                             uint8_t flag3) {
     std::unique_ptr<LoadAuxFileRequest> r =

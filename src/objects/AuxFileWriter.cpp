@@ -138,9 +138,10 @@ bool WriteAuxDataHeader(TAuxOutputFile& out, const ClassInfo* objectType,
     if (!rec._HEAD || !objectType) return true;
     const std::string name = objtext::trim(objectType->objectName());
     try {
-        bool simple = !headerLines && (format == TCustomAuxDataFormat::auxDEFSimpleHeader ||
-                                       (format == TCustomAuxDataFormat::auxDEF &&
-                                        objectSwitches().UseNewVariableNames));
+        bool simple =
+            !headerLines &&
+            (format == TCustomAuxDataFormat::auxDEFSimpleHeader ||
+             (format == TCustomAuxDataFormat::auxDEF && objectSwitches().UseNewVariableNames));
         if (simple) {
             std::vector<std::string> lines = WriteFieldListVariables(
                 *objectType, fields, ",", 80, 3, extraHeaderNames, false, model, false, '"');
@@ -150,8 +151,8 @@ bool WriteAuxDataHeader(TAuxOutputFile& out, const ClassInfo* objectType,
         } else if (!rec._AUXFILE || headerLines) {
             bool captions = format == TCustomAuxDataFormat::CSVColHeader;
             std::vector<std::string> items =
-                WriteFieldListVariables(*objectType, fields, ",", -1, 0, extraHeaderNames,
-                                        captions, model, headerLines != nullptr, '"');
+                WriteFieldListVariables(*objectType, fields, ",", -1, 0, extraHeaderNames, captions,
+                                        model, headerLines != nullptr, '"');
             if (headerLines) {
                 headerLines->insert(headerLines->end(), items.begin(), items.end());
             } else {
@@ -183,8 +184,7 @@ bool TCustomAuxFileData::writeToFileWithSpecifiedFormat(
     const std::vector<const ClassInfo*>* subDataIn, int defDigits, int defDecimals,
     bool interactive, std::string& errMsg, TCustomAuxDataFormat format,
     const std::vector<std::string>* extraHeaderNames,
-    const std::vector<std::string>* extraHeaderValues, bool writeFormatAndCreate,
-    bool transpose) {
+    const std::vector<std::string>* extraHeaderValues, bool writeFormatAndCreate, bool transpose) {
     if (!objectType) {
         errMsg = "No object type to write";
         return false;
@@ -254,13 +254,12 @@ bool TCustomAuxFileData::writeToFileWithSpecifiedFormat(
                 for (int f = 0; f < fields.Count(); ++f) {
                     const TSGFieldTypeBusLoc* e = fields.item(f);
                     std::size_t h = extraCount + static_cast<std::size_t>(f);
-                    std::string line =
-                        rec._HEAD && h < headers.size() ? headers[h] : std::string();
+                    std::string line = rec._HEAD && h < headers.size() ? headers[h] : std::string();
                     for (TVmObject* obj : *objects) {
                         if (!line.empty()) line += delimiter;
-                        line += writeFieldListSingleField(
-                            *obj, static_cast<uint16_t>(e->TheField), e->busloc, e->digits,
-                            e->rod, defDigits, defDecimals, delimiter, false, true);
+                        line += writeFieldListSingleField(*obj, static_cast<uint16_t>(e->TheField),
+                                                          e->busloc, e->digits, e->rod, defDigits,
+                                                          defDecimals, delimiter, false, true);
                     }
                     out.writeLine(line);
                 }
@@ -274,9 +273,9 @@ bool TCustomAuxFileData::writeToFileWithSpecifiedFormat(
             TSGFieldList keyList;
             const bool useKeys = model && model->OutputType() == TOutputType::otChange;
             if (useKeys) cls.BuildAllKeysList(keyList);
-            const bool withSubData =
-                rec._AUXFILE && !subData.empty() &&
-                !(cls.getBCasePointerClass() && model && model->OutputType() != TOutputType::otPresent);
+            const bool withSubData = rec._AUXFILE && !subData.empty() &&
+                                     !(cls.getBCasePointerClass() && model &&
+                                       model->OutputType() != TOutputType::otPresent);
             bool headerWritten = false;
             auto writeHeader = [&]() {
                 if (headerWritten) return;
@@ -290,10 +289,9 @@ bool TCustomAuxFileData::writeToFileWithSpecifiedFormat(
             try {
                 for (TVmObject* obj : *objects) {
                     obj->DoBeforeAuxFileWrite();
-                    std::string line =
-                        writeFieldList(*obj, fields, delimiter, defDigits, defDecimals,
-                                       extraHeaderValues, false, !rec._AUXFILE,
-                                       useKeys ? &keyList : nullptr);
+                    std::string line = writeFieldList(*obj, fields, delimiter, defDigits,
+                                                      defDecimals, extraHeaderValues, false,
+                                                      !rec._AUXFILE, useKeys ? &keyList : nullptr);
                     if (withSubData) {
                         writeHeader();
                         out.writeLine(line);
@@ -343,11 +341,12 @@ TCustomAuxFileMode TCustomAuxFileData::determineFileMode(const std::string& file
         if (!std::filesystem::exists(fileName, ec)) return TCustomAuxFileMode::afmNEW;
         if (TandrilUIHidden.load()) return TCustomAuxFileMode::afmNEW;
         if (fileModeHandler()) return fileModeHandler()(fileName);
-        std::string text = "\"" + fileName + "\" already exists. Overwrite it (Yes), append to it (No) or "
-               "cancel?";
-        TModalResult answer = ShowMessageDlg(
-            text, platform::mtConfirmation, platform::mbYes | platform::mbNo | platform::mbCancel,
-            0, platform::mrCancel, true);
+        std::string text = "\"" + fileName +
+                           "\" already exists. Overwrite it (Yes), append to it (No) or "
+                           "cancel?";
+        TModalResult answer = ShowMessageDlg(text, platform::mtConfirmation,
+                                             platform::mbYes | platform::mbNo | platform::mbCancel,
+                                             0, platform::mrCancel, true);
         if (answer == platform::mrYes) return TCustomAuxFileMode::afmNEW;
         if (answer == platform::mrNo) return TCustomAuxFileMode::afmAPPEND;
         return TCustomAuxFileMode::afmCANCEL;
@@ -407,7 +406,8 @@ bool TCustomAuxFileData::GetFileForSaveAsAuxiliary(TAuxOutputFile& out, const st
                                                    const std::string& defaultExtension) {
     std::string name;
     std::string ext = defaultExtension.empty() ? std::string(".aux") : defaultExtension;
-    std::string flt = filter.empty() ? std::string("Corvane Auxiliary Files (*.aux)|*.aux") : filter;
+    std::string flt =
+        filter.empty() ? std::string("Corvane Auxiliary Files (*.aux)|*.aux") : filter;
     if (!auxplatform::askUserForName(false, ext, flt, "", "", name)) return false;
     return openAuxOutputFile(out, name, true);
 }

@@ -216,8 +216,8 @@ void processPendingMessages() {
 
 }  // namespace
 
-bool ValidateScriptStatementList(TVmGenericDataModel* model,
-                                 const TScriptStatementList& statements, std::string& errMsg) {
+bool ValidateScriptStatementList(TVmGenericDataModel* model, const TScriptStatementList& statements,
+                                 std::string& errMsg) {
     DoValidateScriptInitialization();
     errMsg.clear();
     bool result = false;
@@ -278,8 +278,8 @@ bool ExecuteScriptStatementList(TVmGenericDataModel* model, const TScriptStateme
         if (!result) return false;
         errMsg.clear();
         try {
-            VmPtr<TScriptAction> action = cls->CreateFromArguments(model, st->arguments, result,
-                                                                   errMsg);
+            VmPtr<TScriptAction> action =
+                cls->CreateFromArguments(model, st->arguments, result, errMsg);
             if (result && action) result = action->Apply(model, errMsg);
         } catch (const std::exception& e) {
             errMsg = e.what();

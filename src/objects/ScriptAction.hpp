@@ -137,8 +137,8 @@ void registerScriptActions();
 
 // Validates every statement in order; stops at the first failure. An empty
 // list, or one whose statements were all skipped by a stop, answers false.
-bool ValidateScriptStatementList(TVmGenericDataModel* model,
-                                 const TScriptStatementList& statements, std::string& errMsg);
+bool ValidateScriptStatementList(TVmGenericDataModel* model, const TScriptStatementList& statements,
+                                 std::string& errMsg);
 // Validates and applies each statement in order, logging to `log` when
 // given; a failure ends the run.
 bool ExecuteScriptStatementList(TVmGenericDataModel* model, const TScriptStatementList& statements,

@@ -100,9 +100,8 @@ bool CheckArgumentCount(bool rightClass, const std::string& subjectName,
     int count = args ? static_cast<int>(args->size()) : 0;
     if (count >= minimum && count <= maximum) return true;
     if (minimum != maximum)
-        errMsg = "requires between " + std::to_string(minimum) + " and " +
-                 std::to_string(maximum) + " parameters, but " + std::to_string(count) +
-                 " were found.";
+        errMsg = "requires between " + std::to_string(minimum) + " and " + std::to_string(maximum) +
+                 " parameters, but " + std::to_string(count) + " were found.";
     else if (minimum != 0)
         errMsg = "requires exactly " + std::to_string(minimum) + " parameters, but " +
                  std::to_string(count) + " were found.";
@@ -185,8 +184,8 @@ bool ReadHeaderValueList(const std::string* text, const TScriptActionClass& comm
             values.push_back(undoubleQuotes(scriptTrimUnquote(item)));
     }
     if (values.size() != requiredCount) {
-        errMsg = "Must specify the same number of Values as Headers for \"" +
-                 command.objectName() + "\".";
+        errMsg = "Must specify the same number of Values as Headers for \"" + command.objectName() +
+                 "\".";
         return false;
     }
     return true;
@@ -257,13 +256,13 @@ void promptFileName(bool open, TVmGenericDataModel* model, std::string& fileName
         return;
     }
     std::error_code ec;
-    std::string start = !folder.empty() && std::filesystem::is_directory(ResolveScriptPath(folder), ec)
-                            ? ResolveScriptPath(folder)
-                            : ScriptCurrentDirectory();
+    std::string start =
+        !folder.empty() && std::filesystem::is_directory(ResolveScriptPath(folder), ec)
+            ? ResolveScriptPath(folder)
+            : ScriptCurrentDirectory();
     std::string chosen;
-    if (auxplatform::askUserForName(open, "", filter,
-                                    title.empty() ? (open ? "Open" : "Save") : title, start,
-                                    chosen)) {
+    if (auxplatform::askUserForName(
+            open, "", filter, title.empty() ? (open ? "Open" : "Save") : title, start, chosen)) {
         fileName = ApplySpecialStrings(model, chosen, true);
         return;
     }
@@ -286,9 +285,8 @@ void PromptSaveFileNameArgument(TVmGenericDataModel* model, std::string& fileNam
     promptFileName(false, model, fileName, errMsg, cancelled);
 }
 
-bool OpenTextFileWithRetry(TVmGenericDataModel* model, TAuxOutputFile& out,
-                           std::string& fileName, bool append, std::string& errMsg,
-                           bool& appended, bool& cancelled) {
+bool OpenTextFileWithRetry(TVmGenericDataModel* model, TAuxOutputFile& out, std::string& fileName,
+                           bool append, std::string& errMsg, bool& appended, bool& cancelled) {
     errMsg.clear();
     appended = false;
     PromptSaveFileNameArgument(model, fileName, errMsg, cancelled);

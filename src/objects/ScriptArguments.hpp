@@ -59,9 +59,8 @@ void PromptOpenFileNameArgument(TVmGenericDataModel* model, std::string& fileNam
                                 std::string& errMsg, bool& cancelled);
 void PromptSaveFileNameArgument(TVmGenericDataModel* model, std::string& fileName,
                                 std::string& errMsg, bool& cancelled);
-bool OpenTextFileWithRetry(TVmGenericDataModel* model, TAuxOutputFile& out,
-                           std::string& fileName, bool append, std::string& errMsg,
-                           bool& appended, bool& cancelled);
+bool OpenTextFileWithRetry(TVmGenericDataModel* model, TAuxOutputFile& out, std::string& fileName,
+                           bool append, std::string& errMsg, bool& appended, bool& cancelled);
 bool OpenScriptOutputTextFile(TVmGenericDataModel* model, TAuxOutputFile& out,
                               std::string& fileName, bool append, std::string& errMsg,
                               bool& cancelled);

@@ -104,7 +104,9 @@ class TSelectAll : public TSelectBaseClass {
                       std::string& e) {
         return parseBase(a, m, args, v, selectAllActionClass().objectName(), e);
     }
-    bool Apply(TVmGenericDataModel* model, std::string& errMsg) override { return mark(model, errMsg, true); }
+    bool Apply(TVmGenericDataModel* model, std::string& errMsg) override {
+        return mark(model, errMsg, true);
+    }
 
   protected:
     bool mark(TVmGenericDataModel* model, std::string& errMsg, bool on) {
@@ -127,7 +129,9 @@ class TUnselectAll : public TSelectAll {
                       std::string& e) {
         return parseBase(a, m, args, v, unselectAllActionClass().objectName(), e);
     }
-    bool Apply(TVmGenericDataModel* model, std::string& errMsg) override { return mark(model, errMsg, false); }
+    bool Apply(TVmGenericDataModel* model, std::string& errMsg) override {
+        return mark(model, errMsg, false);
+    }
 };
 
 class TDeleteAction : public TSelectBaseClass {
@@ -154,7 +158,8 @@ class TDeleteAction : public TSelectBaseClass {
         std::vector<TVmObject*> list = listOf(model, objecttype, how, filter);
         model->PreProcessDeleteObjectsList(list);
         for (TVmObject* o : list)
-            if (!model->DeleteObject(o)) errMsg = objecttype->objectName() + " could not be deleted.";
+            if (!model->DeleteObject(o))
+                errMsg = objecttype->objectName() + " could not be deleted.";
         model->PostProcessDeleteObject(objecttype);
         relinkOnelines();
         return true;
@@ -166,8 +171,8 @@ class TDeleteIncludingContents : public TSelectBaseClass {
     const TScriptActionClass& actionClass() const override {
         return deleteIncludingContentsActionClass();
     }
-    static bool parse(TDeleteIncludingContents& a, TVmGenericDataModel* m, const Args& args,
-                      bool v, std::string& e) {
+    static bool parse(TDeleteIncludingContents& a, TVmGenericDataModel* m, const Args& args, bool v,
+                      std::string& e) {
         const std::string kw = deleteIncludingContentsActionClass().objectName();
         if (!parseBase(a, m, args, v, kw, e)) return false;
         if (!a.objecttype->hook(&ClassHooks::containsObjectsThatCanBeDeleted)(*a.objecttype)) {
@@ -189,7 +194,8 @@ class TDeleteIncludingContents : public TSelectBaseClass {
         model->PreProcessDeleteObjectsList(list);
         for (TVmObject* o : list)
             if (!model->DeleteObjectAndContents(o))
-                errMsg = objecttype->objectName() + " and all of its contents could not be deleted.";
+                errMsg =
+                    objecttype->objectName() + " and all of its contents could not be deleted.";
         model->PostProcessDeleteObject(objecttype);
         relinkOnelines();
         return true;
@@ -227,7 +233,8 @@ class TDeleteDeviceAction : public TScriptAction {
         std::string ident = TheVmObject->WhoAmISimpleString();
         const ClassInfo* cls = &TheVmObject->classInfo();
         model->PreProcessDeleteObjectsList({TheVmObject});
-        if (!model->DeleteObject(TheVmObject)) errMsg = "Object " + ident + " could not be deleted.";
+        if (!model->DeleteObject(TheVmObject))
+            errMsg = "Object " + ident + " could not be deleted.";
         TheVmObject = nullptr;
         model->PostProcessDeleteObject(cls);
         relinkOnelines();
@@ -307,10 +314,11 @@ class TScriptDataAction : public TScriptAction {
             uint8_t keyCount = 0;
             std::vector<int32_t> extra, required;
             std::string message;
-            if (!FindIdentifyingFieldsInFieldList(objecttype, work, keys, keyCount, keyType,
-                                                  &extra, &required, message)) {
-                errMsg = "The field list does not adequately define the object (some key fields "
-                         "are missing).";
+            if (!FindIdentifyingFieldsInFieldList(objecttype, work, keys, keyCount, keyType, &extra,
+                                                  &required, message)) {
+                errMsg =
+                    "The field list does not adequately define the object (some key fields "
+                    "are missing).";
                 result = false;
             } else {
                 std::vector<std::string> vals = values;
@@ -333,8 +341,9 @@ class TScriptDataAction : public TScriptAction {
                 } else if (cls.HasRequiredFieldsThatAreNotKeys(work)) {
                     errMsg = "Unable to find or create this object";
                 } else {
-                    errMsg = "Unable to create this object because not all required fields have "
-                             "been specified";
+                    errMsg =
+                        "Unable to create this object because not all required fields have "
+                        "been specified";
                 }
             }
         }
@@ -346,7 +355,7 @@ class TScriptDataAction : public TScriptAction {
                 auxPasteData(*obj, work, values, model->GetAuthorityLevel(), true,
                              order ? &*order : nullptr);
                 if (obj == created)
-                    obj->classInfo().hook(&ClassHooks::doPostCreation)(obj->classInfo(), *obj);
+                    obj->classInfo().hook (&ClassHooks::doPostCreation)(obj->classInfo(), *obj);
                 obj->DoAfterUpdate();
             }
         }
@@ -370,8 +379,8 @@ class TScriptDataActionSet : public TScriptDataAction {
 class TScriptDataActionCreate : public TScriptDataActionSet {
   public:
     const TScriptActionClass& actionClass() const override { return createDataActionClass(); }
-    static bool parse(TScriptDataActionCreate& a, TVmGenericDataModel* m, const Args& args,
-                      bool v, std::string& e) {
+    static bool parse(TScriptDataActionCreate& a, TVmGenericDataModel* m, const Args& args, bool v,
+                      std::string& e) {
         a.CreateIfNotFound = true;
         return parseData(a, m, args, v, createDataActionClass().objectName(), e);
     }
@@ -438,7 +447,8 @@ class TSaveDataAction : public TScriptAction {
             if (name.empty()) continue;
             const ClassInfo* sub = a.objecttype->findSubObjectClass(name);
             if (!sub) {
-                errMsg = "Objecttype \"" + name + "\" is not a valid SubData object for objecttype \"" +
+                errMsg = "Objecttype \"" + name +
+                         "\" is not a valid SubData object for objecttype \"" +
                          a.objecttype->objectName() + "\".";
                 return false;
             }
@@ -461,10 +471,11 @@ class TSaveDataAction : public TScriptAction {
         }
         std::size_t next = 7;
         if (extra) {
-            if (args.size() > 7 && !ReadHeaderList(args[7], cls, a.HeadersList, errMsg)) return false;
+            if (args.size() > 7 && !ReadHeaderList(args[7], cls, a.HeadersList, errMsg))
+                return false;
             if (a.HeadersList.empty() && args.size() < 10) {
-                errMsg = "No Headers specified so skipping remainder of optional input for \"" + kw +
-                         "\".";
+                errMsg = "No Headers specified so skipping remainder of optional input for \"" +
+                         kw + "\".";
                 return true;
             }
             if (args.size() > 8) {
@@ -476,7 +487,8 @@ class TSaveDataAction : public TScriptAction {
             }
             next = 9;
         }
-        if (args.size() > next) a.DoTranspose = bridge::textToBoolean(scriptTrimUnquote(args[next]));
+        if (args.size() > next)
+            a.DoTranspose = bridge::textToBoolean(scriptTrimUnquote(args[next]));
         if (args.size() > next + 1)
             a.AppendFile = bridge::textToBoolean(scriptTrimUnquote(args[next + 1]));
         return true;
@@ -542,8 +554,8 @@ class TSaveDataWithExtraAction : public TSaveDataAction {
         return saveDataWithExtraActionClass();
     }
     bool withExtra() const override { return true; }
-    static bool parse(TSaveDataWithExtraAction& a, TVmGenericDataModel* m, const Args& args,
-                      bool v, std::string& e) {
+    static bool parse(TSaveDataWithExtraAction& a, TVmGenericDataModel* m, const Args& args, bool v,
+                      std::string& e) {
         return parseSave(a, m, args, v, true, saveDataWithExtraActionClass(), e);
     }
 };
@@ -557,9 +569,7 @@ class TSaveObjectFieldsAction : public TScriptAction {
     TSGFieldList fieldlist;
     std::vector<std::string> WarningMessages;
 
-    const TScriptActionClass& actionClass() const override {
-        return saveObjectFieldsActionClass();
-    }
+    const TScriptActionClass& actionClass() const override { return saveObjectFieldsActionClass(); }
     static bool parse(TSaveObjectFieldsAction& a, TVmGenericDataModel* model, const Args& args,
                       bool validating, std::string& errMsg) {
         if (args.size() != 3) {

@@ -1,9 +1,9 @@
 // The script commands that work on files and folders and on the flow of the
 // running script. Every command that touches files leaves the script folder
 // as it found it; only SetCurrentDirectory changes it for later statements.
+#include <fnmatch.h>
 #include <algorithm>
 #include <filesystem>
-#include <fnmatch.h>
 
 #include "objects/AuxFileData.hpp"
 #include "objects/AuxOutputFile.hpp"
@@ -140,9 +140,7 @@ class TLoadAuxDirectory : public TScriptAction {
     std::string filter = "*.aux";
     bool CreateIfNotFound = false;
 
-    const TScriptActionClass& actionClass() const override {
-        return loadAuxDirectoryActionClass();
-    }
+    const TScriptActionClass& actionClass() const override { return loadAuxDirectoryActionClass(); }
     static bool parse(TLoadAuxDirectory& a, TVmGenericDataModel*, const Args& args, bool,
                       std::string& errMsg) {
         if (args.empty() || args.size() > 3) {
@@ -151,8 +149,8 @@ class TLoadAuxDirectory : public TScriptAction {
         }
         a.directory = scriptTrimUnquote(args[0]);
         std::error_code ec;
-        if (!fs::is_directory(ResolveScriptPath(a.directory.empty() ? std::string(".") : a.directory),
-                              ec)) {
+        if (!fs::is_directory(
+                ResolveScriptPath(a.directory.empty() ? std::string(".") : a.directory), ec)) {
             errMsg = a.directory + " does not exist.";
             return false;
         }
@@ -425,9 +423,8 @@ class TEnterDistMasterPasswordAction : public TScriptAction {
             return false;
         }
         const std::string& t = args[0];
-        std::string p = t.size() >= 2 && t.front() == '"' && t.back() == '"'
-                            ? t.substr(1, t.size() - 2)
-                            : t;
+        std::string p =
+            t.size() >= 2 && t.front() == '"' && t.back() == '"' ? t.substr(1, t.size() - 2) : t;
         a.FPassword = objtext::replaceAll(p, "\"\"", "\"");
         std::fill(p.begin(), p.end(), '\0');
         return true;
