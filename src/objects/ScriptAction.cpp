@@ -7,6 +7,7 @@
 #include "objects/AuxCaptions.hpp"
 #include "objects/AuxLineReader.hpp"
 #include "objects/AuxPlatform.hpp"
+#include "objects/CaseDataModel.hpp"
 #include "objects/DataModel.hpp"
 #include "objects/ScriptCommands.hpp"
 #include "objects/ScriptState.hpp"
@@ -173,6 +174,8 @@ void registerScriptActions() {
         RegisterScriptActionClass(enterDistMasterPasswordActionClass());
         both(stopAuxFileActionClass());
         both(loadAuxDirectoryActionClass());
+        // Case data models offer the case list.
+        SetSupportedScriptActions(dataModelLevelClass(), &ScriptActionList());
     });
 }
 
@@ -293,14 +296,27 @@ bool ExecuteScriptStatementList(TVmGenericDataModel* model, const TScriptStateme
     return result;
 }
 
+namespace {
+
+// Reads the statements of a text held in memory; its lines are read in turn,
+// and nothing beyond the text.
+bool readStatementsFromText(const std::string& text, TScriptStatementList& statements,
+                            std::string& parseError) {
+    TAuxTextLineReader lines(text);
+    std::string buffer;
+    lines.readLine(buffer);
+    return ReadScriptStatements(buffer, statements, true, &lines, parseError);
+}
+
+}  // namespace
+
 bool RunScriptStatementsFromText(TVmGenericDataModel* model, TCircularListBoxGeneric* log,
                                  const std::string& text, std::string& errMsg) {
     TScriptStatementList statements;
-    std::string buffer = text;
     std::string parseError;
     errMsg.clear();
     bool result = false;
-    if (ReadScriptStatements(buffer, statements, false, nullptr, parseError)) {
+    if (readStatementsFromText(text, statements, parseError)) {
         result = ExecuteScriptStatementList(model, statements, log, errMsg);
     } else {
         // The parser's text is handed back also without a log, so that a
@@ -316,11 +332,10 @@ bool RunScriptStatementsFromText(TVmGenericDataModel* model, TCircularListBoxGen
 bool ValidateScriptStatementsFromText(TVmGenericDataModel* model, const std::string& text,
                                       std::string& errMsg) {
     TScriptStatementList statements;
-    std::string buffer = text;
     std::string parseError;
     errMsg.clear();
     bool result = false;
-    if (ReadScriptStatements(buffer, statements, false, nullptr, parseError))
+    if (readStatementsFromText(text, statements, parseError))
         result = ValidateScriptStatementList(model, statements, errMsg);
     else
         errMsg = auxLogText(kDataModelHolderUnit, "VmS_Log_Errorinscriptstatementsdefinition") +

@@ -1,8 +1,15 @@
 #include "objects/ScriptState.hpp"
 
 #include <atomic>
+#include <cctype>
 #include <filesystem>
 #include <mutex>
+
+#include "core/Captions.hpp"
+#include "objects/CaseDataModel.hpp"
+#include "objects/DataModel.hpp"
+#include "objects/ScriptAction.hpp"
+#include "objects/TextUtil.hpp"
 
 namespace kx {
 
@@ -11,6 +18,11 @@ namespace {
 std::atomic<uint8_t> gRunning{0};
 std::atomic<uint8_t> gRunMode{0};
 std::atomic<uint8_t> gStopState{0};
+
+std::unique_ptr<TVmDataModel>& globalCase() {
+    static std::unique_ptr<TVmDataModel> c;
+    return c;
+}
 
 struct ScriptFolder {
     std::mutex mutex;
@@ -64,6 +76,137 @@ uint8_t ScriptStopState() {
 
 void SetScriptStopState(uint8_t value) {
     if (value <= 5) gStopState.store(value);
+}
+
+bool ScriptAbort(TScriptSubMode mode) {
+    return ScriptIsRunning() == 1 && ScriptRunMode() == mode && ScriptStopState() == 4;
+}
+
+bool ReadScriptStatementTexts(const std::string& text, TScriptStatementTextList& list,
+                              std::string& error) {
+    list.clear();
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    auto skipSpaceAndComments = [&] {
+        while (i < n) {
+            if (std::isspace(static_cast<unsigned char>(text[i]))) {
+                ++i;
+            } else if (text.compare(i, 2, "//") == 0) {
+                while (i < n && text[i] != '\n')
+                    ++i;
+            } else {
+                break;
+            }
+        }
+    };
+    while (true) {
+        skipSpaceAndComments();
+        if (i >= n) return true;
+        std::size_t start = i;
+        TScriptStatementText st;
+        while (i < n && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_'))
+            st.keyword += text[i++];
+        if (st.keyword.empty()) {
+            error = "Script command expected at \"" + text.substr(start, 20) + "\"";
+            return false;
+        }
+        skipSpaceAndComments();
+        if (i < n && text[i] == '(') {
+            ++i;
+            std::string arg;
+            int depth = 0;
+            bool closed = false, inQuote = false, any = false;
+            while (i < n) {
+                char c = text[i++];
+                if (inQuote) {
+                    arg += c;
+                    if (c == '"') inQuote = false;
+                    continue;
+                }
+                if (c == '"') {
+                    inQuote = true;
+                    arg += c;
+                } else if (c == '[' || c == '(') {
+                    ++depth;
+                    arg += c;
+                } else if ((c == ']' || c == ')') && depth > 0) {
+                    --depth;
+                    arg += c;
+                } else if (c == ')') {
+                    closed = true;
+                    break;
+                } else if (c == ',' && depth == 0) {
+                    st.arguments.push_back(objtext::trim(arg));
+                    arg.clear();
+                    any = true;
+                } else {
+                    arg += c;
+                }
+            }
+            if (!closed) {
+                error = "Missing closing parenthesis in script command " + st.keyword;
+                return false;
+            }
+            if (any || !objtext::trim(arg).empty()) st.arguments.push_back(objtext::trim(arg));
+        }
+        skipSpaceAndComments();
+        if (i < n && text[i] == ';') ++i;
+        st.text = objtext::trim(text.substr(start, i - start));
+        list.push_back(std::move(st));
+    }
+}
+
+void TVmDataModelHolder::RegisterDataModelClass(const DataModelClass* cls) {
+    list_.push_back(cls);
+}
+
+const ClassInfo* TVmDataModelHolder::findVmObjectClass(const std::string& name,
+                                                       bool includeSubClasses) const {
+    for (const DataModelClass* c : list_)
+        if (const ClassInfo* found = c->findVmObjectClass(name, includeSubClasses)) return found;
+    return nullptr;
+}
+
+const ClassInfo*
+TVmDataModelHolder::findVmObjectClassUntilCertainClassesAreRemovedFromBeingGenerallySupported(
+    const std::string& name, bool returnNil) const {
+    for (const DataModelClass* c : list_)
+        if (const ClassInfo* found =
+                c->findVmObjectClassUntilCertainClassesAreRemovedFromBeingGenerallySupported(
+                    name, returnNil))
+            return found;
+    return nullptr;
+}
+
+const ClassInfo* TVmDataModelHolder::FindClassFromSimpleString(const std::string& text) const {
+    std::vector<std::string> tokens = objtext::splitQuoted(objtext::trim(text), ' ', '"');
+    for (std::string t : tokens) {
+        t = objtext::trim(t);
+        if (t.empty()) continue;
+        if (t.size() > 1 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
+        return findVmObjectClass(objtext::trim(t), false);
+    }
+    return nullptr;
+}
+
+const TScriptActionClass* TVmDataModelHolder::findScriptActionClass(
+    const std::string& keyword) const {
+    return kx::findScriptActionClass(keyword, &ScriptActionList());
+}
+
+TVmDataModelHolder& GetDataModelHolder() {
+    static TVmDataModelHolder h;
+    return h;
+}
+
+TVmDataModel* GetGlobalPowerSystem() {
+    return globalCase().get();
+}
+void SetGlobalPowerSystem(std::unique_ptr<TVmDataModel> model) {
+    globalCase() = std::move(model);
+}
+void FreeGlobalPowerSystem() {
+    globalCase().reset();
 }
 
 std::string ScriptCurrentDirectory() {

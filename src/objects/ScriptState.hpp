@@ -1,36 +1,78 @@
 #pragma once
-// The script execution state shared by script runners, the auxiliary-file
-// reader and long analyses: whether a script runs, which analysis it has
-// entered and whether a stop was asked for. The values may be read from any
-// thread (an abort is requested from the user interface); they are written
-// by the runners.
-//
-// The script folder: the folder against which script commands and
-// auxiliary files resolve relative file names. It stands in for the
-// process's current directory, which this program never changes because
-// other threads rely on it. Commands that load further files set it to the
-// loaded file's folder while that file is read and restore it afterwards;
-// only SetCurrentDirectory changes it for the statements that follow.
+// Script execution state (read from any thread: an abort is requested from
+// the user interface), the script folder, the data-model holder and the
+// global case object. Script commands and the running of script statements
+// are in objects/ScriptAction.hpp.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "objects/ObjectTypes.hpp"
 
 namespace kx {
 
-// Which analysis a running script has entered (ssmNone ... ssmQV; defined
-// with the global enumerations of the core).
-enum class TScriptSubMode : uint8_t;
+class DataModelClass;
+class TVmDataModel;
 
-// 0 no script runs; 1 a script of the script window runs; 4 a time-point
-// script of the time-domain optimal power flow runs.
+enum class TScriptSubMode : uint8_t {
+    ssmNone,
+    ssmPF,
+    ssmOPF,
+    ssmCTG,
+    ssmATC,
+    ssmFault,
+    ssmPV,
+    ssmQV
+};
+
 uint8_t ScriptIsRunning();
-void SetScriptIsRunning(uint8_t value);
 TScriptSubMode ScriptRunMode();
-void SetScriptRunMode(TScriptSubMode value);
-// 0 none; 1 running normally; 4 abort requested; 5 stop requested (the
-// rest of the script or auxiliary file is skipped).
 uint8_t ScriptStopState();
-// Values above 5 are ignored.
+void SetScriptIsRunning(uint8_t value);
+void SetScriptRunMode(TScriptSubMode value);
+// Stores values up to 5; larger values are ignored.
 void SetScriptStopState(uint8_t value);
+// True when a script runs (1), is in `mode` and an abort was requested (4).
+bool ScriptAbort(TScriptSubMode mode);
+
+// One parsed statement: its keyword, its arguments and its full text.
+struct TScriptStatementText {
+    std::string keyword;
+    std::vector<std::string> arguments;
+    std::string text;
+};
+using TScriptStatementTextList = std::vector<TScriptStatementText>;
+
+// Parses "Keyword(arg, arg, ...);" statements ("//" comments, quoted
+// arguments); false with the reason when the text does not parse.
+bool ReadScriptStatementTexts(const std::string& text, TScriptStatementTextList& list,
+                              std::string& error);
+
+// Script commands, their registry and the running of statements on a
+// data model: objects/ScriptAction.hpp.
+class TScriptActionClass;
+
+// The data-model holder: lets low-level units find object classes by name
+// among the registered data-model classes.
+class TVmDataModelHolder {
+  public:
+    void RegisterDataModelClass(const DataModelClass* cls);
+    const ClassInfo* findVmObjectClass(const std::string& name, bool includeSubClasses) const;
+    const ClassInfo* findVmObjectClassUntilCertainClassesAreRemovedFromBeingGenerallySupported(
+        const std::string& name, bool returnNil) const;
+    const ClassInfo* FindClassFromSimpleString(const std::string& text) const;
+    const TScriptActionClass* findScriptActionClass(const std::string& keyword) const;
+
+  private:
+    std::vector<const DataModelClass*> list_;
+};
+TVmDataModelHolder& GetDataModelHolder();
+
+// The global case object.
+TVmDataModel* GetGlobalPowerSystem();
+void SetGlobalPowerSystem(std::unique_ptr<TVmDataModel> model);
+void FreeGlobalPowerSystem();
 
 // ---- The script folder --------------------------------------------------------
 
