@@ -137,6 +137,13 @@ bool WriteAuxDataHeader(TAuxOutputFile& out, const ClassInfo* objectType,
     const TCustomAuxDataFormatRecord& rec = auxDataFormatRecord(format);
     if (!rec._HEAD || !objectType) return true;
     const std::string name = objtext::trim(objectType->objectName());
+    // Every header name that holds the delimiter is enclosed, the extra
+    // ones too.
+    std::vector<std::string> extras;
+    if (extraHeaderNames)
+        for (const std::string& h : *extraHeaderNames)
+            extras.push_back(h.find(',') != std::string::npos ? objtext::quoteDoubling(h, '"') : h);
+    if (extraHeaderNames) extraHeaderNames = &extras;
     try {
         bool simple =
             !headerLines &&
