@@ -119,6 +119,7 @@ TCondition::~TCondition() {
 
 const ClassInfo* TCondition::GetMyFilterObjectClass() const {
     if (fMyFilter && fMyFilter->VmObjectType()) return fMyFilter->VmObjectType();
+    if (!fMyFilter && fStandAloneClass) return fStandAloneClass;
     return &TVmObject::Class();
 }
 
@@ -335,7 +336,7 @@ std::string TCondition::fieldText(const TVmObject& obj, uint16_t field, int32_t 
 
 bool TCondition::IMeetsAnotherFilter(const IFilterableObjectInterface& o) {
     if (!fConditionFilter)
-        SetupConditionFilter(fMyFilter ? fMyFilter->VmObjectType() : GetMyFilterObjectClass());
+        SetupConditionFilter(GetMyFilterObjectClass());
     if (!fConditionFilter) return true;
     const TVmObject* obj = objectOf(o);
     return obj ? obj->MeetsFilter(fConditionFilter) : false;
@@ -467,7 +468,8 @@ std::string TCondition::GetConditionValueString(int which, bool doEnclose, bool 
         case VT::condvaluetypeVariable: {
             uint16_t f = which == 0 ? c_.SavedstrSGFieldType : c_.SavedotherstrSGFieldType;
             int32_t loc = which == 0 ? c_.SavedstrBusLoc : c_.SavedotherstrBusLoc;
-            std::string s = f != 0 ? GetVariableNameForClass(cls, f, loc) : text;
+            std::string s = f != 0 ? GetVariableNameForClass(cls, f, loc) : std::string();
+            if (s.empty()) s = text;
             if (markValueType) s = std::string(kValueMarkers[1]) + s;
             return encl(s);
         }
@@ -707,8 +709,10 @@ TCondition* TCondition::readFromString(TFilter* filter, int32_t condNumber, cons
         if (vt == VT::condvaluetypeVariable) {
             uint16_t f = 0;
             int32_t l = 0;
-            if (FindFieldForClassByVariableName(cls, text, f, l) && f != 0)
-                text = GetVariableNameForClass(cls, f, l);
+            if (FindFieldForClassByVariableName(cls, text, f, l) && f != 0) {
+                std::string name = GetVariableNameForClass(cls, f, l);
+                if (!name.empty()) text = name;
+            }
         }
     };
     if (!inSet(NoValueConditionTypes, t)) classify(v1, vt1);
@@ -759,6 +763,7 @@ TCondition* TCondition::readFromString(TFilter* filter, int32_t condNumber, cons
     c->c_.ValueType = vt1;
     c->c_.OtherValueType = vt2;
     c->c_.UseAnotherFilter = isLink && subdata;
+    if (!filter) c->fStandAloneClass = cls;
     return c;
 }
 

@@ -133,6 +133,9 @@ class TCondition : public TCriteria, public IConditionObjectInterface {
     int32_t fMyConditionNumber = 0;
     TFilter* fMyFilter = nullptr;
     TCriteria* fConditionFilter = nullptr;
+    // The class a stand-alone condition was read for: its fields are that
+    // class's, so kinds and names are asked of it while it has no filter.
+    const ClassInfo* fStandAloneClass = nullptr;
 };
 
 // Every live condition (so that a filter that goes away can drop the links
