@@ -7,6 +7,8 @@
 #include "core/Captions.hpp"
 #include "core/DateTimeText.hpp"
 #include "core/NumberFormat.hpp"
+#include "core/Stream.hpp"
+#include "core/StreamEncoding.hpp"
 #include "core/StringClass.hpp"
 #include "objects/Filter.hpp"
 #include "objects/TextUtil.hpp"
@@ -74,6 +76,123 @@ const char* const kValueMarkers[3] = {"<Constant>", "<Field>", "<Expression>"};
 
 }  // namespace
 
+bool classFieldIsDateTime(const ClassInfo* cls, uint16_t field, int32_t loc) {
+    if (!cls || !cls->canCreate()) return false;
+    std::unique_ptr<TVmObject> probe = cls->create();
+    return probe && probe->isDateTime(field, loc);
+}
+
+namespace {
+
+// The date text of the binary form; the blank date is "0/0/0000".
+std::string binaryDateText(double d) {
+    if (d == kConditionBlankDate) return "0/0/0000";
+    // Date, blank, time with milliseconds: the reader's conversion takes it.
+    std::string t = DateTimeToTextMs(d);
+    if (auto p = t.find(", "); p != std::string::npos) t.replace(p, 2, " ");
+    return t;
+}
+
+double binaryDateFromText(const std::string& text) {
+    std::string t = objtext::trim(text);
+    if (t == "0/0/0000" || t.empty()) return kConditionBlankDate;
+    double d = kConditionBlankDate;
+    if (!TryTextToDateTime(t, d)) throw Exception("'" + t + "' is not a valid date and time");
+    return d;
+}
+
+const char* const kMetaTypeNames[kMetaTypeCount] = {
+    "None", "Point Name", "Quality", "Data Source", "Previous Value", "Quality Source"};
+
+}  // namespace
+
+void TCondition::WriteInfo(TStream& s, int32_t version) const {
+    const bool isDate =
+        classFieldIsDateTime(GetMyFilterObjectClass(), c_.condsgFieldType, c_.condBusLoc);
+    if (version < 33) s.WriteValue<uint8_t>(0);
+    s.WriteValue<uint16_t>(c_.condsgFieldType);
+    s.WriteValue<int32_t>(c_.condBusLoc);
+    CT t = c_.condtype;
+    float v1 = c_.value, v2 = c_.othervalue;
+    if (version < 349 && (t == CT::condAboutEqual || t == CT::condNotAboutEqual)) {
+        float tol = std::fabs(c_.othervalue);
+        v1 = c_.value - tol;
+        v2 = c_.value + tol;
+        t = t == CT::condAboutEqual ? CT::condBetween : CT::condNotBetween;
+    }
+    s.WriteValue<uint8_t>(static_cast<uint8_t>(t));
+    s.WriteValue<float>(v1);
+    s.WriteValue<float>(v2);
+    const bool longForm = version > 264;
+    StreamWriteString(isDate ? binaryDateText(c_.datetime) : c_.str, s, longForm);
+    StreamWriteString(isDate ? binaryDateText(c_.otherdatetime) : c_.otherstr, s, longForm);
+    if (version > 32) s.WriteValue<uint8_t>(c_.fieldopt());
+    if (version > 185) {
+        s.WriteValue<int32_t>(c_.intvalue);
+        s.WriteValue<int32_t>(c_.intothervalue);
+    }
+    if (version > 401) {
+        s.WriteValue<uint8_t>(UseMetaData ? 1 : 0);
+        StreamWriteString(kMetaTypeNames[static_cast<int>(SavedMetaType)], s, true);
+    }
+}
+
+int32_t TCondition::WriteInfoMemoryRequired(int32_t version) const {
+    const bool isDate =
+        classFieldIsDateTime(GetMyFilterObjectClass(), c_.condsgFieldType, c_.condBusLoc);
+    const bool longForm = version > 264;
+    int32_t n = StringStreamSize(isDate ? binaryDateText(c_.datetime) : c_.str, longForm) +
+                StringStreamSize(isDate ? binaryDateText(c_.otherdatetime) : c_.otherstr, longForm);
+    // Field, location, type and the two singles, with the option byte (or
+    // the leading zero byte of old versions), and the two integers.
+    n += version < 186 ? 16 : 24;
+    if (version > 401)
+        n += StringStreamSize(kMetaTypeNames[static_cast<int>(SavedMetaType)], true) + 1;
+    return n;
+}
+
+void TCondition::ReadInfo(TStream& s, int32_t version, const ClassInfo* cls) {
+    if (version < 33) s.ReadValue<uint8_t>();
+    uint16_t field = s.ReadValue<uint16_t>();
+    int32_t loc = s.ReadValue<int32_t>();
+    if (cls) cls->sgFieldChangeVariableForOldFileSupport(field, loc);
+    c_.condsgFieldType = field;
+    c_.condBusLoc = loc;
+    uint8_t t = s.ReadValue<uint8_t>();
+    c_.condtype = t > 28 ? CT::condBetween : static_cast<CT>(t);
+    c_.value = s.ReadValue<float>();
+    c_.othervalue = s.ReadValue<float>();
+    const bool longForm = version > 264;
+    c_.str = StreamReadString(s, longForm);
+    c_.otherstr = StreamReadString(s, longForm);
+    if (cls && classFieldIsDateTime(cls, field, loc)) {
+        c_.datetime = binaryDateFromText(c_.str);
+        c_.otherdatetime = binaryDateFromText(c_.otherstr);
+        c_.str.clear();
+        c_.otherstr.clear();
+    }
+    if (version > 32) c_.setFieldopt(s.ReadValue<uint8_t>());
+    if (version < 186) {
+        c_.intvalue = roundHalfEven(c_.value);
+        c_.intothervalue = roundHalfEven(c_.othervalue);
+    } else {
+        c_.intvalue = s.ReadValue<int32_t>();
+        c_.intothervalue = s.ReadValue<int32_t>();
+    }
+    UseMetaData = false;
+    SavedMetaType = TMetaType::mtNone;
+    if (version > 401) {
+        UseMetaData = s.ReadValue<uint8_t>() != 0;
+        std::string name = StreamReadString(s, true);
+        for (int i = 0; i < kMetaTypeCount; ++i)
+            if (objtext::upperTrim(name) == objtext::upper(kMetaTypeNames[i]))
+                SavedMetaType = static_cast<TMetaType>(i);
+    }
+    TriedSavedStrLookup = TriedSavedOtherStrLookup = false;
+    c_.SavedstrSGFieldType = c_.SavedotherstrSGFieldType = 0;
+    c_.SavedstrBusLoc = c_.SavedotherstrBusLoc = 0;
+}
+
 const std::vector<TCondition*>& liveConditions() {
     return liveList();
 }
@@ -100,7 +219,8 @@ TCondition::TCondition(TFilter* filter, int32_t condNumber, uint16_t field, int3
     if (filter) {
         if (fMyConditionNumber < 1) {
             int32_t n = 1;
-            while (filter->FindConditionByNumber(n)) ++n;
+            while (filter->FindConditionByNumber(n))
+                ++n;
             fMyConditionNumber = n;
         }
         filter->AddCondition(this);
@@ -324,7 +444,8 @@ std::string TCondition::ProcessVariableNamesInFilterConditions(const ClassInfo* 
     if (n == 0) return {};
     return GetLOGCaption("FilterCond", n == 1 ? "VmS_Log_VariableStringNotSupportedFor:1"
                                               : "VmS_Log_VariableStringNotSupportedFor:2") +
-           "\"" + list + "\"" + GetLOGCaption("FilterCond", "VmS_Log_VariableStringNotSupportedFor:3") +
+           "\"" + list + "\"" +
+           GetLOGCaption("FilterCond", "VmS_Log_VariableStringNotSupportedFor:3") +
            cls->objectName();
 }
 
@@ -335,8 +456,7 @@ std::string TCondition::fieldText(const TVmObject& obj, uint16_t field, int32_t 
 }
 
 bool TCondition::IMeetsAnotherFilter(const IFilterableObjectInterface& o) {
-    if (!fConditionFilter)
-        SetupConditionFilter(GetMyFilterObjectClass());
+    if (!fConditionFilter) SetupConditionFilter(GetMyFilterObjectClass());
     if (!fConditionFilter) return true;
     const TVmObject* obj = objectOf(o);
     return obj ? obj->MeetsFilter(fConditionFilter) : false;
@@ -443,9 +563,9 @@ std::string TCondition::GetConditionValueString(int which, bool doEnclose, bool 
         case VT::condvaluetypeConstant: {
             const bool isDate = inSet(DateTimeConditionTypes, t);
             if (inSet(SubstringConditionTypes, t) || isTextFieldKind(kind) || isDate) {
-                std::string s = isDate ? DateTimeToMDYHMText(which == 0 ? c_.datetime
-                                                                        : c_.otherdatetime)
-                                       : text;
+                std::string s =
+                    isDate ? DateTimeToMDYHMText(which == 0 ? c_.datetime : c_.otherdatetime)
+                           : text;
                 // A constant that begins like a value-type marker keeps its
                 // text by a constant marker of its own.
                 std::string tr = objtext::trim(s);
@@ -483,7 +603,7 @@ std::string TCondition::GetConditionValueString(int which, bool doEnclose, bool 
 }
 
 std::string TCondition::buildConditionString(char delim, char q, const ClassInfo* cls,
-                                              bool standAlone) {
+                                             bool standAlone) {
     if (!cls) cls = GetMyFilterObjectClass();
     const std::string d(1, delim);
     std::string field = c_.UseAnotherFilter
@@ -501,8 +621,8 @@ std::string TCondition::buildConditionString(char delim, char q, const ClassInfo
         r += d + objtext::trim(GetConditionValueString(0, true, standAlone, q, cls));
     if (inSet(TwoValueConditionTypes, c_.condtype))
         r += d + objtext::trim(GetConditionValueString(1, true, standAlone, q, cls));
-    const bool anyType = c_.ValueType != VT::condvaluetypeConstant ||
-                         c_.OtherValueType != VT::condvaluetypeConstant;
+    const bool anyType =
+        c_.ValueType != VT::condvaluetypeConstant || c_.OtherValueType != VT::condvaluetypeConstant;
     if (c_.UseAbs || anyType || c_.EvaluateInRef || c_.EvaluateEveryTimeStep) {
         if (!standAlone) {
             r += d + (c_.UseAbs ? "1" : "0");
@@ -591,8 +711,8 @@ TCondition* TCondition::readFromString(TFilter* filter, int32_t condNumber, cons
         return whiteDelim ? isWhite(ch) : ch == static_cast<unsigned char>(delim);
     };
     auto isQuote = [](char32_t ch) { return ch == U'"' || ch == U'\''; };
-    StringClass::TParseOptions opts = whiteDelim ? StringClass::poTreatConsecutiveDelimsAsOne
-                                                 : StringClass::poIgnoreWhiteSpace;
+    StringClass::TParseOptions opts =
+        whiteDelim ? StringClass::poTreatConsecutiveDelimsAsOne : StringClass::poIgnoreWhiteSpace;
     auto parsed = StringClass::ParseString(line, isDelim, isQuote, "//", opts);
     std::vector<std::string> tok = parsed ? std::vector<std::string>(parsed->begin(), parsed->end())
                                           : std::vector<std::string>{};
@@ -623,24 +743,21 @@ TCondition* TCondition::readFromString(TFilter* filter, int32_t condNumber, cons
         return nullptr;
     }
     std::string v1, v2;
-    bool has1 = false, has2 = false;
     std::size_t k = 0;  // 1-based position of the options
     if (inSet(NoValueConditionTypes, t)) {
         k = 3;
     } else if (inSet(TwoValueConditionTypes, t)) {
-        if (tok.size() >= 3) v1 = tok[2], has1 = true;
-        if (tok.size() >= 4) v2 = tok[3], has2 = true;
+        if (tok.size() >= 3) v1 = tok[2];
+        if (tok.size() >= 4) v2 = tok[3];
         k = 5;
     } else {
-        if (tok.size() >= 3) v1 = tok[2], has1 = true;
+        if (tok.size() >= 3) v1 = tok[2];
         k = 4;
     }
     if (tok.size() < k - 1) {
         tooFew();
         return nullptr;
     }
-    (void)has1;
-    (void)has2;
     // Options.
     bool useAbs = false, inRef = false, everyStep = false;
     VT vt1 = VT::condvaluetypeConstant, vt2 = VT::condvaluetypeConstant;
@@ -756,8 +873,9 @@ TCondition* TCondition::readFromString(TFilter* filter, int32_t condNumber, cons
     auto* c = new TCondition(filter, condNumber, field, loc, t, value, othervalue, v1, v2, 0,
                              intvalue, intothervalue, dt1, dt2);
     c->c_.UseAbs = useAbs;
-    c->c_.EvaluateInRef = false;  // effective on model conditions only
-    c->c_.EvaluateEveryTimeStep = false;
+    // The reference-state and every-time-step options act on model
+    // conditions only, which this reader does not make: a plain condition
+    // keeps them off.
     (void)inRef;
     (void)everyStep;
     c->c_.ValueType = vt1;

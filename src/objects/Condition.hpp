@@ -12,6 +12,10 @@
 #include "objects/Criteria.hpp"
 
 namespace kx {
+class TStream;
+}
+
+namespace kx {
 
 class TFilter;
 
@@ -97,6 +101,12 @@ class TCondition : public TCriteria, public IConditionObjectInterface {
                                         const ClassInfo* cls);
     bool PutConditionValueString(int which, const std::string& text);
 
+    // --- Binary form in the case stream ---
+    void WriteInfo(TStream& s, int32_t version) const;
+    // `cls` (may be none) maps old fields and tells date-time fields.
+    void ReadInfo(TStream& s, int32_t version, const ClassInfo* cls);
+    int32_t WriteInfoMemoryRequired(int32_t version) const;
+
     // --- The condition side of the shared evaluation ---
     bool IMeetsAnotherFilter(const IFilterableObjectInterface& o) override;
     std::string IGetSGFieldString(const IFilterableObjectInterface& o, uint16_t field, int32_t loc,
@@ -120,8 +130,7 @@ class TCondition : public TCriteria, public IConditionObjectInterface {
 
   private:
     friend class TFilter;
-    std::string buildConditionString(char delim, char quote, const ClassInfo* cls,
-                                      bool standAlone);
+    std::string buildConditionString(char delim, char quote, const ClassInfo* cls, bool standAlone);
     static TCondition* readFromString(TFilter* filter, int32_t condNumber, const ClassInfo* cls,
                                       const std::string& line, char delim,
                                       std::vector<std::string>* messages, bool subdata);
@@ -137,6 +146,9 @@ class TCondition : public TCriteria, public IConditionObjectInterface {
     // class's, so kinds and names are asked of it while it has no filter.
     const ClassInfo* fStandAloneClass = nullptr;
 };
+
+// Whether objects of the class hold a date-time in the field.
+bool classFieldIsDateTime(const ClassInfo* cls, uint16_t field, int32_t loc);
 
 // Every live condition (so that a filter that goes away can drop the links
 // that name it).

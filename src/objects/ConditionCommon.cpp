@@ -15,15 +15,15 @@ const char* const ConditionValueTypeNames[3] = {"Constant", "Field", "Expression
 const TConditionTypeSet FloatingPointConditionTypes =
     condSet({CT::condBetween, CT::condNotBetween, CT::condEqual, CT::condNotEqual, CT::condGreater,
              CT::condLess, CT::condGreaterEqual, CT::condLessEqual, CT::condStringContain,
-             CT::condStringStart, CT::condNotStringContain, CT::condNotStringStart,
-             CT::condIsBlank, CT::condIsNotBlank, CT::condAboutEqual, CT::condNotAboutEqual});
+             CT::condStringStart, CT::condNotStringContain, CT::condNotStringStart, CT::condIsBlank,
+             CT::condIsNotBlank, CT::condAboutEqual, CT::condNotAboutEqual});
 const TConditionTypeSet IntegerConditionTypes =
     FloatingPointConditionTypes | condSet({CT::condIntegerRange, CT::condNotIntegerRange});
 const TConditionTypeSet StringConditionTypes =
     condSet({CT::condBetween, CT::condNotBetween, CT::condEqual, CT::condNotEqual, CT::condGreater,
              CT::condLess, CT::condGreaterEqual, CT::condLessEqual, CT::condStringContain,
-             CT::condStringStart, CT::condNotStringContain, CT::condNotStringStart,
-             CT::condIsBlank, CT::condIsNotBlank});
+             CT::condStringStart, CT::condNotStringContain, CT::condNotStringStart, CT::condIsBlank,
+             CT::condIsNotBlank});
 const TConditionTypeSet DateTimeConditionTypes =
     condSet({CT::condBefore, CT::condAfter, CT::condBeforeOn, CT::condAfterOn,
              CT::condBetweenDateTimes, CT::condNotBetweenDateTimes});
@@ -33,9 +33,8 @@ const TConditionTypeSet IntegerRangeConditionTypes =
     condSet({CT::condIntegerRange, CT::condNotIntegerRange});
 const TConditionTypeSet NoValueConditionTypes =
     condSet({CT::condAscending, CT::condDescending, CT::condIsBlank, CT::condIsNotBlank});
-const TConditionTypeSet SubstringConditionTypes =
-    condSet({CT::condStringContain, CT::condStringStart, CT::condNotStringContain,
-             CT::condNotStringStart});
+const TConditionTypeSet SubstringConditionTypes = condSet(
+    {CT::condStringContain, CT::condStringStart, CT::condNotStringContain, CT::condNotStringStart});
 const TConditionTypeSet TwoValueConditionTypes =
     condSet({CT::condBetween, CT::condNotBetween, CT::condAboutEqual, CT::condNotAboutEqual,
              CT::condBetweenDateTimes, CT::condNotBetweenDateTimes});
@@ -44,13 +43,35 @@ const TConditionTypeSet TextValueConditionTypes =
              CT::condNotStringContain, CT::condNotStringStart, CT::condNotIntegerRange});
 
 namespace {
-const char* const kKeywords[kConditionTypeCount] = {
-    "between",   "notbetween", "=",           "<>",           ">",
-    "<",         ">=",         "<=",          "contains",     "startswith",
-    "inrange",   "ascending",  "descending",  "notcontains",  "notstartswith",
-    "notinrange", "meets",     "notmeets",    "isblank",      "notisblank",
-    "about",     "notabout",   "before",      "after",        "beforeon",
-    "afteron",   "betweendates", "notbetweendates", ""};
+const char* const kKeywords[kConditionTypeCount] = {"between",
+                                                    "notbetween",
+                                                    "=",
+                                                    "<>",
+                                                    ">",
+                                                    "<",
+                                                    ">=",
+                                                    "<=",
+                                                    "contains",
+                                                    "startswith",
+                                                    "inrange",
+                                                    "ascending",
+                                                    "descending",
+                                                    "notcontains",
+                                                    "notstartswith",
+                                                    "notinrange",
+                                                    "meets",
+                                                    "notmeets",
+                                                    "isblank",
+                                                    "notisblank",
+                                                    "about",
+                                                    "notabout",
+                                                    "before",
+                                                    "after",
+                                                    "beforeon",
+                                                    "afteron",
+                                                    "betweendates",
+                                                    "notbetweendates",
+                                                    ""};
 
 struct Alias {
     const char* text;

@@ -56,7 +56,8 @@ extern const char* const ConditionValueTypeNames[3];
 using TConditionTypeSet = uint32_t;
 constexpr TConditionTypeSet condSet(std::initializer_list<TConditionType> types) {
     TConditionTypeSet s = 0;
-    for (TConditionType t : types) s |= TConditionTypeSet(1) << static_cast<int>(t);
+    for (TConditionType t : types)
+        s |= TConditionTypeSet(1) << static_cast<int>(t);
     return s;
 }
 inline bool inSet(TConditionTypeSet set, TConditionType t) {

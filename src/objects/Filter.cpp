@@ -5,6 +5,8 @@
 #include <set>
 
 #include "core/Captions.hpp"
+#include "core/Stream.hpp"
+#include "core/StreamEncoding.hpp"
 #include "core/StringClass.hpp"
 #include "objects/DataModel.hpp"
 #include "objects/ExternalLists.hpp"
@@ -23,7 +25,8 @@ TFilter::TFilter(const ClassInfo* objectType, const std::string& name, TFilterTy
 TFilter::~TFilter() {
     FreeConditions();
     // Conditions elsewhere that link to this filter lose the link.
-    for (TCondition* c : liveConditions()) c->FilterFreed(this);
+    for (TCondition* c : liveConditions())
+        c->FilterFreed(this);
 }
 
 void TFilter::SetName_BECAREFULWITHTHIS(const std::string& name) {
@@ -38,10 +41,9 @@ void TFilter::AddCondition(TCondition* item) {
     if (!item) return;
     for (auto& c : conditions_)
         if (c.get() == item) return;
-    auto pos = std::upper_bound(conditions_.begin(), conditions_.end(), item->MyConditionNumber(),
-                                [](int32_t n, const VmPtr<TCondition>& c) {
-                                    return n < c->MyConditionNumber();
-                                });
+    auto pos = std::upper_bound(
+        conditions_.begin(), conditions_.end(), item->MyConditionNumber(),
+        [](int32_t n, const VmPtr<TCondition>& c) { return n < c->MyConditionNumber(); });
     conditions_.insert(pos, VmPtr<TCondition>(item));
     item->fMyFilter = this;
 }
@@ -55,7 +57,8 @@ void TFilter::RemoveCondition(TCondition* item) {
 }
 
 void TFilter::FreeConditions() {
-    while (!conditions_.empty()) conditions_.pop_back();
+    while (!conditions_.empty())
+        conditions_.pop_back();
 }
 
 TCondition* TFilter::FindConditionByNumber(int32_t n) const {
@@ -107,8 +110,8 @@ bool TFilter::MeetsCriteria(const TVmObject& obj) const {
     return common_.MeetsCriteria(view, const_cast<TFilter&>(*this));
 }
 
-bool TFilter::IGetConditionMeetsCriteria(int index, const IFilterableObjectInterface& o,
-                                         bool check, bool& isValid) {
+bool TFilter::IGetConditionMeetsCriteria(int index, const IFilterableObjectInterface& o, bool check,
+                                         bool& isValid) {
     isValid = false;
     TCondition* c = GetFilterCondition(index);
     if (check && !c->ConditionCanBeEvaluatedForMeetsCriteria()) return false;
@@ -160,7 +163,8 @@ bool TFilter::GetDeviceWhoAmIFromString(const std::string& text, std::string& re
 void TFilter::WriteConditionLines(std::vector<std::string>& lines, char delim, int indent) {
     const std::string pad(static_cast<std::size_t>(std::max(indent, 0)), ' ');
     lines.push_back(pad + "<SUBDATA " + TCondition::Class().objectName() + ">");
-    for (auto& c : conditions_) lines.push_back(pad + "  " + c->GetStringForSUBDATASection(delim));
+    for (auto& c : conditions_)
+        lines.push_back(pad + "  " + c->GetStringForSUBDATASection(delim));
     lines.push_back(pad + "</SUBDATA>");
 }
 
@@ -180,6 +184,96 @@ bool TFilter::ReadConditionLines(const std::vector<std::string>& lines, std::siz
     return false;
 }
 
+namespace {
+
+bool logicStorable(TFilterType t, int32_t version) {
+    if ((t == TFilterType::filtXOR || t == TFilterType::filtOneTrue) && version <= 424)
+        return false;
+    if (t == TFilterType::filtNumTrue && version <= 495) return false;
+    return true;
+}
+
+const ClassInfo* classByObjectName(const std::string& name) {
+    const std::string key = objtext::upperTrim(name);
+    if (key.empty()) return nullptr;
+    for (const ClassInfo* c : Registry::global().classes())
+        if (c && objtext::upperTrim(c->objectName()) == key) return c;
+    return nullptr;
+}
+
+std::string objectNameOf(const ClassInfo* c) {
+    return c ? c->objectName() : std::string();
+}
+
+// Counts read from the stream are checked against what remains.
+int32_t readCount(TStream& s, int64_t minBytesEach) {
+    int32_t n = s.ReadValue<int32_t>();
+    if (n < 0) throw Exception("Negative count in the filter block");
+    s.RequireRemaining(static_cast<int64_t>(n) * minBytesEach, "filter block");
+    return n;
+}
+
+}  // namespace
+
+bool TFilter::SupportedInVersion(int32_t version, std::string& reason) const {
+    reason.clear();
+    if (logicStorable(FilterType(), version)) return true;
+    reason =
+        name_ + ": " + FilterLogicToString(FilterType()) + " logical comparison is not supported";
+    return false;
+}
+
+void TFilter::WriteInfoFilter(TStream& s, int32_t version) const {
+    const bool utf8 = version >= 265;
+    StreamWriteString(name_, s, utf8);
+    if (version >= 125) StreamWriteString(objectNameOf(objectType_), s, utf8);
+    const bool storable = logicStorable(FilterType(), version);
+    s.WriteValue<uint8_t>(storable ? static_cast<uint8_t>(FilterType()) : 0);
+    if (version <= 124) StreamWriteString(objectNameOf(objectType_), s, utf8);
+    uint8_t flags = PreFilter ? 1 : 0;
+    if (version >= 210 && !EnabledFilter()) flags |= 2;
+    s.WriteValue<uint8_t>(flags);
+    if (version >= 496) s.WriteValue<int32_t>(LogicNumTrue());
+    const int32_t n = storable ? Count() : 0;
+    s.WriteValue<int32_t>(n);
+    for (int32_t i = 0; i < n; ++i)
+        GetFilterCondition(i)->WriteInfo(s, version);
+    if (version >= 425) s.WriteValue<int32_t>(0);
+}
+
+int32_t TFilter::WriteInfoMemoryRequired(int32_t version) const {
+    const bool utf8 = version >= 265;
+    int32_t n = StringStreamSize(name_, utf8) + StringStreamSize(objectNameOf(objectType_), utf8);
+    n += 6;
+    if (logicStorable(FilterType(), version))
+        for (int i = 0; i < Count(); ++i)
+            n += GetFilterCondition(i)->WriteInfoMemoryRequired(version);
+    if (version >= 425) n += 4;
+    if (version >= 496) n += 4;
+    return n;
+}
+
+void TFilter::ReadInfo(TStream& s, int32_t version) {
+    const bool utf8 = version >= 265;
+    if (version < 125) name_ = objtext::trim(StreamReadString(s, utf8));
+    uint8_t logic = s.ReadValue<uint8_t>();
+    common_.setFilterType(logic > 6 ? TFilterType::filtAnd : static_cast<TFilterType>(logic));
+    if (version < 125) objectType_ = classByObjectName(StreamReadString(s, utf8));
+    uint8_t flags = s.ReadValue<uint8_t>();
+    PreFilter = (flags & 1) != 0;
+    common_.setEnabledFilter(version < 210 || (flags & 2) == 0);
+    if (version >= 496) common_.setLogicNumTrue(s.ReadValue<int32_t>());
+    // A condition takes at least 16 bytes.
+    const int32_t n = readCount(s, 16);
+    FreeConditions();
+    for (int32_t i = 0; i < n; ++i)
+        TCondition::CreateBlank(this, i + 1)->ReadInfo(s, version, objectType_);
+    if (version >= 425) {
+        int32_t len = readCount(s, 1);
+        s.Seek(len, SeekOrigin::Current);
+    }
+}
+
 std::string TFilter::ProcessVariableNamesInFilterConditions(const std::string& header) {
     std::string report;
     for (auto& c : conditions_) {
@@ -193,7 +287,8 @@ std::string TFilter::ProcessVariableNamesInFilterConditions(const std::string& h
 
 void TFilter::DoingRenameOfCustomExpressionObject(const std::string& oldName,
                                                   const std::string& newName) {
-    for (auto& c : conditions_) c->DoingRenameOfCustomExpressionObject(oldName, newName);
+    for (auto& c : conditions_)
+        c->DoingRenameOfCustomExpressionObject(oldName, newName);
 }
 
 // ---------------------------------------------------------------------
@@ -270,7 +365,8 @@ void TFilterList::RenameFilter(TFilter* f, const std::string& newName) {
     // Kept as given (not trimmed).
     f->name_ = newName;
     for (auto& g : filters_)
-        for (int i = 0; i < g->Count(); ++i) g->GetFilterCondition(i)->RenamingFilter(f);
+        for (int i = 0; i < g->Count(); ++i)
+            g->GetFilterCondition(i)->RenamingFilter(f);
 }
 
 int TFilterList::RemoveIt(TFilter* f) {
@@ -313,7 +409,8 @@ void TFilterList::PerformCircularReferenceChecks() {
     for (auto& F : filters_) {
         F->SetCriteriaHasCircularReference(false);
         F->DescribeCircularReferenceProblem.clear();
-        for (auto& g : filters_) g->filternodelabel = 255;
+        for (auto& g : filters_)
+            g->filternodelabel = 255;
         F->filternodelabel = 0;
         bool found = false;
         // Depth-first walk with an explicit stack, so that long chains do
@@ -355,6 +452,64 @@ void TFilterList::PerformCircularReferenceChecks() {
         F->DescribeCircularReferenceProblem =
             GetLOGCaption("Filter", "VmS_Log_SomeOfTheConditionFiltersHaveErrors");
     }
+}
+
+void TFilterList::WriteInfo(TStream& s, int32_t version, std::vector<std::string>* warnings) const {
+    if (DisableStoring) {
+        s.WriteValue<int32_t>(0);
+        return;
+    }
+    std::vector<const TFilter*> ok;
+    std::set<std::string> reasons;
+    for (auto& f : filters_) {
+        std::string reason;
+        if (f->SupportedInVersion(version, reason))
+            ok.push_back(f.get());
+        else
+            reasons.insert(reason);
+    }
+    s.WriteValue<int32_t>(static_cast<int32_t>(ok.size()));
+    for (const TFilter* f : ok)
+        f->WriteInfoFilter(s, version);
+    if (!reasons.empty() && warnings) {
+        warnings->push_back(
+            "Warning: Some Filters are not being written to the file because they have features "
+            "which are not supported in the version of the VmB being written.  The following are "
+            "the reasons.");
+        for (const std::string& r : reasons)
+            warnings->push_back("     " + r);
+    }
+}
+
+void TFilterList::ReadInfo(TStream& s, int32_t version) {
+    // A filter takes at least 10 bytes.
+    const int32_t n = readCount(s, 10);
+    const bool utf8 = version >= 265;
+    for (int32_t i = 0; i < n; ++i) {
+        if (version < 125) {
+            auto f = makeVm<TFilter>();
+            f->ReadInfo(s, version);
+            if (f->VmObjectType()) Add(std::move(f));
+            continue;
+        }
+        std::string name = objtext::trim(StreamReadString(s, utf8));
+        const ClassInfo* cls = classByObjectName(StreamReadString(s, utf8));
+        if (!cls) {
+            TFilter skip;
+            skip.ReadInfo(s, version);
+            continue;
+        }
+        if (TFilter* existing = FindFilter(cls, name);
+            existing && existing->VmObjectType() == cls) {
+            existing->SetFilterToDefaults();
+            existing->ReadInfo(s, version);
+            continue;
+        }
+        auto f = makeVm<TFilter>(cls, name);
+        f->ReadInfo(s, version);
+        Add(std::move(f));
+    }
+    PerformCircularReferenceChecks();
 }
 
 namespace {

@@ -52,9 +52,7 @@ class TFilter : public TCriteria, public IFilterObjectInterface {
 
     // --- Evaluation ---
     bool MeetsCriteria(const TVmObject& obj) const override;
-    bool CriteriaHasCircularReference() const override {
-        return common_.CircularReferenceFound();
-    }
+    bool CriteriaHasCircularReference() const override { return common_.CircularReferenceFound(); }
     void SetCriteriaHasCircularReference(bool b) { common_.setCircularReferenceFound(b); }
     bool isFilter() const override { return true; }
     const ClassInfo* filterObjectClass() const override { return objectType_; }
@@ -80,6 +78,13 @@ class TFilter : public TCriteria, public IFilterObjectInterface {
     // whether the section ended with it.
     bool ReadConditionLines(const std::vector<std::string>& lines, std::size_t& pos, char delim,
                             std::vector<std::string>* messages);
+
+    // --- Binary form in the case stream ---
+    bool SupportedInVersion(int32_t version, std::string& reason) const;
+    void WriteInfoFilter(TStream& s, int32_t version) const;
+    // From version 125 the name and the object name were read by the list.
+    void ReadInfo(TStream& s, int32_t version);
+    int32_t WriteInfoMemoryRequired(int32_t version) const;
 
     std::string ProcessVariableNamesInFilterConditions(const std::string& header);
     void DoingRenameOfCustomExpressionObject(const std::string& oldName,
@@ -122,6 +127,12 @@ class TFilterList {
     void ClearAll();
     std::string GetUniqueName() const;
     void PerformCircularReferenceChecks();
+
+    // The list in the case stream; `warnings` gets the reasons of filters
+    // left out for the version.
+    bool DisableStoring = false;
+    void WriteInfo(TStream& s, int32_t version, std::vector<std::string>* warnings = nullptr) const;
+    void ReadInfo(TStream& s, int32_t version);
 
   private:
     std::vector<VmPtr<TFilter>> filters_;

@@ -8,7 +8,7 @@ using FT = TFilterType;
 
 namespace {
 const char* const kLogicWords[kFilterTypeCount] = {"AND", "OR",      "NAND",   "NOR",
-                                                  "XOR", "ONETRUE", "NUMTRUE"};
+                                                   "XOR", "ONETRUE", "NUMTRUE"};
 }
 
 bool TFilterCommon::MeetsCriteria(const IFilterableObjectInterface& o,
@@ -21,7 +21,8 @@ bool TFilterCommon::MeetsCriteria(const IFilterableObjectInterface& o,
         case FT::filtAnd:
         case FT::filtNand: {
             bool r = true;
-            for (int i = 0; r && i < n; ++i) r = v.IGetConditionMeetsCriteria(i, o, false, valid);
+            for (int i = 0; r && i < n; ++i)
+                r = v.IGetConditionMeetsCriteria(i, o, false, valid);
             return fFilterType == FT::filtAnd ? r : !r;
         }
         case FT::filtOr:
@@ -73,29 +74,24 @@ void StringToFilterLogic(const std::string& text, TFilterType& t) {
             else if (at(1) == 'R')
                 t = FT::filtOr;
             return;
-        case 'N': {
-            bool set = false;
-            if (at(1) == 'A') {
+        case 'N':
+            if (at(1) == 'A')
                 t = FT::filtNand;
-                set = true;
-            } else if (at(1) == 'O') {
+            else if (at(1) == 'O')
                 t = FT::FiltNOr;
-                set = true;
-            } else if (at(1) == 'U') {
+            else if (at(1) == 'U')
                 t = FT::filtNumTrue;
-                set = true;
-            }
+            // A third letter R or T reads as NOR whatever the second was.
             if (at(2) == 'R' || at(2) == 'T') t = FT::FiltNOr;
-            (void)set;
             return;
-        }
         default:
             return;
     }
 }
 
 void FillFilterLogicList(std::vector<std::string>& list) {
-    for (const char* w : kLogicWords) list.emplace_back(w);
+    for (const char* w : kLogicWords)
+        list.emplace_back(w);
 }
 
 TFilterType NextFilterLogic(TFilterType t) {

@@ -184,8 +184,8 @@ VmPtr<TFilter> CreateSortFilterFromString(const std::string& text, const ClassIn
         int32_t loc = 0;
         const std::string trimmedName = objtext::trim(name);
         if (!FindFieldForClassByVariableName(objectType, trimmedName, field, loc) || field == 0) {
-            errMsg = "Invalid sort field , " + quoted(trimmedName) + ", entered in sort definition " +
-                     quoted(tok) + ".";
+            errMsg = "Invalid sort field , " + quoted(trimmedName) +
+                     ", entered in sort definition " + quoted(tok) + ".";
             break;
         }
         if (!f) f = makeVm<TFilter>(objectType, "TempSort");
@@ -262,10 +262,12 @@ void TSortingVmObjectList::SortMyPointerIndex(const std::vector<TVmObject*>& obj
                                               const TFilter& sortFilter) {
     n = std::clamp(n, 0, static_cast<int>(objects.size()));
     std::vector<SortRecord> records;
-    for (int k = 0; k < n; ++k) records.push_back(makeRecord(*objects[k], k + 1, sortFilter));
+    for (int k = 0; k < n; ++k)
+        records.push_back(makeRecord(*objects[k], k + 1, sortFilter));
     sortRecords(records);
     index.assign(static_cast<std::size_t>(n), 0);
-    for (int k = 0; k < n; ++k) index[k] = static_cast<int32_t>(records[k].pointerIndex);
+    for (int k = 0; k < n; ++k)
+        index[k] = static_cast<int32_t>(records[k].pointerIndex);
 }
 
 }  // namespace kx

@@ -74,9 +74,7 @@ TEST_F(ConditionEvaluation, StandAloneConditionsOnRealObjects) {
     for (const EvalCase& c : cases) {
         auto cond = TCondition::ReadFromStringForStandAlone(&TFiltItem::Class(), c.criteria);
         ASSERT_TRUE(cond) << c.criteria;
-        EXPECT_EQ(cond->MeetsCriteria(c.item), c.meets)
-            << c.criteria << " vt=" << int(cond->common().ValueType) << " str=" << cond->common().str
-            << " saved=" << cond->common().SavedstrSGFieldType << " tried=" << cond->TriedSavedStrLookup;
+        EXPECT_EQ(cond->MeetsCriteria(c.item), c.meets) << c.criteria;
     }
 }
 
@@ -197,7 +195,8 @@ TEST(ConditionCore, KeywordsAndOptionByte) {
     }
     for (int i = 0; i < kConditionTypeCount - 1; ++i) {
         TConditionType t = TConditionType::condNone;
-        ASSERT_TRUE(StringToConditionType(ConditionTypeToString(static_cast<TConditionType>(i)), t));
+        ASSERT_TRUE(
+            StringToConditionType(ConditionTypeToString(static_cast<TConditionType>(i)), t));
         EXPECT_EQ(static_cast<int>(t), i);
     }
     TConditionCommon c;

@@ -48,9 +48,12 @@ void ensureFilterTestClasses() {
         c.declareVariableName(VarNameDecl{"MW", {kMW, 0}, FT::SGFieldTypeSingle, "MW"});
         c.declareVariableName(VarNameDecl{"Stamp", {kStamp, 0}, FT::SGFieldTypeSingle, ""});
         c.declareVariableName(VarNameDecl{"Limit", {kLimit, 0}, FT::SGFieldTypeSingle, "MW"});
-        for (uint16_t f : {kNum, kLabel, kMW, kStamp, kLimit}) declareCaptionedField(c, f);
+        for (uint16_t f : {kNum, kLabel, kMW, kStamp, kLimit})
+            declareCaptionedField(c, f);
         FieldDecl& n = c.declareField(kNum);
-        n.text = [](const TVmObject& o, const FieldTextArgs&) { return std::to_string(item(o).num); };
+        n.text = [](const TVmObject& o, const FieldTextArgs&) {
+            return std::to_string(item(o).num);
+        };
         n.value = [](const TVmObject& o, int32_t, TOutputType, bool& valid) {
             valid = true;
             return static_cast<double>(item(o).num);
@@ -69,6 +72,7 @@ void ensureFilterTestClasses() {
             valid = true;
             return item(o).stamp;
         };
+        c.setFactory([] { return std::make_unique<TFiltItem>(); });
         c.seal();
     });
 }

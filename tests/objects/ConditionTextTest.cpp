@@ -17,7 +17,8 @@ class ConditionText : public ::testing::Test {
 
 TEST_F(ConditionText, WrittenFormsOfTheDescription) {
     TFilter f(cls(), "f");
-    TCondition* c = TCondition::ReadFromStringForSUBDATASection(&f, 0, "MW > 100 ABS", ' ', nullptr);
+    TCondition* c =
+        TCondition::ReadFromStringForSUBDATASection(&f, 0, "MW > 100 ABS", ' ', nullptr);
     ASSERT_TRUE(c);
     EXPECT_TRUE(c->common().UseAbs);
     EXPECT_EQ(c->GetStringForStandAlone(), "MW > 100 ABS");
@@ -56,7 +57,8 @@ TEST_F(ConditionText, ReaderProblemsGiveNoCondition) {
     for (auto& c : cases) {
         TFilter f(cls(), "f");
         std::vector<std::string> messages;
-        TCondition* made = TCondition::ReadFromStringForSUBDATASection(&f, 0, c.line, ' ', &messages);
+        TCondition* made =
+            TCondition::ReadFromStringForSUBDATASection(&f, 0, c.line, ' ', &messages);
         EXPECT_EQ(made != nullptr, c.made) << c.line;
         EXPECT_EQ(messages.size(), c.messages) << c.line;
     }

@@ -73,8 +73,8 @@ TEST_F(FilterLogic, NestedFiltersAndConditionsThatCannotBeEvaluated) {
     TFilter* inner = list.Add(&TFiltItem::Class(), "Inner", TFilterType::filtOr);
     addConditions(*inner, "FT");
     TFilter* outer = list.Add(&TFiltItem::Class(), "Outer");
-    ASSERT_TRUE(TCondition::ReadFromStringForSUBDATASection(outer, 0, "_UseAnotherFilter meets inner",
-                                                            ' ', nullptr));
+    ASSERT_TRUE(TCondition::ReadFromStringForSUBDATASection(
+        outer, 0, "_UseAnotherFilter meets inner", ' ', nullptr));
     addConditions(*outer, "T");
     EXPECT_TRUE(outer->MeetsCriteria(item));
     inner->GetFilterCondition(1)->common().value = 100.0f;  // now MW > 100: not met
@@ -191,10 +191,11 @@ TEST(FilterLogicWords, KeywordsReadByFirstLetters) {
     struct {
         const char* text;
         FT expect;
-    } cases[] = {{"and", FT::filtAnd},  {" nand ", FT::filtNand}, {"Or", FT::filtOr},
-                 {"NOT", FT::FiltNOr},  {"nu", FT::filtNumTrue},  {"NARROW", FT::FiltNOr},
-                 {"onetrue", FT::filtOneTrue}, {"x", FT::filtXOR}, {"Q", FT::filtXOR},
-                 {"", FT::filtXOR}};
+    } cases[] = {{"and", FT::filtAnd},         {" nand ", FT::filtNand},
+                 {"Or", FT::filtOr},           {"NOT", FT::FiltNOr},
+                 {"nu", FT::filtNumTrue},      {"NARROW", FT::FiltNOr},
+                 {"onetrue", FT::filtOneTrue}, {"x", FT::filtXOR},
+                 {"Q", FT::filtXOR},           {"", FT::filtXOR}};
     FT t = FT::filtXOR;
     for (auto& c : cases) {
         if (std::string(c.text) == "Q" || std::string(c.text).empty()) t = FT::filtXOR;
@@ -228,9 +229,11 @@ TEST(FilterLogicWords, CombineOverTimeKeepsLatestForAndEarliestForOr) {
     EXPECT_FALSE(run(TFilterType::filtAnd, {{true, 5}, {false, 2}, {true, 9}}, 0, time, decided));
     EXPECT_TRUE(decided);
     EXPECT_EQ(time, ZeroTimeStamp());
-    EXPECT_FALSE(run(TFilterType::filtNumTrue, {{true, 1}, {true, 2}, {true, 3}}, 2, time, decided));
+    EXPECT_FALSE(
+        run(TFilterType::filtNumTrue, {{true, 1}, {true, 2}, {true, 3}}, 2, time, decided));
     EXPECT_TRUE(decided);
-    EXPECT_TRUE(run(TFilterType::filtOneTrue, {{false, 1}, {true, 4}, {false, 3}}, 1, time, decided));
+    EXPECT_TRUE(
+        run(TFilterType::filtOneTrue, {{false, 1}, {true, 4}, {false, 3}}, 1, time, decided));
     EXPECT_EQ(time, MakeTimeStamp(4, 0));
 }
 

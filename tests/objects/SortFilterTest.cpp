@@ -17,7 +17,7 @@ TEST_F(SortFilter, TextFormAndItsErrors) {
     struct {
         const char* text;
         int keys;
-        const char* err;  // beginning of the error text, empty for none
+        const char* err;   // beginning of the error text, empty for none
         const char* back;  // the text written back from the keys read
     } cases[] = {
         {"Num:+", 1, "", "Num:+:0"},
@@ -77,11 +77,12 @@ TEST_F(SortFilter, SortsObjectsBySeveralKeys) {
         std::vector<TVmObject*> list{&a, &b, &c, &d};
         TSortingVmObjectList::SortMyList(list, *f);
         std::string r;
-        for (TVmObject* o : list) r += std::to_string(static_cast<TFiltItem*>(o)->num);
+        for (TVmObject* o : list)
+            r += std::to_string(static_cast<TFiltItem*>(o)->num);
         return r;
     };
     EXPECT_EQ(order("MW:+:0;Num:-:0"), "4231");
-    EXPECT_EQ(order("Label:+:0"), "2431");    // case counts: A B a b
+    EXPECT_EQ(order("Label:+:0"), "2431");        // case counts: A B a b
     EXPECT_EQ(order("Label:+:1;Num:+"), "2314");  // without regard to case
     EXPECT_EQ(order("Label:-:1;MW:-;Num:+"), "1432");
     std::string err;
