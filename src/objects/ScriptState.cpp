@@ -111,7 +111,8 @@ bool ScriptAbort(TScriptSubMode mode) {
     return ScriptIsRunning() == 1 && ScriptRunMode() == mode && ScriptStopState() == 4;
 }
 
-bool ReadScriptStatementTexts(const std::string& text, TScriptStatementTextList& list, std::string& error) {
+bool ReadScriptStatementTexts(const std::string& text, TScriptStatementTextList& list,
+                              std::string& error) {
     list.clear();
     std::size_t i = 0;
     const std::size_t n = text.size();
