@@ -28,13 +28,15 @@ std::string trimBlanks(const std::string& s) {
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 // Nominal kV with one decimal, left-padded to `width`.
-std::string kvText(float kv, int width) { return padLeft(FormatReal(kv, 0, 1), width); }
+std::string kvText(float kv, int width) {
+    return padLeft(FormatReal(kv, 0, 1), width);
+}
 
 }  // namespace
 
 VmPtr<TBus> TBus::Create(TPowerSystem* tBusPS, const std::string& tname, int32_t tnum,
-                         int32_t tarea, int32_t tBalancingAuthorityNum, int32_t tzone,
-                         double tvolt, double tangle, float tnomvolt, float tg, float tb) {
+                         int32_t tarea, int32_t tBalancingAuthorityNum, int32_t tzone, double tvolt,
+                         double tangle, float tnomvolt, float tg, float tb) {
     VmPtr<TBus> b = makeVm<TBus>();
     b->fBreakerGroupNum = -1;
     b->fpNode = b.get();
@@ -161,8 +163,7 @@ std::string TBus::NameNum(bool withArea, bool reverse, bool includeKV) const {
     if (reverse)
         out = (d.size() > 5 ? d : padRight(d, 5)) + " (" + fname + kv + ")";
     else
-        out = padRight(trimBlanks(fname), 8) + kv + " (" + (d.size() > 5 ? d : padLeft(d, 5)) +
-              ")";
+        out = padRight(trimBlanks(fname), 8) + kv + " (" + (d.size() > 5 ? d : padLeft(d, 5)) + ")";
     if (withArea && BusPS) {
         std::string area = BusPS->AreaName(fareanum);
         if (!area.empty()) out += " in area " + area;

@@ -20,7 +20,12 @@ class TIsland;
 class TConnection;
 class TVmBranchDataObject;
 
-enum class TTopologyBusType : uint8_t { topbtBusBarSection, topbtJunction, topbtInternal, topbtGround };
+enum class TTopologyBusType : uint8_t {
+    topbtBusBarSection,
+    topbtJunction,
+    topbtInternal,
+    topbtGround
+};
 enum class TPowerFlowTreatment : uint8_t { pftFullAC = 0, pftLinearized = 1 };
 
 // Bus categories (fMyCat).
@@ -123,7 +128,8 @@ class TBus : public TPSElement {
     void Store(TStream& s, int version) const override;
     static VmPtr<TBus> Load(TStream& s, int version, TPowerSystem* tThePS);
     static TBus* InsertBusFromStream(TStream& s, int version, TPowerSystem* ps, bool appendCase,
-                                     bool forceNewObject, std::vector<std::pair<int32_t, int32_t>>* pasteIDs);
+                                     bool forceNewObject,
+                                     std::vector<std::pair<int32_t, int32_t>>* pasteIDs);
     TBus* CreateAndAssignToUsingStream(TPowerSystem* destination) const;
 
     // --- Connections and topology ---

@@ -4,12 +4,12 @@
 #include <numbers>
 
 #include "case/Bus.hpp"
+#include "case/Connection.hpp"
 #include "case/Island.hpp"
 #include "case/PowerSystem.hpp"
 #include "core/NumberFormat.hpp"
 #include "core/TextConvert.hpp"
 #include "objects/GlobalFields.hpp"
-#include "case/Connection.hpp"
 #include "objects/Registry.hpp"
 
 #include <map>
@@ -19,8 +19,12 @@ namespace kx {
 namespace {
 
 using TT = TSGFieldTypeType;
-const TBus& asBus(const TVmObject& o) { return static_cast<const TBus&>(o); }
-TBus& asBus(TVmObject& o) { return static_cast<TBus&>(o); }
+const TBus& asBus(const TVmObject& o) {
+    return static_cast<const TBus&>(o);
+}
+TBus& asBus(TVmObject& o) {
+    return static_cast<TBus&>(o);
+}
 
 std::string trimmed(const std::string& s) {
     std::size_t b = s.find_first_not_of(' ');
@@ -51,8 +55,12 @@ struct TextField {
     std::function<bool(TBus&, const std::string&, std::string&)> set;  // empty: read-only
 };
 
-bool validLatitude(double v) { return std::fabs(v) <= 90.0; }
-bool validLongitude(double v) { return std::fabs(v) <= 180.0; }
+bool validLatitude(double v) {
+    return std::fabs(v) <= 90.0;
+}
+bool validLongitude(double v) {
+    return std::fabs(v) <= 180.0;
+}
 
 }  // namespace
 
@@ -60,7 +68,10 @@ void registerBus(Registry& r) {
     ClassInfo& c = TBus::Class();
     if (c.sealed()) return;
     r.addClass(c);
-    c.setFactory([] { return std::unique_ptr<TVmObject>(TBus::Create(nullptr, "", 0, 1, 1, 1, 1.0, 0.0, 1.0f, 0.0f, 0.0f).release()); });
+    c.setFactory([] {
+        return std::unique_ptr<TVmObject>(
+            TBus::Create(nullptr, "", 0, 1, 1, 1, 1.0, 0.0, 1.0f, 0.0f, 0.0f).release());
+    });
     c.hooks().objectName = [](const ClassInfo&) { return std::string("Bus"); };
     c.hooks().usesLabelsForOldFormat = [](const ClassInfo&) { return true; };
     c.hooks().getKeyFields = [](const ClassInfo&) {

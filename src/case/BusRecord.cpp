@@ -16,8 +16,12 @@ namespace {
 
 constexpr int kCurrentVersion = 508;
 
-uint8_t readByte(TStream& s) { return s.ReadValue<uint8_t>(); }
-void writeByte(TStream& s, uint8_t b) { s.WriteValue<uint8_t>(b); }
+uint8_t readByte(TStream& s) {
+    return s.ReadValue<uint8_t>();
+}
+void writeByte(TStream& s, uint8_t b) {
+    s.WriteValue<uint8_t>(b);
+}
 
 void skipBytes(TStream& s, int64_t n, const char* what) {
     if (n <= 0) return;
@@ -31,8 +35,12 @@ std::string trimBlanks(const std::string& t) {
     return t.substr(b, t.find_last_not_of(' ') - b + 1);
 }
 
-bool latitudeValid(double v) { return std::fabs(v) <= 90.0; }
-bool longitudeValid(double v) { return std::fabs(v) <= 180.0; }
+bool latitudeValid(double v) {
+    return std::fabs(v) <= 90.0;
+}
+bool longitudeValid(double v) {
+    return std::fabs(v) <= 180.0;
+}
 
 // Reads a UTF-8 text of the extension block, counting it against the
 // remainder of the block.
@@ -89,7 +97,7 @@ void TBus::Store(TStream& s, int version) const {
         writeByte(s, c);
         writeByte(s, 0);
     }
-    if (b & 128) StreamWriteSingle(fDeltaFrequency, s);  // 6
+    if (b & 128) StreamWriteSingle(fDeltaFrequency, s);         // 6
     if (version < 68 || !(a & 1)) StreamWriteInt16(fMyCat, s);  // 7
     StreamWriteSingle(fnomvoltage, s);                          // 8
     if (version >= 173) {                                       // 9
@@ -114,8 +122,8 @@ void TBus::Store(TStream& s, int version) const {
         StreamWriteSingle(fg, s);
         StreamWriteSingle(fbcap, s);
     }
-    if (version < 68 || !(a & 2)) writeByte(s, fstatus);  // 15
-    if (version >= 88) StreamWriteInt32(fLoadThrowOverBus, s);  // 16
+    if (version < 68 || !(a & 2)) writeByte(s, fstatus);                  // 15
+    if (version >= 88) StreamWriteInt32(fLoadThrowOverBus, s);            // 16
     if (version >= 28 && version <= 388 && (version < 68 || !(a & 4))) {  // 17
         int32_t m = fMonEle > 127 ? 1 : fMonEle;
         writeByte(s, m < -127 ? 255 : static_cast<uint8_t>(static_cast<int8_t>(m)));
@@ -131,9 +139,9 @@ void TBus::Store(TStream& s, int version) const {
         StreamWriteSingle(fDCLossMult, s);
         writeByte(s, static_cast<uint8_t>(fTopologyBusType));
     }
-    if (version >= 460) writeByte(s, fImplicitBreakers ? 1 : 0);  // 23
+    if (version >= 460) writeByte(s, fImplicitBreakers ? 1 : 0);                     // 23
     if (version >= 12 && (version < 68 || !(a & 8))) StreamWriteWord(fDevOwner, s);  // 24
-    if (version >= 24) {  // 26 to 35
+    if (version >= 24) {                                                             // 26 to 35
         uint8_t opfA = fOPFByteA;
         setBit(opfA, 3, fVoltMarginalCost != 0);
         setBit(opfA, 5, fLossSensP != 0);
@@ -165,9 +173,9 @@ void TBus::Store(TStream& s, int version) const {
                 StreamWriteSingle((*lims)[i], s);
         }
     }
-    if (b & 16) StreamWriteDouble(flatitude, s);  // 41
-    if (b & 32) StreamWriteDouble(flongitude, s);  // 42
-    if (b & 64) StreamWriteString(fdatum, s, utf8);  // 43
+    if (b & 16) StreamWriteDouble(flatitude, s);                                            // 41
+    if (b & 32) StreamWriteDouble(flongitude, s);                                           // 42
+    if (b & 64) StreamWriteString(fdatum, s, utf8);                                         // 43
     if (version >= 218) StreamWriteInt32(static_cast<int32_t>(UserBusZBRNodePriority), s);  // 44
     if (version >= 318) {  // 45 to 54
         writeByte(s, OPFOptByte);
@@ -181,8 +189,8 @@ void TBus::Store(TStream& s, int version) const {
         if (e & 1) StreamWriteSingle(fOPFAngleTolerance, s);
         if (e & 2) StreamWriteSingle(fOPFAngleSpecified, s);
         if (e & 4) StreamWriteSingle(fAngleMarginalCost, s);
-        const int32_t len = UTF8StringStreamSize(fBusEMSID) + UTF8StringStreamSize(fBusEMSType) + 4 +
-                            4 + UTF8StringStreamSize(TSFeederTypeName) + 4 + 4;
+        const int32_t len = UTF8StringStreamSize(fBusEMSID) + UTF8StringStreamSize(fBusEMSType) +
+                            4 + 4 + UTF8StringStreamSize(TSFeederTypeName) + 4 + 4;
         StreamWriteInt32(len, s);
         StreamWriteUTF8String(fBusEMSID, s);
         StreamWriteUTF8String(fBusEMSType, s);
@@ -285,8 +293,8 @@ VmPtr<TBus> TBus::Load(TStream& s, int version, TPowerSystem* tThePS) {
         }
         if (n >= 1) {
             uint8_t t = readByte(s);
-            u.fTopologyBusType = t <= 3 ? static_cast<TTopologyBusType>(t)
-                                        : TTopologyBusType::topbtBusBarSection;
+            u.fTopologyBusType =
+                t <= 3 ? static_cast<TTopologyBusType>(t) : TTopologyBusType::topbtBusBarSection;
             n -= 1;
         }
         skipBytes(s, n, "bus record extension");

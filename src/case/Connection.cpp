@@ -15,7 +15,8 @@ namespace {
 
 std::string circuitKey(const std::string& c) {
     std::size_t b = c.find_first_not_of(' ');
-    std::string t = b == std::string::npos ? std::string() : c.substr(b, c.find_last_not_of(' ') - b + 1);
+    std::string t =
+        b == std::string::npos ? std::string() : c.substr(b, c.find_last_not_of(' ') - b + 1);
     for (char& ch : t)
         ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     if (t.size() > 2) t.resize(2);
@@ -64,7 +65,8 @@ bool TConnection::BranchInService() const {
 }
 
 void TBus::AddToConnect(uint8_t tcat, TBus* bus2, TVmBranchDataObject* theBranch) {
-    const std::string key = tcat == ac && theBranch ? circuitKey(theBranch->circuit) : std::string();
+    const std::string key =
+        tcat == ac && theBranch ? circuitKey(theBranch->circuit) : std::string();
     TConnection* prev = nullptr;
     TConnection* r = conhd;
     while (r) {
@@ -124,8 +126,9 @@ int32_t TBus::Neighbors(bool ignoreStatus) const {
     std::vector<const TBus*> seen;
     for (TConnection* r = conhd; r; r = r->next) {
         if (!r->TheBus) continue;
-        bool counts = ignoreStatus || ((r->cat == ac || r->cat == ltdcline || r->cat == ltVSCDCLine) &&
-                                       r->TheBranch && r->TheBranch->FullyClosed()) ||
+        bool counts = ignoreStatus ||
+                      ((r->cat == ac || r->cat == ltdcline || r->cat == ltVSCDCLine) &&
+                       r->TheBranch && r->TheBranch->FullyClosed()) ||
                       (r->cat == mtdcl && r->TheBranch && r->TheBranch->fstatus == 1);
         if (counts && std::find(seen.begin(), seen.end(), r->TheBus) == seen.end())
             seen.push_back(r->TheBus);

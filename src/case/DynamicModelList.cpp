@@ -19,7 +19,9 @@ std::string upperTrim(const std::string& s) {
     return t;
 }
 
-bool activeOwn(const TTSGenericObject& m) { return m.ActiveAndCriteria(nullptr); }
+bool activeOwn(const TTSGenericObject& m) {
+    return m.ActiveAndCriteria(nullptr);
+}
 
 std::string identify(const TTSGenericObject& m) {
     return m.fTheVmObject ? m.fTheVmObject->whoAmI(TIDType::idNameNum, 0) : std::string();
@@ -93,7 +95,8 @@ bool TTSGenericObjectList::AddTSModel(std::unique_ptr<TTSGenericObject> obj,
 }
 
 void TTSGenericObjectList::RemoveTSModel(TTSGenericObject* obj) {
-    auto it = std::find_if(list_.begin(), list_.end(), [&](const auto& m) { return m.get() == obj; });
+    auto it =
+        std::find_if(list_.begin(), list_.end(), [&](const auto& m) { return m.get() == obj; });
     if (it != list_.end()) list_.erase(it);
 }
 

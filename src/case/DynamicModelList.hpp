@@ -81,8 +81,8 @@ class TTSGenericObjectList {
     void SetActiveFromText(const std::string& text);
     void ToggleActiveToNext();
     std::string GetListAsString(bool justActive) const;
-    std::string GetListAsStringFilteredBy(const std::function<bool(const TTSGenericObject&)>& filter,
-                                          bool justActive) const;
+    std::string GetListAsStringFilteredBy(
+        const std::function<bool(const TTSGenericObject&)>& filter, bool justActive) const;
 
   private:
     std::vector<std::unique_ptr<TTSGenericObject>> list_;

@@ -62,7 +62,9 @@ int32_t TIsland::IslandSuperBusCount() const {
                                               [](const TBus* b) { return b->fpNode == b; }));
 }
 
-int32_t TIsland::SlackBusNum() const { return slack ? slack->fnum : 0; }
+int32_t TIsland::SlackBusNum() const {
+    return slack ? slack->fnum : 0;
+}
 
 int32_t TIsland::MaxBusNum() const {
     if (IslandBuses.empty()) return 0;
@@ -119,7 +121,9 @@ std::string TIsland::whoAmI(TIDType idBy, int option) const {
 }
 
 namespace {
-const TIsland& asIsland(const TVmObject& o) { return static_cast<const TIsland&>(o); }
+const TIsland& asIsland(const TVmObject& o) {
+    return static_cast<const TIsland&>(o);
+}
 }  // namespace
 
 void registerIsland(Registry& r) {
@@ -139,10 +143,11 @@ void registerIsland(Registry& r) {
                            Row{177, "Online", "Online", TT::SGFieldTypeString},
                            Row{1352, "SingleArea", "Single Area", TT::SGFieldTypeString},
                            Row{207, "Solved", "Solved", TT::SGFieldTypeString}})
-        if (!globalFieldKnown(row.field)) declareGlobalField(row.field, row.name, row.caption, row.kind);
+        if (!globalFieldKnown(row.field))
+            declareGlobalField(row.field, row.name, row.caption, row.kind);
     auto var = [&](const char* name, uint16_t f, int32_t loc) {
-        c.declareVariableName(VarNameDecl{name, TSGFieldTypeRec{f, loc}, TT::sgFieldTypeUseDefault, "",
-                                          TBCFieldStorage::bcfsNone});
+        c.declareVariableName(VarNameDecl{name, TSGFieldTypeRec{f, loc}, TT::sgFieldTypeUseDefault,
+                                          "", TBCFieldStorage::bcfsNone});
     };
     var("Number", 4673, 0);
     var("MinBusNum", 63, 0);

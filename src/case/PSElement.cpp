@@ -26,8 +26,12 @@ std::map<const ClassInfo*, int32_t>& ownerLimits() {
     return m;
 }
 
-const TPSElement& asElement(const TVmObject& o) { return static_cast<const TPSElement&>(o); }
-TPSElement& asElement(TVmObject& o) { return static_cast<TPSElement&>(o); }
+const TPSElement& asElement(const TVmObject& o) {
+    return static_cast<const TPSElement&>(o);
+}
+TPSElement& asElement(TVmObject& o) {
+    return static_cast<TPSElement&>(o);
+}
 
 int32_t readCount(TStream& s, int64_t bytesPerEntry, const char* what) {
     int32_t n = StreamReadInt32(s);

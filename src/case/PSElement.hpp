@@ -102,7 +102,6 @@ class TPSElement : public TVmDataObject {
     std::vector<std::string> DynamicFormattingSubscription;
 
   private:
-
   private:
     std::unique_ptr<TDeviceOwnerList> owners_;
 };

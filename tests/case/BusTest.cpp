@@ -44,12 +44,12 @@ TEST(Bus, WhoAmIForms) {
         int option;
         const char* text;
     };
-    for (Row r : {Row{TIDType::idName, 0, "A"}, Row{TIDType::idNum, 6, "    42"},
-                  Row{TIDType::idNum, 0, "42"}, Row{TIDType::idNameNum, 0, "A (42)"},
-                  Row{TIDType::idNumName, 3, " 42 (A)"}, Row{TIDType::idNameKV, 0, "A_ 13.8"},
-                  Row{TIDType::idNumKV, 0, "42_ 13.8"},
-                  Row{TIDType::idNameNumKV, 0, "A_ 13.8 (42)"},
-                  Row{TIDType::idNumNameKV, 0, "42 (A_ 13.8)"}, Row{TIDType::idLabel, 0, "42"}}) {
+    for (Row r :
+         {Row{TIDType::idName, 0, "A"}, Row{TIDType::idNum, 6, "    42"},
+          Row{TIDType::idNum, 0, "42"}, Row{TIDType::idNameNum, 0, "A (42)"},
+          Row{TIDType::idNumName, 3, " 42 (A)"}, Row{TIDType::idNameKV, 0, "A_ 13.8"},
+          Row{TIDType::idNumKV, 0, "42_ 13.8"}, Row{TIDType::idNameNumKV, 0, "A_ 13.8 (42)"},
+          Row{TIDType::idNumNameKV, 0, "42 (A_ 13.8)"}, Row{TIDType::idLabel, 0, "42"}}) {
         EXPECT_EQ(b->whoAmI(r.id, r.option), r.text) << static_cast<int>(r.id);
     }
     TBus* big = c.ps.AddBus(7, "B", 138.0f);

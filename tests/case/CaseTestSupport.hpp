@@ -30,7 +30,8 @@ struct SmallCase {
             ps.BusAt(i)->DestroyConLL();
     }
     TVmBranchDataObject* line(int from, int to, const std::string& ckt = "1", uint8_t cat = ac) {
-        lines.push_back(makeVm<TVmBranchDataObject>(ps.PSFindBus(from), ps.PSFindBus(to), ckt, cat));
+        lines.push_back(
+            makeVm<TVmBranchDataObject>(ps.PSFindBus(from), ps.PSFindBus(to), ckt, cat));
         lines.back()->connect();
         return lines.back().get();
     }

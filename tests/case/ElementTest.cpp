@@ -42,8 +42,8 @@ TEST(PSElement, RecordBlocksFollowTheirVersionGates) {
         int version;
         std::size_t elementPart;
     };
-    for (Row r : {Row{126, 0}, Row{127, 9}, Row{264, 9}, Row{265, 11}, Row{412, 11},
-                  Row{413, 15}, Row{421, 15}, Row{422, 35}}) {
+    for (Row r : {Row{126, 0}, Row{127, 9}, Row{264, 9}, Row{265, 11}, Row{412, 11}, Row{413, 15},
+                  Row{421, 15}, Row{422, 35}}) {
         SCOPED_TRACE(r.version);
         TMemoryStream head;
         TVmDataObject d;
