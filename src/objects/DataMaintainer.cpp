@@ -371,6 +371,10 @@ void registerDataMaintainers(Registry& r) {
     r.addClass(root);
     r.addClass(c);
     root.seal();
+    modelDestructionListeners().push_back([](TVmGenericDataModel& model) {
+        for (TDataMaintainer* m : DataMaintainers().items())
+            if (m->MyDataModel == &model) m->MyDataModel = nullptr;
+    });
     using TT = TSGFieldTypeType;
     declareGlobalField(4170, "String", "GenericString", TT::SGFieldTypeString);
     declareGlobalField(51, "BGDisplayFilter", "", TT::SGFieldTypeString);

@@ -268,11 +268,15 @@ void registerLimitNames(Registry& r) {
     r.addClass(c);
     using TT = TSGFieldTypeType;
     ClassHooks& h = c.hooks();
+    // The generic class itself (listed with every registered class) has no
+    // kind word.
     h.objectName = [](const ClassInfo& self) {
-        return "RatingSetName" + TGenericLimitName::ElementTypeName(self);
+        const LimitKind* k = kindOf(self);
+        return std::string("RatingSetName") + (k ? k->element : "");
     };
     h.objectNamePretty = [](const ClassInfo& self) {
-        return "Rating Set Name " + TGenericLimitName::ElementTypeName(self);
+        const LimitKind* k = kindOf(self);
+        return k ? std::string("Rating Set Name ") + k->element : std::string("Rating Set Name");
     };
     h.objectPathPretty = [](const ClassInfo& self, TVmGenericDataModel*) {
         return bridge::caseObjectPathPrettyOr(self.objectName(), "Limit Monitoring");
