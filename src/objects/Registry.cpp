@@ -42,6 +42,7 @@ void registerObjectBaseParts(Registry& r) {
     registerAlarmInhibits(r);
     registerCustomMonitors(r);
     registerSolutionOptions(r);
+    registerSimulationOptions(r);
     registerObjectExtras(r);
     registerLimitNames(r);
     registerBaseCaseCopies(r);
