@@ -17,4 +17,5 @@ void registerSimulationOptions(Registry& r);
 void registerObjectExtras(Registry& r);
 void registerLimitNames(Registry& r);
 void registerBaseCaseCopies(Registry& r);
+void registerBGCalculatedFields(Registry& r);
 }  // namespace kx

@@ -4,6 +4,7 @@
 #include "core/FieldNameTable.hpp"
 #include "objects/CaseDataModel.hpp"
 #include "objects/ClassInfo.hpp"
+#include "objects/Filter.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/RootFields.hpp"
 #include "objects/VmObject.hpp"
@@ -46,6 +47,8 @@ void registerObjectBaseParts(Registry& r) {
     registerObjectExtras(r);
     registerLimitNames(r);
     registerBaseCaseCopies(r);
+    registerFilterClasses(r);
+    registerBGCalculatedFields(r);
     registerCaseModelClasses(r);
 }
 
