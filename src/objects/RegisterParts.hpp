@@ -14,6 +14,7 @@ void registerAlarmInhibits(Registry& r);
 void registerCustomMonitors(Registry& r);
 void registerSolutionOptions(Registry& r);
 void registerSimulationOptions(Registry& r);
+void registerStringMappings(Registry& r);
 void registerObjectExtras(Registry& r);
 void registerLimitNames(Registry& r);
 void registerBaseCaseCopies(Registry& r);

@@ -44,6 +44,7 @@ void registerObjectBaseParts(Registry& r) {
     registerCustomMonitors(r);
     registerSolutionOptions(r);
     registerSimulationOptions(r);
+    registerStringMappings(r);
     registerObjectExtras(r);
     registerLimitNames(r);
     registerBaseCaseCopies(r);
