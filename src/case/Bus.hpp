@@ -10,6 +10,7 @@
 
 #include "case/DynamicModelList.hpp"
 #include "case/PSElement.hpp"
+#include "core/GlobalEnums.hpp"
 
 namespace kx {
 
@@ -26,7 +27,6 @@ enum class TTopologyBusType : uint8_t {
     topbtInternal,
     topbtGround
 };
-enum class TPowerFlowTreatment : uint8_t { pftFullAC = 0, pftLinearized = 1 };
 
 // Bus categories (fMyCat).
 constexpr int16_t kBusCatLoad = 0;

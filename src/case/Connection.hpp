@@ -6,6 +6,7 @@
 #include <string>
 
 #include "case/PSElement.hpp"
+#include "core/GlobalEnums.hpp"
 
 namespace kx {
 
@@ -13,21 +14,6 @@ class Registry;
 
 class TBus;
 
-// Branch category of a connection record.
-enum Ltype : uint8_t {
-    ac = 0,
-    ltdcline = 1,
-    dq = 2,
-    xdl = 3,
-    indmo = 4,
-    mtdcl = 5,
-    ltload = 6,
-    ltgen = 7,
-    ltshunt = 8,
-    ltmtdcconv = 9,
-    ltmtdcline = 10,
-    ltVSCDCLine = 11
-};
 
 // The least form of a branch: its two terminal buses, its status byte
 // (0 open, 1 closed, 2 open at the to end, 3 open at the from end), its
