@@ -8,23 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "core/GlobalEnums.hpp"
 #include "objects/ObjectTypes.hpp"
 
 namespace kx {
 
 class DataModelClass;
 class TVmDataModel;
-
-enum class TScriptSubMode : uint8_t {
-    ssmNone,
-    ssmPF,
-    ssmOPF,
-    ssmCTG,
-    ssmATC,
-    ssmFault,
-    ssmPV,
-    ssmQV
-};
 
 uint8_t ScriptIsRunning();
 TScriptSubMode ScriptRunMode();
