@@ -1,0 +1,32 @@
+#include "OptionsTestSupport.hpp"
+
+#include <mutex>
+
+#include "objects/ObjectSwitches.hpp"
+#include "objects/Registry.hpp"
+#include "objects/TextUtil.hpp"
+
+namespace kx::test {
+
+void ensureOptionsRegistered() {
+    ensureRegistered();
+    static std::once_flag once;
+    std::call_once(once, [] { registerApplicationOptions(Registry::global()); });
+}
+
+std::string fieldText(const TVmObject& obj, uint16_t field, int32_t loc, int32_t digits,
+                      int32_t decimals) {
+    return objtext::trim(obj.SGGetField(field, loc, digits, decimals));
+}
+
+bool put(TVmObject& obj, uint16_t field, int32_t loc, const std::string& text) {
+    PutDataMessagesOff quiet;
+    return obj.PutData(field, loc, text);
+}
+
+bool putWithMessage(TVmObject& obj, uint16_t field, int32_t loc, const std::string& text,
+                    std::string& message) {
+    return obj.PutDataWithMessage(field, loc, text, message);
+}
+
+}  // namespace kx::test
