@@ -260,8 +260,9 @@ std::string clockText(int64_t h, int64_t m, int64_t s, double e, int32_t decimal
     return text;
 }
 
-// Values whose clock parts do not fit an integer give no text.
-constexpr double kClockLimit = 1e15;
+// Values whose hours or minutes would not fit a 32-bit integer give no
+// text.
+constexpr double kClockLimit = 1e11;
 
 }  // namespace
 

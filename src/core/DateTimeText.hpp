@@ -63,7 +63,11 @@ bool TryTextToDate(std::string_view text, TDateTime& value, const TFormatSetting
 
 // ---- Clock and date texts ------------------------------------------------------
 
-// Seconds of a day as "hh:mm:ss" (see the implementation for the options).
+// Seconds of a day as "hh:mm:ss": the value is rounded to hundredths and
+// 0.05 s added (so whole seconds never show one less); a negative value is
+// taken from the end of the day; without showHours the minutes run past 59;
+// twelveHour writes 12 for hour 0 and appends " AM" or " PM"; decimals >= 1
+// append the fraction of the second. A value that cannot be shown gives "".
 std::string SecondsToClockText(double seconds, int32_t decimals, bool showHours, bool twelveHour,
                                bool showSeconds);
 // The same without rounding to hundredths; a value a hair below a whole

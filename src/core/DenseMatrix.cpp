@@ -14,6 +14,7 @@ namespace kx {
 namespace {
 
 constexpr int64_t kMaxStreamElements = 1LL << 31;  // sane limit of one stored matrix
+constexpr int32_t kMaxEmptyRows = 1 << 20;         // rows of a stored matrix without columns
 
 inline bool isZeroE(double x) {
     return x == 0.0;
@@ -286,10 +287,10 @@ int64_t checkedElementBytes(TStream& S, int32_t rows, int32_t cols, size_t eleme
     if (rows < 0 || cols < 0) throw EReadError("Matrix: negative row or column count");
     const int64_t count = static_cast<int64_t>(rows) * cols;
     if (count > kMaxStreamElements) throw EReadError("Matrix: too many elements");
+    // Rows without columns need no bytes but each is still an allocation.
+    if (cols == 0 && rows > kMaxEmptyRows) throw EReadError("Matrix: row count out of range");
     const int64_t bytes = count * static_cast<int64_t>(elementSize);
     S.RequireRemaining(bytes, "matrix elements");
-    if (rows > 0 && cols == 0 && rows > S.Remaining() + 1)
-        throw EReadError("Matrix: row count out of range");
     return bytes;
 }
 
@@ -484,18 +485,7 @@ double TVmFullMatrix::GetMaxRowValue(int32_t aRow, int32_t& MaxPos, bool UseAbs)
 }
 
 double TVmFullMatrix::GetMaxColValue(int32_t aColumn, int32_t& MaxPos, bool UseAbs) const {
-    MaxPos = 0;
-    if (aColumn < 1 || aColumn > fColCount || fRowCount < 1) return 0.0;
-    double best = GetValueFast(1, aColumn);
-    MaxPos = 1;
-    for (int32_t i = 2; i <= fRowCount; ++i) {
-        double v = GetValueFast(i, aColumn);
-        if (UseAbs ? std::fabs(v) > std::fabs(best) : v > best) {
-            best = v;
-            MaxPos = i;
-        }
-    }
-    return best;
+    return DenseMatrixAlgo::getMaxColValue(*this, aColumn, MaxPos, UseAbs);
 }
 
 // ---------------------------------------------------------------------------

@@ -92,6 +92,24 @@ void normalizeColumn(M& A, int32_t theCol, bool infinity) {
             A.SetValueFast(i, theCol, static_cast<E>(A.GetValueFast(i, theCol) / norm));
 }
 
+// The largest value of a column (with useAbs the one of largest magnitude,
+// returned with its sign) and its row, the first on ties.
+template <typename M>
+double getMaxColValue(const M& A, int32_t aColumn, int32_t& MaxPos, bool UseAbs) {
+    MaxPos = 0;
+    if (aColumn < 1 || aColumn > A.ColCount() || A.RowCount() < 1) return 0.0;
+    double best = A.GetValueFast(1, aColumn);
+    MaxPos = 1;
+    for (int32_t i = 2; i <= A.RowCount(); ++i) {
+        double v = A.GetValueFast(i, aColumn);
+        if (UseAbs ? std::fabs(v) > std::fabs(best) : v > best) {
+            best = v;
+            MaxPos = i;
+        }
+    }
+    return best;
+}
+
 template <typename M>
 int32_t hasZeroRow(const M& A, double theZeroTol) {
     for (int32_t i = 1; i <= A.RowCount(); ++i) {

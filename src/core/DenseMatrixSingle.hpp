@@ -4,6 +4,7 @@
 // and a subset of the real matrix's operations (arithmetic in 8-byte reals,
 // results stored rounded), plus streaming of the bare elements.
 #include "core/DenseMatrix.hpp"
+#include "core/DenseMatrixAlgo.hpp"
 
 namespace kx {
 
@@ -44,6 +45,9 @@ class TVmFullSingleMatrix : public TVmFullMatrixRows<float, TVmSVector> {
                   int32_t& MinCol, int32_t& MaxCol) const;
     float GetMinRowValue(int32_t aRow, int32_t& MinPos) const;
     float GetMaxRowValue(int32_t aRow, int32_t& MaxPos, bool UseAbs) const;
+    float GetMaxColValue(int32_t aColumn, int32_t& MaxPos, bool UseAbs) const {
+        return static_cast<float>(DenseMatrixAlgo::getMaxColValue(*this, aColumn, MaxPos, UseAbs));
+    }
 
     bool GetColumn(int32_t aCol, TVmSVector* aVector) const;
     bool FillInColVector(int32_t TheCol, TVmSVector* theColVector) const {

@@ -163,11 +163,11 @@ void TCircularListBoxGeneric::Add(const std::string& S, int32_t tFColor, int32_t
         }
         repeatChain.pop_back();
     }
-    SplitText piece = SplitLogText(S);
+    SplitText part = SplitLogText(S);
     for (;;) {
-        addOneRow(piece.first, tFColor, theFillColor, DoSetFocus);
-        if (!piece.rest) break;
-        piece = SplitLogText(*piece.rest);
+        addOneRow(part.first, tFColor, theFillColor, DoSetFocus);
+        if (!part.rest) break;
+        part = SplitLogText(*part.rest);
     }
 }
 
@@ -487,6 +487,69 @@ void TCircularListBoxGeneric::DoChangeMaxEntries() {
 }
 
 // ---------------------------------------------------------------------------
+// Font
+
+namespace {
+
+// a * b / c rounded to the nearest integer, halves away from zero.
+int32_t mulDiv(int32_t a, int32_t b, int32_t c) {
+    if (c == 0) return -1;
+    int64_t p = static_cast<int64_t>(a) * b;
+    int64_t q = (p >= 0) == (c > 0) ? (std::llabs(p) + std::abs(c) / 2) / std::abs(c)
+                                    : -((std::llabs(p) + std::abs(c) / 2) / std::abs(c));
+    return static_cast<int32_t>(q);
+}
+
+}  // namespace
+
+void TCircularListBoxGeneric::SetFont(int32_t FontSize, const std::string& FontName_,
+                                      int32_t FontColor, bool FontBold_, bool FontItal) {
+    FontHeight = -mulDiv(FontSize, 96, 72);
+    FontName = FontName_;
+    FontBold = FontBold_;
+    FontItalic = FontItal;
+    theFColor = FontColor;
+}
+
+void TCircularListBoxGeneric::GetFont(int32_t& FontSize, std::string& FontName_, int32_t& FontColor,
+                                      bool& FontBold_, bool& FontItal) const {
+    FontSize = -mulDiv(FontHeight, 72, 96);
+    FontName_ = FontName;
+    FontColor = theFColor;
+    FontBold_ = FontBold;
+    FontItal = FontItalic;
+}
+
+void TCircularListBoxGeneric::DoFontChange(int32_t FontSize, const std::string& FontName_,
+                                           int32_t FontColor, bool FontBold_, bool FontItal) {
+    TheOldFColor = theFColor;
+    SetFont(FontSize, FontName_, FontColor, FontBold_, FontItal);
+    FontWasChanged();
+}
+
+void TCircularListBoxGeneric::FontWasChanged() {
+    ReplaceFontColor(TheOldFColor, theFColor);
+    Invalidate();
+    SetRowHeightAccordingToFontHeight();
+    ReComputeMinimumColumnWidth();
+    ResizeSG();
+}
+
+void TCircularListBoxGeneric::SetRowHeightAccordingToFontHeight() {
+    DefaultRowHeight = std::abs(FontHeight) + 1;
+}
+
+void TCircularListBox::FontWasChanged() {
+    if (SaveFontChangesInCirListFontFields) {
+        GetFont(MessageLogFontSize, MessageLogFontName, MessageLogFontColor, MessageLogFontBold,
+                MessageLogFontItalic);
+    } else {
+        SaveFontsGlobally();
+    }
+    TCircularListBoxGeneric::FontWasChanged();
+}
+
+// ---------------------------------------------------------------------------
 // Selection, find and copy
 
 bool TCircularListBoxGeneric::IsRowSelected(int32_t row) const {
@@ -653,7 +716,11 @@ TCircularListForm::TCircularListForm(void* /*AOwner*/, bool AutoDeclareList,
                                      bool tSendMsgToMainFormOnClose) {
     if (AutoDeclareList) CreateListBox();
     SendMsgToMainFormOnClose = tSendMsgToMainFormOnClose;
-    if (List) List->theFColor = MessageLogFontColor;
+    if (List) {
+        List->SetFont(MessageLogFontSize, MessageLogFontName, MessageLogFontColor,
+                      MessageLogFontBold, MessageLogFontItalic);
+        List->SetRowHeightAccordingToFontHeight();
+    }
 }
 
 TCircularListForm::~TCircularListForm() {

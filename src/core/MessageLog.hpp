@@ -138,6 +138,22 @@ class TCircularListBoxGeneric {
     void DoDefineSaveLines();
     void DoChangeMaxEntries();
 
+    // Font ------------------------------------------------------------------
+    // Size in points (stored as a pixel height at 96 dots per inch); the
+    // colour becomes the default text colour of new rows.
+    void SetFont(int32_t FontSize, const std::string& FontName, int32_t FontColor, bool FontBold,
+                 bool FontItal);
+    void GetFont(int32_t& FontSize, std::string& FontName, int32_t& FontColor, bool& FontBold,
+                 bool& FontItal) const;
+    // What the font dialog does on OK: the chosen font becomes the list's,
+    // rows of the old default colour take the new one.
+    void DoFontChange(int32_t FontSize, const std::string& FontName, int32_t FontColor,
+                      bool FontBold, bool FontItal);
+    virtual void FontWasChanged();
+    virtual void SaveFontsGlobally() {}
+    // Default row height: the font's pixel height plus 1.
+    void SetRowHeightAccordingToFontHeight();
+
     // Selection, find and copy -------------------------------------------
     // Multi-select: the rows in TheSelection; otherwise the current row.
     bool IsRowSelected(int32_t row) const;
@@ -207,6 +223,10 @@ class TCircularListBoxGeneric {
     int32_t LastClickedItem = -1;
     bool SaveFontChangesInCirListFontFields = false;
     TIntegerRangeList TheSelection;
+    int32_t FontHeight = -13;  // pixels; negative: character height
+    std::string FontName;
+    bool FontBold = false;
+    bool FontItalic = false;
     // Client area of the control, pixels (set by a front end).
     int32_t ControlWidth = 0;
     int32_t ControlHeight = 0;
@@ -255,6 +275,9 @@ class TCircularListBoxGeneric {
 class TCircularListBox : public TCircularListBoxGeneric {
   public:
     using TCircularListBoxGeneric::TCircularListBoxGeneric;
+    // With SaveFontChangesInCirListFontFields the module's message-log font
+    // settings take the list's font.
+    void FontWasChanged() override;
 };
 
 // The message log window: holds the list; on closing it asks the main window

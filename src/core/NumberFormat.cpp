@@ -22,8 +22,24 @@ int32_t clampWidth(int32_t w) {
 
 // A finite value as up to 18 significant decimal digits:
 // |value| = 0.d1 d2 d3 ... x 10^exponent. No digits means zero.
+// The digits of a decimal, held without allocating.
+struct DigitRun {
+    char d[24];
+    std::size_t n = 0;
+
+    std::size_t size() const { return n; }
+    bool empty() const { return n == 0; }
+    char& operator[](std::size_t i) { return d[i]; }
+    char operator[](std::size_t i) const { return d[i]; }
+    char back() const { return d[n - 1]; }
+    void pop_back() { --n; }
+    void push_back(char c) { d[n++] = c; }
+    void resize(std::size_t k) { n = k; }
+    void clear() { n = 0; }
+};
+
 struct Decimal {
-    std::string digits;
+    DigitRun digits;
     int exponent = 0;
     bool negative = false;
 
@@ -40,7 +56,7 @@ Decimal expand(double value) {
     std::string_view text(buffer, static_cast<std::size_t>(r.ptr - buffer));
     std::size_t ePos = text.find('e');
     for (std::size_t i = 0; i < ePos; ++i)
-        if (text[i] != '.') d.digits += text[i];
+        if (text[i] != '.') d.digits.push_back(text[i]);
     int e = 0;
     std::string_view expText = text.substr(ePos + 1);
     if (!expText.empty() && expText[0] == '+') expText.remove_prefix(1);
@@ -67,7 +83,8 @@ Decimal roundTo(Decimal d, int64_t keep) {
             --i;
         }
         if (i < 0) {
-            d.digits = "1";
+            d.digits.clear();
+            d.digits.push_back('1');
             d.exponent += 1;
         } else {
             d.digits[static_cast<std::size_t>(i)] += 1;
@@ -83,22 +100,19 @@ char digitAt(const Decimal& d, int64_t index) {
     return d.digits[static_cast<std::size_t>(index)];
 }
 
-// Integer digits of a rounded decimal ("0" when it is below 1).
-std::string integerPart(const Decimal& d) {
-    if (d.isZero() || d.exponent <= 0) return "0";
-    std::string s;
-    s.reserve(static_cast<std::size_t>(d.exponent));
+// Appends the integer digits of a rounded decimal ("0" when it is below 1).
+void appendIntegerPart(std::string& s, const Decimal& d) {
+    if (d.isZero() || d.exponent <= 0) {
+        s += '0';
+        return;
+    }
     for (int i = 0; i < d.exponent; ++i)
         s += digitAt(d, i);
-    return s;
 }
 
-std::string fractionDigits(const Decimal& d, int count) {
-    std::string s;
-    s.reserve(static_cast<std::size_t>(std::max(count, 0)));
+void appendFraction(std::string& s, const Decimal& d, int count) {
     for (int j = 0; j < count; ++j)
         s += digitAt(d, static_cast<int64_t>(d.exponent) + j);
-    return s;
 }
 
 // Exponent form of a non-zero value: at most `significant` digits, one
@@ -109,7 +123,7 @@ std::string exponentForm(const Decimal& expanded, int significant, char sep) {
     s += r.digits[0];
     if (r.digits.size() > 1) {
         s += sep;
-        s.append(r.digits, 1, std::string::npos);
+        s.append(r.digits.d + 1, r.digits.size() - 1);
     }
     s += 'E';
     s += std::to_string(r.exponent - 1);
@@ -147,16 +161,17 @@ std::string patternText(double value, int32_t decimals, char sep) {
     Decimal e = expand(value);
     Decimal r = roundTo(e, static_cast<int64_t>(e.exponent) + places);
     if (!r.isZero() && r.exponent >= 18) return exponentForm(e, 15, sep);
-    std::string s = (!r.isZero() && r.negative) ? "-" : "";
-    s += integerPart(r);
-    std::string frac = fractionDigits(r, places);
+    std::string s;
+    s.reserve(static_cast<std::size_t>(std::max(r.exponent, 1) + places) + 2);
+    if (!r.isZero() && r.negative) s += '-';
+    appendIntegerPart(s, r);
+    const std::size_t point = s.size();
+    s += sep;
+    appendFraction(s, r, places);
     if (decimals < 0)
-        while (!frac.empty() && frac.back() == '0')
-            frac.pop_back();
-    if (!frac.empty()) {
-        s += sep;
-        s += frac;
-    }
+        while (s.size() > point + 1 && s.back() == '0')
+            s.pop_back();
+    if (s.size() == point + 1) s.pop_back();
     return s;
 }
 
@@ -176,10 +191,10 @@ std::string fixedWithPrecision(double value, int32_t precision, int32_t decimals
         roundTo(e, std::min<int64_t>(precision, static_cast<int64_t>(e.exponent) + decimals));
     if (!r.isZero() && r.exponent > precision) return exponentForm(e, precision, sep);
     std::string s = (!r.isZero() && r.negative) ? "-" : "";
-    s += integerPart(r);
+    appendIntegerPart(s, r);
     if (decimals > 0) {
         s += sep;
-        s += fractionDigits(r, decimals);
+        appendFraction(s, r, decimals);
     } else if (decimals < 0) {
         s += sep;
     }
@@ -256,6 +271,7 @@ std::string FormatRealFitWidth(double value, int32_t width, int32_t decimals, bo
 std::string FormatRealSignificantPadded(double value, int32_t width, int32_t decimals,
                                         int32_t significant) {
     const double a = std::fabs(value);
+    significant = std::clamp(significant, -kMaxDecimals, kMaxDecimals);
     int k = -1;
     for (int i = 0; i <= significant + 5; ++i) {
         if (a >= std::pow(10.0, significant - 1 - i)) {

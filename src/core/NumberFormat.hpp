@@ -81,8 +81,13 @@ std::string FormatRealSignificantFixedDecimals(double value, int32_t n, int32_t 
 std::string FormatRealSignificantMinDecimals(double value, int32_t n, int32_t minDecimals);
 // Characters before the decimal point, the minus sign included.
 uint8_t IntegerPartWidth(double value);
-// The value written into exactly `width` characters for fixed-column files
-// (process-wide decimal separator); see the implementation for the layout.
+// The value written into `width` characters for fixed-column files
+// (process-wide decimal separator, `width` as precision): all decimals that
+// fit, a separator appended to a whole number shorter than the field,
+// values below 1 without their leading zero unless leadingZero, a field of
+// blanks for values that round to zero when blankTiny, and trailing zeros
+// of the decimals blanked (the first decimal stays): (-0.25, 8) gives
+// "-.25    ", (12345, 6) gives "12345.".
 std::string FormatRealToPrecision(double value, uint8_t width, bool leadingZero, bool blankTiny);
 // 10^exponent: exact doubles for -5..4, otherwise the single-precision value.
 double PowerOfTen(int32_t exponent);

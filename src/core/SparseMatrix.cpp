@@ -632,46 +632,53 @@ double* TSparMat::swrData() {
     return SWR->Vector();
 }
 
+// The array image of the row lists used by the orderings: each row keeps its
+// columns in reverse list order, so that putting an element at the head of
+// a row is a push_back and walking the list in order is a walk from the back.
+//
 // A row-based symbolic elimination needs the structure of the matrix to be
 // symmetric: a neighbour j of row i must see i as its neighbour too, or the
 // elimination of i would update entries that row j does not hold. Missing
 // mirror positions are added as zero elements at the head of their row,
 // exactly like fill-in.
-void TSparMat::symmetrizePattern() {
-    std::vector<int32_t> mark(static_cast<size_t>(fn) + 1, 0);
-    std::vector<std::pair<int32_t, int32_t>> missing;
-    for (int32_t r = 1; r <= fn; ++r)
-        for (TMatEle* p = fRow[r]->Head; p; p = p->next)
-            if (p->col < 1 || p->col > fn)
+void TSparMat::buildAdjacency(std::vector<std::vector<int32_t>>& adj) {
+    const int32_t n = fn;
+    adj.assign(static_cast<size_t>(n) + 1, {});
+    std::vector<int32_t> cnt(static_cast<size_t>(n) + 2, 0);
+    for (int32_t r = 1; r <= n; ++r) {
+        auto& a = adj[r];
+        for (TMatEle* p = fRow[r]->Head; p; p = p->next) {
+            if (p->col < 1 || p->col > n)
                 throw ESparseMatrixError(
                     "Element (" + std::to_string(r) + "," + std::to_string(p->col) +
-                    ") lies outside the matrix of dimension " + std::to_string(fn));
-    // For each row j, which rows i hold (i, j)? Check row j holds (j, i).
-    std::vector<int32_t> cnt(static_cast<size_t>(fn) + 2, 0);
-    for (int32_t r = 1; r <= fn; ++r)
-        for (TMatEle* p = fRow[r]->Head; p; p = p->next)
+                    ") lies outside the matrix of dimension " + std::to_string(n));
+            a.push_back(p->col);
             ++cnt[p->col];
-    std::vector<int32_t> start(static_cast<size_t>(fn) + 2, 0);
-    for (int32_t c = 1; c <= fn; ++c)
+        }
+        std::reverse(a.begin(), a.end());
+    }
+    // Rows holding each column, then a check of every mirror position.
+    std::vector<int32_t> start(static_cast<size_t>(n) + 2, 0);
+    for (int32_t c = 1; c <= n; ++c)
         start[c + 1] = start[c] + cnt[c];
-    std::vector<int32_t> rowsOfCol(static_cast<size_t>(start[fn + 1]));
-    std::vector<int32_t> fillAt(start.begin(), start.end());
-    for (int32_t r = 1; r <= fn; ++r)
-        for (TMatEle* p = fRow[r]->Head; p; p = p->next)
-            rowsOfCol[fillAt[p->col]++] = r;
-    for (int32_t j = 1; j <= fn; ++j) {
-        for (TMatEle* p = fRow[j]->Head; p; p = p->next)
-            mark[p->col] = j;
+    std::vector<int32_t> rowsOfCol(static_cast<size_t>(start[n + 1]));
+    std::vector<int32_t> at(start.begin(), start.end());
+    for (int32_t r = 1; r <= n; ++r)
+        for (int32_t c : adj[r])
+            rowsOfCol[at[c]++] = r;
+    std::vector<int32_t> mark(static_cast<size_t>(n) + 1, 0);
+    for (int32_t j = 1; j <= n; ++j) {
+        const size_t held = adj[j].size();
+        for (size_t q = 0; q < held; ++q)
+            mark[adj[j][q]] = j;
         for (int32_t q = start[j]; q < start[j + 1]; ++q) {
             int32_t i = rowsOfCol[q];
-            if (mark[i] != j) {
-                mark[i] = j;
-                missing.emplace_back(j, i);
-            }
+            if (mark[i] == j) continue;
+            mark[i] = j;
+            fRow[j]->Add(TMatEle::QCreate(j, i));
+            adj[j].push_back(i);
         }
     }
-    for (auto& [j, i] : missing)
-        fRow[j]->Add(TMatEle::QCreate(j, i));
 }
 
 // Tinney scheme 2 on an array image of the row lists. Each row keeps its
@@ -679,16 +686,10 @@ void TSparMat::symmetrizePattern() {
 // a row is a push_back and walking the list in order is a walk from the back.
 // Eliminated columns are dropped from a row whenever it is walked; that keeps
 // the order of the rest, which is all the algorithm looks at.
-void TSparMat::orderByMinimumDegree(std::vector<int32_t>& order,
+void TSparMat::orderByMinimumDegree(std::vector<std::vector<int32_t>>& adj,
+                                    std::vector<int32_t>& order,
                                     std::vector<std::vector<int32_t>>& fills) {
     const int32_t n = fn;
-    std::vector<std::vector<int32_t>> adj(static_cast<size_t>(n) + 1);
-    for (int32_t r = 1; r <= n; ++r) {
-        auto& a = adj[r];
-        for (TMatEle* p = fRow[r]->Head; p; p = p->next)
-            a.push_back(p->col);
-        std::reverse(a.begin(), a.end());
-    }
     std::vector<char> elim(static_cast<size_t>(n) + 1, 0);
     std::vector<char> present(static_cast<size_t>(n) + 1, 0);
     std::vector<int32_t> valence(static_cast<size_t>(n) + 1, 0);
@@ -811,16 +812,10 @@ void TSparMat::orderByMinimumDegree(std::vector<int32_t>& order,
 }
 
 // Symbolic elimination in a given order on the array image (see above).
-void TSparMat::fillForOrder(const std::vector<int32_t>& order,
+void TSparMat::fillForOrder(std::vector<std::vector<int32_t>>& adj,
+                            const std::vector<int32_t>& order,
                             std::vector<std::vector<int32_t>>& fills) {
     const int32_t n = fn;
-    std::vector<std::vector<int32_t>> adj(static_cast<size_t>(n) + 1);
-    for (int32_t r = 1; r <= n; ++r) {
-        auto& a = adj[r];
-        for (TMatEle* p = fRow[r]->Head; p; p = p->next)
-            a.push_back(p->col);
-        std::reverse(a.begin(), a.end());
-    }
     std::vector<char> elim(static_cast<size_t>(n) + 1, 0);
     std::vector<char> present(static_cast<size_t>(n) + 1, 0);
     for (int32_t r : order) {
@@ -861,10 +856,11 @@ void TSparMat::SMAddFillTinney2() {
         buildPlan();
         return;
     }
-    symmetrizePattern();
+    std::vector<std::vector<int32_t>> adj;
+    buildAdjacency(adj);
     std::vector<int32_t> order;
     std::vector<std::vector<int32_t>> fills(static_cast<size_t>(fn) + 1);
-    orderByMinimumDegree(order, fills);
+    orderByMinimumDegree(adj, order, fills);
     int32_t* rp = RowPerm->Vector();
     for (int32_t k = 0; k < fn; ++k)
         rp[k] = order[k];
@@ -900,9 +896,10 @@ void TSparMat::SMAddFillGivenOrder(const TVmIVector& Ordering) {
         RowPerm = std::make_unique<TVmIVector>(TVmIVector::CreateAndFill(fn));
     for (int32_t k = 0; k < fn; ++k)
         RowPerm->Vector()[k] = order[k];
-    symmetrizePattern();
+    std::vector<std::vector<int32_t>> adj;
+    buildAdjacency(adj);
     std::vector<std::vector<int32_t>> fills(static_cast<size_t>(fn) + 1);
-    fillForOrder(order, fills);
+    fillForOrder(adj, order, fills);
     for (int32_t r = 1; r <= fn; ++r)
         for (int32_t t : fills[r])
             fRow[r]->Add(TMatEle::QCreate(r, t));
@@ -980,12 +977,42 @@ void TSparMat::SMDeleteAllColumns() {
 void TSparMat::SMOrderRows() {
     if (!RowPerm || RowPerm->Count() < fn)
         throw ESparseMatrixError("SMOrderRows: the matrix was never ordered");
-    SMInitColumn();
-    // The elements carry their row in "col" while they sit in the column
-    // lists; they come back with their own column.
-    SMChangeLinkType(fRow, Column);
-    SMChangeLinkType(Column, fRow);
-    SMDeleteAllColumns();
+    // Each row is sorted by the elimination position of its columns, in
+    // place: the same order the two passes through column lists give
+    // (SMChangeLinkType), in one walk per row. Equal positions keep their
+    // list order.
+    std::vector<int32_t> pos(static_cast<size_t>(fn) + 1, 0);
+    for (int32_t k = 1; k <= fn; ++k) {
+        int32_t r = RowPerm->Get(k);
+        if (r < 1 || r > fn || pos[r] != 0)
+            throw ESparseMatrixError("SMOrderRows: the elimination order is not a permutation");
+        pos[r] = k;
+    }
+    std::vector<TMatEle*> buf;
+    for (int32_t r = 1; r <= fn; ++r) {
+        TSparMatLL* L = fRow[r].get();
+        buf.clear();
+        for (TMatEle* p = L->Head; p; p = p->next) {
+            if (p->col < 1 || p->col > fn) indexError(p->col, fn);
+            buf.push_back(p);
+        }
+        if (buf.empty()) continue;
+        for (size_t i = 1; i < buf.size(); ++i) {  // insertion sort: rows are short
+            TMatEle* x = buf[i];
+            const int32_t px = pos[x->col];
+            size_t j = i;
+            while (j > 0 && pos[buf[j - 1]->col] > px) {
+                buf[j] = buf[j - 1];
+                --j;
+            }
+            buf[j] = x;
+        }
+        L->Head = buf.front();
+        for (size_t i = 0; i + 1 < buf.size(); ++i)
+            buf[i]->next = buf[i + 1];
+        buf.back()->next = nullptr;
+        L->Tail = buf.back();
+    }
     ++stamp_;
 }
 
@@ -1020,15 +1047,12 @@ void TSparMat::buildPlan() {
         np.perm[k] = r - 1;
         np.pos[r - 1] = k;
     }
-    size_t total = 0;
-    for (int32_t r = 1; r <= n; ++r)
-        total += static_cast<size_t>(fRow[r]->Count());
     np.beg.resize(static_cast<size_t>(n));
     np.dia.resize(static_cast<size_t>(n));
     np.end.resize(static_cast<size_t>(n));
-    np.col.resize(total);
-    np.val.resize(total);
-    std::vector<TMatEle*> ele(total);
+    std::vector<TMatEle*> ele;
+    ele.reserve(plan_.col.size());
+    np.col.reserve(plan_.col.size());
     size_t s = 0;
     for (int32_t k = 0; k < n; ++k) {
         int32_t r = np.perm[k];
@@ -1053,8 +1077,8 @@ void TSparMat::buildPlan() {
                                 " is not set");
                 np.dia[r] = static_cast<int32_t>(s);
             }
-            np.col[s] = c;
-            ele[s] = p;
+            np.col.push_back(c);
+            ele.push_back(p);
             ++s;
         }
         if (np.dia[r] < 0) return fail("row " + std::to_string(r + 1) + " has no diagonal element");
@@ -1075,6 +1099,8 @@ void TSparMat::buildPlan() {
         }
     }
     // Move the values into the layout; elements point at their slots.
+    const size_t total = ele.size();
+    np.val.resize(total);
     for (size_t i = 0; i < total; ++i) {
         np.val[i] = *ele[i]->pv_;
         ele[i]->pv_ = &np.val[i];

@@ -276,10 +276,11 @@ class TSparMat {
     void initRows(int32_t from, int32_t to);
     void checkColumn(int32_t tcol) const;
     void finishOrdering();
-    void symmetrizePattern();
-    void orderByMinimumDegree(std::vector<int32_t>& order,
+    void buildAdjacency(std::vector<std::vector<int32_t>>& adj);
+    void orderByMinimumDegree(std::vector<std::vector<int32_t>>& adj, std::vector<int32_t>& order,
                               std::vector<std::vector<int32_t>>& fills);
-    void fillForOrder(const std::vector<int32_t>& order, std::vector<std::vector<int32_t>>& fills);
+    void fillForOrder(std::vector<std::vector<int32_t>>& adj, const std::vector<int32_t>& order,
+                      std::vector<std::vector<int32_t>>& fills);
     void buildPlan();
     void releasePlanValues();
     const FactorPlan& requirePlan();

@@ -173,6 +173,8 @@ class StringClass {
                                               std::string_view comment, bool keepcomment,
                                               bool& commentFound);
     static std::optional<StringList> tokenize(std::string_view theString, char32_t delimiter);
+    static std::optional<StringList> tokenize(std::string_view theString, char32_t delimiter,
+                                              char32_t unifier);
     static std::optional<StringList> tokenize(std::string_view theString,
                                               std::string_view delimiter);
     static std::optional<StringList> tokenize(std::string_view theString,

@@ -157,6 +157,11 @@ std::optional<StringList> StringClass::tokenize(std::string_view theString, char
     return tokenize(theString, utf8Of(delimiter));
 }
 
+std::optional<StringList> StringClass::tokenize(std::string_view theString, char32_t delimiter,
+                                                char32_t unifier) {
+    return tokenize(theString, utf8Of(delimiter), unifier);
+}
+
 std::optional<StringList> StringClass::tokenize(std::string_view theString,
                                                 std::string_view delimiter) {
     return tokenize(theString, delimiter, U'\0', "", false);

@@ -51,10 +51,3 @@ std::string encodeLineBreaks(const std::string& text);
 std::string decodeLineBreaks(const std::string& text);
 
 }  // namespace kx::bridge
-
-namespace kx::bridge {
-// The lines written to the message log since the last clear (the object
-// layer's log hook until the message log is reachable here).
-const std::vector<std::string>& messageLogLines();
-void clearMessageLog();
-}  // namespace kx::bridge

@@ -50,7 +50,23 @@ class IDataCheckContainer {
                                          int32_t loc) const = 0;
 };
 
+// The process-wide list of named filters (a filter is a TCriteria; a device
+// used as a filter is any other object).
+class IFilterDirectory {
+  public:
+    virtual ~IFilterDirectory() = default;
+    virtual TVmObject* findFilter(const ClassInfo* cls, const std::string& name) const = 0;
+    // The filter's name, or the identification of a device used as filter.
+    virtual std::string nameOrDeviceWhoAmI(const TVmObject* filterOrDevice, const ClassInfo* cls,
+                                           int option) const = 0;
+    // True when the text names a device; `deviceText` is its identification.
+    virtual bool deviceWhoAmIFromString(const std::string& text, std::string& deviceText) const = 0;
+    // The filter after `current` that fits the class (null when none).
+    virtual TVmObject* nextFilterForClass(const TVmObject* current, const ClassInfo* cls) const = 0;
+};
+
 struct ExternalLists {
+    IFilterDirectory* filters = nullptr;
     ICustomExpressionList* expressions = nullptr;        // numeric, field 436
     ICustomExpressionList* stringExpressions = nullptr;  // text, field 3354
     IDataCheckContainer* dataChecks = nullptr;           // fields 4700, 4701

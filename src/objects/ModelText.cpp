@@ -338,8 +338,10 @@ std::string TVmGenericDataModel::ModifyStringWithSpecial(const std::string& text
             s.replace(a, end - a + 1, value);
             searchFrom = a + value.size();
         } else {
+            // The token is removed; the search goes on where it stood, so
+            // that a token right behind it is not skipped.
             s.erase(a, end - a + 1);
-            searchFrom = a + 11;
+            searchFrom = a;
         }
     }
     if (forAFileName && firstToken != std::string::npos) {
@@ -352,11 +354,11 @@ std::string TVmGenericDataModel::ModifyStringWithSpecial(const std::string& text
             fs::path(sep == std::string::npos ? std::string() : prefix.substr(0, sep + 1))
                 .lexically_normal();
         fs::path result = fs::path(s).lexically_normal();
-        std::string f = folder.generic_string(), r = result.generic_string();
-        if (!f.empty() && f != "." && r.compare(0, f.size(), f) != 0)
-            throw Exception("File name leaves its folder: " + s);
-        if (r.find("..") != std::string::npos && prefix.find("..") == std::string::npos)
-            throw Exception("File name leaves its folder: " + s);
+        fs::path rel = folder.empty() || folder == "." ? result : result.lexically_relative(folder);
+        bool escapes = rel.empty();
+        for (const fs::path& part : rel)
+            if (part == "..") escapes = true;
+        if (escapes) throw Exception("File name leaves its folder: " + s);
     }
     return s;
 }

@@ -154,15 +154,17 @@ std::string TVmObject::whoAmINoSpaces(TIDType idBy, bool includeObjectName) cons
 int TVmObject::whoAmINumericCompare(const TVmObject& other) const {
     int c = objtext::compareOrdinal(classInfo().objectName(), other.classInfo().objectName());
     if (c != 0) return c;
+    const std::string ta = objtext::trim(whoAmI(TIDType::idNum, false));
+    const std::string tb = objtext::trim(other.whoAmI(TIDType::idNum, false));
     int64_t a = 0, b = 0;
-    bool okA = objtext::tryParseInt64(objtext::trim(whoAmI(TIDType::idNum, false)), a);
-    bool okB = objtext::tryParseInt64(objtext::trim(other.whoAmI(TIDType::idNum, false)), b);
+    const bool okA = objtext::tryParseInt64(ta, a);
+    const bool okB = objtext::tryParseInt64(tb, b);
     // Objects with a numeric identification order before those without, so
     // that the comparison stays a strict weak ordering; two without one
-    // order by their simple identification.
+    // order by the text of their identification.
     if (okA && okB) return a < b ? -1 : (a > b ? 1 : 0);
     if (okA != okB) return okA ? -1 : 1;
-    return objtext::compareOrdinal(WhoAmISimpleString(), other.WhoAmISimpleString());
+    return objtext::compareOrdinal(ta, tb);
 }
 
 std::string TVmObject::WhoAmIByKeyFieldStatus(int how) const {

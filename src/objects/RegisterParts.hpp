@@ -10,4 +10,6 @@ void registerCustomFieldDescriptions(Registry& r);
 void registerSupplementalData(Registry& r);
 void registerBaseCase(Registry& r);
 void registerChangeTolerances(Registry& r);
+void registerAlarmInhibits(Registry& r);
+void registerCustomMonitors(Registry& r);
 }  // namespace kx

@@ -2,6 +2,7 @@
 
 #include "core/Captions.hpp"
 #include "core/FieldNameTable.hpp"
+#include "objects/CaseDataModel.hpp"
 #include "objects/ClassInfo.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/RootFields.hpp"
@@ -38,6 +39,9 @@ void registerObjectBaseParts(Registry& r) {
     registerSupplementalData(r);
     registerBaseCase(r);
     registerChangeTolerances(r);
+    registerAlarmInhibits(r);
+    registerCustomMonitors(r);
+    registerCaseModelClasses(r);
 }
 
 void registerObjects(Registry& r) {

@@ -17,6 +17,7 @@ namespace kx {
 class TDataMaintainerRoot;
 class TSupplementalClassManager;
 class TScreenObjectLink;
+class TAuxLineReader;
 
 class TVmObject {
   public:
@@ -160,7 +161,7 @@ class TVmObject {
     std::string whoAmINoSpaces(TIDType idBy, bool includeObjectName) const;
     // A strict weak ordering: object names first, then the numeric
     // identification; objects without a numeric identification order after
-    // those with one and among themselves by their simple identification.
+    // those with one and among themselves by the text of that identification.
     int whoAmINumericCompare(const TVmObject& other) const;
     std::string WhoAmIByKeyFieldStatus(int how) const;
     std::string WhoAmIByLabel() const;
@@ -184,7 +185,7 @@ class TVmObject {
     virtual void CheckForCircularReferences() {}
 
     // --- Sub-objects in auxiliary files ---
-    virtual bool ReadSubObjects(class TAuxLineReader& /*reader*/, char /*delimiter*/,
+    virtual bool ReadSubObjects(TAuxLineReader& /*reader*/, char /*delimiter*/,
                                 const ClassInfo* /*cls*/) {
         return true;
     }

@@ -1,7 +1,6 @@
 #include "platform/MessageLoop.hpp"
 
 #include <algorithm>
-#include <future>
 #include <iostream>
 #include <vector>
 
@@ -83,30 +82,60 @@ void MessageLoop::queueCall(Task task) {
     }
 }
 
+namespace {
+
+// What a waiting sender learns of its call. The call's error travels by
+// move, so only the sender's thread ever releases it.
+struct SendState {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    bool ran = false;
+    std::exception_ptr error;
+};
+
+// Owned by the queued call: when the call is destroyed, run or dropped
+// unrun by a closing loop, the waiting sender is woken.
+struct SendCompletion {
+    std::shared_ptr<SendState> state;
+    ~SendCompletion() {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->done = true;
+        state->finished.notify_all();
+    }
+};
+
+}  // namespace
+
 void MessageLoop::sendTask(const Task& task) {
     if (isLoopThread()) {
         task();
         return;
     }
-    // The promise lives as long as the queued call; when the loop drops the
-    // call unrun, the promise goes with it and the waiter learns of it.
-    auto promise = std::make_shared<std::promise<void>>();
-    std::future<void> done = promise->get_future();
-    bool queued = post([promise, &task] {
+    auto state = std::make_shared<SendState>();
+    auto completion = std::make_shared<SendCompletion>();
+    completion->state = state;
+    bool queued = post([completion, &task] {
+        std::exception_ptr error;
         try {
             task();
-            promise->set_value();
         } catch (...) {
-            promise->set_exception(std::current_exception());
+            error = std::current_exception();
         }
+        std::lock_guard<std::mutex> lock(completion->state->mutex);
+        completion->state->ran = true;
+        completion->state->error = std::move(error);
     });
-    promise.reset();
+    completion.reset();
     if (!queued) throw Exception("The message loop is closed; the call was not run");
-    try {
-        done.get();
-    } catch (const std::future_error&) {
-        throw Exception("The message loop closed before the call was run");
+    std::exception_ptr error;
+    {
+        std::unique_lock<std::mutex> lock(state->mutex);
+        state->finished.wait(lock, [&] { return state->done; });
+        if (!state->ran) throw Exception("The message loop closed before the call was run");
+        error = std::move(state->error);
     }
+    if (error) std::rethrow_exception(error);
 }
 
 void MessageLoop::runGuarded(const Task& task) {

@@ -140,6 +140,7 @@ TEST(DenseBase, StreamRoundTripAndDamagedStreams) {
     };
     damaged({0, 0xff, 0xff, 0xff, 0x7f, 2, 0, 0, 0});
     damaged({0, 2, 0, 0, 0, 0xff, 0xff, 0xff, 0xff});
+    damaged({0, 0xff, 0xff, 0xff, 0x7f, 0, 0, 0, 0});
     damaged({0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 2});
     {
         TMemoryStream p;

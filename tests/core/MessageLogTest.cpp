@@ -374,6 +374,33 @@ TEST_F(MessageLogTest, EntryPointsDoNothingWithoutTheWindow) {
     });
 }
 
+TEST_F(MessageLogTest, FontChangesReachTheModuleSettingsWhenAsked) {
+    AddToMessageLog("default colour");
+    AddToMessageLogColored("red", clRed);
+    list().SaveFontChangesInCirListFontFields = true;
+    list().DoFontChange(12, "Courier New", 0x808000, true, false);
+    EXPECT_EQ(MessageLogFontSize, 12);
+    EXPECT_TRUE(MessageLogFontBold);
+    EXPECT_EQ(MessageLogFontName, "Courier New");
+    EXPECT_EQ(list().FontHeight, -16);
+    EXPECT_EQ(list().RowInfo(0)->Color, 0x808000);  // took the new default colour
+    EXPECT_EQ(list().RowInfo(1)->Color, clRed);
+    // A new log window starts with the module's font.
+    TCircularListForm other(nullptr, true, false);
+    int32_t size = 0, colour = 0;
+    std::string name;
+    bool bold = false, italic = true;
+    other.List->GetFont(size, name, colour, bold, italic);
+    EXPECT_EQ(size, 12);
+    EXPECT_EQ(colour, 0x808000);
+    EXPECT_TRUE(bold);
+    EXPECT_FALSE(italic);
+    MessageLogFontSize = 0;
+    MessageLogFontName.clear();
+    MessageLogFontBold = false;
+    MessageLogFontColor = 0;
+}
+
 TEST_F(MessageLogTest, ClosingTheWindowAsksTheMainWindowToHideTheLog) {
     auto& loop = platform::MessageLoop::main();
     std::vector<std::pair<uint32_t, intptr_t>> got;

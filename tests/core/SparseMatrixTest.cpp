@@ -144,6 +144,21 @@ TEST(SparseOrdering, GivenOrderAndNaturalOrder) {
     EXPECT_THROW(bad->SMAddFillGivenOrder(order), ESparseMatrixError);
 }
 
+TEST(SparseOrdering, SymbolicEliminationOfOneRow) {
+    // Eliminating row 4 of the ring joins its neighbours 1 and 3.
+    auto ring = graphMatrix(4, {{1, 2}, {2, 3}, {3, 4}, {4, 1}});
+    TVmBVector eliminated = TVmBVector::CreateAndFill(4), present = TVmBVector::CreateAndFill(4);
+    eliminated.Put(4, true);
+    ring->SMAddFillForRow(4, eliminated, present);
+    EXPECT_EQ(ring->SMCount(), 14);
+    EXPECT_EQ(ring->Row(1)->Head->col, 3);  // fill-in goes to the head
+    EXPECT_EQ(ring->Row(3)->Head->col, 1);
+    for (int32_t c = 1; c <= 4; ++c)
+        EXPECT_FALSE(present.Get(c));
+    ring->SMAddFillForRow(4, eliminated, present);  // nothing new the second time
+    EXPECT_EQ(ring->SMCount(), 14);
+}
+
 TEST(SparseOrdering, OneByOneMatrix) {
     TSparMat m(1);
     m.SMSetValue(1, 1, 4.0, true, false, false);
@@ -527,6 +542,14 @@ TEST(SparseStorage, UnorderedOrBrokenMatricesAreRefused) {
     EXPECT_THROW(m.SMFactor(er, ep), ESparseMatrixError);
     m.SMAddFillTinney2();
     EXPECT_EQ(m.SMFactor(er, ep), 0);
+
+    // The same column twice in a row (SMAdd does not look for it): refused.
+    TSparMat dup(2);
+    dup.SMAdd(1, 1, 1.0, false);
+    dup.SMAdd(1, 1, 2.0, false);
+    dup.SMAdd(2, 2, 1.0, false);
+    dup.SMAddFillTinney2();
+    EXPECT_THROW(dup.SMFactor(er, ep), ESparseMatrixError);
 
     // An element whose column lies outside, put in through a row list.
     TSparMat o(2);

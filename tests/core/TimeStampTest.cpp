@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -297,9 +299,15 @@ TEST(TimeStamp, TextsFollowTheProcessFormatSettings) {
 }
 
 TEST(TimeStamp, NowIsTheSystemClockInUtc) {
-    const std::time_t before = std::time(nullptr);
+    // std::time may read a coarser clock than the system clock, so both
+    // bounds come from the system clock itself.
+    using namespace std::chrono;
+    const auto unixSeconds = [] {
+        return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+    };
+    const int64_t before = unixSeconds();
     const int32_t now = TimeStampToUnixSeconds(TimeStampNowUTC());
-    const std::time_t after = std::time(nullptr);
+    const int64_t after = unixSeconds();
     EXPECT_GE(now, before);
     EXPECT_LE(now, after);
 }

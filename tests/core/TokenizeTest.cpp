@@ -68,6 +68,7 @@ TEST(Tokenize, ShortFormsAndFixedColumns) {
     EXPECT_EQ(StringClass::tokenize("a;b", ';'), (SL{"a", "b"}));
     EXPECT_EQ(StringClass::tokenize("a b,c", " ,"), (SL{"a", "b", "c"}));
     EXPECT_EQ(StringClass::tokenize("'x y' z", " ", U'\''), (SL{"'x y'", "z"}));
+    EXPECT_EQ(StringClass::tokenize("\"a,b\",c", ',', '"'), (SL{"\"a,b\"", "c"}));
     EXPECT_EQ(StringClass::tokenize("  12ABC  x", std::vector<int32_t>{1, 5, 8}),
               (SL{"  12", "ABC", "  x"}));
     EXPECT_EQ(StringClass::tokenize("abc", std::vector<int32_t>{2, 10}), (SL{"bc", ""}));

@@ -1,0 +1,25 @@
+#pragma once
+// The log and message texts of the auxiliary-file and scripting code. Each
+// text is looked up in the caption files by unit and key; when the caption
+// files have no entry for the key, the English wording built in here is
+// used, so that a program without caption files still writes readable
+// messages. Keys that this code does not know keep the caption lookup's
+// fall-back form.
+#include <string>
+#include <string_view>
+
+namespace kx {
+
+// Units under which the texts are filed.
+inline constexpr std::string_view kAuxDefsUnit = "AuxFileCustomDefs";
+inline constexpr std::string_view kAuxFileUnit = "auxfilecustom";
+inline constexpr std::string_view kDataModelUnit = "VmDataModel";
+inline constexpr std::string_view kDataModelHolderUnit = "VmDataModelHolder";
+inline constexpr std::string_view kInterfaceDataUnit = "InterfaceDataCustom";
+
+// The log text of (unit, key).
+std::string auxLogText(std::string_view unit, std::string_view key);
+// The message-box text of (unit, key).
+std::string auxMsgText(std::string_view unit, std::string_view key);
+
+}  // namespace kx

@@ -1,0 +1,766 @@
+#include "objects/CaseDataModel.hpp"
+
+#include <algorithm>
+
+#include "core/DateTimeText.hpp"
+#include "core/Exception.hpp"
+#include "core/FormatSettings.hpp"
+#include "core/Stream.hpp"
+#include "objects/AlarmInhibits.hpp"
+#include "objects/ChangeTolerances.hpp"
+#include "objects/CoreBridge.hpp"
+#include "objects/CustomFieldDescriptions.hpp"
+#include "objects/CustomMonitors.hpp"
+#include "objects/DataMaintainer.hpp"
+#include "objects/Registry.hpp"
+#include "objects/SupplementalData.hpp"
+#include "objects/TextUtil.hpp"
+#include "objects/VariableNameManager.hpp"
+#include "objects/VariableNames.hpp"
+
+namespace kx {
+
+namespace {
+
+constexpr int kSlots = static_cast<int>(ModelWideSlot::Count);
+
+std::array<ModelWideClass, kSlots>& slots() {
+    static std::array<ModelWideClass, kSlots> s = [] {
+        std::array<ModelWideClass, kSlots> a{};
+        // Creation levels of the model-wide classes (10000 for alarms, none
+        // for column sets, alarm options and the topology options).
+        for (int i = 0; i < kSlots; ++i)
+            a[i].handlers.createAuthorityLevel = 1000;
+        a[static_cast<int>(ModelWideSlot::TVmRTAlarm)].handlers.createAuthorityLevel = 10000;
+        for (ModelWideSlot none : {ModelWideSlot::TVmStringGridCust, ModelWideSlot::TAlarmOptions,
+                                   ModelWideSlot::TVmTPOptions})
+            a[static_cast<int>(none)].handlers.createAuthorityLevel = -1;
+        return a;
+    }();
+    return s;
+}
+
+const ModelWideClass* slotOf(const ClassInfo* cls) {
+    if (!cls) return nullptr;
+    for (const ModelWideClass& s : slots())
+        if (s.handlers.cls == cls) return &s;
+    return nullptr;
+}
+
+// Creation through the permission step with a local copy of the option in
+// which "prompt" counts as "always" (or which is forced to "always").
+bool permitted(TVmGenericDataModel& model, KeyLookup& a, bool forceAlways) {
+    TCreateIfNotFoundOption saved = a.createIfNotFound;
+    if (forceAlways || a.createIfNotFound == TCreateIfNotFoundOption::cinfPromptUser)
+        a.createIfNotFound = TCreateIfNotFoundOption::cinfAlways;
+    bool ok = model.MakeANewOne(a);
+    a.createIfNotFound = saved;
+    return ok;
+}
+
+std::vector<TVmObject*> filtered(const std::vector<TVmObject*>& all, TAuxDataFilterMethod how,
+                                 const TVmObject* filter) {
+    std::vector<TVmObject*> v;
+    for (TVmObject* o : all)
+        if (TVmGenericDataModel::MeetsAuxFilter(o, how, filter)) v.push_back(o);
+    return v;
+}
+
+TVmDataModel& asCase(TVmGenericDataModel& m) {
+    return static_cast<TVmDataModel&>(m);
+}
+
+}  // namespace
+
+void registerModelWideClass(ModelWideSlot slot, const ModelWideClass& c) {
+    ModelWideClass& s = slots()[static_cast<int>(slot)];
+    int32_t level = c.handlers.createAuthorityLevel != -1 ? c.handlers.createAuthorityLevel
+                                                          : s.handlers.createAuthorityLevel;
+    s = c;
+    s.handlers.createAuthorityLevel = level;
+    resetClassLookupCache();
+}
+
+const ModelWideClass& modelWideClass(ModelWideSlot slot) {
+    return slots()[static_cast<int>(slot)];
+}
+
+ClassRegistry& dataModelClassRegistry() {
+    static ClassRegistry r;
+    return r;
+}
+
+// ---------------------------------------------------------------------
+// Class-level operations
+
+void TVmDataModelClass::GetListOfSupportedObjectClasses(std::vector<const ClassInfo*>& list) const {
+    DataModelClass::GetListOfSupportedObjectClasses(list);
+    for (const ModelWideClass& s : slots())
+        if (s.handlers.cls) list.push_back(s.handlers.cls);
+    for (const ClassInfo* c : dataModelClassRegistry().supported())
+        list.push_back(c);
+}
+
+int32_t TVmDataModelClass::GetObjectClassCreateAuthorityLevel(const ClassInfo* cls) const {
+    int32_t level = DataModelClass::GetObjectClassCreateAuthorityLevel(cls);
+    if (level != -1) return level;
+    if (const ModelWideClass* s = slotOf(cls)) return s->handlers.createAuthorityLevel;
+    const ClassHandlers* r = dataModelClassRegistry().find(cls);
+    return r ? r->createAuthorityLevel : -1;
+}
+
+const TVmDataModelClass& dataModelLevelClass() {
+    static TVmDataModelClass c;
+    return c;
+}
+
+// ---------------------------------------------------------------------
+// Construction
+
+TVmDataModel::TVmDataModel(const DataModelClass& cls) : TVmGenericDataModel(cls) {
+    fRTMonitorList = std::make_unique<TVmRTMonitorList>(this);
+    fRTMetaMonitorList = std::make_unique<TVmRTMonitorList>(this);
+    fRTMonitorSeverityList = TVmRTSeverityList::CreateDefaultSeverityLevels();
+    auto meta =
+        makeVm<TVmRTMonitor>("META - Too many change alarms at once", fRTMetaMonitorList.get());
+    meta->fMetaMonitor = true;
+    fRTMetaMonitor = fRTMetaMonitorList->Add(std::move(meta));
+    auto offline = makeVm<TVmRTMonitor>("ICCP LINK OFFLINE", fRTMetaMonitorList.get());
+    offline->severity = fRTMonitorSeverityList->FindSeverity("Data Source Down");
+    fRTMetaFailoverMonitor = fRTMetaMonitorList->Add(std::move(offline));
+    auto online = makeVm<TVmRTMonitor>("ICCP LINK ONLINE", fRTMetaMonitorList.get());
+    online->severity = fRTMonitorSeverityList->FindSeverity("Data Source Up");
+    fRTMetaFailoverRestoreMonitor = fRTMetaMonitorList->Add(std::move(online));
+    fRTAlarmSoundManager = std::make_unique<TRTAlarmSoundManager>();
+    CustomMonitorList = std::make_unique<TCustomMonitorList>();
+}
+
+TVmDataModel::~TVmDataModel() {
+    fRTMonitorList.reset();
+    fRTMetaMonitorList.reset();
+    fRTMonitorSeverityList.reset();
+    if (fRTAlarmSoundManager) fRTAlarmSoundManager->Terminate();
+    fRTAlarmSoundManager.reset();
+    CustomMonitorList.reset();
+    extensions_.clear();
+}
+
+// ---------------------------------------------------------------------
+// Finding, listing, brackets, deletion
+
+TVmObject* TVmDataModel::findObjectFromKeyFields(KeyLookup& a) {
+    if (TVmObject* obj = TVmGenericDataModel::findObjectFromKeyFields(a)) return obj;
+    if (a.keyType == TAuxDataKeyTypes::adktLabel || a.keyType == TAuxDataKeyTypes::adktObjectID)
+        return nullptr;
+    if (const ModelWideClass* s = slotOf(a.objectType))
+        return s->handlers.findObjectFromKeyFields ? s->handlers.findObjectFromKeyFields(*this, a)
+                                                   : nullptr;
+    if (const ClassHandlers* h = dataModelClassRegistry().find(a.objectType))
+        if (h->findObjectFromKeyFields) return h->findObjectFromKeyFields(*this, a);
+    return nullptr;
+}
+
+std::optional<std::vector<TVmObject*>> TVmDataModel::GetListOf(const ClassInfo* cls,
+                                                               TAuxDataFilterMethod how,
+                                                               const TVmObject* filter) {
+    if (const ModelWideClass* s = slotOf(cls)) {
+        if (!s->handlers.getListOf) return std::nullopt;
+        return s->handlers.getListOf(*this, cls, how, filter);
+    }
+    if (const ClassHandlers* h = dataModelClassRegistry().find(cls))
+        if (h->getListOf) return h->getListOf(*this, cls, how, filter);
+    return TVmGenericDataModel::GetListOf(cls, how, filter);
+}
+
+void TVmDataModel::OnStartChanges(const ClassInfo* cls, TChangeType why) {
+    const ClassHandlers* h =
+        slotOf(cls) ? &slotOf(cls)->handlers : dataModelClassRegistry().find(cls);
+    if (h && h->onStartChanges)
+        h->onStartChanges(*this, cls, why);
+    else
+        TVmGenericDataModel::OnStartChanges(cls, why);
+}
+
+void TVmDataModel::FinishOffChanges(const ClassInfo* cls, std::vector<std::string>* messages) {
+    const ClassHandlers* h =
+        slotOf(cls) ? &slotOf(cls)->handlers : dataModelClassRegistry().find(cls);
+    if (h && h->finishOffChanges)
+        h->finishOffChanges(*this, cls);
+    else
+        TVmGenericDataModel::FinishOffChanges(cls, messages);
+}
+
+void TVmDataModel::OnStartChangesWrite(const ClassInfo* cls) {
+    const ClassHandlers* h =
+        slotOf(cls) ? &slotOf(cls)->handlers : dataModelClassRegistry().find(cls);
+    if (h && h->onStartChangesWrite)
+        h->onStartChangesWrite(*this, cls);
+    else
+        TVmGenericDataModel::OnStartChangesWrite(cls);
+}
+
+void TVmDataModel::FinishOffChangesWrite(const ClassInfo* cls) {
+    const ClassHandlers* h =
+        slotOf(cls) ? &slotOf(cls)->handlers : dataModelClassRegistry().find(cls);
+    if (h && h->finishOffChangesWrite)
+        h->finishOffChangesWrite(*this, cls);
+    else
+        TVmGenericDataModel::FinishOffChangesWrite(cls);
+}
+
+bool TVmDataModel::DeleteObject(TVmObject* obj) {
+    if (!obj) return false;
+    if (TVmGenericDataModel::DeleteObject(obj)) return true;
+    int32_t level = modelClass().GetObjectClassCreateAuthorityLevel(&obj->classInfo());
+    const ModelWideClass& gridSets = slots()[static_cast<int>(ModelWideSlot::TVmStringGridCust)];
+    bool isGridSet = gridSets.handlers.cls && obj->classInfo().inheritsFrom(gridSets.handlers.cls);
+    if (level < GetAuthorityLevel() && !isGridSet) return false;
+    for (const ModelWideClass& s : slots())
+        if (s.handlers.cls && obj->classInfo().inheritsFrom(s.handlers.cls))
+            return s.handlers.deleteObject ? s.handlers.deleteObject(*this, obj) : false;
+    if (const ClassHandlers* h = dataModelClassRegistry().find(&obj->classInfo()))
+        if (h->deleteObject) return h->deleteObject(*this, obj);
+    return false;
+}
+
+void TVmDataModel::CleanUpObjectReferences(TVmObject* obj) {
+    TVmGenericDataModel::CleanUpObjectReferences(obj);
+    for (const ModelWideClass& s : slots())
+        if (s.cleanUpReferences) s.cleanUpReferences(*this, obj);
+    if (auto* c = dynamic_cast<TVmSupplementalClassification*>(obj))
+        SupplementalDataItems().RemoveClassificationsFromSupplementalData(c);
+}
+
+void TVmDataModel::GetListOfModelExpressionClasses(std::vector<const ClassInfo*>& list) const {
+    for (ModelWideSlot s :
+         {ModelWideSlot::TCustomExpressionObject, ModelWideSlot::TVmSupplementalData,
+          ModelWideSlot::TModelFilter, ModelWideSlot::TModelCondition,
+          ModelWideSlot::TCustomExpressionObjectStr, ModelWideSlot::TModelPlane})
+        if (const ClassInfo* c = modelWideClass(s).handlers.cls) list.push_back(c);
+}
+
+void TVmDataModel::GetListOfModelConditionClasses(std::vector<const ClassInfo*>& list) const {
+    std::vector<const ClassInfo*> all;
+    GetListOfModelExpressionClasses(all);
+    for (const ClassInfo* c : all)
+        if (c != modelWideClass(ModelWideSlot::TModelFilter).handlers.cls &&
+            c != modelWideClass(ModelWideSlot::TModelCondition).handlers.cls &&
+            c != modelWideClass(ModelWideSlot::TModelPlane).handlers.cls)
+            list.push_back(c);
+}
+
+void TVmDataModel::GetListOfCustomMonitorClasses(std::vector<const ClassInfo*>& list) const {
+    GetListOfModelConditionClasses(list);
+}
+
+void TVmDataModel::GetListOfDependencyClasses(std::vector<const ClassInfo*>& list) const {
+    for (ModelWideSlot s :
+         {ModelWideSlot::TModelFilter, ModelWideSlot::TModelFilterCondition,
+          ModelWideSlot::TModelCondition, ModelWideSlot::TModelConditionCondition,
+          ModelWideSlot::TFilter, ModelWideSlot::TCondition, ModelWideSlot::TCustomExpressionObject,
+          ModelWideSlot::TCustomExpressionObjectStr, ModelWideSlot::TCustomExpression,
+          ModelWideSlot::TCustomExpressionStr, ModelWideSlot::TModelResultOverride,
+          ModelWideSlot::TVmDataCheck, ModelWideSlot::TModelPlane})
+        if (const ClassInfo* c = modelWideClass(s).handlers.cls) list.push_back(c);
+}
+
+bool TVmDataModel::ClassSupportedForDependency(const ClassInfo* cls) const {
+    std::vector<const ClassInfo*> list;
+    GetListOfDependencyClasses(list);
+    return std::find(list.begin(), list.end(), cls) != list.end();
+}
+
+// ---------------------------------------------------------------------
+// Supplemental data front
+
+TVmSupplementalClassification* TVmDataModel::FindSupplementalClassificationByName(
+    const std::string& name, int& pos) {
+    return SupplementalClassifications().FindByName(name, pos);
+}
+
+TVmSupplementalClassification* TVmDataModel::FindSupplementalClassificationByNameOrInsert(
+    const std::string& name) {
+    return SupplementalClassifications().FindByNameOrInsert(name, this);
+}
+
+TVmSupplementalData* TVmDataModel::FindSupplementalDataByNameAndClassificationName(
+    const std::string& cls, const std::string& name, int& pos) {
+    return SupplementalDataItems().FindByNameAndClassificationName(cls, name, pos);
+}
+
+TVmSupplementalData* TVmDataModel::FindSupplementalDataByNameAndClassificationNameOrInsert(
+    const std::string& cls, const std::string& name) {
+    return SupplementalDataItems().FindByNameAndClassificationNameOrInsert(cls, name, this);
+}
+
+void TVmDataModel::ReadSupplementalClassificationBinary(TStream& s, int version, bool appendCase,
+                                                        bool doNotOverwrite) {
+    TVmSupplementalClassificationList& list = SupplementalClassifications();
+    if (!appendCase && !doNotOverwrite) list.Clear();
+    int32_t count = s.ReadValue<int32_t>();
+    if (count < 0) throw EReadError("Negative classification count");
+    s.RequireRemaining(count, "classifications");
+    for (int32_t i = 0; i < count; ++i) {
+        auto c = makeVm<TVmSupplementalClassification>(s, version, this);
+        int pos = 0;
+        if (appendCase || doNotOverwrite) {
+            if (list.FindByName(c->ClassificationName(), pos)) continue;
+            list.insertLoaded(std::move(c), pos);
+        } else {
+            list.insertLoaded(std::move(c), list.count());
+        }
+    }
+    list.sort();
+}
+
+void TVmDataModel::ReadSupplementalDataBinary(TStream& s, int version, bool appendCase,
+                                              std::vector<TVmSupplementalData*>* forThisCase) {
+    TVmSupplementalDataList& list = SupplementalDataItems();
+    int32_t count = s.ReadValue<int32_t>();
+    if (count < 0) throw EReadError("Negative supplemental data count");
+    s.RequireRemaining(count, "supplemental data");
+    for (int32_t i = 0; i < count; ++i) {
+        auto d = makeVm<TVmSupplementalData>(s, version, this, &list);
+        // A record whose classification is unknown is skipped: every item of
+        // the list must have a classification.
+        if (!d->classification()) {
+            bridge::addToMessageLog(
+                "Supplemental data " + d->name() + " skipped: its classification is unknown", 255);
+            continue;
+        }
+        if (!appendCase) {
+            list.insertLoaded(std::move(d), list.count());
+            continue;
+        }
+        int pos = 0;
+        if (TVmSupplementalData* existing =
+                list.FindByNameAndClassificationName(d->ClassificationName(), d->name(), pos)) {
+            if (forThisCase) forThisCase->push_back(existing);
+            continue;
+        }
+        TVmSupplementalData* raw = d.get();
+        list.insertLoaded(std::move(d), pos);
+        if (forThisCase) forThisCase->push_back(raw);
+    }
+    list.sort();
+}
+
+void TVmDataModel::WriteSupplementalClassificationBinary(TStream& s, int version) const {
+    TVmSupplementalClassificationList& list = SupplementalClassifications();
+    s.WriteValue<int32_t>(list.count());
+    for (int i = 0; i < list.count(); ++i)
+        list.item(i)->Store(s, version);
+}
+
+void TVmDataModel::WriteSupplementalDataBinary(TStream& s, int version) const {
+    TVmSupplementalDataList& list = SupplementalDataItems();
+    s.WriteValue<int32_t>(list.count());
+    for (int i = 0; i < list.count(); ++i)
+        list.item(i)->Store(s, version);
+}
+
+// ---------------------------------------------------------------------
+// Registration of the object base's model-wide classes
+
+namespace {
+
+ModelWideClass make(const ClassInfo& cls) {
+    ModelWideClass m;
+    m.handlers.cls = &cls;
+    m.handlers.createAuthorityLevel = -1;
+    return m;
+}
+
+TFormatSettings alarmDateSettings() {
+    TFormatSettings f = processFormatSettings();
+    f.DateSeparator = '-';
+    f.TimeSeparator = ':';
+    f.DecimalSeparator = '.';
+    return f;
+}
+
+void registerMonitorClasses() {
+    {  // alarms: by monitor name, violating object and start time
+        ModelWideClass m = make(TVmRTAlarm::Class());
+        m.handlers.findObjectFromKeyFields = [](TVmGenericDataModel& model,
+                                                KeyLookup& a) -> TVmObject* {
+            TVmDataModel& dm = asCase(model);
+            TVmRTMonitor* monitor =
+                dm.RTMonitorList() ? dm.RTMonitorList()->FindMonitor(a.keyText(0)) : nullptr;
+            TVmObject* violating = model.FindObjectFromSimpleString(a.keyText(1));
+            double start = 0;
+            if (!TryTextToDateTime(objtext::trim(a.keyText(2)), start, alarmDateSettings())) {
+                // A badly formed start time skips this record only.
+                bridge::addToMessageLog(
+                    "Alarm record skipped: \"" + a.keyText(2) + "\" is not a valid date and time",
+                    255);
+                return nullptr;
+            }
+            TVmObject* found = nullptr;
+            if (monitor && monitor->fRTMonitorAlarmList)
+                found = monitor->fRTMonitorAlarmList->FindAlarmByObjectAndStart(violating, start);
+            if (violating && !found && permitted(model, a, false) && monitor &&
+                monitor->fRTMonitorAlarmList)
+                found = monitor->fRTMonitorAlarmList->AddAlarmByObjectAndStart(&model, violating,
+                                                                               start);
+            return found;
+        };
+        m.handlers.getListOf = [](TVmGenericDataModel& model, const ClassInfo*,
+                                  TAuxDataFilterMethod how, const TVmObject* filter) {
+            TVmDataModel& dm = asCase(model);
+            std::vector<TVmObject*> all;
+            for (TVmRTMonitorList* list : {dm.RTMonitorList(), dm.RTMetaMonitorList()})
+                for (int i = 0; list && i < list->count(); ++i)
+                    if (list->item(i)->fRTMonitorAlarmList)
+                        for (const auto& alarm : list->item(i)->fRTMonitorAlarmList->items())
+                            all.push_back(alarm.get());
+            return filtered(all, how, filter);
+        };
+        m.handlers.deleteObject = [](TVmGenericDataModel& model, TVmObject* obj) {
+            TVmRTMonitorList* list = asCase(model).RTMonitorList();
+            for (int i = 0; list && i < list->count(); ++i)
+                if (list->item(i)->fRTMonitorAlarmList &&
+                    list->item(i)->fRTMonitorAlarmList->remove(obj))
+                    return true;
+            return false;
+        };
+        m.handlers.createAuthorityLevel = 10000;
+        registerModelWideClass(ModelWideSlot::TVmRTAlarm, m);
+    }
+    {
+        ModelWideClass m = make(TVmRTMonitor::Class());
+        m.handlers.findObjectFromKeyFields = [](TVmGenericDataModel& model,
+                                                KeyLookup& a) -> TVmObject* {
+            TVmDataModel& dm = asCase(model);
+            if (TVmRTMonitor* mon = dm.RTMonitorList()->FindMonitor(a.keyText(0))) return mon;
+            if (!permitted(model, a, false)) return nullptr;
+            TVmRTMonitor* mon = dm.RTMonitorList()->AddMonitorAndSeverity(
+                a.keyText(0), dm.RTMonitorSeverityList()->item(0));
+            dm.RTMonitorList()->objClassList.clear();
+            dm.GetRTClassesToMonitorList(dm.RTMonitorList()->objClassList);
+            return mon;
+        };
+        m.handlers.getListOf = [](TVmGenericDataModel& model, const ClassInfo*,
+                                  TAuxDataFilterMethod how, const TVmObject* filter) {
+            TVmRTMonitorList* list = asCase(model).RTMonitorList();
+            std::vector<TVmObject*> all;
+            for (int i = 0; i < list->count(); ++i)
+                all.push_back(list->item(i));
+            return filtered(all, how, filter);
+        };
+        m.handlers.deleteObject = [](TVmGenericDataModel& model, TVmObject* obj) {
+            return asCase(model).RTMonitorList()->remove(obj);
+        };
+        registerModelWideClass(ModelWideSlot::TVmRTMonitor, m);
+    }
+    registerModelWideClass(ModelWideSlot::TAlarmOptions, make(TAlarmOptions::Class()));
+    {
+        ModelWideClass m = make(TVmRTSeverity::Class());
+        m.handlers.findObjectFromKeyFields = [](TVmGenericDataModel& model,
+                                                KeyLookup& a) -> TVmObject* {
+            TVmRTSeverityList* list = asCase(model).RTMonitorSeverityList();
+            if (TVmRTSeverity* s = list->FindSeverity(a.keyText(0))) return s;
+            return permitted(model, a, false) ? list->AddSeverity(a.keyText(0)) : nullptr;
+        };
+        m.handlers.getListOf = [](TVmGenericDataModel& model, const ClassInfo*,
+                                  TAuxDataFilterMethod how, const TVmObject* filter) {
+            TVmRTSeverityList* list = asCase(model).RTMonitorSeverityList();
+            std::vector<TVmObject*> all;
+            for (int i = 0; i < list->count(); ++i)
+                all.push_back(list->item(i));
+            return filtered(all, how, filter);
+        };
+        m.handlers.deleteObject = [](TVmGenericDataModel& model, TVmObject* obj) {
+            return asCase(model).RTMonitorSeverityList()->remove(obj);
+        };
+        registerModelWideClass(ModelWideSlot::TVmRTMonitorSeverity, m);
+    }
+    {
+        ModelWideClass m = make(TVmInhibit::Class());
+        m.handlers.getListOf = [](TVmGenericDataModel&, const ClassInfo*, TAuxDataFilterMethod,
+                                  const TVmObject*) {
+            std::vector<TVmObject*> all;
+            for (auto& [alias, inhibit] : Inhibits())
+                all.push_back(inhibit.get());
+            return all;
+        };
+        m.handlers.deleteObject = [](TVmGenericDataModel&, TVmObject* obj) {
+            auto* inhibit = static_cast<TVmInhibit*>(obj);
+            auto it = Inhibits().find(inhibit->finhibitAlias);
+            if (it == Inhibits().end()) return false;
+            Inhibits().erase(it);
+            return true;
+        };
+        registerModelWideClass(ModelWideSlot::TVmInhibit, m);
+    }
+}
+
+void registerSupplementalClasses() {
+    {
+        ModelWideClass m = make(TVmSupplementalData::Class());
+        m.handlers.findObjectFromKeyFields = [](TVmGenericDataModel& model,
+                                                KeyLookup& a) -> TVmObject* {
+            std::string cls = objtext::trim(a.keyText(0)), name = objtext::trim(a.keyText(1));
+            if (cls.empty() || name.empty()) return nullptr;
+            int pos = 0;
+            if (TVmSupplementalData* d =
+                    SupplementalDataItems().FindByNameAndClassificationName(cls, name, pos))
+                return d;
+            if (!model.MakeANewOne(a)) return nullptr;
+            return SupplementalDataItems().InsertSupplementalData(cls, name, pos, &model);
+        };
+        m.handlers.getListOf = [](TVmGenericDataModel&, const ClassInfo*, TAuxDataFilterMethod how,
+                                  const TVmObject* filter) {
+            std::vector<TVmObject*> all;
+            for (int i = 0; i < SupplementalDataItems().count(); ++i)
+                all.push_back(SupplementalDataItems().item(i));
+            return filtered(all, how, filter);
+        };
+        m.handlers.deleteObject = [](TVmGenericDataModel&, TVmObject* obj) {
+            return SupplementalDataItems().remove(static_cast<TVmSupplementalData*>(obj));
+        };
+        m.handlers.finishOffChanges = [](TVmGenericDataModel&, const ClassInfo*) {
+            SupplementalDataItems().sort();
+        };
+        registerModelWideClass(ModelWideSlot::TVmSupplementalData, m);
+    }
+    {
+        ModelWideClass m = make(TVmSupplementalDataAssignment::Class());
+        m.handlers.findObjectFromKeyFields = [](TVmGenericDataModel& model,
+                                                KeyLookup& a) -> TVmObject* {
+            std::string cls = objtext::trim(a.keyText(0)), name = objtext::trim(a.keyText(1)),
+                        objText = objtext::trim(a.keyText(2));
+            if (cls.empty() || name.empty() || objText.empty()) return nullptr;
+            int pos = 0;
+            TVmSupplementalData* d =
+                SupplementalDataItems().FindByNameAndClassificationName(cls, name, pos);
+            auto* obj = dynamic_cast<TVmDataObject*>(model.FindObjectFromSimpleString(objText));
+            if (!obj) return nullptr;
+            if (!d) {
+                uint8_t keys = a.keyCount;
+                a.keyCount = 2;
+                bool ok = model.MakeANewOne(a);
+                a.keyCount = keys;
+                if (ok) d = SupplementalDataItems().InsertSupplementalData(cls, name, pos, &model);
+            }
+            return d ? TSupplementalClassManager::HandleAssignment(d, *obj) : nullptr;
+        };
+        m.handlers.getListOf = [](TVmGenericDataModel&, const ClassInfo*, TAuxDataFilterMethod how,
+                                  const TVmObject* filter) {
+            std::vector<TVmObject*> all;
+            for (int i = 0; i < SupplementalDataItems().count(); ++i)
+                for (auto& [obj, assignment] : SupplementalDataItems().item(i)->ContainedObjects)
+                    all.push_back(assignment);
+            return filtered(all, how, filter);
+        };
+        m.handlers.deleteObject = [](TVmGenericDataModel&, TVmObject* obj) {
+            TSupplementalClassManager::HandleRemoval(
+                static_cast<TVmSupplementalDataAssignment*>(obj));
+            return true;
+        };
+        registerModelWideClass(ModelWideSlot::TVmSupplementalDataAssignment, m);
+    }
+    {
+        ModelWideClass m = make(TVmSupplementalClassification::Class());
+        m.handlers.findObjectFromKeyFields = [](TVmGenericDataModel& model,
+                                                KeyLookup& a) -> TVmObject* {
+            std::string name = objtext::trim(a.keyText(0));
+            if (name.empty()) return nullptr;
+            int pos = 0;
+            if (TVmSupplementalClassification* c =
+                    SupplementalClassifications().FindByName(name, pos))
+                return c;
+            if (!model.MakeANewOne(a)) return nullptr;
+            return SupplementalClassifications().InsertSupplementalClassification(name, pos,
+                                                                                  &model);
+        };
+        m.handlers.getListOf = [](TVmGenericDataModel&, const ClassInfo*, TAuxDataFilterMethod how,
+                                  const TVmObject* filter) {
+            std::vector<TVmObject*> all;
+            for (int i = 0; i < SupplementalClassifications().count(); ++i)
+                all.push_back(SupplementalClassifications().item(i));
+            return filtered(all, how, filter);
+        };
+        m.handlers.deleteObject = [](TVmGenericDataModel&, TVmObject* obj) {
+            return SupplementalClassifications().remove(
+                static_cast<TVmSupplementalClassification*>(obj));
+        };
+        registerModelWideClass(ModelWideSlot::TVmSupplementalClassification, m);
+    }
+}
+
+void registerListClasses() {
+    {
+        ModelWideClass m = make(TDataMaintainer::Class());
+        m.handlers.findObjectFromKeyFields = [](TVmGenericDataModel& model,
+                                                KeyLookup& a) -> TVmObject* {
+            std::string name = objtext::trim(a.keyText(0));
+            if (name.empty()) return nullptr;
+            if (TDataMaintainer* d = DataMaintainers().FindDataMaintainer(name)) return d;
+            return model.MakeANewOne(a) ? DataMaintainers().CreateDataMaintainer(name, &model)
+                                        : nullptr;
+        };
+        m.handlers.getListOf = [](TVmGenericDataModel&, const ClassInfo*, TAuxDataFilterMethod how,
+                                  const TVmObject* filter) {
+            std::vector<TVmObject*> v;
+            for (TDataMaintainer* d : DataMaintainers().PopulateSortedList(how, filter))
+                v.push_back(d);
+            return v;
+        };
+        m.handlers.deleteObject = [](TVmGenericDataModel&, TVmObject* obj) {
+            return DataMaintainers().RemoveDataMaintainer(static_cast<TDataMaintainer*>(obj));
+        };
+        m.handlers.onStartChanges = [](TVmGenericDataModel&, const ClassInfo*, TChangeType) {
+            DataMaintainers().PauseCircularReferenceCheck();
+        };
+        m.handlers.finishOffChanges = [](TVmGenericDataModel&, const ClassInfo*) {
+            DataMaintainers().RestartCircularReferenceCheck();
+        };
+        registerModelWideClass(ModelWideSlot::TDataMaintainer, m);
+    }
+    auto descriptionList = [](TAuxDataFilterMethod how, const TVmObject* filter, bool choices) {
+        std::vector<TVmObject*> all;
+        if (choices)
+            CustomFieldDescriptions().GetListOfToggleChoices(all);
+        else
+            CustomFieldDescriptions().GetListOfDescriptions(all);
+        for (int i = static_cast<int>(all.size()) - 1; i >= 0; --i)
+            if (!TVmGenericDataModel::MeetsAuxFilter(all[i], how, filter))
+                all.erase(all.begin() + i);
+        return all;
+    };
+    {
+        ModelWideClass m = make(TCustomFieldTypeDescription::Class());
+        m.handlers.findObjectFromKeyFields = [](TVmGenericDataModel& model,
+                                                KeyLookup& a) -> TVmObject* {
+            std::string key1 = a.keyText(0);
+            const ClassInfo* cls = model.findVmObjectClass(key1, true);
+            if (!cls && !TCustomFieldTypeDescription::IsDefaultName(key1)) return nullptr;
+            uint16_t field = TCustomFieldTypeDescription::GetFieldTypeFromString(a.keyText(1));
+            if (field == 0) return nullptr;
+            if (TCustomFieldTypeDescription* d =
+                    CustomFieldDescriptions().FindDescription(cls, field))
+                return d;
+            if (!cls || !model.MakeANewOne(a)) return nullptr;
+            return CustomFieldDescriptions().AddDescription(cls, field);
+        };
+        m.handlers.getListOf = [descriptionList](TVmGenericDataModel&, const ClassInfo*,
+                                                 TAuxDataFilterMethod how,
+                                                 const TVmObject* filter) {
+            return descriptionList(how, filter, false);
+        };
+        m.handlers.deleteObject = [](TVmGenericDataModel&, TVmObject* obj) {
+            return CustomFieldDescriptions().RemoveDescription(
+                static_cast<TCustomFieldTypeDescription*>(obj));
+        };
+        registerModelWideClass(ModelWideSlot::TCustomFieldTypeDescription, m);
+    }
+    {
+        ModelWideClass m = make(TCustomFieldTypeToggleChoice::Class());
+        m.handlers.findObjectFromKeyFields = [](TVmGenericDataModel& model,
+                                                KeyLookup& a) -> TVmObject* {
+            const ClassInfo* cls = model.findVmObjectClass(a.keyText(0), true);
+            if (!cls) return nullptr;
+            uint16_t field = 0;
+            int32_t loc = 0, w = 0, d = 0;
+            if (!FindFieldByVariableName(cls, a.keyText(1), field, loc, w, d, false, nullptr))
+                return nullptr;
+            if (field != kFieldCustomFloat && field != kFieldCustomString &&
+                field != kFieldCustomInteger)
+                return nullptr;
+            int32_t order = 0;
+            if (!objtext::tryParseInt(a.keyText(2), order) || order < 0) return nullptr;
+            if (TCustomFieldTypeToggleChoice* c =
+                    CustomFieldDescriptions().FindToggleChoice(cls, field, loc + 1, order))
+                return c;
+            if (!model.MakeANewOne(a)) return nullptr;
+            return CustomFieldDescriptions().AddToggleChoice(cls, field, loc + 1, order);
+        };
+        m.handlers.getListOf = [descriptionList](TVmGenericDataModel&, const ClassInfo*,
+                                                 TAuxDataFilterMethod how,
+                                                 const TVmObject* filter) {
+            return descriptionList(how, filter, true);
+        };
+        m.handlers.deleteObject = [](TVmGenericDataModel&, TVmObject* obj) {
+            return CustomFieldDescriptions().RemoveToggleChoice(
+                static_cast<TCustomFieldTypeToggleChoice*>(obj));
+        };
+        registerModelWideClass(ModelWideSlot::TCustomFieldTypeToggleChoice, m);
+    }
+    {
+        ModelWideClass m = make(TObjectVariableCharacteristic::Class());
+        m.handlers.findObjectFromKeyFields = [](TVmGenericDataModel& model,
+                                                KeyLookup& a) -> TVmObject* {
+            TObjectVariableCharacteristicManager& mgr = GetObjectVariableCharacteristicManager();
+            std::string key1 = objtext::trim(a.keyText(0)), key2 = objtext::trim(a.keyText(1));
+            if (objtext::upper(key1) == "DEFAULT") return mgr.GlobalDefaultObjectVarChar.get();
+            const ClassInfo* cls = model.findVmObjectClass(a.keyText(0), true);
+            if (!cls) {
+                a.errMsg = "Unknown ObjectType specified: " + a.keyText(0);
+                return nullptr;
+            }
+            uint16_t field = 0;
+            int32_t loc = 0;
+            if (!FindFieldForClassByVariableName(cls, key2, field, loc)) {
+                a.errMsg = "Unknown ObjectField specified: " + a.keyText(1);
+                return nullptr;
+            }
+            TSGFieldTypeType type = variableType(cls, field, loc);
+            if (!cls->getBCasePointerClass()) {
+                a.errMsg = "The objecttype " + key1 + " is not stored as part of the base case";
+                return nullptr;
+            }
+            if (GetVmVariableNameManager().TryGetBaseCaseStorage(
+                    cls, TSGFieldTypeRec{field, loc}) == TBCFieldStorage::bcfsNone) {
+                a.errMsg = "The field " + key2 + " for " + key1 +
+                           " is not stored as part of the base case";
+                return nullptr;
+            }
+            if (type != TSGFieldTypeType::SGFieldTypeSingle &&
+                type != TSGFieldTypeType::sgFieldTypeVector) {
+                a.errMsg = "The field " + key2 + " for " + key1 +
+                           " is not a floating point number field so storing the change tolerance "
+                           "is not relevant";
+                return nullptr;
+            }
+            if (TObjectVariableCharacteristic* c =
+                    mgr.UserSpecified.FindObjectVariableChar(cls, field, loc))
+                return c;
+            if (field == 0 || !model.MakeANewOne(a)) return nullptr;
+            return mgr.UserSpecified.AddObjectVariableChar(cls, field, loc);
+        };
+        m.handlers.getListOf = [](TVmGenericDataModel&, const ClassInfo*, TAuxDataFilterMethod how,
+                                  const TVmObject* filter) {
+            TObjectVariableCharacteristicManager& mgr = GetObjectVariableCharacteristicManager();
+            std::vector<TObjectVariableCharacteristic*> all{mgr.GlobalDefaultObjectVarChar.get()};
+            for (int i = 0; i < mgr.UserSpecified.count(); ++i)
+                all.push_back(mgr.UserSpecified.item(i));
+            std::vector<TObjectVariableCharacteristic*> kept;
+            for (auto* c : all)
+                if (TVmGenericDataModel::MeetsAuxFilter(c, how, filter)) kept.push_back(c);
+            std::stable_sort(kept.begin(), kept.end(), [](auto* a, auto* b) {
+                return CompareObjectVariableCharacteristics(*a, *b) < 0;
+            });
+            return std::vector<TVmObject*>(kept.begin(), kept.end());
+        };
+        m.handlers.deleteObject = [](TVmGenericDataModel&, TVmObject* obj) {
+            TObjectVariableCharacteristicManager& mgr = GetObjectVariableCharacteristicManager();
+            if (obj == mgr.GlobalDefaultObjectVarChar.get()) return false;
+            return mgr.UserSpecified.remove(static_cast<TObjectVariableCharacteristic*>(obj));
+        };
+        registerModelWideClass(ModelWideSlot::TObjectVariableCharacteristic, m);
+    }
+}
+
+}  // namespace
+
+void registerCaseModelClasses(Registry&) {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerMonitorClasses();
+    registerSupplementalClasses();
+    registerListClasses();
+}
+
+}  // namespace kx

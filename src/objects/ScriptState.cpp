@@ -1,0 +1,372 @@
+#include "objects/ScriptState.hpp"
+
+#include <atomic>
+#include <cctype>
+#include <filesystem>
+#include <mutex>
+
+#include "core/Captions.hpp"
+#include "objects/CaseDataModel.hpp"
+#include "objects/DataModel.hpp"
+#include "objects/TextUtil.hpp"
+
+namespace kx {
+
+namespace {
+
+std::atomic<uint8_t> gRunning{0};
+std::atomic<uint8_t> gRunMode{0};
+std::atomic<uint8_t> gStopState{0};
+
+std::unique_ptr<TVmDataModel>& globalCase() {
+    static std::unique_ptr<TVmDataModel> c;
+    return c;
+}
+
+struct ScriptFolder {
+    std::mutex mutex;
+    std::string folder;
+    bool set = false;
+};
+
+ScriptFolder& scriptFolder() {
+    static ScriptFolder f;
+    return f;
+}
+
+std::string normalFolder(const std::filesystem::path& p) {
+    std::string s = p.lexically_normal().string();
+    while (s.size() > 1 && s.back() == '/')
+        s.pop_back();
+    return s;
+}
+
+std::string currentFolderLocked(ScriptFolder& f) {
+    if (!f.set) {
+        std::error_code ec;
+        std::filesystem::path cwd = std::filesystem::current_path(ec);
+        f.folder = ec ? std::string("/") : normalFolder(cwd);
+        f.set = true;
+    }
+    return f.folder;
+}
+
+enum class StopResult { Run, Skip, Abort };
+
+// The stop test before each statement.
+StopResult stopTest() {
+    const uint8_t running = ScriptIsRunning();
+    const uint8_t stop = ScriptStopState();
+    if (!((running == 1 && stop == 4) || stop > 4)) return StopResult::Run;
+    return stop == 5 ? StopResult::Skip : StopResult::Abort;
+}
+
+std::string quotedKeyword(const std::string& k) {
+    return "\"" + k + "\".";
+}
+
+const TScriptActionClass* classFor(TVmDataModel& model, const TScriptStatementText& st,
+                                   std::string& error) {
+    const TScriptActionClass* c = findScriptActionClass(st.keyword);
+    if (!c) {
+        error = GetLOGCaption("VmDataModel", "VmS_Log_UnknownScriptCommand") +
+                quotedKeyword(st.keyword);
+        return nullptr;
+    }
+    if (model.ReadingCompleteModelFromAUX && !c->validForCompleteModelLoadFromAux) {
+        error = GetLOGCaption("VmDataModel", "VmS_Log_ScriptCommandNotValidForCompleteModelLoad") +
+                quotedKeyword(st.keyword);
+        return nullptr;
+    }
+    return c;
+}
+
+}  // namespace
+
+uint8_t ScriptIsRunning() {
+    return gRunning.load();
+}
+
+void SetScriptIsRunning(uint8_t value) {
+    gRunning.store(value);
+}
+
+TScriptSubMode ScriptRunMode() {
+    return static_cast<TScriptSubMode>(gRunMode.load());
+}
+
+void SetScriptRunMode(TScriptSubMode value) {
+    gRunMode.store(static_cast<uint8_t>(value));
+}
+
+uint8_t ScriptStopState() {
+    return gStopState.load();
+}
+
+void SetScriptStopState(uint8_t value) {
+    if (value <= 5) gStopState.store(value);
+}
+
+bool ScriptAbort(TScriptSubMode mode) {
+    return ScriptIsRunning() == 1 && ScriptRunMode() == mode && ScriptStopState() == 4;
+}
+
+bool ReadScriptStatementTexts(const std::string& text, TScriptStatementTextList& list, std::string& error) {
+    list.clear();
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    auto skipSpaceAndComments = [&] {
+        while (i < n) {
+            if (std::isspace(static_cast<unsigned char>(text[i]))) {
+                ++i;
+            } else if (text.compare(i, 2, "//") == 0) {
+                while (i < n && text[i] != '\n')
+                    ++i;
+            } else {
+                break;
+            }
+        }
+    };
+    while (true) {
+        skipSpaceAndComments();
+        if (i >= n) return true;
+        std::size_t start = i;
+        TScriptStatementText st;
+        while (i < n && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_'))
+            st.keyword += text[i++];
+        if (st.keyword.empty()) {
+            error = "Script command expected at \"" + text.substr(start, 20) + "\"";
+            return false;
+        }
+        skipSpaceAndComments();
+        if (i < n && text[i] == '(') {
+            ++i;
+            std::string arg;
+            int depth = 0;
+            bool closed = false, inQuote = false, any = false;
+            while (i < n) {
+                char c = text[i++];
+                if (inQuote) {
+                    arg += c;
+                    if (c == '"') inQuote = false;
+                    continue;
+                }
+                if (c == '"') {
+                    inQuote = true;
+                    arg += c;
+                } else if (c == '[' || c == '(') {
+                    ++depth;
+                    arg += c;
+                } else if ((c == ']' || c == ')') && depth > 0) {
+                    --depth;
+                    arg += c;
+                } else if (c == ')') {
+                    closed = true;
+                    break;
+                } else if (c == ',' && depth == 0) {
+                    st.arguments.push_back(objtext::trim(arg));
+                    arg.clear();
+                    any = true;
+                } else {
+                    arg += c;
+                }
+            }
+            if (!closed) {
+                error = "Missing closing parenthesis in script command " + st.keyword;
+                return false;
+            }
+            if (any || !objtext::trim(arg).empty()) st.arguments.push_back(objtext::trim(arg));
+        }
+        skipSpaceAndComments();
+        if (i < n && text[i] == ';') ++i;
+        st.text = objtext::trim(text.substr(start, i - start));
+        list.push_back(std::move(st));
+    }
+}
+
+std::vector<TScriptActionClass>& ScriptActionClasses() {
+    static std::vector<TScriptActionClass> v;
+    return v;
+}
+
+const TScriptActionClass* findScriptActionClass(const std::string& keyword) {
+    for (const TScriptActionClass& c : ScriptActionClasses())
+        if (objtext::sameText(c.keyword, objtext::trim(keyword))) return &c;
+    return nullptr;
+}
+
+bool ValidateScriptStatements(TVmDataModel& model, const TScriptStatementTextList& statements,
+                              std::string& error) {
+    error.clear();
+    bool result = false;
+    for (const TScriptStatementText& st : statements) {
+        StopResult stop = stopTest();
+        if (stop == StopResult::Abort) {
+            error = GetLOGCaption("VmDataModel", "VmS_Log_ScriptCommandsAborted");
+            return false;
+        }
+        if (stop == StopResult::Skip) break;
+        const TScriptActionClass* c = classFor(model, st, error);
+        if (!c) return false;
+        result = c->validate ? c->validate(model, st.arguments, error) : true;
+        if (!result) break;
+    }
+    return result;
+}
+
+bool ExecuteScriptStatements(TVmDataModel& model, const TScriptStatementTextList& statements,
+                             std::vector<std::string>* messages, std::string& error) {
+    error.clear();
+    bool result = true;
+    for (const TScriptStatementText& st : statements) {
+        StopResult stop = stopTest();
+        if (stop == StopResult::Abort) {
+            error = GetLOGCaption("VmDataModel", "VmS_Log_ScriptCommandsAborted");
+            return false;
+        }
+        if (stop == StopResult::Skip) break;
+        const TScriptActionClass* c = classFor(model, st, error);
+        if (c) {
+            if (messages) messages->push_back("Script: " + st.text);
+            result = c->validate ? c->validate(model, st.arguments, error) : true;
+        } else {
+            result = false;
+        }
+        if (!error.empty() && messages)
+            messages->push_back(
+                GetLOGCaption("VmDataModel", result ? "VmS_Log_Warninginscriptactionvalidation"
+                                                    : "VmS_Log_Errorinscriptactionvalidation") +
+                error);
+        if (!result) break;
+        error.clear();
+        std::unique_ptr<TScriptAction> action =
+            c->getScriptAction ? c->getScriptAction(model, st, result, error) : nullptr;
+        if (result) result = action ? action->Apply(model, error) : false;
+        if (!error.empty() && messages)
+            messages->push_back(
+                GetLOGCaption("VmDataModel", "VmS_Log_Errorinscriptactionexecution") + error);
+        if (!result) break;
+    }
+    return result;
+}
+
+bool RunScriptStatementsFromText(TVmDataModel& model, std::vector<std::string>* messages,
+                                 const std::string& text, std::string& error) {
+    TScriptStatementTextList list;
+    std::string parseError;
+    bool parsed = ReadScriptStatementTexts(text, list, parseError);
+    error.clear();
+    bool result = false;
+    if (parsed) {
+        result = ExecuteScriptStatements(model, list, messages, error);
+    } else if (messages) {
+        error = GetLOGCaption("VmDataModelHolder", "VmS_Log_Errorinscriptstatementsdefinition") +
+                parseError;
+        messages->push_back(error);
+    }
+    if (ScriptStopState() == 5) SetScriptStopState(1);
+    return result;
+}
+
+bool ValidateScriptStatementsFromText(TVmDataModel& model, const std::string& text,
+                                      std::string& error) {
+    TScriptStatementTextList list;
+    std::string parseError;
+    error.clear();
+    bool result = false;
+    if (ReadScriptStatementTexts(text, list, parseError))
+        result = ValidateScriptStatements(model, list, error);
+    else
+        error = GetLOGCaption("VmDataModelHolder", "VmS_Log_Errorinscriptstatementsdefinition") +
+                parseError;
+    if (ScriptStopState() == 5) SetScriptStopState(1);
+    return result;
+}
+
+void TVmDataModelHolder::RegisterDataModelClass(const DataModelClass* cls) {
+    list_.push_back(cls);
+}
+
+const ClassInfo* TVmDataModelHolder::findVmObjectClass(const std::string& name,
+                                                       bool includeSubClasses) const {
+    for (const DataModelClass* c : list_)
+        if (const ClassInfo* found = c->findVmObjectClass(name, includeSubClasses)) return found;
+    return nullptr;
+}
+
+const ClassInfo*
+TVmDataModelHolder::findVmObjectClassUntilCertainClassesAreRemovedFromBeingGenerallySupported(
+    const std::string& name, bool returnNil) const {
+    for (const DataModelClass* c : list_)
+        if (const ClassInfo* found =
+                c->findVmObjectClassUntilCertainClassesAreRemovedFromBeingGenerallySupported(
+                    name, returnNil))
+            return found;
+    return nullptr;
+}
+
+const ClassInfo* TVmDataModelHolder::FindClassFromSimpleString(const std::string& text) const {
+    std::vector<std::string> tokens = objtext::splitQuoted(objtext::trim(text), ' ', '"');
+    for (std::string t : tokens) {
+        t = objtext::trim(t);
+        if (t.empty()) continue;
+        if (t.size() > 1 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
+        return findVmObjectClass(objtext::trim(t), false);
+    }
+    return nullptr;
+}
+
+const TScriptActionClass* TVmDataModelHolder::findScriptActionClass(
+    const std::string& keyword) const {
+    return kx::findScriptActionClass(keyword);
+}
+
+TVmDataModelHolder& GetDataModelHolder() {
+    static TVmDataModelHolder h;
+    return h;
+}
+
+TVmDataModel* GetGlobalPowerSystem() {
+    return globalCase().get();
+}
+void SetGlobalPowerSystem(std::unique_ptr<TVmDataModel> model) {
+    globalCase() = std::move(model);
+}
+void FreeGlobalPowerSystem() {
+    globalCase().reset();
+}
+
+std::string ScriptCurrentDirectory() {
+    ScriptFolder& f = scriptFolder();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    return currentFolderLocked(f);
+}
+
+void SetScriptCurrentDirectory(const std::string& folder) {
+    ScriptFolder& f = scriptFolder();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    std::filesystem::path p(folder);
+    if (p.is_relative()) p = std::filesystem::path(currentFolderLocked(f)) / p;
+    f.folder = normalFolder(p);
+    f.set = true;
+}
+
+std::string ResolveScriptPath(const std::string& name) {
+    if (name.empty()) return name;
+    std::filesystem::path p(name);
+    if (p.is_absolute()) return name;
+    return (std::filesystem::path(ScriptCurrentDirectory()) / p).string();
+}
+
+std::string ScriptPathFolder(const std::string& name) {
+    std::size_t k = name.find_last_of('/');
+    if (k == std::string::npos) return {};
+    return k == 0 ? std::string("/") : name.substr(0, k);
+}
+
+std::string ScriptPathFileName(const std::string& name) {
+    std::size_t k = name.find_last_of('/');
+    return k == std::string::npos ? name : name.substr(k + 1);
+}
+
+}  // namespace kx

@@ -1,0 +1,131 @@
+#pragma once
+// Script execution state (read from any thread: an abort is requested from
+// the user interface), the script folder, the data-model holder, the global case object and
+// the running of script statements on a data model. Script commands are
+// classes of the auxiliary-file subsystem; the least of their interface that
+// running statements needs is declared here (TScriptAction).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "objects/ObjectTypes.hpp"
+
+namespace kx {
+
+class DataModelClass;
+class TVmDataModel;
+
+enum class TScriptSubMode : uint8_t {
+    ssmNone,
+    ssmPF,
+    ssmOPF,
+    ssmCTG,
+    ssmATC,
+    ssmFault,
+    ssmPV,
+    ssmQV
+};
+
+uint8_t ScriptIsRunning();
+TScriptSubMode ScriptRunMode();
+uint8_t ScriptStopState();
+void SetScriptIsRunning(uint8_t value);
+void SetScriptRunMode(TScriptSubMode value);
+// Stores values up to 5; larger values are ignored.
+void SetScriptStopState(uint8_t value);
+// True when a script runs (1), is in `mode` and an abort was requested (4).
+bool ScriptAbort(TScriptSubMode mode);
+
+// One parsed statement: its keyword, its arguments and its full text.
+struct TScriptStatementText {
+    std::string keyword;
+    std::vector<std::string> arguments;
+    std::string text;
+};
+using TScriptStatementTextList = std::vector<TScriptStatementText>;
+
+// Parses "Keyword(arg, arg, ...);" statements ("//" comments, quoted
+// arguments); false with the reason when the text does not parse.
+bool ReadScriptStatementTexts(const std::string& text, TScriptStatementTextList& list, std::string& error);
+
+// A script command.
+class TScriptAction {
+  public:
+    virtual ~TScriptAction() = default;
+    virtual bool Apply(TVmDataModel& model, std::string& error) = 0;
+};
+
+// The class of a script command, registered by the command's unit.
+struct TScriptActionClass {
+    std::string keyword;
+    bool validForCompleteModelLoadFromAux = true;
+    std::function<bool(TVmDataModel&, const std::vector<std::string>&, std::string&)> validate;
+    std::function<std::unique_ptr<TScriptAction>(TVmDataModel&, const TScriptStatementText&,
+                                                 bool& valid, std::string& error)>
+        getScriptAction;
+};
+
+// The process-wide list of registered script-command classes.
+std::vector<TScriptActionClass>& ScriptActionClasses();
+const TScriptActionClass* findScriptActionClass(const std::string& keyword);
+
+bool ValidateScriptStatements(TVmDataModel& model, const TScriptStatementTextList& statements,
+                              std::string& error);
+bool ExecuteScriptStatements(TVmDataModel& model, const TScriptStatementTextList& statements,
+                             std::vector<std::string>* messages, std::string& error);
+bool RunScriptStatementsFromText(TVmDataModel& model, std::vector<std::string>* messages,
+                                 const std::string& text, std::string& error);
+bool ValidateScriptStatementsFromText(TVmDataModel& model, const std::string& text,
+                                      std::string& error);
+
+// The data-model holder: lets low-level units find object classes by name
+// among the registered data-model classes.
+class TVmDataModelHolder {
+  public:
+    void RegisterDataModelClass(const DataModelClass* cls);
+    const ClassInfo* findVmObjectClass(const std::string& name, bool includeSubClasses) const;
+    const ClassInfo* findVmObjectClassUntilCertainClassesAreRemovedFromBeingGenerallySupported(
+        const std::string& name, bool returnNil) const;
+    const ClassInfo* FindClassFromSimpleString(const std::string& text) const;
+    const TScriptActionClass* findScriptActionClass(const std::string& keyword) const;
+
+  private:
+    std::vector<const DataModelClass*> list_;
+};
+TVmDataModelHolder& GetDataModelHolder();
+
+// The global case object.
+TVmDataModel* GetGlobalPowerSystem();
+void SetGlobalPowerSystem(std::unique_ptr<TVmDataModel> model);
+void FreeGlobalPowerSystem();
+
+// ---- The script folder --------------------------------------------------------
+
+// The folder (absolute, no trailing separator except for the root); at first
+// use the process's working directory.
+std::string ScriptCurrentDirectory();
+// Sets the folder without checking it; a relative folder is taken relative
+// to the present script folder.
+void SetScriptCurrentDirectory(const std::string& folder);
+// The name made absolute against the script folder ("" stays "").
+std::string ResolveScriptPath(const std::string& name);
+// The folder part of a name ("" when it has none) and the name without it.
+std::string ScriptPathFolder(const std::string& name);
+std::string ScriptPathFileName(const std::string& name);
+
+// Remembers the script folder and puts it back when it goes away.
+class ScriptDirectoryKeeper {
+  public:
+    ScriptDirectoryKeeper() : saved_(ScriptCurrentDirectory()) {}
+    ~ScriptDirectoryKeeper() { SetScriptCurrentDirectory(saved_); }
+    ScriptDirectoryKeeper(const ScriptDirectoryKeeper&) = delete;
+    ScriptDirectoryKeeper& operator=(const ScriptDirectoryKeeper&) = delete;
+    const std::string& saved() const { return saved_; }
+
+  private:
+    std::string saved_;
+};
+
+}  // namespace kx

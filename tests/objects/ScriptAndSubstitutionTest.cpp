@@ -1,0 +1,162 @@
+// Script state and statements, and model-field substitution in texts and
+// file names.
+#include <gtest/gtest.h>
+
+#include "ObjectTestSupport.hpp"
+#include "core/Exception.hpp"
+#include "objects/CaseDataModel.hpp"
+#include "objects/ScriptState.hpp"
+
+namespace kx::test {
+namespace {
+
+class RecordingAction : public TScriptAction {
+  public:
+    explicit RecordingAction(std::vector<std::string>& log, std::string what)
+        : log_(log), what_(std::move(what)) {}
+    bool Apply(TVmDataModel&, std::string&) override {
+        log_.push_back(what_);
+        if (what_ == "stop") SetScriptStopState(5);
+        return true;
+    }
+
+  private:
+    std::vector<std::string>& log_;
+    std::string what_;
+};
+
+class ScriptTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ensureRegistered();
+        static bool once = false;
+        if (!once) {
+            once = true;
+            TScriptActionClass note;
+            note.keyword = "Note";
+            note.validForCompleteModelLoadFromAux = false;
+            note.validate = [](TVmDataModel&, const std::vector<std::string>& args,
+                               std::string& e) {
+                if (args.empty()) e = "needs an argument";
+                return !args.empty();
+            };
+            note.getScriptAction = [](TVmDataModel&, const TScriptStatementText& st, bool& valid,
+                                      std::string&) {
+                valid = true;
+                return std::unique_ptr<TScriptAction>(
+                    new RecordingAction(applied(), st.arguments[0]));
+            };
+            ScriptActionClasses().push_back(note);
+        }
+        applied().clear();
+        SetScriptIsRunning(0);
+        SetScriptStopState(0);
+    }
+    void TearDown() override { SetScriptStopState(0); }
+    static std::vector<std::string>& applied() {
+        static std::vector<std::string> v;
+        return v;
+    }
+};
+
+TEST_F(ScriptTest, StopStateAndAbortTest) {
+    SetScriptStopState(3);
+    SetScriptStopState(6);
+    EXPECT_EQ(ScriptStopState(), 3);
+    SetScriptIsRunning(1);
+    SetScriptRunMode(TScriptSubMode::ssmPF);
+    SetScriptStopState(4);
+    EXPECT_TRUE(ScriptAbort(TScriptSubMode::ssmPF));
+    EXPECT_FALSE(ScriptAbort(TScriptSubMode::ssmCTG));
+}
+
+TEST_F(ScriptTest, StatementsRunUntilAStopRequest) {
+    TVmDataModel model;
+    std::vector<std::string> messages;
+    std::string error;
+    EXPECT_TRUE(
+        RunScriptStatementsFromText(model, &messages, "Note(a); // c\nNote(\"b, c\");", error));
+    EXPECT_EQ(applied(), (std::vector<std::string>{"a", "\"b, c\""}));
+    EXPECT_EQ(messages[0], "Script: Note(a);");
+    applied().clear();
+    EXPECT_TRUE(RunScriptStatementsFromText(model, nullptr, "Note(stop); Note(after);", error));
+    EXPECT_EQ(applied(), std::vector<std::string>{"stop"});
+    EXPECT_EQ(ScriptStopState(), 1);
+    EXPECT_TRUE(error.empty());
+}
+
+TEST_F(ScriptTest, UnknownCommandsParseErrorsAndModelLoads) {
+    TVmDataModel model;
+    std::string error;
+    EXPECT_FALSE(RunScriptStatementsFromText(model, nullptr, "Nothing(1);", error));
+    EXPECT_EQ(error, "LOG::VmDataModel_VmS_Log_UnknownScriptCommand\"Nothing\".");
+    EXPECT_FALSE(RunScriptStatementsFromText(model, nullptr, "Note(1", error));
+    EXPECT_TRUE(error.empty());
+    std::vector<std::string> messages;
+    EXPECT_FALSE(RunScriptStatementsFromText(model, &messages, "Note(1", error));
+    EXPECT_NE(error.find("VmS_Log_Errorinscriptstatementsdefinition"), std::string::npos);
+    model.ReadingCompleteModelFromAUX = true;
+    EXPECT_FALSE(ValidateScriptStatementsFromText(model, "Note(1);", error));
+    EXPECT_NE(error.find("ScriptCommandNotValidForCompleteModelLoad"), std::string::npos);
+    model.ReadingCompleteModelFromAUX = false;
+    SetScriptStopState(5);
+    EXPECT_FALSE(ValidateScriptStatementsFromText(model, "Note(1);", error));
+    SetScriptIsRunning(1);
+    SetScriptStopState(4);
+    EXPECT_FALSE(ExecuteScriptStatements(model, {{"Note", {"x"}, "Note(x)"}}, nullptr, error));
+    EXPECT_EQ(error, "LOG::VmDataModel_VmS_Log_ScriptCommandsAborted");
+    SetScriptIsRunning(4);
+    EXPECT_TRUE(ExecuteScriptStatements(model, {{"Note", {"x"}, "Note(x)"}}, nullptr, error));
+}
+
+TEST(ModelFieldSubstitution, TokensAreReplacedOrDropped) {
+    ensureRegistered();
+    TestModel model;
+    TGen* g = model.addGen(5, "1");
+    g->SetCustomString(0, "Unit A");
+    EXPECT_EQ(model.ModifyStringWithSpecial("x@modelfield  <Gen '5' '1' CustomString>y", false),
+              "xUnit Ay");
+    EXPECT_EQ(
+        model.ModifyStringWithSpecial(
+            "@MODELFIELD<\"Gen\" 5 1 CustomString>-@MODELFIELD<Gen 5 1 GenNumber:3:0>", false),
+        "Unit A-  5");
+    // A token that names nothing disappears; a token right behind it is
+    // still replaced.
+    EXPECT_EQ(model.ModifyStringWithSpecial(
+                  "a@MODELFIELD<Gen 9 9 GenID>@MODELFIELD<Gen 5 1 GenNumber:1:0>b", false),
+              "a5b");
+    EXPECT_EQ(model.ModifyStringWithSpecial("a@MODELFIELD x<Gen 5 1 GenID>", false),
+              "a@MODELFIELD x<Gen 5 1 GenID>");
+    EXPECT_EQ(model.ModifyStringWithSpecial("@MODELFIELD<Gen 5 '1' \"Gen>ID\">", false), "");
+}
+
+TEST(ModelFieldSubstitution, FileNamesStayInTheirFolder) {
+    ensureRegistered();
+    TestModel model;
+    TGen* g = model.addGen(5, "1");
+    g->SetCustomString(0, "Unit:A");
+    EXPECT_EQ(model.ModifyStringWithSpecial("/out/r_@MODELFIELD<Gen 5 1 CustomString>.txt", true),
+              "/out/r_Unit_A.txt");
+    for (const char* evil : {"../../etc/passwd", "/etc/passwd", "..", "a/../../b", "..\\..\\x"}) {
+        g->SetCustomString(0, evil);
+        std::string result;
+        try {
+            result = model.ModifyStringWithSpecial("/out/@MODELFIELD<Gen 5 1 CustomString>", true);
+        } catch (const Exception&) {
+            continue;
+        }
+        EXPECT_EQ(result.rfind("/out/", 0), 0u) << evil;
+        EXPECT_EQ(result.find('/', 5), std::string::npos) << evil << " -> " << result;
+        EXPECT_NE(result.substr(5), "..") << evil;
+    }
+    EXPECT_TRUE(TVmGenericDataModel::ValidateFileNameModifyStringWithSpecial(
+        "/out/@MODELFIELD<Gen \"a<b\">.txt", false));
+    EXPECT_FALSE(TVmGenericDataModel::ValidateFileNameModifyStringWithSpecial(
+        "/out/@MODELFIELD<Gen 5.txt", false));
+    EXPECT_FALSE(
+        TVmGenericDataModel::ValidateFileNameModifyStringWithSpecial("/out/a*.txt", false));
+    EXPECT_TRUE(TVmGenericDataModel::ValidateFileNameModifyStringWithSpecial("/out/a*.txt", true));
+}
+
+}  // namespace
+}  // namespace kx::test
