@@ -1,6 +1,7 @@
 // Registration of the tools' option classes and application classes.
 #include "objects/AppOptions.hpp"
 #include "objects/AppOptionsClasses.hpp"
+#include "objects/MonitorsAlarms.hpp"
 #include "objects/OptionsOPF.hpp"
 #include "objects/OptionsScale.hpp"
 #include "objects/Registry.hpp"
@@ -19,6 +20,7 @@ void registerApplicationOptions(Registry& r) {
     registerOPFOptions(r);
     registerScaleOptions(r);
     registerApplicationClasses(r);
+    registerMonitorClasses(r);
 }
 
 }  // namespace kx
