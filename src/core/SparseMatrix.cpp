@@ -82,31 +82,6 @@ void checkWritten(const std::ostream& F) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// TMathUnitIntegerList
-
-void TMathUnitIntegerList::Add(int32_t value) {
-    auto* e = new TMathUnitIntegerListElement;
-    e->value = value;
-    if (tail_) {
-        tail_->next = e;
-    } else {
-        Head = e;
-    }
-    tail_ = e;
-    ++Count;
-}
-
-void TMathUnitIntegerList::Clear() {
-    while (Head) {
-        auto* n = Head->next;
-        delete Head;
-        Head = n;
-    }
-    tail_ = nullptr;
-    Count = 0;
-}
-
-// ---------------------------------------------------------------------------
 // TMatEle
 
 void TMatEle::IncLocSym(double tvalue) {
@@ -1392,8 +1367,8 @@ void TSparMat::SMFactorPathAdd(int32_t TheRow, bool Initialize) {
 void TSparMat::SMFactorPathBuild(const TMathUnitIntegerList* RowList) {
     if (!RowList) return;
     bool firstEntry = true;
-    for (auto* e = RowList->Head; e; e = e->next) {
-        SMFactorPathAdd(e->value, firstEntry);
+    for (auto* e = RowList->Head; e; e = e->Next) {
+        SMFactorPathAdd(e->TheInt, firstEntry);
         firstEntry = false;
     }
 }

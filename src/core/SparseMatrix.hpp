@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/Exception.hpp"
+#include "core/SparseVectorPath.hpp"
 
 namespace kx {
 
@@ -32,30 +33,6 @@ class TVmBVector;
 class ESparseMatrixError : public Exception {
   public:
     using Exception::Exception;
-};
-
-// Singly linked list of 32-bit integers of the math unit (row lists handed to
-// the factor-path builder).
-struct TMathUnitIntegerListElement {
-    int32_t value = 0;
-    TMathUnitIntegerListElement* next = nullptr;
-};
-
-class TMathUnitIntegerList {
-  public:
-    TMathUnitIntegerList() = default;
-    TMathUnitIntegerList(const TMathUnitIntegerList&) = delete;
-    TMathUnitIntegerList& operator=(const TMathUnitIntegerList&) = delete;
-    ~TMathUnitIntegerList() { Clear(); }
-
-    int32_t Count = 0;
-    TMathUnitIntegerListElement* Head = nullptr;
-
-    void Add(int32_t value);
-    void Clear();
-
-  private:
-    TMathUnitIntegerListElement* tail_ = nullptr;
 };
 
 // One matrix element.

@@ -36,6 +36,31 @@ class TSparseVectorPath : public TObject {
     PathPtr PathEnd = nullptr;
 };
 
+// An ascending chain of distinct integers (for example the rows gathered
+// while a matrix is built). Callers walk it from Head through Next; the list
+// owns its elements.
+class TMathUnitIntegerListElement : public TObject {
+  public:
+    int32_t TheInt = 0;
+    TMathUnitIntegerListElement* Next = nullptr;
+};
+
+class TMathUnitIntegerList : public TObject {
+  public:
+    TMathUnitIntegerList() = default;
+    ~TMathUnitIntegerList() override { Clear(); }
+    TMathUnitIntegerList(const TMathUnitIntegerList&) = delete;
+    TMathUnitIntegerList& operator=(const TMathUnitIntegerList&) = delete;
+
+    // Links the value in at its ascending place; nothing when it is there.
+    void Add(int32_t theInt);
+    bool Find(int32_t theInt) const;
+    void Clear();
+
+    int32_t Count = 0;
+    TMathUnitIntegerListElement* Head = nullptr;
+};
+
 // One entry of a sparse complex vector.
 class TSparseVectorElement : public TObject {
   public:

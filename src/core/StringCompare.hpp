@@ -13,21 +13,20 @@
 
 #include "core/ObjectHashTable.hpp"
 
+#include "platform/TextCodec.hpp"
+
 namespace kx {
 
 // ---- UTF-8 helpers ---------------------------------------------------------
 
-// Decodes the character at byte offset pos and advances pos past it. A byte
-// that does not start a well-formed sequence is returned as U+FFFD and
-// consumes one byte, so every byte of the text is visited exactly once.
-char32_t decodeUtf8(std::string_view text, std::size_t& pos);
-// Appends the UTF-8 form of a character (U+FFFD for a value that is not a
-// Unicode scalar value).
-void appendUtf8(std::string& out, char32_t c);
+// The UTF-8 helpers of the platform's text codec: decodeUtf8 returns U+FFFD
+// for a byte that does not start a well-formed sequence and consumes one
+// byte; appendUtf8 writes U+FFFD for a value that is not a scalar value.
+using platform::appendUtf8;
+using platform::decodeUtf8;
+using platform::utf16ToUtf8;
+using platform::utf8ToUtf16;
 std::string utf8Of(char32_t c);
-// The UTF-16 code units of a UTF-8 text.
-std::u16string utf8ToUtf16(std::string_view text);
-std::string utf16ToUtf8(std::u16string_view text);
 
 // ---- White space -----------------------------------------------------------
 

@@ -7,19 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/GlobalEnums.hpp"
 #include "objects/VmObject.hpp"
 
 namespace kx {
 
 class TStream;
-
-enum class TTSMonitorValueMeaning : uint8_t {
-    tsmvmActual,
-    tsmvmPercent,
-    tsmvmActualDeviation,
-    tsmvmPercentDeviation,
-    tsmvmDerivative
-};
 
 class TCategoryMonitorList {
   public:

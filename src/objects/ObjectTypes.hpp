@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/FieldList.hpp"
+#include "core/GlobalEnums.hpp"
 
 namespace kx {
 
@@ -27,9 +28,6 @@ enum class TSGFieldTypeType : uint8_t {
 // A class reference: the descriptor of an object class.
 using TVmObjectClass = const ClassInfo*;
 
-// The view in which field values are shown.
-enum class TOutputType : uint8_t { otPresent, otBase, otDiff, otRealTime, otChange };
-
 enum class TDataMaintainerSupport : uint8_t { dmsupNo, dmsupYes, dmsupYesClassAlwaysInherit };
 
 enum class TSubObjectClassKind : uint8_t {
@@ -39,16 +37,6 @@ enum class TSubObjectClassKind : uint8_t {
     socRequiredSeparateList
 };
 
-enum class TVmEquipmentTransferStatus : uint8_t {
-    etsSuccess,
-    etsSameOrgDest,
-    etsOriginNil,
-    etsDestinationNil,
-    etsDuplicateTerminals
-};
-
-enum class TVmAssociationType : uint8_t { assocNone, assocPhysicallyConnectedTo };
-
 enum class TGeoProjectionType : uint8_t {
     gpt_SimpleConic,
     gpt_AlbersConic,
@@ -57,19 +45,6 @@ enum class TGeoProjectionType : uint8_t {
     gpt_AlaskaAlbersConic,
     gpt_WebMercator,
     gpt_MercatorEllipsoid
-};
-
-// The kind of identification a caller asks of an object.
-enum class TIDType : uint8_t {
-    idName,
-    idNum,
-    idNameNum,
-    idNumName,
-    idNameKV,
-    idNumKV,
-    idNameNumKV,
-    idNumNameKV,
-    idLabel
 };
 
 // How a field's base-case value is stored.

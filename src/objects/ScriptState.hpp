@@ -10,23 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "core/GlobalEnums.hpp"
 #include "objects/ObjectTypes.hpp"
 
 namespace kx {
 
 class DataModelClass;
 class TVmDataModel;
-
-enum class TScriptSubMode : uint8_t {
-    ssmNone,
-    ssmPF,
-    ssmOPF,
-    ssmCTG,
-    ssmATC,
-    ssmFault,
-    ssmPV,
-    ssmQV
-};
 
 uint8_t ScriptIsRunning();
 TScriptSubMode ScriptRunMode();
@@ -48,7 +38,8 @@ using TScriptStatementTextList = std::vector<TScriptStatementText>;
 
 // Parses "Keyword(arg, arg, ...);" statements ("//" comments, quoted
 // arguments); false with the reason when the text does not parse.
-bool ReadScriptStatementTexts(const std::string& text, TScriptStatementTextList& list, std::string& error);
+bool ReadScriptStatementTexts(const std::string& text, TScriptStatementTextList& list,
+                              std::string& error);
 
 // A script command.
 class TScriptAction {

@@ -113,6 +113,24 @@ TEST(SparseVectorPath, WalksBothWays) {
     EXPECT_EQ(e.Value.im, -2.0);
 }
 
+TEST(MathUnitIntegerList, KeepsDistinctValuesAscending) {
+    TMathUnitIntegerList list;
+    EXPECT_FALSE(list.Find(5));
+    for (int32_t v : {5, 3, 9, 3})
+        list.Add(v);
+    std::vector<int32_t> chain;
+    for (auto* e = list.Head; e; e = e->Next)
+        chain.push_back(e->TheInt);
+    EXPECT_EQ(chain, (std::vector<int32_t>{3, 5, 9}));
+    EXPECT_EQ(list.Count, 3);
+    EXPECT_TRUE(list.Find(5));
+    EXPECT_FALSE(list.Find(4));
+    EXPECT_FALSE(list.Find(10));
+    list.Clear();
+    EXPECT_EQ(list.Head, nullptr);
+    EXPECT_EQ(list.Count, 0);
+}
+
 std::vector<int32_t> entries(const TVmIVector& v) {
     return std::vector<int32_t>(v.Vector(), v.Vector() + v.Count());
 }
