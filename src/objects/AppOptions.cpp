@@ -11,11 +11,13 @@
 
 namespace kx {
 
+#ifndef KX_OPTIONS_BASE_DECLARED_BY_OBJECT_BASE
 KX_VM_CLASS_DEFINE(TApplicationOptions, TVmObject)
 
 bool TApplicationOptions::validate(std::string& /*errMsg*/) const {
     return true;
 }
+#endif
 
 VmPtr<TApplicationOptions> TApplicationOptionsClass::createInstance() const {
     if (!create) return nullptr;
@@ -46,12 +48,42 @@ void RegisterOptionsClass(const TApplicationOptionsClass& cls, int type) {
     if (type < 0 || type >= kVmAppTypeCount) return;
     optionsRegistry().byType[static_cast<std::size_t>(type)] =
         std::make_unique<TApplicationOptionsClass>(cls);
+#ifdef KX_OPTIONS_BASE_DECLARED_BY_OBJECT_BASE
+    // The object base keeps a table of its own for the option sets it
+    // declares; it learns of these classes as well.
+    RegisterOptionsClass(
+        static_cast<uint8_t>(type),
+        OptionClassEntry{cls.info, cls.initFieldsFromFactory, cls.resetCaseSpecificOptions});
+#endif
 }
 
 const TApplicationOptionsClass* ApplicationOptionsClassByType(TVmAppType type) {
     int i = vmAppTypeIndex(type);
     if (i < 0 || i >= kVmAppTypeCount) return nullptr;
-    return optionsRegistry().byType[static_cast<std::size_t>(i)].get();
+    auto& slot = optionsRegistry().byType[static_cast<std::size_t>(i)];
+#ifdef KX_OPTIONS_BASE_DECLARED_BY_OBJECT_BASE
+    // A class entered only in the object base's table: described from there.
+    if (!slot)
+        if (const OptionClassEntry* e = optionsClass(static_cast<uint8_t>(i)))
+            if (e->cls) {
+                TApplicationOptionsClass c;
+                c.info = e->cls;
+                const ClassInfo* info = e->cls;
+                c.create = [info]() -> VmPtr<TApplicationOptions> {
+                    std::unique_ptr<TVmObject> o = info->create();
+                    auto* opt = dynamic_cast<TApplicationOptions*>(o.get());
+                    if (!opt) return nullptr;
+                    o.release();
+                    VmPtr<TApplicationOptions> p(opt);
+                    p->initFields();
+                    return p;
+                };
+                c.initFieldsFromFactory = e->initFieldsFromFactory;
+                c.resetCaseSpecificOptions = e->resetCaseSpecificOptions;
+                slot = std::make_unique<TApplicationOptionsClass>(std::move(c));
+            }
+#endif
+    return slot.get();
 }
 
 const TApplicationOptionsClass* ApplicationOptionsClassOf(const ClassInfo* info) {

@@ -52,19 +52,25 @@ struct TApplicationOptionsClass {
     VmPtr<TApplicationOptions> createInstance() const;
 };
 
-// The base of every option class.
+// The base of every option class: a TVmObject that adds no state and the
+// operations initFields (after construction) and validate (whether the
+// current values may be used; the base answers true). The object base may
+// declare it for its own option sets; the declaration is then taken from
+// there.
+#if __has_include("objects/ApplicationOptions.hpp")
+#define KX_OPTIONS_BASE_DECLARED_BY_OBJECT_BASE 1
+}  // namespace kx
+#include "objects/ApplicationOptions.hpp"
+namespace kx {
+#else
 class TApplicationOptions : public TVmObject {
     KX_VM_CLASS(TApplicationOptions)
   public:
     TApplicationOptions() = default;
-    // Runs after construction (the virtual constructor calls it); base: nothing.
     virtual void initFields() {}
-    // Whether the current values may be used; base: true, errMsg unchanged.
     virtual bool validate(std::string& errMsg) const;
-    // Class-level operations of the base: nothing.
-    static void initFieldsFromFactory() {}
-    static void resetCaseSpecificOptions() {}
 };
+#endif
 
 // Builds the class reference of an option class T with static
 // initFieldsFromFactory() and resetCaseSpecificOptions(). `Record` is the

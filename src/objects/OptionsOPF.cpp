@@ -84,12 +84,10 @@ const TOPFDefaults& OPFFactorySettings() {
 }
 
 void TOPFOptions::resetCaseSpecificOptions() {
-    TApplicationOptions::resetCaseSpecificOptions();
     OPFDefaults() = OPFFactorySettings();
 }
 
 void TOPFOptions::initFieldsFromFactory() {
-    TApplicationOptions::initFieldsFromFactory();
     resetCaseSpecificOptions();
 }
 

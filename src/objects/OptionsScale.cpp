@@ -24,12 +24,9 @@ const TScaleDefaults& ScaleFactorySettings() {
     return f;
 }
 
-void TScaleOptions::resetCaseSpecificOptions() {
-    TApplicationOptions::resetCaseSpecificOptions();
-}
+void TScaleOptions::resetCaseSpecificOptions() {}
 
 void TScaleOptions::initFieldsFromFactory() {
-    TApplicationOptions::initFieldsFromFactory();
     resetCaseSpecificOptions();
     ScaleDefaults() = ScaleFactorySettings();
 }
