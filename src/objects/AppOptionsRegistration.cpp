@@ -2,6 +2,7 @@
 #include "objects/AppOptions.hpp"
 #include "objects/AppOptionsClasses.hpp"
 #include "objects/MonitorsAlarms.hpp"
+#include "objects/OptionsCTG.hpp"
 #include "objects/OptionsOPF.hpp"
 #include "objects/OptionsScale.hpp"
 #include "objects/Registry.hpp"
@@ -18,6 +19,7 @@ void InitServerOptionsFromFactory() {
 void registerApplicationOptions(Registry& r) {
     r.addClass(TApplicationOptions::Class());
     registerOPFOptions(r);
+    registerCTGOptions(r);
     registerScaleOptions(r);
     registerApplicationClasses(r);
     registerMonitorClasses(r);

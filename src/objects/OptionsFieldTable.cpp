@@ -6,6 +6,7 @@
 #include "objects/AppOptions.hpp"
 #include "objects/FieldCaptions.hpp"
 #include "objects/GlobalFields.hpp"
+#include "objects/SimAppRecords.hpp"
 #include "objects/TextUtil.hpp"
 #include "objects/VmObject.hpp"
 
@@ -40,7 +41,7 @@ struct FieldGroup {
 std::string availText(const FieldGroup& g, const TOptionEntry& e, const ClassInfo& self) {
     switch (e.avail) {
         case TOptionAvail::CaptionTable:
-            return GetObjectFieldCaption(self, g.field, e.loc);
+            return GetObjectFieldCaption(e.captionClass ? *e.captionClass : self, g.field, e.loc);
         case TOptionAvail::DefaultHeader:
             return DefaultFieldColumnHeader(g.field);
         case TOptionAvail::Fixed:
@@ -157,14 +158,18 @@ void TOptionFieldTable::install() {
         d.header = [g](const ClassInfo& self, int32_t loc, TVmGenericDataModel*) -> std::string {
             const TOptionEntry* e = g->at(loc);
             if (e && !e->header.empty()) return e->header;
-            if (g->captionTexts) return GetObjectHeaderCaption(self, g->field, loc);
+            if (g->captionTexts)
+                return GetObjectHeaderCaption(e && e->captionClass ? *e->captionClass : self,
+                                              g->field, loc);
             if (e && e->avail == TOptionAvail::Fixed) return e->caption;
             return DefaultFieldColumnHeader(g->field);
         };
         d.description = [g](const ClassInfo& self, int32_t loc) -> std::string {
             const TOptionEntry* e = g->at(loc);
             if (e && !e->description.empty()) return e->description;
-            if (g->captionTexts) return GetObjectDescriptionCaption(self, g->field, loc);
+            if (g->captionTexts)
+                return GetObjectDescriptionCaption(e && e->captionClass ? *e->captionClass : self,
+                                                   g->field, loc);
             int32_t m = 0;
             return self.SGGetFieldAvail(g->field, loc, m, nullptr);
         };
@@ -256,6 +261,15 @@ int keywordIndex(const std::string& text, const std::vector<std::string>& keywor
 
 std::string upTrim(const std::string& text) {
     return objtext::upperTrim(text);
+}
+
+double SystemMVABase() {
+    float base = SimSolutionDefaults().PerUnitBase;
+    return base > 0 ? static_cast<double>(base) : 100.0;
+}
+
+double SystemMVABaseInDisplayUnits() {
+    return SystemMVABase() * (SimEnvironmentDefaults().UnitsForDisplay == 1 ? 1000.0 : 1.0);
 }
 
 void declareOptionField(uint16_t field, const std::string& name, const std::string& caption,

@@ -45,6 +45,9 @@ struct TOptionEntry {
     std::string header;       // fixed column header; empty: by the caption source
     std::string description;  // fixed description; empty: by the caption source
     bool allowBlanks = false;
+    // The class whose caption-table entries give the texts (the asking
+    // class when null).
+    const ClassInfo* captionClass = nullptr;
 
     TOptionEntry& withLevel(int32_t l) {
         level = l;
@@ -138,6 +141,12 @@ std::function<bool(const std::string&, std::string&)> alwaysText(
 int keywordIndex(const std::string& text, const std::vector<std::string>& keywords);
 // The upper-cased, trimmed text.
 std::string upTrim(const std::string& text);
+
+// The case's per-unit MVA base (the solution options' base; 100 while the
+// options hold no value yet), and the same in the display units (times 1000
+// while power is shown in kW).
+double SystemMVABase();
+double SystemMVABaseInDisplayUnits();
 
 // Declares a row of the global field table, keeping an existing row that
 // another part of the program declared under another name.

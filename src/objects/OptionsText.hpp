@@ -25,6 +25,10 @@ class TOptionText {
         set(std::move(text));
         return *this;
     }
+    TOptionText& operator=(const char* text) {
+        set(text ? text : "");
+        return *this;
+    }
 
     std::string get() const {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -3,7 +3,9 @@
 // classes registered once per test binary.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "ObjectTestSupport.hpp"
 #include "objects/AppOptions.hpp"
@@ -11,7 +13,18 @@
 
 namespace kx::test {
 
+// Registers the object base and the option classes. While the program has
+// no solution options of its own, a stand-in offering the solution-option
+// fields as texts takes their place.
 void ensureOptionsRegistered();
+
+class TTestSolutionOptions : public TApplicationOptions {
+    KX_VM_CLASS(TTestSolutionOptions)
+  public:
+    static std::map<std::pair<uint16_t, int32_t>, std::string>& values();
+    static void initFieldsFromFactory() { values().clear(); }
+    static void resetCaseSpecificOptions() {}
+};
 
 // The text of a field of an object, trimmed.
 std::string fieldText(const TVmObject& obj, uint16_t field, int32_t loc = 0, int32_t digits = 0,
