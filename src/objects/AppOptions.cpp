@@ -8,6 +8,9 @@
 #include "objects/FieldListText.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/TextUtil.hpp"
+#if __has_include("objects/SimSolutionOptions.hpp")
+#include "objects/SimSolutionOptions.hpp"
+#endif
 
 namespace kx {
 
@@ -80,6 +83,26 @@ const TApplicationOptionsClass* ApplicationOptionsClassByType(TVmAppType type) {
                 };
                 c.initFieldsFromFactory = e->initFieldsFromFactory;
                 c.resetCaseSpecificOptions = e->resetCaseSpecificOptions;
+#if __has_include("objects/SimSolutionOptions.hpp")
+                if (type == TVmAppType::vmaSOL) {
+                    // The solution options' record and the jumper threshold
+                    // beside it, copied whole.
+                    struct Saved {
+                        TSimSolutionDefaults record;
+                        double zbr;
+                    };
+                    c.saveValues = []() -> std::shared_ptr<const void> {
+                        return std::make_shared<const Saved>(
+                            Saved{SimSolutionDefaults(), TSimSolutionOptions::getZBRThreshold()});
+                    };
+                    c.restoreValues = [](const void* p) {
+                        if (!p) return;
+                        const auto* saved = static_cast<const Saved*>(p);
+                        SimSolutionDefaults() = saved->record;
+                        SetJumperThreshold(saved->zbr);
+                    };
+                }
+#endif
                 slot = std::make_unique<TApplicationOptionsClass>(std::move(c));
             }
 #endif

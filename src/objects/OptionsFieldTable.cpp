@@ -6,7 +6,6 @@
 #include "objects/AppOptions.hpp"
 #include "objects/FieldCaptions.hpp"
 #include "objects/GlobalFields.hpp"
-#include "objects/SimAppRecords.hpp"
 #include "objects/TextUtil.hpp"
 #include "objects/VmObject.hpp"
 
@@ -261,15 +260,6 @@ int keywordIndex(const std::string& text, const std::vector<std::string>& keywor
 
 std::string upTrim(const std::string& text) {
     return objtext::upperTrim(text);
-}
-
-double SystemMVABase() {
-    float base = SimSolutionDefaults().PerUnitBase;
-    return base > 0 ? static_cast<double>(base) : 100.0;
-}
-
-double SystemMVABaseInDisplayUnits() {
-    return SystemMVABase() * (SimEnvironmentDefaults().UnitsForDisplay == 1 ? 1000.0 : 1.0);
 }
 
 void declareOptionField(uint16_t field, const std::string& name, const std::string& caption,

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "objects/ClassInfo.hpp"
+#include "objects/DisplayUnits.hpp"
 #include "objects/ObjectTypes.hpp"
 
 namespace kx {
@@ -141,12 +142,6 @@ std::function<bool(const std::string&, std::string&)> alwaysText(
 int keywordIndex(const std::string& text, const std::vector<std::string>& keywords);
 // The upper-cased, trimmed text.
 std::string upTrim(const std::string& text);
-
-// The case's per-unit MVA base (the solution options' base; 100 while the
-// options hold no value yet), and the same in the display units (times 1000
-// while power is shown in kW).
-double SystemMVABase();
-double SystemMVABaseInDisplayUnits();
 
 // Declares a row of the global field table, keeping an existing row that
 // another part of the program declared under another name.

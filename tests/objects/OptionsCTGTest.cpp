@@ -16,6 +16,7 @@ class CTGOptionsTest : public ::testing::Test {
         ensureOptionsRegistered();
         TCTGOptions::initFieldsFromFactory();
         TCTGPrimaryOptions::initFieldsFromFactory();
+        ApplicationOptionsClassByType(TVmAppType::vmaSOL)->initFieldsFromFactory();
         opt = ApplicationOptionsClassByType(TVmAppType::vmaCTG)->createInstance();
         primary = ApplicationOptionsClassByType(TVmAppType::vmaCTGPrimary)->createInstance();
     }
