@@ -5,6 +5,7 @@
 #include "core/FieldList.hpp"
 #include "core/MessageBoxes.hpp"
 #include "core/StringClass.hpp"
+#include "objects/AuxLineReader.hpp"
 #include "objects/FieldListText.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/TextUtil.hpp"
@@ -134,6 +135,10 @@ TStringsLineSource TStringsLineSource::fromText(const std::string& text) {
     }
     if (!cur.empty()) lines.push_back(cur);
     return TStringsLineSource(std::move(lines));
+}
+
+bool TAuxReaderLineSource::readLine(std::string& line) {
+    return reader_.readLine(line);
 }
 
 bool TStringsLineSource::readLine(std::string& line) {

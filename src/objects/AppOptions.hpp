@@ -25,6 +25,7 @@ namespace kx {
 
 class TCircularListBoxGeneric;
 class Registry;
+class TAuxLineReader;
 
 constexpr int kVmAppTypeCount = 34;
 constexpr int vmAppTypeIndex(TVmAppType t) {
@@ -135,6 +136,16 @@ class TStringsLineSource : public TTextLineSource {
   private:
     std::vector<std::string> lines_;
     std::size_t pos_ = 0;
+};
+
+// The lines of an auxiliary-file reader.
+class TAuxReaderLineSource : public TTextLineSource {
+  public:
+    explicit TAuxReaderLineSource(TAuxLineReader& reader) : reader_(reader) {}
+    bool readLine(std::string& line) override;
+
+  private:
+    TAuxLineReader& reader_;
 };
 
 // Reads a names line and a values line (comment lines skipped) up to the

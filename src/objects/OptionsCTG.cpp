@@ -298,6 +298,15 @@ void TCTGOptions::WriteSubObjects(std::vector<std::string>& lines, char delimite
                                s.getSolutionOptionValues());
 }
 
+bool TCTGOptions::ReadSubObjects(TAuxLineReader& reader, char delimiter, const ClassInfo* cls) {
+    TAuxReaderLineSource lines(reader);
+    TCircularListBoxGeneric log(nullptr, false);
+    bool ok = ReadSubObjectsFromLines(lines, delimiter, cls, &log);
+    for (int i = 0; i < log.ItemsCount(); ++i)
+        AddToMessageLog(log.Item(i));
+    return ok;
+}
+
 bool TCTGOptions::ReadSubObjectsFromLines(TTextLineSource& file, char delimiter,
                                           const ClassInfo* cls, TCircularListBoxGeneric* log) {
     if (cls != &TSimSolutionApplication::Class()) return false;

@@ -254,6 +254,9 @@ class TCTGOptions : public TApplicationOptions {
     // The SUBDATA section of the solution-option overrides.
     void WriteSubObjects(std::vector<std::string>& lines, char delimiter, const ClassInfo* cls,
                          int indent) const override;
+    // Reads the section from an auxiliary file (warnings go to the
+    // program's message log).
+    bool ReadSubObjects(TAuxLineReader& reader, char delimiter, const ClassInfo* cls) override;
     // Reads the section for the solution application's class (false for any
     // other class); a section the solution options refuse leaves the
     // overrides and adds a warning to the log when one is given.
