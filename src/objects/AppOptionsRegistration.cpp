@@ -3,6 +3,7 @@
 #include "objects/AppOptionsClasses.hpp"
 #include "objects/MonitorsAlarms.hpp"
 #include "objects/OptionsCTG.hpp"
+#include "objects/OptionsIGAutoInsert.hpp"
 #include "objects/OptionsOPF.hpp"
 #include "objects/OptionsScale.hpp"
 #include "objects/Registry.hpp"
@@ -20,6 +21,7 @@ void registerApplicationOptions(Registry& r) {
     r.addClass(TApplicationOptions::Class());
     registerOPFOptions(r);
     registerCTGOptions(r);
+    registerIGAutoInsertOptions(r);
     registerScaleOptions(r);
     registerApplicationClasses(r);
     registerMonitorClasses(r);
