@@ -26,7 +26,6 @@ enum class TTopologyBusType : uint8_t {
     topbtInternal,
     topbtGround
 };
-enum class TPowerFlowTreatment : uint8_t { pftFullAC = 0, pftLinearized = 1 };
 
 // Bus categories (fMyCat).
 constexpr int16_t kBusCatLoad = 0;
@@ -133,7 +132,7 @@ class TBus : public TPSElement {
     TBus* CreateAndAssignToUsingStream(TPowerSystem* destination) const;
 
     // --- Connections and topology ---
-    void AddToConnect(uint8_t tcat, TBus* bus2, TVmBranchDataObject* theBranch);
+    void AddToConnect(Ltype tcat, TBus* bus2, TVmBranchDataObject* theBranch);
     void RemoveFromConnect(const TVmBranchDataObject* theBranch);
     void DestroyConLL();
     int32_t NumberOfConnections() const;
