@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "case/BusDevices.hpp"
 #include "case/DynamicModelList.hpp"
 #include "case/PSElement.hpp"
 
@@ -19,6 +20,8 @@ class TPowerSystem;
 class TIsland;
 class TConnection;
 class TVmBranchDataObject;
+class TBusLoad;
+class TSwitchedSHunt;
 
 enum class TTopologyBusType : uint8_t {
     topbtBusBarSection,
@@ -148,6 +151,28 @@ class TBus : public TPSElement {
     bool GuessVoltage();
     TConnection* conhd = nullptr;
 
+    // --- Loads ---
+    // Adds a load (taking it); refused (and dropped) when a load with its
+    // id exists and overwriting is off. Answers the load held, or nullptr.
+    TBusLoad* BLAdd(VmPtr<TBusLoad> load, bool overwrite);
+    TBusLoad* BLFind(const std::string& id) const;
+    int32_t BLCount(bool onlyClosed) const;
+    std::string BLNextID(const std::string& defaultID) const;
+    float BLMW(bool forDCPF) const;
+    float BLMvr(bool forDCPF) const;
+    void BLDeleteAll() { loads_.clear(); }
+    const std::vector<VmPtr<TBusLoad>>& Loads() const { return loads_; }
+
+    // --- Shunts ---
+    // The bus's own shunt: nominal (fg, fbcap) or actual (times the
+    // voltage squared, 0 when disconnected).
+    double BusShunt(TPowerType type, bool getNom) const;
+    TSwitchedSHunt* SSAdd(VmPtr<TSwitchedSHunt> shunt);
+    TSwitchedSHunt* SShuntFind(const std::string& id) const;
+    int32_t SSCount() const { return static_cast<int32_t>(shunts_.size()); }
+    std::string SSNextID(const std::string& defaultID) const;
+    std::string SSNextIDFromStartingID(const std::string& startingID) const;
+
     // --- Generators (least form) ---
     std::vector<TBusGenInfo> gens;
     bool HasGens() const { return !gens.empty(); }
@@ -203,6 +228,11 @@ class TBus : public TPSElement {
     // Voltage limits given per rate set (index 0 is rate set 1).
     std::vector<float> VoltLowLimSpecified, VoltHighLimSpecified;
 
+  private:
+    std::vector<VmPtr<TBusLoad>> loads_;
+    std::vector<VmPtr<TSwitchedSHunt>> shunts_;
+
+  public:
     TTSLoadCharacteristicModelList TSLoadCharacteristicModelList;
     TTSLoadRelayModelList TSLoadRelayModelList;
     TTSLoadDistGenModelList TSLoadDistGenModelList;

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "case/Bus.hpp"
+#include "case/BusDevices.hpp"
 #include "case/Connection.hpp"
 #include "case/Island.hpp"
 #include "case/PowerSystem.hpp"
@@ -320,6 +321,7 @@ void registerBus(Registry& r) {
 void registerCaseElements(Registry& r) {
     registerPSElement(r);
     registerBranchBase(r);
+    registerBusDevices(r);
     registerBus(r);
     registerIsland(r);
 }

@@ -1,0 +1,66 @@
+#pragma once
+// The least forms of the devices a bus holds (loads and switched shunts):
+// the data the bus's own operations read. The device classes themselves,
+// with their fields, records and control, are later additions to this
+// folder.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "case/PSElement.hpp"
+
+namespace kx {
+
+class TBus;
+
+class TBusLoad : public TPSElement {
+    KX_VM_CLASS(TBusLoad)
+  public:
+    TBusLoad() = default;
+    TBusLoad(TBus* bus, std::string id, uint8_t status, float pMW, float qMvar)
+        : pBus(bus), fID(std::move(id)), fstatus(status), fsmw(pMW), fsmvr(qMvar) {}
+
+    TBus* pBus = nullptr;
+    std::string fID;
+    uint8_t fstatus = 1;
+    float fsmw = 0, fsmvr = 0, fimw = 0, fimvr = 0, fzmw = 0, fzmvr = 0;
+    float fmwscale = 1, fmvrscale = 1;
+
+    uint8_t getStatus() const override { return fstatus; }
+    // Present MW and Mvar per unit: constant power, current and impedance
+    // parts at the bus voltage (1 per unit for the DC view), scaled; 0 when
+    // out of service.
+    float MW(bool forDCPF) const;
+    float MVR(bool forDCPF) const;
+};
+
+class TSwitchedSHunt : public TPSElement {
+    KX_VM_CLASS(TSwitchedSHunt)
+  public:
+    TSwitchedSHunt() = default;
+    TSwitchedSHunt(TBus* bus, std::string id) : pBus(bus), fID(std::move(id)) {}
+
+    TBus* pBus = nullptr;
+    std::string fID;
+    uint8_t fstatus = 1;
+    // 0 fixed, 1 discrete, 2 continuous, 3 bus shunt, 4 SVC.
+    uint8_t fControlMode = 0;
+    float fVarRegulationSharing = 100.0f;
+    uint8_t getStatus() const override { return fstatus; }
+};
+
+// Sorting order of the switched shunts of a control group: control mode
+// ascending; then the var-regulation sharing descending, sharings that
+// round to the same 1e-4 counting as equal; then bus number ascending; then
+// the id (trimmed, upper-cased) ascending. A strict weak ordering: the
+// sharing is compared by its rounded value, so "equal within 1e-4" cannot
+// chain across several shunts.
+int CompareSwitchedShuntsInGroup(const TSwitchedSHunt& a, const TSwitchedSHunt& b);
+void SortSwitchedShuntsInGroup(std::vector<TSwitchedSHunt*>& shunts);
+
+// Ids of devices: trimmed, upper-cased, cut to two characters.
+std::string deviceIdKey(const std::string& id);
+
+void registerBusDevices(Registry& r);
+
+}  // namespace kx
