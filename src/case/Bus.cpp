@@ -201,12 +201,6 @@ std::string TBus::GetBusAUXStringID(int writeUsingKeyFieldStatus, const std::str
     return padLeft(d, w);
 }
 
-bool TBus::HasGensOnAVR() const {
-    for (const TBusGenInfo& g : gens)
-        if (g.online && g.avr && !g.offAVR) return true;
-    return false;
-}
-
 std::string TBus::GetCat() const {
     if (IsSlack()) return "Slack";
     if (IsDead()) return "Dead";
@@ -216,8 +210,7 @@ std::string TBus::GetCat() const {
 std::string TBus::GetCatQ() const {
     if (IsSlack()) return "Slack";
     if (HasGensOnAVR()) return "V";
-    for (const TBusGenInfo& g : gens)
-        if (g.online && g.avr) return "Q (Gens at Var Limit)";
+    if (GenAvrable()) return "Q (Gens at Var Limit)";
     return "Q";
 }
 

@@ -36,15 +36,6 @@ constexpr int16_t kBusCatGen = 2;
 constexpr int16_t kBusCatSlack = 3;
 constexpr int16_t kBusCatDead = 4;
 
-// The least generator information a bus needs to classify itself: whether
-// it is on line, regulates voltage and is held at a var limit. The full
-// generator element is a later addition to the case model.
-struct TBusGenInfo {
-    bool online = true;
-    bool avr = true;
-    bool offAVR = false;
-};
-
 class TBus : public TPSElement {
     KX_VM_CLASS(TBus)
   public:
@@ -173,10 +164,36 @@ class TBus : public TPSElement {
     std::string SSNextID(const std::string& defaultID) const;
     std::string SSNextIDFromStartingID(const std::string& startingID) const;
 
-    // --- Generators (least form) ---
-    std::vector<TBusGenInfo> gens;
+    // --- Generators (not owned; in ascending order of their ids) ---
+    std::vector<TGen*> gens;
     bool HasGens() const { return !gens.empty(); }
-    bool HasGensOnAVR() const;
+    // Inserts in id order; nothing when the id is there. A load bus becomes
+    // a generator bus.
+    void AddGen(TGen* gen);
+    TGen* RemoveGen(const std::string& id);
+    TGen* FindGen(const std::string& id) const;
+    std::string GenNextID(const std::string& defaultID) const;
+    int32_t GenNumberOnline() const;
+    bool GenAvrable() const;
+    // The last generator on voltage regulation (none at a dead bus).
+    TGen* PVGen_Old() const;
+    bool HasGensOnAVR() const { return PVGen_Old() != nullptr; }
+    bool IsPVBus() const { return HasGensOnAVR(); }
+    // 0 dead, 1 PQ, 3 PV, 4 remotely regulated, 5 slack.
+    uint8_t ReactiveEquationType() const;
+    static std::string ReactiveEquationTypeString(uint8_t type);
+    double SumGenMW() const;
+    double SumGenMVR(bool includeNonAVRAble) const;
+    float GenVoltSet() const;
+    // The island's slack bus keeps the category it had before.
+    int16_t BaseCat() const;
+    // Shares `tmvr` (per unit) among the online AVR-able generators: by
+    // range (allocationType 1) or by remote regulation percentage, within
+    // their limits, the excess beyond the limits spread evenly.
+    void GenAllocateVars(double tmvr, int allocationType);
+    // Shares the MW the slack bus must produce among its online generators
+    // (AGC-able ones when there are any) in proportion to their ranges.
+    void GenAllocateSlackMW(double tmw);
 
     // --- Data ---
     TPowerSystem* BusPS = nullptr;

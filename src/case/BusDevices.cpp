@@ -155,12 +155,13 @@ std::string TBus::SSNextIDFromStartingID(const std::string& startingID) const {
 }
 
 void registerBusDevices(Registry& r) {
-    for (ClassInfo* c : {&TBusLoad::Class(), &TSwitchedSHunt::Class()}) {
+    for (ClassInfo* c : {&TBusLoad::Class(), &TSwitchedSHunt::Class(), &TGen::Class()}) {
         if (c->sealed()) continue;
         r.addClass(*c);
         c->seal();
     }
     TPSElement::setOwnerLimitOfClass(TSwitchedSHunt::Class(), 4);
+    TPSElement::setOwnerLimitOfClass(TGen::Class(), 8);
 }
 
 }  // namespace kx

@@ -49,6 +49,37 @@ class TSwitchedSHunt : public TPSElement {
     uint8_t getStatus() const override { return fstatus; }
 };
 
+// The least form of a generator that a bus needs to classify itself and to
+// share the generation the network requires among its generators.
+class TGen : public TPSElement {
+    KX_VM_CLASS(TGen)
+  public:
+    TGen() = default;
+    TGen(TBus* bus, std::string id) : pBus(bus), fID(std::move(id)) {}
+
+    TBus* pBus = nullptr;
+    std::string fID;
+    uint8_t fGstatus = 1;
+    bool fAvrable = true;
+    bool setoffAVR = false;
+    bool fAGCable = true;
+    float mvr = 0.0f;
+    float PRIVATE_maxvar = 9.99f, PRIVATE_minvar = -9.99f;
+    float PRIVATE_voltset = 1.0f, PRIVATE_VoltSetTol = 0.0f;
+    float RMPCTValue = 100.0f;
+    double MWRef = 0.0;
+    float MaxMW = 10.0f, MinMW = 0.0f;
+
+    uint8_t getStatus() const override { return fGstatus; }
+    // Bus in service (or none) and the generator closed.
+    bool Online() const;
+    // Regulating voltage now: AVR-able or at a slack bus, not held at a var
+    // limit, online.
+    bool ONAVR() const;
+    // Remote regulation percentage, at least `minimum`.
+    float RMPCT(float minimum) const { return RMPCTValue < minimum ? minimum : RMPCTValue; }
+};
+
 // Sorting order of the switched shunts of a control group: control mode
 // ascending; then the var-regulation sharing descending, sharings that
 // round to the same 1e-4 counting as equal; then bus number ascending; then

@@ -112,9 +112,10 @@ TEST(Bus, CategoryTexts) {
     test::SmallCase c;
     TBus* b = c.ps.AddBus(1, "A", 1.0f);
     EXPECT_EQ(b->GetCat(), "PQ");
-    b->gens.push_back({});
+    TGen g(b, "1");
+    b->AddGen(&g);
     EXPECT_EQ(b->GetCat(), "PV");
-    b->gens[0].offAVR = true;
+    g.setoffAVR = true;
     EXPECT_EQ(b->GetCatQ(), "Q (Gens at Var Limit)");
     b->SetToSlack();
     EXPECT_EQ(b->GetCat(), "Slack");

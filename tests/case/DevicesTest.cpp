@@ -134,3 +134,118 @@ TEST(CaseHelpers, HaltRaisesInsteadOfEndingTheProcess) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+struct GenBus {
+    test::SmallCase c;
+    TBus* bus;
+    std::vector<std::unique_ptr<TGen>> gens;
+    GenBus() { bus = c.ps.AddBus(1, "G", 20.0f); }
+    TGen* add(const char* id, float minvar, float maxvar, float rmpct = 100.0f) {
+        gens.push_back(std::make_unique<TGen>(bus, id));
+        TGen* g = gens.back().get();
+        g->PRIVATE_minvar = minvar;
+        g->PRIVATE_maxvar = maxvar;
+        g->RMPCTValue = rmpct;
+        bus->AddGen(g);
+        return g;
+    }
+};
+
+TEST(BusGenerators, ListOrderIdsAndClassification) {
+    GenBus t;
+    TBus* b = t.bus;
+    EXPECT_EQ(b->ReactiveEquationTypeString(b->ReactiveEquationType()), "PQ Bus");
+    t.add("2", -1, 1);
+    t.add("1", -1, 1);
+    EXPECT_EQ(b->fMyCat, kBusCatGen);
+    ASSERT_EQ(b->gens.size(), 2u);
+    EXPECT_EQ(b->gens[0]->fID, "1");
+    t.add(" 1", -1, 1);  // same id: not added
+    EXPECT_EQ(b->gens.size(), 2u);
+    EXPECT_EQ(b->GenNextID("1"), " 3");
+    EXPECT_EQ(b->GenNextID("7"), "7");
+    EXPECT_EQ(b->ReactiveEquationTypeString(b->ReactiveEquationType()), "PV Bus");
+    for (auto& g : t.gens)
+        g->setoffAVR = true;
+    EXPECT_EQ(b->ReactiveEquationType(), 1);
+    EXPECT_EQ(b->GetCatQ(), "Q (Gens at Var Limit)");
+    b->SetToSlack();
+    EXPECT_EQ(b->ReactiveEquationTypeString(b->ReactiveEquationType()), "Slack Bus");
+    EXPECT_FALSE(b->HasGensOnAVR());
+    for (auto& g : t.gens) {
+        g->setoffAVR = false;
+        g->fAvrable = false;
+    }
+    EXPECT_TRUE(b->HasGensOnAVR());  // at a slack bus without being AVR-able
+    b->fstatus = 0;
+    EXPECT_EQ(b->ReactiveEquationTypeString(b->ReactiveEquationType()), "Dead");
+    b->fstatus = 1;
+    b->fMyCat = kBusCatGen;
+    EXPECT_EQ(b->RemoveGen("1")->fID, "1");
+    EXPECT_EQ(b->RemoveGen("2")->fID, "2");
+    EXPECT_EQ(b->fMyCat, kBusCatLoad);
+    EXPECT_EQ(b->RemoveGen("2"), nullptr);
+}
+
+TEST(BusGenerators, VarSharing) {
+    struct Row {
+        double q;
+        int type;
+        float want1, want2;
+    };
+    // Two generators: ranges [-1, 1] and [-1, 3], percentages 100 and 300.
+    for (Row r : {Row{1.0, 0, 0.25f, 0.75f}, Row{1.0, 1, 0.0f, 1.0f}, Row{6.0, 0, 2.0f, 4.0f},
+                  Row{-3.0, 1, -1.5f, -1.5f}, Row{3.0, 0, 0.75f, 2.25f}}) {
+        GenBus t;
+        TGen* a = t.add("1", -1, 1, 100);
+        TGen* b = t.add("2", -1, 3, 300);
+        a->setoffAVR = false;
+        t.bus->GenAllocateVars(r.q, r.type);
+        EXPECT_NEAR(a->mvr, r.want1, 1e-5) << r.q << " " << r.type;
+        EXPECT_NEAR(b->mvr, r.want2, 1e-5) << r.q << " " << r.type;
+        EXPECT_NEAR(a->mvr + b->mvr, r.q, 1e-5);
+    }
+    {
+        // What a limit cuts off goes to the generators still inside theirs.
+        GenBus t;
+        TGen* a = t.add("1", -1, 1, 300);
+        TGen* b = t.add("2", -1, 3, 100);
+        t.bus->GenAllocateVars(2.0, 0);
+        EXPECT_NEAR(a->mvr, 1.0f, 1e-6);
+        EXPECT_NEAR(b->mvr, 1.0f, 1e-6);
+    }
+    // A generator that cannot regulate keeps its output.
+    GenBus t;
+    TGen* fixed = t.add("1", -1, 1);
+    fixed->fAvrable = false;
+    fixed->mvr = 0.5f;
+    TGen* reg = t.add("2", -1, 1);
+    t.bus->GenAllocateVars(0.8, 0);
+    EXPECT_EQ(fixed->mvr, 0.5f);
+    EXPECT_NEAR(reg->mvr, 0.3f, 1e-6);
+}
+
+TEST(BusGenerators, SlackMWSharedByRange) {
+    GenBus t;
+    TGen* a = t.add("1", -1, 1);
+    a->MinMW = 1;
+    a->MaxMW = 3;
+    TGen* b = t.add("2", -1, 1);
+    b->MinMW = 1;
+    b->MaxMW = 7;
+    TGen* fixed = t.add("3", -1, 1);
+    fixed->fAGCable = false;
+    fixed->MWRef = 2;
+    t.bus->GenAllocateSlackMW(10.0);
+    // 10 - 2 fixed = 8 to share; 8 - 2 of minimum spread 2:6 over ranges.
+    EXPECT_DOUBLE_EQ(a->MWRef, 1 + 6.0 * 2 / 8);
+    EXPECT_DOUBLE_EQ(b->MWRef, 1 + 6.0 * 6 / 8);
+    EXPECT_DOUBLE_EQ(fixed->MWRef, 2);
+    EXPECT_DOUBLE_EQ(t.bus->SumGenMW(), 10.0);
+}
+
+}  // namespace
+}  // namespace kx

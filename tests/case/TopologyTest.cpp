@@ -100,7 +100,8 @@ TEST(Connections, DeadenAndResurrect) {
     open->fstatus = 0;
     for (int n = 2; n <= 4; ++n)
         c.ps.PSFindBus(n)->DeadenBus();
-    c.ps.PSFindBus(3)->gens.push_back({});
+    TGen gen(c.ps.PSFindBus(3), "1");
+    c.ps.PSFindBus(3)->gens.push_back(&gen);
     TBus* b2 = c.ps.PSFindBus(2);
     EXPECT_EQ(b2->fMyCat, kBusCatDead);
     EXPECT_EQ(b2->fvolt, 0.0);
