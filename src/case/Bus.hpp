@@ -47,6 +47,11 @@ class TBus : public TPSElement {
                               int32_t tarea, int32_t tBalancingAuthorityNum, int32_t tzone,
                               double tvolt, double tangle, float tnomvolt, float tg, float tb);
     void InitFields(bool SetupContingencyViolList);
+    // Copies another bus (nothing for another class): identity, voltage,
+    // shunt, memberships, marginal costs, flags, limits, and new copies of
+    // its loads and switched shunts; never its connections or generators.
+    void Assign(const TVmObject& source) override;
+    TBus* FindInNewPS(const TPowerSystem& newPS) const;
 
     TPowerSystem* powerSystem() const override { return BusPS; }
 
