@@ -11,6 +11,7 @@
 #include "case/BusDevices.hpp"
 #include "case/DynamicModelList.hpp"
 #include "case/PSElement.hpp"
+#include "core/GlobalEnums.hpp"
 
 namespace kx {
 

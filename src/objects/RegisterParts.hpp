@@ -12,4 +12,6 @@ void registerBaseCase(Registry& r);
 void registerChangeTolerances(Registry& r);
 void registerAlarmInhibits(Registry& r);
 void registerCustomMonitors(Registry& r);
+void registerSolutionOptions(Registry& r);
+void registerObjectExtras(Registry& r);
 }  // namespace kx

@@ -41,6 +41,8 @@ void registerObjectBaseParts(Registry& r) {
     registerChangeTolerances(r);
     registerAlarmInhibits(r);
     registerCustomMonitors(r);
+    registerSolutionOptions(r);
+    registerObjectExtras(r);
     registerCaseModelClasses(r);
 }
 

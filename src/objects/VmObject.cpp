@@ -192,9 +192,52 @@ TVmObject::~TVmObject() {
     if (dataMaintainer_) dataMaintainer_->removeMaintained(this);
     dataMaintainer_ = nullptr;
     suppManager_.reset();
+    // Freeing the publisher tells every subscriber that the object goes.
+    publisher_.reset();
+    if (enabledFormats_) {
+        auto formats = *enabledFormats_;
+        enabledFormats_.reset();
+        for (TVmObject* f : formats)
+            if (f->hasReferencePublisher()) f->ReferenceUnsubscribe(this);
+    }
     metaStore().erase(this);
     ClearOutAll();
-    enabledFormats_.reset();
+}
+
+TReferenceNotificationPublisher& TVmObject::ReferenceNotification() {
+    if (!publisher_) publisher_ = std::make_unique<TReferenceNotificationPublisher>(this);
+    return *publisher_;
+}
+
+void TVmObject::ReferenceUnsubscribe(TReferenceObject* subscriber) {
+    if (!publisher_) return;
+    publisher_->ReferenceUnsubscribe(subscriber);
+    if (releasePublisher_) {
+        releasePublisher_ = false;
+        publisher_.reset();
+    }
+}
+
+void TVmObject::LastSubscriberRemoved() {
+    releasePublisher_ = true;
+}
+
+void TVmObject::ManageReferences(TReferenceObject* holder, TVmObject* oldReference,
+                                 TVmObject* newReference) {
+    if (oldReference) oldReference->ReferenceUnsubscribe(holder);
+    if (newReference) newReference->ReferenceSubscribe(holder);
+}
+
+void TVmObject::ObjectNotify(TReferenceObject* controller, TNotificationType notification) {
+    if (notification != ntFree || !enabledFormats_) return;
+    auto& v = *enabledFormats_;
+    auto it = std::find(v.begin(), v.end(),
+                        static_cast<TVmObject*>(dynamic_cast<TVmObject*>(controller)));
+    if (it == v.end()) return;
+    if (v.size() == 1)
+        enabledFormats_.reset();
+    else
+        v.erase(it);
 }
 
 void TVmObject::BeforeDestruction() {
@@ -483,7 +526,9 @@ void TVmObject::enableDynamicFormat(TVmObject* format) {
     if (!enabledFormats_) enabledFormats_ = std::make_unique<std::vector<TVmObject*>>();
     auto& v = *enabledFormats_;
     auto it = std::lower_bound(v.begin(), v.end(), format, std::less<TVmObject*>());
-    if (it == v.end() || *it != format) v.insert(it, format);
+    if (it != v.end() && *it == format) return;
+    v.insert(it, format);
+    format->ReferenceSubscribe(this);
 }
 
 // ---------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ReferenceNotification.hpp"
 #include "objects/ClassInfo.hpp"
 #include "objects/ObjectTypes.hpp"
 
@@ -19,7 +20,9 @@ class TSupplementalClassManager;
 class TScreenObjectLink;
 class TAuxLineReader;
 
-class TVmObject {
+class TVmObject : public TReferenceObject,
+                  public IReferenceNotificationSubscriber,
+                  public IReferenceNotificationPublisherEvents {
   public:
     static ClassInfo& Class();
     virtual const ClassInfo& classInfo() const { return Class(); }
@@ -30,7 +33,7 @@ class TVmObject {
     TVmObject(const TVmObject& source, CopyTag);
     TVmObject(const TVmObject&) = delete;
     TVmObject& operator=(const TVmObject&) = delete;
-    virtual ~TVmObject();
+    ~TVmObject() override;
 
     // Runs before the destructor (owners call it through VmObjectDeleter):
     // flags display objects for deletion and lets the data model clean up
@@ -192,6 +195,21 @@ class TVmObject {
     virtual void WriteSubObjects(std::vector<std::string>& /*lines*/, char /*delimiter*/,
                                  const ClassInfo* /*cls*/, int /*indent*/) const {}
 
+    // --- Reference notification ---
+    // The object's publisher, created on first use with the object as its
+    // controller; freed again when its last subscriber leaves.
+    TReferenceNotificationPublisher& ReferenceNotification();
+    bool hasReferencePublisher() const { return publisher_ != nullptr; }
+    void ReferenceSubscribe(TReferenceObject* subscriber) {
+        ReferenceNotification().ReferenceSubscribe(subscriber);
+    }
+    void ReferenceUnsubscribe(TReferenceObject* subscriber);
+    // For a holder that replaces a pointer to one object by another.
+    static void ManageReferences(TReferenceObject* holder, TVmObject* oldReference,
+                                 TVmObject* newReference);
+    void ObjectNotify(TReferenceObject* controller, TNotificationType notification) override;
+    void LastSubscriberRemoved() override;
+
     // --- Display objects flagged when the object goes ---
     void addScreenObjectToFlag(TScreenObjectLink* screenObject);
     void removeScreenObjectToFlag(TScreenObjectLink* screenObject);
@@ -208,6 +226,8 @@ class TVmObject {
 
   private:
     std::unique_ptr<TSupplementalClassManager> suppManager_;
+    std::unique_ptr<TReferenceNotificationPublisher> publisher_;
+    bool releasePublisher_ = false;
     std::unique_ptr<std::vector<TScreenObjectLink*>> screenObjects_;
     std::unique_ptr<std::vector<TVmObject*>> enabledFormats_;
     uint8_t flags_ = 2;

@@ -1,0 +1,157 @@
+#pragma once
+// TCondition: one test of one field of an object (or the test that the
+// object meets another named filter), owned by its filter or used alone as
+// a one-line criteria string. It evaluates through the shared condition
+// core (ConditionCommon) over the field protocol of the object base, and
+// reads and writes the two text forms of a condition line.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "objects/ConditionCommon.hpp"
+#include "objects/Criteria.hpp"
+
+namespace kx {
+class TStream;
+}
+
+namespace kx {
+
+class TFilter;
+
+// The filterable view of an object of the object base.
+class TVmObjectFilterView : public IFilterableObjectInterface {
+  public:
+    explicit TVmObjectFilterView(const TVmObject& obj) : obj_(obj) {}
+    bool FieldIsDateTime(uint16_t field, int32_t loc) const override {
+        return obj_.isDateTime(field, loc);
+    }
+    const TVmObject& object() const { return obj_; }
+
+  private:
+    const TVmObject& obj_;
+};
+
+class TCondition : public TCriteria, public IConditionObjectInterface {
+    KX_VM_CLASS(TCondition)
+  public:
+    // Every constructor: the condition belongs to `filter` when one is
+    // given; a number below 1 then becomes the lowest free number.
+    TCondition(TFilter* filter, int32_t condNumber, uint16_t field, int32_t loc, TConditionType t,
+               float value, float othervalue, const std::string& str, const std::string& otherstr,
+               uint8_t fieldopt, int32_t intvalue, int32_t intothervalue, double datetime,
+               double otherdatetime);
+    // A blank condition: field 0, between, blank dates.
+    static TCondition* CreateBlank(TFilter* filter, int32_t condNumber);
+    ~TCondition() override;
+
+    TConditionCommon& common() { return c_; }
+    const TConditionCommon& common() const { return c_; }
+    TFilter* MyFilter() const { return fMyFilter; }
+    int32_t MyConditionNumber() const { return fMyConditionNumber; }
+    const ClassInfo* GetMyFilterObjectClass() const;
+
+    uint8_t fieldopt() const { return c_.fieldopt(); }
+    void setFieldopt(uint8_t b) { c_.setFieldopt(b); }
+    void setField(uint16_t field) { c_.condsgFieldType = field; }
+    void setBusLoc(int32_t loc) { c_.condBusLoc = loc; }
+
+    // Copies the data of another condition (number and filter stay).
+    void Assign(const TVmObject& source);
+    bool SameAsOther(const TCondition& other) const;
+    bool ConditionTypeValidForField(TConditionType t, std::string& reason) const;
+
+    // --- Link to another filter ---
+    TCriteria* ConditionFilter() const { return fConditionFilter; }
+    void SetConditionFilter(TCriteria* f) { fConditionFilter = f; }
+    void SetupConditionFilter(const ClassInfo* cls);
+    void IfNecessarySetupConditionFilter();
+    TCriteria* GetFilterIfConditionIsFilter() const { return fConditionFilter; }
+    void SetConditionAsFilter(TCriteria* f, bool makeMeetFilter);
+    void RenamingFilter(const TFilter* f);
+    void DoingRenameOfCustomExpressionObject(const std::string& oldName,
+                                             const std::string& newName);
+    // Called when a filter goes away: drops the link when it is that one.
+    void FilterFreed(const TCriteria* f);
+
+    // --- Evaluation ---
+    bool MeetsCriteria(const TVmObject& obj) const override;
+    bool isFilter() const override { return false; }
+    bool ConditionCanBeEvaluatedForMeetsCriteria() const;
+    bool CheckStrVariable(const ClassInfo* cls);
+    bool CheckOtherStrVariable(const ClassInfo* cls);
+    std::string ProcessVariableNamesInFilterConditions(const ClassInfo* cls);
+
+    // --- Sort support ---
+    bool GetSortDir(int& sortDir) const;
+    std::string GetSortFilterStringFromFilter() const;
+
+    // --- Text forms ---
+    std::string GetStringForSUBDATASection(char delim);
+    std::string GetStringForStandAlone(const ClassInfo* cls = nullptr);
+    // A new condition read from a SUBDATA line, owned by the filter; none
+    // on a problem, which is added to `messages` when given.
+    static TCondition* ReadFromStringForSUBDATASection(TFilter* filter, int32_t condNumber,
+                                                       const std::string& line, char delim,
+                                                       std::vector<std::string>* messages);
+    // A new stand-alone condition (owned by the caller), or none.
+    static VmPtr<TCondition> ReadFromStringForStandAlone(const ClassInfo* cls,
+                                                         const std::string& line);
+    std::string GetConditionValueString(int which, bool enclose, bool markValueType, char quote,
+                                        const ClassInfo* cls);
+    bool PutConditionValueString(int which, const std::string& text);
+
+    // --- Binary form in the case stream ---
+    void WriteInfo(TStream& s, int32_t version) const;
+    // `cls` (may be none) maps old fields and tells date-time fields.
+    void ReadInfo(TStream& s, int32_t version, const ClassInfo* cls);
+    int32_t WriteInfoMemoryRequired(int32_t version) const;
+
+    // --- The condition side of the shared evaluation ---
+    bool IMeetsAnotherFilter(const IFilterableObjectInterface& o) override;
+    std::string IGetSGFieldString(const IFilterableObjectInterface& o, uint16_t field, int32_t loc,
+                                  int fieldRole, bool allowNumeric) override;
+    double IGetSGFieldValue(const IFilterableObjectInterface& o, uint16_t field, int32_t loc,
+                            int fieldRole, bool viaText, bool blankIsValid, bool& isValid,
+                            bool isDateTime) override;
+    void IGetValueVector(const IFilterableObjectInterface& o, uint16_t field, int32_t loc,
+                         std::vector<double>& list) override;
+    bool IStrVariableIsValid(const IFilterableObjectInterface& o) override;
+    bool IOtherStrVariableIsValid(const IFilterableObjectInterface& o) override;
+    TSGFieldTypeType IGetFieldTypeTypeForConditionField() override;
+    bool IGetTypeOfFieldSpecial(bool& isNumeric, bool& isString) override;
+    double IGetModelExpressionResult(const IFilterableObjectInterface& o, const std::string& name,
+                                     bool& isValid) override;
+
+    bool UseMetaData = false;
+    TMetaType SavedMetaType = TMetaType::mtNone;
+    bool TriedSavedStrLookup = false;
+    bool TriedSavedOtherStrLookup = false;
+
+  private:
+    friend class TFilter;
+    std::string buildConditionString(char delim, char quote, const ClassInfo* cls, bool standAlone);
+    static TCondition* readFromString(TFilter* filter, int32_t condNumber, const ClassInfo* cls,
+                                      const std::string& line, char delim,
+                                      std::vector<std::string>* messages, bool subdata);
+    bool checkVariable(bool other, const ClassInfo* cls);
+    std::string fieldText(const TVmObject& obj, uint16_t field, int32_t loc, TMetaType mt) const;
+    TSGFieldTypeType fieldKind() const;
+
+    TConditionCommon c_;
+    int32_t fMyConditionNumber = 0;
+    TFilter* fMyFilter = nullptr;
+    TCriteria* fConditionFilter = nullptr;
+    // The class a stand-alone condition was read for: its fields are that
+    // class's, so kinds and names are asked of it while it has no filter.
+    const ClassInfo* fStandAloneClass = nullptr;
+};
+
+// Whether objects of the class hold a date-time in the field.
+bool classFieldIsDateTime(const ClassInfo* cls, uint16_t field, int32_t loc);
+
+// Every live condition (so that a filter that goes away can drop the links
+// that name it).
+const std::vector<TCondition*>& liveConditions();
+
+}  // namespace kx

@@ -1,0 +1,404 @@
+#include "objects/ConditionCommon.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/IntegerList.hpp"
+
+namespace kx {
+
+using CT = TConditionType;
+
+const char* const ConditionValueTypeNames[3] = {"Constant", "Field", "Expression"};
+
+const TConditionTypeSet FloatingPointConditionTypes =
+    condSet({CT::condBetween, CT::condNotBetween, CT::condEqual, CT::condNotEqual, CT::condGreater,
+             CT::condLess, CT::condGreaterEqual, CT::condLessEqual, CT::condStringContain,
+             CT::condStringStart, CT::condNotStringContain, CT::condNotStringStart, CT::condIsBlank,
+             CT::condIsNotBlank, CT::condAboutEqual, CT::condNotAboutEqual});
+const TConditionTypeSet IntegerConditionTypes =
+    FloatingPointConditionTypes | condSet({CT::condIntegerRange, CT::condNotIntegerRange});
+const TConditionTypeSet StringConditionTypes =
+    condSet({CT::condBetween, CT::condNotBetween, CT::condEqual, CT::condNotEqual, CT::condGreater,
+             CT::condLess, CT::condGreaterEqual, CT::condLessEqual, CT::condStringContain,
+             CT::condStringStart, CT::condNotStringContain, CT::condNotStringStart, CT::condIsBlank,
+             CT::condIsNotBlank});
+const TConditionTypeSet DateTimeConditionTypes =
+    condSet({CT::condBefore, CT::condAfter, CT::condBeforeOn, CT::condAfterOn,
+             CT::condBetweenDateTimes, CT::condNotBetweenDateTimes});
+const TConditionTypeSet AnotherFilterConditionTypes =
+    condSet({CT::condMeetsFilter, CT::condNotMeetsFilter});
+const TConditionTypeSet IntegerRangeConditionTypes =
+    condSet({CT::condIntegerRange, CT::condNotIntegerRange});
+const TConditionTypeSet NoValueConditionTypes =
+    condSet({CT::condAscending, CT::condDescending, CT::condIsBlank, CT::condIsNotBlank});
+const TConditionTypeSet SubstringConditionTypes = condSet(
+    {CT::condStringContain, CT::condStringStart, CT::condNotStringContain, CT::condNotStringStart});
+const TConditionTypeSet TwoValueConditionTypes =
+    condSet({CT::condBetween, CT::condNotBetween, CT::condAboutEqual, CT::condNotAboutEqual,
+             CT::condBetweenDateTimes, CT::condNotBetweenDateTimes});
+const TConditionTypeSet TextValueConditionTypes =
+    condSet({CT::condStringContain, CT::condStringStart, CT::condIntegerRange,
+             CT::condNotStringContain, CT::condNotStringStart, CT::condNotIntegerRange});
+
+namespace {
+const char* const kKeywords[kConditionTypeCount] = {"between",
+                                                    "notbetween",
+                                                    "=",
+                                                    "<>",
+                                                    ">",
+                                                    "<",
+                                                    ">=",
+                                                    "<=",
+                                                    "contains",
+                                                    "startswith",
+                                                    "inrange",
+                                                    "ascending",
+                                                    "descending",
+                                                    "notcontains",
+                                                    "notstartswith",
+                                                    "notinrange",
+                                                    "meets",
+                                                    "notmeets",
+                                                    "isblank",
+                                                    "notisblank",
+                                                    "about",
+                                                    "notabout",
+                                                    "before",
+                                                    "after",
+                                                    "beforeon",
+                                                    "afteron",
+                                                    "betweendates",
+                                                    "notbetweendates",
+                                                    ""};
+
+struct Alias {
+    const char* text;
+    CT type;
+};
+const Alias kAliases[] = {{"><", CT::condBetween},
+                          {"~><", CT::condNotBetween},
+                          {"equal", CT::condEqual},
+                          {"==", CT::condEqual},
+                          {"notequal", CT::condNotEqual},
+                          {"~=", CT::condNotEqual},
+                          {"!=", CT::condNotEqual},
+                          {"greaterthan", CT::condGreater},
+                          {"lessthan", CT::condLess},
+                          {"greaterthanorequal", CT::condGreaterEqual},
+                          {"lessthanorequal", CT::condLessEqual},
+                          {"increasing", CT::condAscending},
+                          {"descreasing", CT::condDescending}};
+
+std::string lowerAZ(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+}  // namespace
+
+std::string ConditionTypeToString(TConditionType t) {
+    int i = static_cast<int>(t);
+    return (i >= 0 && i < kConditionTypeCount) ? kKeywords[i] : "";
+}
+
+bool StringToConditionType(const std::string& text, TConditionType& t) {
+    std::string l = lowerAZ(text);
+    if (l.empty()) return false;
+    for (int i = 0; i < kConditionTypeCount - 1; ++i)
+        if (l == kKeywords[i]) {
+            t = static_cast<CT>(i);
+            return true;
+        }
+    for (const Alias& a : kAliases)
+        if (l == a.text) {
+            t = a.type;
+            return true;
+        }
+    return false;
+}
+
+std::string ConditionValueConnector(TConditionType t) {
+    switch (t) {
+        case CT::condBetween:
+        case CT::condNotBetween:
+        case CT::condBetweenDateTimes:
+        case CT::condNotBetweenDateTimes:
+            return "and";
+        case CT::condAboutEqual:
+        case CT::condNotAboutEqual:
+            return "tol.";
+        default:
+            return "";
+    }
+}
+
+bool isNumericFieldKind(TSGFieldTypeType k) {
+    return k == TSGFieldTypeType::SGFieldTypeSingle || k == TSGFieldTypeType::SGFieldTypeInteger ||
+           k == TSGFieldTypeType::sgFieldTypeVector;
+}
+bool isTextFieldKind(TSGFieldTypeType k) {
+    return k == TSGFieldTypeType::SGFieldTypeString ||
+           k == TSGFieldTypeType::SGFieldTypeSingleComplexMag;
+}
+
+int32_t roundHalfEven(double v) {
+    if (std::isnan(v)) return 0;
+    double r = std::nearbyint(v);  // the default rounding mode: nearest, ties to even
+    if (r >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (r <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(r);
+}
+
+std::string upperAZ(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+uint8_t TConditionCommon::fieldopt() const {
+    uint8_t b = 0;
+    if (UseAbs) b |= 0x01;
+    b |= static_cast<uint8_t>((static_cast<uint8_t>(ValueType) & 3u) << 1);
+    b |= static_cast<uint8_t>((static_cast<uint8_t>(OtherValueType) & 3u) << 3);
+    if (UseAnotherFilter) b |= 0x20;
+    if (EvaluateInRef) b |= 0x40;
+    if (EvaluateEveryTimeStep) b |= 0x80;
+    return b;
+}
+
+void TConditionCommon::setFieldopt(uint8_t b) {
+    auto vt = [](unsigned v) {
+        // The value 3 has no meaning; it reads as a constant.
+        return v <= 2 ? static_cast<TConditionValueType>(v)
+                      : TConditionValueType::condvaluetypeConstant;
+    };
+    UseAbs = (b & 0x01) != 0;
+    ValueType = vt((b >> 1) & 3u);
+    OtherValueType = vt((b >> 3) & 3u);
+    UseAnotherFilter = (b & 0x20) != 0;
+    EvaluateInRef = (b & 0x40) != 0;
+    EvaluateEveryTimeStep = (b & 0x80) != 0;
+}
+
+bool TConditionCommon::MeetsCriteria(const IFilterableObjectInterface& o,
+                                     IConditionObjectInterface& c) const {
+    using VT = TConditionValueType;
+    const CT t = condtype;
+    const uint16_t f = condsgFieldType;
+    const int32_t loc = condBusLoc;
+    // 1. Another filter.
+    if (UseAnotherFilter) {
+        bool m = c.IMeetsAnotherFilter(o);
+        return t == CT::condNotMeetsFilter ? !m : m;
+    }
+    // 2. Blank tests read the text.
+    if (t == CT::condIsBlank || t == CT::condIsNotBlank) {
+        bool empty = c.IGetSGFieldString(o, f, loc, 0, true).empty();
+        return t == CT::condIsBlank ? empty : !empty;
+    }
+    // 3. Field-valued operands must resolve.
+    if (!inSet(IntegerRangeConditionTypes, t) && !inSet(NoValueConditionTypes, t)) {
+        if (ValueType == VT::condvaluetypeVariable && !c.IStrVariableIsValid(o)) return false;
+        if (OtherValueType == VT::condvaluetypeVariable && !c.IOtherStrVariableIsValid(o))
+            return false;
+    }
+    std::string s1 = str, s2 = otherstr;
+    // 5. Classification.
+    const TSGFieldTypeType kind = c.IGetFieldTypeTypeForConditionField();
+    bool isNumeric = false, isString = false;
+    if (inSet(SubstringConditionTypes, t))
+        isString = true;
+    else if (!c.IGetTypeOfFieldSpecial(isNumeric, isString)) {
+        if (isNumericFieldKind(kind))
+            isNumeric = true;
+        else if (isTextFieldKind(kind))
+            isString = true;
+    }
+    // 6. Date-time field.
+    if (o.FieldIsDateTime(f, loc)) {
+        double d1 = datetime, d2 = otherdatetime;
+        bool valid = false;
+        double v = c.IGetSGFieldValue(o, f, loc, 0, false, false, valid, true);
+        if (ValueType == VT::condvaluetypeVariable) {
+            bool ok = false;
+            d1 = c.IGetSGFieldValue(o, SavedstrSGFieldType, SavedstrBusLoc, 1, false, false, ok,
+                                    true);
+            if (!ok) d1 = kConditionBlankDate;
+        }
+        if (OtherValueType == VT::condvaluetypeVariable) {
+            bool ok = false;
+            d2 = c.IGetSGFieldValue(o, SavedotherstrSGFieldType, SavedotherstrBusLoc, 2, false,
+                                    false, ok, true);
+            if (!ok) d2 = kConditionBlankDate;
+        }
+        if (!valid || v == kConditionBlankDate || d1 == kConditionBlankDate) return false;
+        if (d2 == kConditionBlankDate && inSet(TwoValueConditionTypes, t)) return false;
+        switch (t) {
+            case CT::condBefore:
+                return v < d1;
+            case CT::condAfter:
+                return v > d1;
+            case CT::condBeforeOn:
+                return v <= d1;
+            case CT::condAfterOn:
+                return v >= d1;
+            case CT::condBetweenDateTimes:
+            case CT::condNotBetweenDateTimes: {
+                if (d1 > d2) std::swap(d1, d2);
+                bool in = d1 <= v && v <= d2;
+                return t == CT::condBetweenDateTimes ? in : !in;
+            }
+            default:
+                return false;
+        }
+    }
+    // 7. Numbers.
+    if (isNumeric) {
+        std::vector<double> L;
+        auto readValues = [&]() -> bool {
+            if (kind == TSGFieldTypeType::sgFieldTypeVector) {
+                c.IGetValueVector(o, f, loc, L);
+                return true;
+            }
+            bool valid = false;
+            double v = c.IGetSGFieldValue(o, f, loc, 0, true, false, valid, false);
+            if (!valid) return false;
+            L.push_back(v);
+            return true;
+        };
+        if (t == CT::condIntegerRange || t == CT::condNotIntegerRange) {
+            auto R = TIntegerRangeList::CreateThis(str, true);
+            if (!R || !R->ReadSuccessful) return false;
+            if (!readValues()) return false;
+            bool found = false;
+            for (double x : L)
+                if (R->FindInt(roundHalfEven(x)) >= 0) {
+                    found = true;
+                    break;
+                }
+            return t == CT::condIntegerRange ? found : !found;
+        }
+        if (!readValues()) return false;
+        const bool isInt = kind == TSGFieldTypeType::SGFieldTypeInteger;
+        double d1 = isInt ? intvalue : value;
+        double d2 = isInt ? intothervalue : othervalue;
+        if (ValueType == VT::condvaluetypeVariable) {
+            bool valid = false;
+            double v = c.IGetSGFieldValue(o, SavedstrSGFieldType, SavedstrBusLoc, 1, true, true,
+                                          valid, false);
+            if (!valid) return false;
+            d1 = v;
+        } else if (ValueType == VT::condvaluetypeExpression) {
+            bool valid = false;
+            d1 = c.IGetModelExpressionResult(o, str, valid);
+            if (!valid) return false;
+        }
+        if (OtherValueType == VT::condvaluetypeVariable) {
+            bool valid = false;
+            double v = c.IGetSGFieldValue(o, SavedotherstrSGFieldType, SavedotherstrBusLoc, 2, true,
+                                          true, valid, false);
+            if (!valid) return false;
+            d2 = v;
+        } else if (OtherValueType == VT::condvaluetypeExpression) {
+            bool valid = false;
+            d2 = c.IGetModelExpressionResult(o, otherstr, valid);
+            if (!valid) return false;
+        }
+        if (isInt) {
+            d1 = roundHalfEven(d1);
+            d2 = roundHalfEven(d2);
+        }
+        for (double x : L) {
+            if (isInt) x = roundHalfEven(x);
+            if (UseAbs) x = std::fabs(x);
+            bool m = true;
+            switch (t) {
+                case CT::condBetween:
+                case CT::condNotBetween: {
+                    double lo = d1, hi = d2;
+                    if (lo > hi) std::swap(lo, hi);
+                    bool in = lo <= x && x <= hi;
+                    m = t == CT::condBetween ? in : !in;
+                    break;
+                }
+                case CT::condEqual:
+                    m = x == d1;
+                    break;
+                case CT::condNotEqual:
+                    m = x != d1;
+                    break;
+                case CT::condGreater:
+                    m = x > d1;
+                    break;
+                case CT::condLess:
+                    m = x < d1;
+                    break;
+                case CT::condGreaterEqual:
+                    m = x >= d1;
+                    break;
+                case CT::condLessEqual:
+                    m = x <= d1;
+                    break;
+                case CT::condAboutEqual:
+                case CT::condNotAboutEqual: {
+                    double tol = std::fabs(d2);
+                    bool in = d1 - tol <= x && x <= d1 + tol;
+                    m = t == CT::condAboutEqual ? in : !in;
+                    break;
+                }
+                default:
+                    m = true;
+            }
+            if (m) return true;
+        }
+        return false;
+    }
+    // 8. Texts.
+    if (isString) {
+        std::string s0 = c.IGetSGFieldString(o, f, loc, 0, true);
+        if (ValueType == VT::condvaluetypeVariable)
+            s1 = c.IGetSGFieldString(o, SavedstrSGFieldType, SavedstrBusLoc, 1, true);
+        if (OtherValueType == VT::condvaluetypeVariable)
+            s2 = c.IGetSGFieldString(o, SavedotherstrSGFieldType, SavedotherstrBusLoc, 2, true);
+        if (!UseAbs) {
+            s0 = upperAZ(std::move(s0));
+            s1 = upperAZ(std::move(s1));
+            s2 = upperAZ(std::move(s2));
+        }
+        switch (t) {
+            case CT::condBetween:
+                return s1 <= s0 && s0 <= s2;
+            case CT::condNotBetween:
+                return s0 < s1 || s0 > s2;
+            case CT::condEqual:
+                return s0 == s1;
+            case CT::condNotEqual:
+                return s0 != s1;
+            case CT::condGreater:
+                return s0 > s1;
+            case CT::condLess:
+                return s0 < s1;
+            case CT::condGreaterEqual:
+                return s0 >= s1;
+            case CT::condLessEqual:
+                return s0 <= s1;
+            case CT::condStringContain:
+            case CT::condNotStringContain: {
+                bool in = !s1.empty() && s0.find(s1) != std::string::npos;
+                return t == CT::condStringContain ? in : !in;
+            }
+            case CT::condStringStart:
+            case CT::condNotStringStart: {
+                bool st = s0.compare(0, s1.size(), s1) == 0 && s0.size() >= s1.size();
+                return t == CT::condStringStart ? st : !st;
+            }
+            default:
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace kx

@@ -1,0 +1,556 @@
+#include "objects/Filter.hpp"
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+#include "core/Captions.hpp"
+#include "core/Stream.hpp"
+#include "core/StreamEncoding.hpp"
+#include "core/StringClass.hpp"
+#include "objects/DataModel.hpp"
+#include "objects/ExternalLists.hpp"
+#include "objects/Registry.hpp"
+#include "objects/TextUtil.hpp"
+
+namespace kx {
+
+KX_VM_CLASS_DEFINE(TFilter, TCriteria)
+
+TFilter::TFilter(const ClassInfo* objectType, const std::string& name, TFilterType logic)
+    : name_(objtext::trim(name)), objectType_(objectType) {
+    common_.setFilterType(logic);
+}
+
+TFilter::~TFilter() {
+    FreeConditions();
+    // Conditions elsewhere that link to this filter lose the link.
+    for (TCondition* c : liveConditions())
+        c->FilterFreed(this);
+}
+
+void TFilter::SetName_BECAREFULWITHTHIS(const std::string& name) {
+    name_ = objtext::trim(name);
+}
+
+TCondition* TFilter::GetFilterCondition(int index) const {
+    return conditions_.at(static_cast<std::size_t>(index)).get();
+}
+
+void TFilter::AddCondition(TCondition* item) {
+    if (!item) return;
+    for (auto& c : conditions_)
+        if (c.get() == item) return;
+    auto pos = std::upper_bound(
+        conditions_.begin(), conditions_.end(), item->MyConditionNumber(),
+        [](int32_t n, const VmPtr<TCondition>& c) { return n < c->MyConditionNumber(); });
+    conditions_.insert(pos, VmPtr<TCondition>(item));
+    item->fMyFilter = this;
+}
+
+void TFilter::RemoveCondition(TCondition* item) {
+    for (auto it = conditions_.begin(); it != conditions_.end(); ++it)
+        if (it->get() == item) {
+            conditions_.erase(it);
+            return;
+        }
+}
+
+void TFilter::FreeConditions() {
+    while (!conditions_.empty())
+        conditions_.pop_back();
+}
+
+TCondition* TFilter::FindConditionByNumber(int32_t n) const {
+    for (auto& c : conditions_)
+        if (c->MyConditionNumber() == n) return c.get();
+    return nullptr;
+}
+
+TCondition* TFilter::FindConditionBySGFieldType(uint16_t field, int32_t loc) const {
+    for (auto& c : conditions_)
+        if (c->common().condsgFieldType == field && c->common().condBusLoc == loc) return c.get();
+    return nullptr;
+}
+
+void TFilter::Assign(const TFilter& s) {
+    if (&s == this) return;
+    name_ = s.name_;
+    objectType_ = s.objectType_;
+    common_.setFilterType(s.FilterType());
+    common_.setLogicNumTrue(s.LogicNumTrue());
+    PreFilter = s.PreFilter;
+    common_.setEnabledFilter(s.EnabledFilter());
+    FreeConditions();
+    for (int i = 0; i < s.Count(); ++i) {
+        TCondition* c = TCondition::CreateBlank(this, i + 1);
+        c->Assign(*s.GetFilterCondition(i));
+    }
+}
+
+bool TFilter::SameAsOther(const TFilter& o, bool checkPreFilter) const {
+    if (name_ != o.name_ || objectType_ != o.objectType_ || FilterType() != o.FilterType() ||
+        LogicNumTrue() != o.LogicNumTrue() || Count() != o.Count())
+        return false;
+    if (checkPreFilter && PreFilter != o.PreFilter) return false;
+    for (int i = 0; i < Count(); ++i)
+        if (!GetFilterCondition(i)->SameAsOther(*o.GetFilterCondition(i))) return false;
+    return true;
+}
+
+void TFilter::SetFilterToDefaults() {
+    common_.setFilterType(TFilterType::filtAnd);
+    common_.setCircularReferenceFound(false);
+    DescribeCircularReferenceProblem.clear();
+    FreeConditions();
+}
+
+bool TFilter::MeetsCriteria(const TVmObject& obj) const {
+    TVmObjectFilterView view(obj);
+    return common_.MeetsCriteria(view, const_cast<TFilter&>(*this));
+}
+
+bool TFilter::IGetConditionMeetsCriteria(int index, const IFilterableObjectInterface& o, bool check,
+                                         bool& isValid) {
+    isValid = false;
+    TCondition* c = GetFilterCondition(index);
+    if (check && !c->ConditionCanBeEvaluatedForMeetsCriteria()) return false;
+    isValid = true;
+    auto* view = dynamic_cast<const TVmObjectFilterView*>(&o);
+    if (!view) return c->common().MeetsCriteria(o, *c);
+    return c->MeetsCriteria(view->object());
+}
+
+std::string TFilter::GetName(const ClassInfo* cls) const {
+    if (cls == objectType_) return name_;
+    if (!cls || !objectType_) return {};
+    std::vector<const ClassInfo*> sec;
+    cls->SecondaryFilterClasses(sec);
+    if (std::find(sec.begin(), sec.end(), objectType_) != sec.end())
+        return "<" + objectType_->objectName() + ">" + name_;
+    return {};
+}
+
+std::string TFilter::whoAmIText() const {
+    return "<" + (objectType_ ? objectType_->objectName() : std::string()) + "> " + name_;
+}
+
+std::string TFilter::GetNameOrDeviceWhoAmI(const TVmObject* filter, const ClassInfo* cls,
+                                           TAuxDataKeyTypes keyStatus) {
+    if (!filter) return {};
+    if (auto* f = dynamic_cast<const TFilter*>(filter)) return f->GetName(cls);
+    std::string s;
+    if (keyStatus == TAuxDataKeyTypes::adktSecondary)
+        s = filter->WhoAmISimpleStringSecondary();
+    else if (keyStatus == TAuxDataKeyTypes::adktLabel) {
+        s = filter->WhoAmIByLabel();
+        if (s.empty()) s = filter->WhoAmISimpleString();
+    } else
+        s = filter->WhoAmISimpleString();
+    return "<DEVICE>" + s;
+}
+
+bool TFilter::GetDeviceWhoAmIFromString(const std::string& text, std::string& rest) {
+    std::string t = objtext::trim(text);
+    rest.clear();
+    if (t.size() >= 8 && objtext::upper(t.substr(0, 8)) == "<DEVICE>") {
+        rest = objtext::trim(t.substr(8));
+        return true;
+    }
+    return false;
+}
+
+void TFilter::WriteConditionLines(std::vector<std::string>& lines, char delim, int indent) {
+    const std::string pad(static_cast<std::size_t>(std::max(indent, 0)), ' ');
+    lines.push_back(pad + "<SUBDATA " + TCondition::Class().objectName() + ">");
+    for (auto& c : conditions_)
+        lines.push_back(pad + "  " + c->GetStringForSUBDATASection(delim));
+    lines.push_back(pad + "</SUBDATA>");
+}
+
+bool TFilter::ReadConditionLines(const std::vector<std::string>& lines, std::size_t& pos,
+                                 char delim, std::vector<std::string>* messages) {
+    FreeConditions();
+    int32_t n = 1;
+    for (; pos < lines.size(); ++pos) {
+        std::string line = objtext::trim(lines[pos]);
+        if (StringClass::LineIsComment(line, "//")) continue;
+        if (objtext::upper(line.substr(0, 10)) == "</SUBDATA>") {
+            ++pos;
+            return true;
+        }
+        if (TCondition::ReadFromStringForSUBDATASection(this, n, line, delim, messages)) ++n;
+    }
+    return false;
+}
+
+namespace {
+
+bool logicStorable(TFilterType t, int32_t version) {
+    if ((t == TFilterType::filtXOR || t == TFilterType::filtOneTrue) && version <= 424)
+        return false;
+    if (t == TFilterType::filtNumTrue && version <= 495) return false;
+    return true;
+}
+
+const ClassInfo* classByObjectName(const std::string& name) {
+    const std::string key = objtext::upperTrim(name);
+    if (key.empty()) return nullptr;
+    for (const ClassInfo* c : Registry::global().classes())
+        if (c && objtext::upperTrim(c->objectName()) == key) return c;
+    return nullptr;
+}
+
+std::string objectNameOf(const ClassInfo* c) {
+    return c ? c->objectName() : std::string();
+}
+
+// Counts read from the stream are checked against what remains.
+int32_t readCount(TStream& s, int64_t minBytesEach) {
+    int32_t n = s.ReadValue<int32_t>();
+    if (n < 0) throw Exception("Negative count in the filter block");
+    s.RequireRemaining(static_cast<int64_t>(n) * minBytesEach, "filter block");
+    return n;
+}
+
+}  // namespace
+
+bool TFilter::SupportedInVersion(int32_t version, std::string& reason) const {
+    reason.clear();
+    if (logicStorable(FilterType(), version)) return true;
+    reason =
+        name_ + ": " + FilterLogicToString(FilterType()) + " logical comparison is not supported";
+    return false;
+}
+
+void TFilter::WriteInfoFilter(TStream& s, int32_t version) const {
+    const bool utf8 = version >= 265;
+    StreamWriteString(name_, s, utf8);
+    if (version >= 125) StreamWriteString(objectNameOf(objectType_), s, utf8);
+    const bool storable = logicStorable(FilterType(), version);
+    s.WriteValue<uint8_t>(storable ? static_cast<uint8_t>(FilterType()) : 0);
+    if (version <= 124) StreamWriteString(objectNameOf(objectType_), s, utf8);
+    uint8_t flags = PreFilter ? 1 : 0;
+    if (version >= 210 && !EnabledFilter()) flags |= 2;
+    s.WriteValue<uint8_t>(flags);
+    if (version >= 496) s.WriteValue<int32_t>(LogicNumTrue());
+    const int32_t n = storable ? Count() : 0;
+    s.WriteValue<int32_t>(n);
+    for (int32_t i = 0; i < n; ++i)
+        GetFilterCondition(i)->WriteInfo(s, version);
+    if (version >= 425) s.WriteValue<int32_t>(0);
+}
+
+int32_t TFilter::WriteInfoMemoryRequired(int32_t version) const {
+    const bool utf8 = version >= 265;
+    int32_t n = StringStreamSize(name_, utf8) + StringStreamSize(objectNameOf(objectType_), utf8);
+    n += 6;
+    if (logicStorable(FilterType(), version))
+        for (int i = 0; i < Count(); ++i)
+            n += GetFilterCondition(i)->WriteInfoMemoryRequired(version);
+    if (version >= 425) n += 4;
+    if (version >= 496) n += 4;
+    return n;
+}
+
+void TFilter::ReadInfo(TStream& s, int32_t version) {
+    const bool utf8 = version >= 265;
+    if (version < 125) name_ = objtext::trim(StreamReadString(s, utf8));
+    uint8_t logic = s.ReadValue<uint8_t>();
+    common_.setFilterType(logic > 6 ? TFilterType::filtAnd : static_cast<TFilterType>(logic));
+    if (version < 125) objectType_ = classByObjectName(StreamReadString(s, utf8));
+    uint8_t flags = s.ReadValue<uint8_t>();
+    PreFilter = (flags & 1) != 0;
+    common_.setEnabledFilter(version < 210 || (flags & 2) == 0);
+    if (version >= 496) common_.setLogicNumTrue(s.ReadValue<int32_t>());
+    // A condition takes at least 16 bytes.
+    const int32_t n = readCount(s, 16);
+    FreeConditions();
+    for (int32_t i = 0; i < n; ++i)
+        TCondition::CreateBlank(this, i + 1)->ReadInfo(s, version, objectType_);
+    if (version >= 425) {
+        int32_t len = readCount(s, 1);
+        s.Seek(len, SeekOrigin::Current);
+    }
+}
+
+std::string TFilter::ProcessVariableNamesInFilterConditions(const std::string& header) {
+    std::string report;
+    for (auto& c : conditions_) {
+        std::string r = c->ProcessVariableNamesInFilterConditions(objectType_);
+        if (r.empty()) continue;
+        if (!report.empty()) report += "\n";
+        report += header.empty() ? r : header + r;
+    }
+    return report;
+}
+
+void TFilter::DoingRenameOfCustomExpressionObject(const std::string& oldName,
+                                                  const std::string& newName) {
+    for (auto& c : conditions_)
+        c->DoingRenameOfCustomExpressionObject(oldName, newName);
+}
+
+// ---------------------------------------------------------------------
+// The filter list
+
+TFilterList::~TFilterList() {
+    ClearAll();
+}
+
+TFilter* TFilterList::Add(VmPtr<TFilter> f) {
+    filters_.push_back(std::move(f));
+    return filters_.back().get();
+}
+
+TFilter* TFilterList::Add(const ClassInfo* cls, const std::string& name, TFilterType logic) {
+    return Add(makeVm<TFilter>(cls, name, logic));
+}
+
+int TFilterList::CountOfType(const ClassInfo* cls) const {
+    int n = 0;
+    for (auto& f : filters_)
+        if (f->VmObjectType() == cls) ++n;
+    return n;
+}
+
+TFilter* TFilterList::FindFilter(const ClassInfo* cls, const std::string& name) const {
+    if (!cls) return nullptr;
+    const std::string key = objtext::upperTrim(name);
+    if (key.empty()) return nullptr;
+    for (auto& f : filters_) {
+        std::string n = f->GetName(cls);
+        if (!n.empty() && objtext::upperTrim(n) == key) return f.get();
+    }
+    return nullptr;
+}
+
+TVmObject* TFilterList::FindFilterOrDevice(const ClassInfo* cls, const std::string& name,
+                                           TVmGenericDataModel* dm) const {
+    std::string rest;
+    if (TFilter::GetDeviceWhoAmIFromString(name, rest)) {
+        if (!dm || !cls) return nullptr;
+        TVmObject* obj = dm->FindObjectFromSimpleString(rest);
+        if (!obj) return nullptr;
+        if (&obj->classInfo() == cls) return obj;
+        std::vector<const ClassInfo*> sec;
+        cls->SecondaryFilterClasses(sec);
+        return std::find(sec.begin(), sec.end(), &obj->classInfo()) != sec.end() ? obj : nullptr;
+    }
+    return FindFilter(cls, name);
+}
+
+std::vector<std::string> TFilterList::GetListOfFiltersOfType(const ClassInfo* cls,
+                                                             bool includeSecondary) const {
+    std::vector<std::string> out;
+    for (auto& f : filters_)
+        if (f->VmObjectType() == cls) out.push_back(f->Name());
+    std::sort(out.begin(), out.end());
+    if (includeSecondary && cls) {
+        std::vector<const ClassInfo*> sec;
+        cls->SecondaryFilterClasses(sec);
+        std::vector<std::string> more;
+        for (auto& f : filters_)
+            if (f->VmObjectType() != cls &&
+                std::find(sec.begin(), sec.end(), f->VmObjectType()) != sec.end())
+                more.push_back(f->GetName(cls));
+        std::sort(more.begin(), more.end());
+        out.insert(out.end(), more.begin(), more.end());
+    }
+    return out;
+}
+
+void TFilterList::RenameFilter(TFilter* f, const std::string& newName) {
+    if (!f) return;
+    // Kept as given (not trimmed).
+    f->name_ = newName;
+    for (auto& g : filters_)
+        for (int i = 0; i < g->Count(); ++i)
+            g->GetFilterCondition(i)->RenamingFilter(f);
+}
+
+int TFilterList::RemoveIt(TFilter* f) {
+    for (std::size_t i = 0; i < filters_.size(); ++i)
+        if (filters_[i].get() == f) {
+            removing_ = f;
+            VmPtr<TFilter> gone = std::move(filters_[i]);
+            filters_.erase(filters_.begin() + static_cast<std::ptrdiff_t>(i));
+            gone.reset();
+            removing_ = nullptr;
+            return static_cast<int>(i);
+        }
+    return -1;
+}
+
+void TFilterList::ClearAll() {
+    while (!filters_.empty()) {
+        VmPtr<TFilter> f = std::move(filters_.front());
+        filters_.erase(filters_.begin());
+    }
+}
+
+std::string TFilterList::GetUniqueName() const {
+    for (;;) {
+        std::string s = StringClass::randomString(20);
+        bool taken = false;
+        for (auto& f : filters_)
+            if (objtext::trim(f->Name()) == objtext::trim(s)) taken = true;
+        if (!taken) return s;
+    }
+}
+
+void TFilterList::PerformCircularReferenceChecks() {
+    for (auto& f : filters_)
+        for (int i = 0; i < f->Count(); ++i)
+            f->GetFilterCondition(i)->SetupConditionFilter(f->VmObjectType());
+    auto linked = [](const TCondition* c) {
+        return dynamic_cast<TFilter*>(c->GetFilterIfConditionIsFilter());
+    };
+    for (auto& F : filters_) {
+        F->SetCriteriaHasCircularReference(false);
+        F->DescribeCircularReferenceProblem.clear();
+        for (auto& g : filters_)
+            g->filternodelabel = 255;
+        F->filternodelabel = 0;
+        bool found = false;
+        // Depth-first walk with an explicit stack, so that long chains do
+        // not exhaust the call stack.
+        std::vector<std::pair<TFilter*, int>> stack{{F.get(), 0}};
+        while (!stack.empty() && !found) {
+            auto& [cur, idx] = stack.back();
+            if (idx >= cur->Count()) {
+                stack.pop_back();
+                continue;
+            }
+            TFilter* g = linked(cur->GetFilterCondition(idx++));
+            if (!g) continue;
+            if (g->filternodelabel == 0)
+                found = true;
+            else if (g->filternodelabel == 255) {
+                g->filternodelabel = 1;
+                stack.push_back({g, 0});
+            }
+        }
+        F->SetCriteriaHasCircularReference(found);
+        F->DescribeCircularReferenceProblem =
+            GetLOGCaption("Filter", "VmS_Log_ConditionFiltersLoopBackToThisFilter");
+    }
+    for (auto& F : filters_) {
+        if (F->CriteriaHasCircularReference()) continue;
+        // Every filter on a loop is flagged by now, so the walk ends; the
+        // visited set only keeps shared sub-graphs from being walked twice.
+        std::set<const TFilter*> seen;
+        std::function<bool(const TFilter*)> reaches = [&](const TFilter* f) -> bool {
+            if (f->CriteriaHasCircularReference()) return true;
+            if (!seen.insert(f).second) return false;
+            for (int i = 0; i < f->Count(); ++i)
+                if (const TFilter* g = linked(f->GetFilterCondition(i)); g && reaches(g))
+                    return true;
+            return false;
+        };
+        F->SetCriteriaHasCircularReference(reaches(F.get()));
+        F->DescribeCircularReferenceProblem =
+            GetLOGCaption("Filter", "VmS_Log_SomeOfTheConditionFiltersHaveErrors");
+    }
+}
+
+void TFilterList::WriteInfo(TStream& s, int32_t version, std::vector<std::string>* warnings) const {
+    if (DisableStoring) {
+        s.WriteValue<int32_t>(0);
+        return;
+    }
+    std::vector<const TFilter*> ok;
+    std::set<std::string> reasons;
+    for (auto& f : filters_) {
+        std::string reason;
+        if (f->SupportedInVersion(version, reason))
+            ok.push_back(f.get());
+        else
+            reasons.insert(reason);
+    }
+    s.WriteValue<int32_t>(static_cast<int32_t>(ok.size()));
+    for (const TFilter* f : ok)
+        f->WriteInfoFilter(s, version);
+    if (!reasons.empty() && warnings) {
+        warnings->push_back(
+            "Warning: Some Filters are not being written to the file because they have features "
+            "which are not supported in the version of the VmB being written.  The following are "
+            "the reasons.");
+        for (const std::string& r : reasons)
+            warnings->push_back("     " + r);
+    }
+}
+
+void TFilterList::ReadInfo(TStream& s, int32_t version) {
+    // A filter takes at least 10 bytes.
+    const int32_t n = readCount(s, 10);
+    const bool utf8 = version >= 265;
+    for (int32_t i = 0; i < n; ++i) {
+        if (version < 125) {
+            auto f = makeVm<TFilter>();
+            f->ReadInfo(s, version);
+            if (f->VmObjectType()) Add(std::move(f));
+            continue;
+        }
+        std::string name = objtext::trim(StreamReadString(s, utf8));
+        const ClassInfo* cls = classByObjectName(StreamReadString(s, utf8));
+        if (!cls) {
+            TFilter skip;
+            skip.ReadInfo(s, version);
+            continue;
+        }
+        if (TFilter* existing = FindFilter(cls, name);
+            existing && existing->VmObjectType() == cls) {
+            existing->SetFilterToDefaults();
+            existing->ReadInfo(s, version);
+            continue;
+        }
+        auto f = makeVm<TFilter>(cls, name);
+        f->ReadInfo(s, version);
+        Add(std::move(f));
+    }
+    PerformCircularReferenceChecks();
+}
+
+namespace {
+
+class FilterDirectory : public IFilterDirectory {
+  public:
+    TVmObject* findFilter(const ClassInfo* cls, const std::string& name) const override {
+        return GetFilterList().FindFilter(cls, name);
+    }
+    std::string nameOrDeviceWhoAmI(const TVmObject* f, const ClassInfo* cls,
+                                   int option) const override {
+        return TFilter::GetNameOrDeviceWhoAmI(f, cls, static_cast<TAuxDataKeyTypes>(option));
+    }
+    bool deviceWhoAmIFromString(const std::string& text, std::string& rest) const override {
+        return TFilter::GetDeviceWhoAmIFromString(text, rest);
+    }
+    TVmObject* nextFilterForClass(const TVmObject* current, const ClassInfo* cls) const override {
+        TFilterList& l = GetFilterList();
+        bool passed = current == nullptr;
+        for (int i = 0; i < l.Count(); ++i) {
+            TFilter* f = l.Item(i);
+            if (passed && f->VmObjectType() == cls) return f;
+            if (f == current) passed = true;
+        }
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+TFilterList& GetFilterList() {
+    static TFilterList list;
+    return list;
+}
+
+void registerFilterClasses(Registry& r) {
+    static FilterDirectory directory;
+    r.addClass(TCriteria::Class());
+    r.addClass(TCondition::Class());
+    r.addClass(TFilter::Class());
+    externalLists().filters = &directory;
+}
+
+}  // namespace kx

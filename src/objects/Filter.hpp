@@ -1,0 +1,149 @@
+#pragma once
+// TFilter: a named selection rule for the objects of one class, an ordered
+// list of conditions combined by one of seven logics; TFilterList: the
+// process-wide list of named filters, with lookup by class and name, device
+// texts, renaming, removal and the check for filters that name each other
+// in a cycle.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "objects/Condition.hpp"
+#include "objects/FilterCommon.hpp"
+#include "objects/Registry.hpp"
+
+namespace kx {
+
+class TFilter : public TCriteria, public IFilterObjectInterface {
+    KX_VM_CLASS(TFilter)
+  public:
+    explicit TFilter(const ClassInfo* objectType = nullptr, const std::string& name = "",
+                     TFilterType logic = TFilterType::filtAnd);
+    ~TFilter() override;
+
+    const std::string& Name() const { return name_; }
+    void SetName_BECAREFULWITHTHIS(const std::string& name);
+    const ClassInfo* VmObjectType() const { return objectType_; }
+    void setVmObjectType(const ClassInfo* cls) { objectType_ = cls; }
+    TFilterCommon& filterCommon() { return common_; }
+    const TFilterCommon& filterCommon() const { return common_; }
+    TFilterType FilterType() const { return common_.FilterType(); }
+    void setFilterType(TFilterType t) { common_.setFilterType(t); }
+    bool EnabledFilter() const { return common_.EnabledFilter(); }
+    void setEnabledFilter(bool b) { common_.setEnabledFilter(b); }
+    int32_t LogicNumTrue() const { return common_.LogicNumTrue(); }
+    void setLogicNumTrue(int32_t n) { common_.setLogicNumTrue(n); }
+    bool PreFilter = false;
+    std::string DescribeCircularReferenceProblem;
+
+    // --- Conditions (owned, sorted by number) ---
+    int Count() const { return static_cast<int>(conditions_.size()); }
+    TCondition* GetFilterCondition(int index) const;
+    void AddCondition(TCondition* item);
+    void RemoveCondition(TCondition* item);
+    void FreeConditions();
+    TCondition* FindConditionByNumber(int32_t n) const;
+    TCondition* FindConditionBySGFieldType(uint16_t field, int32_t loc) const;
+
+    void Assign(const TFilter& source);
+    bool SameAsOther(const TFilter& other, bool checkPreFilter) const;
+    void SetFilterToDefaults();
+
+    // --- Evaluation ---
+    bool MeetsCriteria(const TVmObject& obj) const override;
+    bool CriteriaHasCircularReference() const override { return common_.CircularReferenceFound(); }
+    void SetCriteriaHasCircularReference(bool b) { common_.setCircularReferenceFound(b); }
+    bool isFilter() const override { return true; }
+    const ClassInfo* filterObjectClass() const override { return objectType_; }
+    bool isPreFilter() const override { return PreFilter; }
+    void setPreFilter(bool on) override { PreFilter = on; }
+    int IGetConditionCount() const override { return Count(); }
+    bool IGetConditionMeetsCriteria(int index, const IFilterableObjectInterface& o,
+                                    bool checkIfCanBeEvaluated, bool& isValid) override;
+
+    // --- Names ---
+    // The name relative to a class: the name for the filter's own class,
+    // "<Class>Name" for a class that has the filter's class among its
+    // secondary filter classes, empty otherwise.
+    std::string GetName(const ClassInfo* cls) const;
+    std::string whoAmIText() const;
+    static std::string GetNameOrDeviceWhoAmI(const TVmObject* filter, const ClassInfo* cls,
+                                             TAuxDataKeyTypes keyStatus);
+    static bool GetDeviceWhoAmIFromString(const std::string& text, std::string& rest);
+
+    // --- Auxiliary-file sub-objects ---
+    void WriteConditionLines(std::vector<std::string>& lines, char delim, int indent);
+    // Replaces the conditions by the lines up to "</SUBDATA>"; answers
+    // whether the section ended with it.
+    bool ReadConditionLines(const std::vector<std::string>& lines, std::size_t& pos, char delim,
+                            std::vector<std::string>* messages);
+
+    // --- Binary form in the case stream ---
+    bool SupportedInVersion(int32_t version, std::string& reason) const;
+    void WriteInfoFilter(TStream& s, int32_t version) const;
+    // From version 125 the name and the object name were read by the list.
+    void ReadInfo(TStream& s, int32_t version);
+    int32_t WriteInfoMemoryRequired(int32_t version) const;
+
+    std::string ProcessVariableNamesInFilterConditions(const std::string& header);
+    void DoingRenameOfCustomExpressionObject(const std::string& oldName,
+                                             const std::string& newName);
+
+    uint8_t filternodelabel = 255;
+
+  private:
+    friend class TFilterList;
+    std::string name_;
+    const ClassInfo* objectType_ = nullptr;
+    TFilterCommon common_;
+    std::vector<VmPtr<TCondition>> conditions_;
+};
+
+class TFilterList {
+  public:
+    TFilterList() = default;
+    ~TFilterList();
+    TFilterList(const TFilterList&) = delete;
+    TFilterList& operator=(const TFilterList&) = delete;
+
+    int Count() const { return static_cast<int>(filters_.size()); }
+    bool IsEmpty() const { return filters_.empty(); }
+    TFilter* Item(int i) const { return filters_.at(static_cast<std::size_t>(i)).get(); }
+    // Takes ownership.
+    TFilter* Add(VmPtr<TFilter> f);
+    TFilter* Add(const ClassInfo* cls, const std::string& name,
+                 TFilterType logic = TFilterType::filtAnd);
+    int CountOfType(const ClassInfo* cls) const;
+    TFilter* FindFilter(const ClassInfo* cls, const std::string& name) const;
+    TVmObject* FindFilterOrDevice(const ClassInfo* cls, const std::string& name,
+                                  TVmGenericDataModel* dm) const;
+    std::vector<std::string> GetListOfFiltersOfType(const ClassInfo* cls,
+                                                    bool includeSecondary) const;
+    void RenameFilter(TFilter* f, const std::string& newName);
+    // Frees the filter; its former position, -1 when not in the list.
+    int RemoveIt(TFilter* f);
+    const TFilter* RemovingFilter() const { return removing_; }
+    void ClearAll();
+    std::string GetUniqueName() const;
+    void PerformCircularReferenceChecks();
+
+    // The list in the case stream; `warnings` gets the reasons of filters
+    // left out for the version.
+    bool DisableStoring = false;
+    void WriteInfo(TStream& s, int32_t version, std::vector<std::string>* warnings = nullptr) const;
+    void ReadInfo(TStream& s, int32_t version);
+
+  private:
+    std::vector<VmPtr<TFilter>> filters_;
+    TFilter* removing_ = nullptr;
+};
+
+// The global filter list, created on first use. Registering the filter
+// classes also hands it to the object base as its filter directory.
+TFilterList& GetFilterList();
+
+// Enters the condition and filter classes into the registry (once).
+void registerFilterClasses(Registry& r);
+
+}  // namespace kx

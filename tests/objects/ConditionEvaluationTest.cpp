@@ -1,0 +1,214 @@
+// Conditions evaluated against real objects of the object base, and the
+// shared condition core on the engine side (vectors).
+#include <gtest/gtest.h>
+
+#include "ConditionFixture.hpp"
+#include "objects/Condition.hpp"
+#include "objects/Filter.hpp"
+
+namespace kx::test {
+namespace {
+
+struct EvalCase {
+    const char* criteria;  // stand-alone condition text
+    TFiltItem item;
+    bool meets;
+};
+
+class ConditionEvaluation : public ::testing::Test {
+  protected:
+    void SetUp() override { ensureFilterTestClasses(); }
+};
+
+TEST_F(ConditionEvaluation, StandAloneConditionsOnRealObjects) {
+    const EvalCase cases[] = {
+        // numbers: bounds swapped, exact comparisons, about with a negative tolerance
+        {"MW between 10 2", {0, "", 5.0}, true},
+        {"MW between 10 2", {0, "", 10.5}, false},
+        {"MW notbetween 10 2", {0, "", 10.5}, true},
+        {"MW about 100 -0.5", {0, "", 99.6}, true},
+        {"MW about 100 -0.5", {0, "", 99.4}, false},
+        {"MW notabout 100 0.5", {0, "", 99.4}, true},
+        {"MW = 7 ABS", {0, "", -7.0}, true},
+        {"MW = 7", {0, "", -7.0}, false},
+        {"MW > 100", {0, "", 100.0}, false},
+        {"MW >= 100", {0, "", 100.0}, true},
+        {"MW < -1", {0, "", -1.5}, true},
+        {"MW<=3", {0, "", 3.0}, true},
+        {"MW <> 3", {0, "", 3.0}, false},
+        // integers: field value and constants rounded (ties to even)
+        {"Num = 2.5", {2, "", 0}, true},
+        {"Num inrange '1-5,9'", {9, "", 0}, true},
+        {"Num inrange '1-5,9'", {7, "", 0}, false},
+        {"Num notinrange '1-5,9'", {7, "", 0}, true},
+        {"Num inrange 'x-y'", {3, "", 0}, false},
+        {"Num notinrange 'x-y'", {3, "", 0}, false},
+        // texts: upper-cased unless case sensitive
+        {"Label contains 'abc'", {0, "xABCx", 0}, true},
+        {"Label contains 'abc' ABS", {0, "xABCx", 0}, false},
+        {"Label contains ''", {0, "abc", 0}, false},
+        {"Label notcontains ''", {0, "abc", 0}, true},
+        {"Label startswith ''", {0, "abc", 0}, true},
+        {"Label startswith 'AB'", {0, "abc", 0}, true},
+        {"Label notstartswith 'bc'", {0, "abc", 0}, true},
+        {"Label between 'B' 'A'", {0, "AB", 0}, false},
+        {"Label between 'A' 'C'", {0, "b", 0}, true},
+        {"Label > 'a'", {0, "B", 0}, true},
+        {"Label isblank", {0, "", 0}, true},
+        {"MW isblank", {0, "", 0.0}, false},
+        {"MW ascending", {0, "", 1.0}, true},
+        // a field-valued operand
+        {"MW > '<Field>Limit'", {0, "", 5.0, -693594.0, 4.0}, true},
+        {"MW > '<Field>Limit'", {0, "", 3.0, -693594.0, 4.0}, false},
+        {"MW > '<Field>NoSuchField'", {0, "", 5.0}, false},
+        // an expression that the case does not know: not met
+        {"MW > '<Expression>Missing'", {0, "", 5.0}, false},
+        // date-time field: only date types, blank dates never met
+        {"Stamp after '1/1/2020 00:00'", {0, "", 0, 45000.0}, true},
+        {"Stamp before '1/1/2020 00:00'", {0, "", 0, 45000.0}, false},
+        {"Stamp after '1/1/2020 00:00'", {0, "", 0, -693594.0}, false},
+        {"Stamp = 45000", {0, "", 0, 45000.0}, false},
+        {"Stamp betweendates '1/1/2025 00:00' '1/1/2020 00:00'", {0, "", 0, 45000.0}, true},
+        {"Stamp notbetweendates '1/1/2025 00:00' '1/1/2020 00:00'", {0, "", 0, 45000.0}, false},
+    };
+    for (const EvalCase& c : cases) {
+        auto cond = TCondition::ReadFromStringForStandAlone(&TFiltItem::Class(), c.criteria);
+        ASSERT_TRUE(cond) << c.criteria;
+        EXPECT_EQ(cond->MeetsCriteria(c.item), c.meets) << c.criteria;
+    }
+}
+
+TEST_F(ConditionEvaluation, FailedFieldLookupIsNotRepeatedUntilValueIsSet) {
+    auto cond = TCondition::ReadFromStringForStandAlone(&TFiltItem::Class(), "MW > '<Field>Lim'");
+    ASSERT_TRUE(cond);
+    TFiltItem it(0, "", 5.0, -693594.0, 4.0);
+    EXPECT_FALSE(cond->MeetsCriteria(it));
+    EXPECT_TRUE(cond->TriedSavedStrLookup);
+    EXPECT_NE(cond->ProcessVariableNamesInFilterConditions(&TFiltItem::Class()), "");
+    EXPECT_EQ(cond->common().str, "Lim");
+    cond->PutConditionValueString(0, "<Field>Limit");
+    EXPECT_TRUE(cond->MeetsCriteria(it));
+    EXPECT_EQ(cond->ProcessVariableNamesInFilterConditions(&TFiltItem::Class()), "");
+}
+
+TEST_F(ConditionEvaluation, MeetsAnotherFilterThroughTheGlobalList) {
+    TFilterList& list = GetFilterList();
+    list.ClearAll();
+    TFilter* big = list.Add(&TFiltItem::Class(), "Big");
+    TCondition::ReadFromStringForSUBDATASection(big, 0, "MW > 100", ' ', nullptr);
+    auto meets = TCondition::ReadFromStringForStandAlone(&TFiltItem::Class(), "MW > 0");
+    ASSERT_TRUE(meets);
+    meets->common().UseAnotherFilter = true;
+    meets->common().condtype = TConditionType::condMeetsFilter;
+    meets->common().str = " big ";
+    TFiltItem small(0, "", 5.0), large(0, "", 500.0);
+    EXPECT_FALSE(meets->MeetsCriteria(small));
+    EXPECT_TRUE(meets->MeetsCriteria(large));
+    meets->common().condtype = TConditionType::condNotMeetsFilter;
+    EXPECT_TRUE(meets->MeetsCriteria(small));
+    // The filter goes: the link is dropped, and a name that names no filter
+    // is met.
+    EXPECT_EQ(list.RemoveIt(big), 0);
+    EXPECT_EQ(meets->ConditionFilter(), nullptr);
+    meets->common().condtype = TConditionType::condMeetsFilter;
+    EXPECT_TRUE(meets->MeetsCriteria(small));
+    list.ClearAll();
+}
+
+// The engine side: a condition view over plain values.
+class VectorSide : public IConditionObjectInterface {
+  public:
+    std::vector<double> values;
+    bool IMeetsAnotherFilter(const IFilterableObjectInterface&) override { return true; }
+    std::string IGetSGFieldString(const IFilterableObjectInterface&, uint16_t, int32_t, int,
+                                  bool) override {
+        return "x";
+    }
+    double IGetSGFieldValue(const IFilterableObjectInterface&, uint16_t, int32_t, int, bool, bool,
+                            bool& valid, bool) override {
+        valid = false;
+        return 0;
+    }
+    void IGetValueVector(const IFilterableObjectInterface&, uint16_t, int32_t,
+                         std::vector<double>& l) override {
+        l.insert(l.end(), values.begin(), values.end());
+    }
+    bool IStrVariableIsValid(const IFilterableObjectInterface&) override { return true; }
+    bool IOtherStrVariableIsValid(const IFilterableObjectInterface&) override { return true; }
+    TSGFieldTypeType IGetFieldTypeTypeForConditionField() override {
+        return TSGFieldTypeType::sgFieldTypeVector;
+    }
+    bool IGetTypeOfFieldSpecial(bool&, bool&) override { return false; }
+    double IGetModelExpressionResult(const IFilterableObjectInterface&, const std::string&,
+                                     bool& valid) override {
+        valid = false;
+        return 0;
+    }
+};
+
+class NoDates : public IFilterableObjectInterface {
+  public:
+    bool FieldIsDateTime(uint16_t, int32_t) const override { return false; }
+};
+
+TEST(ConditionCore, VectorFieldMeetsWhenAnyElementMeets) {
+    struct {
+        std::vector<double> values;
+        TConditionType t;
+        bool meets;
+    } cases[] = {
+        {{1, 3, 5}, TConditionType::condEqual, true},
+        {{1, 5}, TConditionType::condEqual, false},
+        {{3, 3}, TConditionType::condNotEqual, false},
+        {{3, 4}, TConditionType::condNotEqual, true},
+        {{}, TConditionType::condNotEqual, false},
+        {{2.6, 9}, TConditionType::condIntegerRange, true},
+    };
+    NoDates obj;
+    for (auto& c : cases) {
+        VectorSide side;
+        side.values = c.values;
+        TConditionCommon cc;
+        cc.condtype = c.t;
+        cc.value = 3.0f;
+        cc.str = "3";
+        EXPECT_EQ(cc.MeetsCriteria(obj, side), c.meets) << static_cast<int>(c.t);
+    }
+}
+
+TEST(ConditionCore, KeywordsAndOptionByte) {
+    struct {
+        const char* text;
+        bool ok;
+        TConditionType t;
+    } cases[] = {{"INCREASING", true, TConditionType::condAscending},
+                 {"Descreasing", true, TConditionType::condDescending},
+                 {"><", true, TConditionType::condBetween},
+                 {"!=", true, TConditionType::condNotEqual},
+                 {"decreasing", false, TConditionType::condBetween},
+                 {" =", false, TConditionType::condBetween},
+                 {"NotBetweenDates", true, TConditionType::condNotBetweenDateTimes}};
+    for (auto& c : cases) {
+        TConditionType t = TConditionType::condBetween;
+        EXPECT_EQ(StringToConditionType(c.text, t), c.ok) << c.text;
+        EXPECT_EQ(t, c.t) << c.text;
+    }
+    for (int i = 0; i < kConditionTypeCount - 1; ++i) {
+        TConditionType t = TConditionType::condNone;
+        ASSERT_TRUE(
+            StringToConditionType(ConditionTypeToString(static_cast<TConditionType>(i)), t));
+        EXPECT_EQ(static_cast<int>(t), i);
+    }
+    TConditionCommon c;
+    c.setFieldopt(0xFF ^ 0x18);  // all bits but the second value type
+    EXPECT_TRUE(c.UseAbs && c.UseAnotherFilter && c.EvaluateInRef && c.EvaluateEveryTimeStep);
+    // Both value-type bits set name no value type: read as a constant.
+    EXPECT_EQ(c.ValueType, TConditionValueType::condvaluetypeConstant);
+    c.setFieldopt(0x01 | 0x04 | 0x08);
+    EXPECT_EQ(c.ValueType, TConditionValueType::condvaluetypeExpression);
+    EXPECT_EQ(c.OtherValueType, TConditionValueType::condvaluetypeVariable);
+    EXPECT_EQ(c.fieldopt(), 0x01 | 0x04 | 0x08);
+}
+
+}  // namespace
+}  // namespace kx::test
