@@ -53,6 +53,8 @@ void TIsland::RemoveIslandBus(TBus* bus) {
     if (!bus) return;
     auto it = std::find(IslandBuses.begin(), IslandBuses.end(), bus);
     if (it != IslandBuses.end()) IslandBuses.erase(it);
+    // The bus no longer points at an island that does not hold it.
+    if (bus->pIsland == this) bus->pIsland = nullptr;
     if (slack == bus) slack = nullptr;
     if (SlackIfItWasViable == bus) SlackIfItWasViable = nullptr;
 }

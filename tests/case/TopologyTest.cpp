@@ -209,6 +209,7 @@ TEST(Islands, MembershipFieldsAndSolvedText) {
     main.RemoveIslandBus(c.ps.PSFindBus(2));
     EXPECT_EQ(main.SlackBusNum(), 0);
     EXPECT_EQ(main.Islandnbuses(), 2);
+    EXPECT_EQ(c.ps.PSFindBus(2)->pIsland, nullptr);
 }
 
 }  // namespace
