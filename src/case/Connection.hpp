@@ -14,7 +14,6 @@ class Registry;
 
 class TBus;
 
-
 // The least form of a branch: its two terminal buses, its status byte
 // (0 open, 1 closed, 2 open at the to end, 3 open at the from end), its
 // circuit and section, its reactance and the walk mark. AC lines,
@@ -23,13 +22,13 @@ class TVmBranchDataObject : public TPSElement {
     KX_VM_CLASS(TVmBranchDataObject)
   public:
     TVmBranchDataObject() = default;
-    TVmBranchDataObject(TBus* from, TBus* to, std::string circuit, uint8_t cat = ac)
+    TVmBranchDataObject(TBus* from, TBus* to, std::string circuit, Ltype cat = Ltype::ac)
         : pfbs(from), ptbs(to), circuit(std::move(circuit)), category(cat) {}
 
     TBus* pfbs = nullptr;
     TBus* ptbs = nullptr;
     std::string circuit;
-    uint8_t category = ac;
+    Ltype category = Ltype::ac;
     uint8_t fstatus = 1;
     int32_t GEEPC_Section = 0;
     double PRIVATE_x = 0.1;
@@ -48,12 +47,12 @@ class TVmBranchDataObject : public TPSElement {
 
 class TConnection {
   public:
-    uint8_t cat = ac;
+    Ltype cat = Ltype::ac;
     TBus* TheBus = nullptr;  // far end
     TVmBranchDataObject* TheBranch = nullptr;
     TConnection* next = nullptr;
 
-    TVmBranchDataObject* TheLine() const { return cat == ac ? TheBranch : nullptr; }
+    TVmBranchDataObject* TheLine() const { return cat == Ltype::ac ? TheBranch : nullptr; }
     TBus* MyBus() const;
     bool BranchInService() const;
 };
