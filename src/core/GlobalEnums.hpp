@@ -222,9 +222,7 @@ enum class TypeLineCnstrs : uint8_t { lcnone, lcSoft, lcHard };
 
 enum class CoorType : uint8_t { ctRect, ctPolar, ctNotValid, ctMixed };
 
-// Unscoped: connection records store the category as a byte and compare it
-// with the bare names.
-enum Ltype : uint8_t {
+enum class Ltype : uint8_t {
     ac,
     ltdcline,
     dq,
