@@ -4,6 +4,8 @@
 
 #include "ConditionFixture.hpp"
 #include "objects/Filter.hpp"
+#include "objects/TextUtil.hpp"
+#include "objects/VariableNames.hpp"
 
 namespace kx::test {
 namespace {
@@ -235,6 +237,46 @@ TEST(FilterLogicWords, CombineOverTimeKeepsLatestForAndEarliestForOr) {
     EXPECT_TRUE(
         run(TFilterType::filtOneTrue, {{false, 1}, {true, 4}, {false, 3}}, 1, time, decided));
     EXPECT_EQ(time, MakeTimeStamp(4, 0));
+}
+
+}  // namespace
+}  // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+TEST(FilterFields, ReadWriteAndToggleThroughTheFieldProtocol) {
+    ensureFilterTestClasses();
+    TFilter f(&TFiltItem::Class(), "Big", TFilterType::filtNumTrue);
+    struct {
+        const char* name;
+        const char* put;  // null: read only
+        const char* after;
+    } cases[] = {
+        {"ObjectType", nullptr, "FiltItem"}, {"Name", "  ", "Big"},
+        {"Name", " Huge ", "Huge"},          {"Logic", "Q", "NUMTRUE"},
+        {"Logic", "nand", "NAND"},           {"LogicNumTrue", "3", "3"},
+        {"LogicNumTrue", "x", "3"},          {"FilterPre", "y", "YES"},
+        {"FilterPre", "TRUE", "NO"},         {"Enabled", "N", "NO"},
+        {"Enabled", "Yes", "YES"},
+    };
+    for (auto& c : cases) {
+        uint16_t field = 0;
+        int32_t loc = 0;
+        ASSERT_TRUE(FindFieldForClassByVariableName(&TFilter::Class(), c.name, field, loc))
+            << c.name;
+        if (c.put) {
+            EXPECT_TRUE(f.PutData(field, loc, c.put)) << c.name;
+        }
+        EXPECT_EQ(objtext::trim(f.SGGetField(field, loc, 0, 0)), c.after) << c.name;
+    }
+    uint16_t logic = 0;
+    int32_t loc = 0;
+    ASSERT_TRUE(FindFieldForClassByVariableName(&TFilter::Class(), "Logic", logic, loc));
+    f.setFilterType(TFilterType::filtNumTrue);
+    f.ToggleToNext(logic, 0);
+    EXPECT_EQ(f.FilterType(), TFilterType::filtAnd);
+    EXPECT_TRUE(TFilter::Class().getKeyFields().contains(659, 0));
 }
 
 }  // namespace
