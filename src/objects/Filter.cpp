@@ -23,8 +23,17 @@ TFilter::TFilter(const ClassInfo* objectType, const std::string& name, TFilterTy
     common_.setFilterType(logic);
 }
 
+namespace {
+std::vector<TFilterOrConditionRecord*>& liveRecords() {
+    static std::vector<TFilterOrConditionRecord*> v;
+    return v;
+}
+}  // namespace
+
 TFilter::~TFilter() {
     FreeConditions();
+    for (TFilterOrConditionRecord* r : liveRecords())
+        r->NotifyOfFree(this);
     // Conditions elsewhere that link to this filter lose the link.
     for (TCondition* c : liveConditions())
         c->FilterFreed(this);
@@ -453,6 +462,60 @@ void TFilterList::PerformCircularReferenceChecks() {
         F->DescribeCircularReferenceProblem =
             GetLOGCaption("Filter", "VmS_Log_SomeOfTheConditionFiltersHaveErrors");
     }
+}
+
+TFilterOrConditionRecord::TFilterOrConditionRecord() {
+    liveRecords().push_back(this);
+}
+
+TFilterOrConditionRecord::~TFilterOrConditionRecord() {
+    auto& v = liveRecords();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+bool TFilterOrConditionRecord::CriteriaResult(const TVmObject& obj) const {
+    return !item_ || item_->MeetsCriteria(obj);
+}
+
+std::string TFilterOrConditionRecord::GetCriteriaString(const ClassInfo* cls) const {
+    if (!cls || !item_) return {};
+    if (auto* f = dynamic_cast<const TFilter*>(item_)) return f->GetName(cls);
+    if (owned_) return owned_->GetStringForStandAlone(cls);
+    return {};
+}
+
+bool TFilterOrConditionRecord::ValidateCriteriaString(const ClassInfo* cls,
+                                                      const std::string& how) {
+    if (objtext::trim(how).empty()) return true;
+    if (!cls) return false;
+    if (GetFilterList().FindFilter(cls, how)) return true;
+    return static_cast<bool>(TCondition::ReadFromStringForStandAlone(cls, how));
+}
+
+void TFilterOrConditionRecord::Clear() {
+    item_ = nullptr;
+    owned_.reset();
+}
+
+void TFilterOrConditionRecord::SetCriteriaString(const ClassInfo* cls, const std::string& how) {
+    if (objtext::trim(how).empty()) {
+        Clear();
+        return;
+    }
+    if (!cls) return;
+    if (TFilter* f = GetFilterList().FindFilter(cls, how)) {
+        owned_.reset();
+        item_ = f;
+        return;
+    }
+    VmPtr<TCondition> c = TCondition::ReadFromStringForStandAlone(cls, how);
+    if (!c) return;
+    owned_ = std::move(c);
+    item_ = owned_.get();
+}
+
+void TFilterOrConditionRecord::NotifyOfFree(const TVmObject* obj) {
+    if (obj && obj == item_ && !owned_) item_ = nullptr;
 }
 
 void TFilterList::WriteInfo(TStream& s, int32_t version, std::vector<std::string>* warnings) const {

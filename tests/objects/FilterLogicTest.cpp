@@ -281,3 +281,41 @@ TEST(FilterFields, ReadWriteAndToggleThroughTheFieldProtocol) {
 
 }  // namespace
 }  // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+TEST(FilterOrCondition, HoldsAFilterOrAStandAloneCondition) {
+    ensureFilterTestClasses();
+    TFilterList& list = GetFilterList();
+    list.ClearAll();
+    TFilter* big = list.Add(&TFiltItem::Class(), "Big");
+    TCondition::ReadFromStringForSUBDATASection(big, 0, "MW > 100", ' ', nullptr);
+    const TFiltItem small(1, "", 5.0), large(2, "", 500.0);
+    TFilterOrConditionRecord r;
+    EXPECT_TRUE(r.CriteriaResult(small));
+    r.SetCriteriaString(&TFiltItem::Class(), " big ");
+    EXPECT_EQ(r.item(), big);
+    EXPECT_EQ(r.GetCriteriaString(&TFiltItem::Class()), "Big");
+    EXPECT_FALSE(r.CriteriaResult(small));
+    r.SetCriteriaString(&TFiltItem::Class(), "neither a filter nor a condition");
+    EXPECT_EQ(r.item(), big);
+    r.SetCriteriaString(&TFiltItem::Class(), "MW < 10");
+    EXPECT_TRUE(r.CriteriaResult(small));
+    EXPECT_FALSE(r.CriteriaResult(large));
+    EXPECT_EQ(r.GetCriteriaString(&TFiltItem::Class()), "MW < 10");
+    EXPECT_TRUE(TFilterOrConditionRecord::ValidateCriteriaString(&TFiltItem::Class(), "Big"));
+    EXPECT_FALSE(TFilterOrConditionRecord::ValidateCriteriaString(&TFiltItem::Class(), "Bog"));
+    EXPECT_FALSE(TFilterOrConditionRecord::ValidateCriteriaString(nullptr, "Big"));
+    // A held filter that is removed empties the record.
+    r.SetCriteriaString(&TFiltItem::Class(), "Big");
+    list.RemoveIt(big);
+    EXPECT_FALSE(r.HasCriteria());
+    EXPECT_TRUE(r.CriteriaResult(small));
+    r.SetCriteriaString(&TFiltItem::Class(), "MW < 10");
+    r.SetCriteriaString(&TFiltItem::Class(), "  ");
+    EXPECT_FALSE(r.HasCriteria());
+}
+
+}  // namespace
+}  // namespace kx::test
