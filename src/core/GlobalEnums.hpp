@@ -222,7 +222,9 @@ enum class TypeLineCnstrs : uint8_t { lcnone, lcSoft, lcHard };
 
 enum class CoorType : uint8_t { ctRect, ctPolar, ctNotValid, ctMixed };
 
-enum class Ltype : uint8_t {
+// Unscoped: connection records store the category as a byte and compare it
+// with the bare names.
+enum Ltype : uint8_t {
     ac,
     ltdcline,
     dq,

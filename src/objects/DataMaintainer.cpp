@@ -499,11 +499,7 @@ void registerDataMaintainers(Registry& r) {
                                        "maintained by this should be shown "
                                        "in case information displays",
                                        &TDataMaintainer::fDMDisplayFilter);
-    boolField(
-        4699, "Allow Edit",
-        "Set this value to NO to prevent editing fields of objects that are maintained by this "
-        "DataMaintainer. This impacts only case information displays and reading from an AUX file.",
-        &TDataMaintainer::fAllowEdit);
+    // Set before the next declaration: declaring a field may move the table.
     filterField->enabled = [](const TVmObject& o, TOutputType, int32_t,
                               std::string& e) -> TFieldEnabled {
         const TDataMaintainerRoot* p = asDM(o).ParentDataMaintainer();
@@ -522,6 +518,11 @@ void registerDataMaintainers(Registry& r) {
         }
         return 1;
     };
+    boolField(
+        4699, "Allow Edit",
+        "Set this value to NO to prevent editing fields of objects that are maintained by this "
+        "DataMaintainer. This impacts only case information displays and reading from an AUX file.",
+        &TDataMaintainer::fAllowEdit);
     for (uint16_t f : {uint16_t(4449), uint16_t(4453)}) {
         FieldDecl& d = c.declareField(f);
         d.put = [f](TVmObject& o, int32_t loc, const std::string& t, std::string&) {

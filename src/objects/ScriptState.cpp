@@ -8,6 +8,7 @@
 #include "core/Captions.hpp"
 #include "objects/CaseDataModel.hpp"
 #include "objects/DataModel.hpp"
+#include "objects/ScriptAction.hpp"
 #include "objects/TextUtil.hpp"
 
 namespace kx {
@@ -49,36 +50,6 @@ std::string currentFolderLocked(ScriptFolder& f) {
         f.set = true;
     }
     return f.folder;
-}
-
-enum class StopResult { Run, Skip, Abort };
-
-// The stop test before each statement.
-StopResult stopTest() {
-    const uint8_t running = ScriptIsRunning();
-    const uint8_t stop = ScriptStopState();
-    if (!((running == 1 && stop == 4) || stop > 4)) return StopResult::Run;
-    return stop == 5 ? StopResult::Skip : StopResult::Abort;
-}
-
-std::string quotedKeyword(const std::string& k) {
-    return "\"" + k + "\".";
-}
-
-const TScriptActionClass* classFor(TVmDataModel& model, const TScriptStatementText& st,
-                                   std::string& error) {
-    const TScriptActionClass* c = findScriptActionClass(st.keyword);
-    if (!c) {
-        error = GetLOGCaption("VmDataModel", "VmS_Log_UnknownScriptCommand") +
-                quotedKeyword(st.keyword);
-        return nullptr;
-    }
-    if (model.ReadingCompleteModelFromAUX && !c->validForCompleteModelLoadFromAux) {
-        error = GetLOGCaption("VmDataModel", "VmS_Log_ScriptCommandNotValidForCompleteModelLoad") +
-                quotedKeyword(st.keyword);
-        return nullptr;
-    }
-    return c;
 }
 
 }  // namespace
@@ -185,105 +156,6 @@ bool ReadScriptStatementTexts(const std::string& text, TScriptStatementTextList&
     }
 }
 
-std::vector<TScriptActionClass>& ScriptActionClasses() {
-    static std::vector<TScriptActionClass> v;
-    return v;
-}
-
-const TScriptActionClass* findScriptActionClass(const std::string& keyword) {
-    for (const TScriptActionClass& c : ScriptActionClasses())
-        if (objtext::sameText(c.keyword, objtext::trim(keyword))) return &c;
-    return nullptr;
-}
-
-bool ValidateScriptStatements(TVmDataModel& model, const TScriptStatementTextList& statements,
-                              std::string& error) {
-    error.clear();
-    bool result = false;
-    for (const TScriptStatementText& st : statements) {
-        StopResult stop = stopTest();
-        if (stop == StopResult::Abort) {
-            error = GetLOGCaption("VmDataModel", "VmS_Log_ScriptCommandsAborted");
-            return false;
-        }
-        if (stop == StopResult::Skip) break;
-        const TScriptActionClass* c = classFor(model, st, error);
-        if (!c) return false;
-        result = c->validate ? c->validate(model, st.arguments, error) : true;
-        if (!result) break;
-    }
-    return result;
-}
-
-bool ExecuteScriptStatements(TVmDataModel& model, const TScriptStatementTextList& statements,
-                             std::vector<std::string>* messages, std::string& error) {
-    error.clear();
-    bool result = true;
-    for (const TScriptStatementText& st : statements) {
-        StopResult stop = stopTest();
-        if (stop == StopResult::Abort) {
-            error = GetLOGCaption("VmDataModel", "VmS_Log_ScriptCommandsAborted");
-            return false;
-        }
-        if (stop == StopResult::Skip) break;
-        const TScriptActionClass* c = classFor(model, st, error);
-        if (c) {
-            if (messages) messages->push_back("Script: " + st.text);
-            result = c->validate ? c->validate(model, st.arguments, error) : true;
-        } else {
-            result = false;
-        }
-        if (!error.empty() && messages)
-            messages->push_back(
-                GetLOGCaption("VmDataModel", result ? "VmS_Log_Warninginscriptactionvalidation"
-                                                    : "VmS_Log_Errorinscriptactionvalidation") +
-                error);
-        if (!result) break;
-        error.clear();
-        std::unique_ptr<TScriptAction> action =
-            c->getScriptAction ? c->getScriptAction(model, st, result, error) : nullptr;
-        if (result) result = action ? action->Apply(model, error) : false;
-        if (!error.empty() && messages)
-            messages->push_back(
-                GetLOGCaption("VmDataModel", "VmS_Log_Errorinscriptactionexecution") + error);
-        if (!result) break;
-    }
-    return result;
-}
-
-bool RunScriptStatementsFromText(TVmDataModel& model, std::vector<std::string>* messages,
-                                 const std::string& text, std::string& error) {
-    TScriptStatementTextList list;
-    std::string parseError;
-    bool parsed = ReadScriptStatementTexts(text, list, parseError);
-    error.clear();
-    bool result = false;
-    if (parsed) {
-        result = ExecuteScriptStatements(model, list, messages, error);
-    } else if (messages) {
-        error = GetLOGCaption("VmDataModelHolder", "VmS_Log_Errorinscriptstatementsdefinition") +
-                parseError;
-        messages->push_back(error);
-    }
-    if (ScriptStopState() == 5) SetScriptStopState(1);
-    return result;
-}
-
-bool ValidateScriptStatementsFromText(TVmDataModel& model, const std::string& text,
-                                      std::string& error) {
-    TScriptStatementTextList list;
-    std::string parseError;
-    error.clear();
-    bool result = false;
-    if (ReadScriptStatementTexts(text, list, parseError))
-        result = ValidateScriptStatements(model, list, error);
-    else
-        error = GetLOGCaption("VmDataModelHolder", "VmS_Log_Errorinscriptstatementsdefinition") +
-                parseError;
-    if (ScriptStopState() == 5) SetScriptStopState(1);
-    return result;
-}
-
 void TVmDataModelHolder::RegisterDataModelClass(const DataModelClass* cls) {
     list_.push_back(cls);
 }
@@ -319,7 +191,7 @@ const ClassInfo* TVmDataModelHolder::FindClassFromSimpleString(const std::string
 
 const TScriptActionClass* TVmDataModelHolder::findScriptActionClass(
     const std::string& keyword) const {
-    return kx::findScriptActionClass(keyword);
+    return kx::findScriptActionClass(keyword, &ScriptActionList());
 }
 
 TVmDataModelHolder& GetDataModelHolder() {

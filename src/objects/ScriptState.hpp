@@ -1,11 +1,9 @@
 #pragma once
 // Script execution state (read from any thread: an abort is requested from
-// the user interface), the script folder, the data-model holder, the global case object and
-// the running of script statements on a data model. Script commands are
-// classes of the auxiliary-file subsystem; the least of their interface that
-// running statements needs is declared here (TScriptAction).
+// the user interface), the script folder, the data-model holder and the
+// global case object. Script commands and the running of script statements
+// are in objects/ScriptAction.hpp.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,35 +39,9 @@ using TScriptStatementTextList = std::vector<TScriptStatementText>;
 bool ReadScriptStatementTexts(const std::string& text, TScriptStatementTextList& list,
                               std::string& error);
 
-// A script command.
-class TScriptAction {
-  public:
-    virtual ~TScriptAction() = default;
-    virtual bool Apply(TVmDataModel& model, std::string& error) = 0;
-};
-
-// The class of a script command, registered by the command's unit.
-struct TScriptActionClass {
-    std::string keyword;
-    bool validForCompleteModelLoadFromAux = true;
-    std::function<bool(TVmDataModel&, const std::vector<std::string>&, std::string&)> validate;
-    std::function<std::unique_ptr<TScriptAction>(TVmDataModel&, const TScriptStatementText&,
-                                                 bool& valid, std::string& error)>
-        getScriptAction;
-};
-
-// The process-wide list of registered script-command classes.
-std::vector<TScriptActionClass>& ScriptActionClasses();
-const TScriptActionClass* findScriptActionClass(const std::string& keyword);
-
-bool ValidateScriptStatements(TVmDataModel& model, const TScriptStatementTextList& statements,
-                              std::string& error);
-bool ExecuteScriptStatements(TVmDataModel& model, const TScriptStatementTextList& statements,
-                             std::vector<std::string>* messages, std::string& error);
-bool RunScriptStatementsFromText(TVmDataModel& model, std::vector<std::string>* messages,
-                                 const std::string& text, std::string& error);
-bool ValidateScriptStatementsFromText(TVmDataModel& model, const std::string& text,
-                                      std::string& error);
+// Script commands, their registry and the running of statements on a
+// data model: objects/ScriptAction.hpp.
+class TScriptActionClass;
 
 // The data-model holder: lets low-level units find object classes by name
 // among the registered data-model classes.

@@ -4,26 +4,41 @@
 
 #include "ObjectTestSupport.hpp"
 #include "core/Exception.hpp"
+#include "core/MessageLog.hpp"
 #include "objects/CaseDataModel.hpp"
+#include "objects/ScriptAction.hpp"
 #include "objects/ScriptState.hpp"
 
 namespace kx::test {
 namespace {
 
-class RecordingAction : public TScriptAction {
+std::vector<std::string>& applied() {
+    static std::vector<std::string> v;
+    return v;
+}
+
+// A command that records its argument; "stop" asks the script to stop.
+class NoteAction : public TScriptAction {
   public:
-    explicit RecordingAction(std::vector<std::string>& log, std::string what)
-        : log_(log), what_(std::move(what)) {}
-    bool Apply(TVmDataModel&, std::string&) override {
-        log_.push_back(what_);
-        if (what_ == "stop") SetScriptStopState(5);
+    std::string what;
+    const TScriptActionClass& actionClass() const override;
+    static bool parse(NoteAction& a, TVmGenericDataModel*, const std::vector<std::string>& args,
+                      bool, std::string& e) {
+        if (args.empty()) e = "needs an argument";
+        if (!args.empty()) a.what = args[0];
+        return !args.empty();
+    }
+    bool Apply(TVmGenericDataModel*, std::string&) override {
+        applied().push_back(what);
+        if (what == "stop") SetScriptStopState(5);
         return true;
     }
-
-  private:
-    std::vector<std::string>& log_;
-    std::string what_;
 };
+
+const TScriptActionClass& NoteAction::actionClass() const {
+    static const TScriptActionClassOf<NoteAction> c("Note", false);
+    return c;
+}
 
 class ScriptTest : public ::testing::Test {
   protected:
@@ -32,31 +47,14 @@ class ScriptTest : public ::testing::Test {
         static bool once = false;
         if (!once) {
             once = true;
-            TScriptActionClass note;
-            note.keyword = "Note";
-            note.validForCompleteModelLoadFromAux = false;
-            note.validate = [](TVmDataModel&, const std::vector<std::string>& args,
-                               std::string& e) {
-                if (args.empty()) e = "needs an argument";
-                return !args.empty();
-            };
-            note.getScriptAction = [](TVmDataModel&, const TScriptStatementText& st, bool& valid,
-                                      std::string&) {
-                valid = true;
-                return std::unique_ptr<TScriptAction>(
-                    new RecordingAction(applied(), st.arguments[0]));
-            };
-            ScriptActionClasses().push_back(note);
+            registerScriptActions();
+            RegisterScriptActionClass(NoteAction().actionClass());
         }
         applied().clear();
         SetScriptIsRunning(0);
         SetScriptStopState(0);
     }
     void TearDown() override { SetScriptStopState(0); }
-    static std::vector<std::string>& applied() {
-        static std::vector<std::string> v;
-        return v;
-    }
 };
 
 TEST_F(ScriptTest, StopStateAndAbortTest) {
@@ -72,14 +70,14 @@ TEST_F(ScriptTest, StopStateAndAbortTest) {
 
 TEST_F(ScriptTest, StatementsRunUntilAStopRequest) {
     TVmDataModel model;
-    std::vector<std::string> messages;
+    TCircularListBoxGeneric messages(nullptr, false);
     std::string error;
     EXPECT_TRUE(
-        RunScriptStatementsFromText(model, &messages, "Note(a); // c\nNote(\"b, c\");", error));
+        RunScriptStatementsFromText(&model, &messages, "Note(a); // c\nNote(\"b, c\");}", error));
     EXPECT_EQ(applied(), (std::vector<std::string>{"a", "\"b, c\""}));
-    EXPECT_EQ(messages[0], "Script: Note(a);");
+    EXPECT_EQ(messages.Item(0), "Script: Note(a); // c");
     applied().clear();
-    EXPECT_TRUE(RunScriptStatementsFromText(model, nullptr, "Note(stop); Note(after);", error));
+    EXPECT_TRUE(RunScriptStatementsFromText(&model, nullptr, "Note(stop); Note(after);}", error));
     EXPECT_EQ(applied(), std::vector<std::string>{"stop"});
     EXPECT_EQ(ScriptStopState(), 1);
     EXPECT_TRUE(error.empty());
@@ -88,25 +86,23 @@ TEST_F(ScriptTest, StatementsRunUntilAStopRequest) {
 TEST_F(ScriptTest, UnknownCommandsParseErrorsAndModelLoads) {
     TVmDataModel model;
     std::string error;
-    EXPECT_FALSE(RunScriptStatementsFromText(model, nullptr, "Nothing(1);", error));
-    EXPECT_EQ(error, "LOG::VmDataModel_VmS_Log_UnknownScriptCommand\"Nothing\".");
-    EXPECT_FALSE(RunScriptStatementsFromText(model, nullptr, "Note(1", error));
-    EXPECT_TRUE(error.empty());
-    std::vector<std::string> messages;
-    EXPECT_FALSE(RunScriptStatementsFromText(model, &messages, "Note(1", error));
-    EXPECT_NE(error.find("VmS_Log_Errorinscriptstatementsdefinition"), std::string::npos);
+    EXPECT_FALSE(RunScriptStatementsFromText(&model, nullptr, "Nothing(1);}", error));
+    EXPECT_EQ(error, "Unknown script command \"Nothing\".");
+    // A parse error is handed back also without a message list.
+    EXPECT_FALSE(RunScriptStatementsFromText(&model, nullptr, "Note(1", error));
+    EXPECT_NE(error.find("Error in script statements definition"), std::string::npos);
     model.ReadingCompleteModelFromAUX = true;
-    EXPECT_FALSE(ValidateScriptStatementsFromText(model, "Note(1);", error));
-    EXPECT_NE(error.find("ScriptCommandNotValidForCompleteModelLoad"), std::string::npos);
+    EXPECT_FALSE(ValidateScriptStatementsFromText(&model, "Note(1);}", error));
+    EXPECT_NE(error.find("complete model"), std::string::npos);
     model.ReadingCompleteModelFromAUX = false;
     SetScriptStopState(5);
-    EXPECT_FALSE(ValidateScriptStatementsFromText(model, "Note(1);", error));
+    EXPECT_FALSE(ValidateScriptStatementsFromText(&model, "Note(1);}", error));
     SetScriptIsRunning(1);
     SetScriptStopState(4);
-    EXPECT_FALSE(ExecuteScriptStatements(model, {{"Note", {"x"}, "Note(x)"}}, nullptr, error));
-    EXPECT_EQ(error, "LOG::VmDataModel_VmS_Log_ScriptCommandsAborted");
+    EXPECT_FALSE(RunScriptStatementsFromText(&model, nullptr, "Note(x);}", error));
+    EXPECT_EQ(error, "Script commands aborted.");
     SetScriptIsRunning(4);
-    EXPECT_TRUE(ExecuteScriptStatements(model, {{"Note", {"x"}, "Note(x)"}}, nullptr, error));
+    EXPECT_TRUE(RunScriptStatementsFromText(&model, nullptr, "Note(x);}", error));
 }
 
 TEST(ModelFieldSubstitution, TokensAreReplacedOrDropped) {

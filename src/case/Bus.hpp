@@ -1,0 +1,215 @@
+#pragma once
+// TBus: the node element of the case model. It holds its identity (number,
+// name, nominal kV), its voltage, its memberships, its flag bytes, the head
+// of its connection list and its dynamic load model lists, and answers the
+// identity and category texts of a bus.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "case/DynamicModelList.hpp"
+#include "case/PSElement.hpp"
+#include "core/GlobalEnums.hpp"
+
+namespace kx {
+
+class Registry;
+
+class TPowerSystem;
+class TIsland;
+class TConnection;
+class TVmBranchDataObject;
+
+enum class TTopologyBusType : uint8_t {
+    topbtBusBarSection,
+    topbtJunction,
+    topbtInternal,
+    topbtGround
+};
+
+// Bus categories (fMyCat).
+constexpr int16_t kBusCatLoad = 0;
+constexpr int16_t kBusCatGen = 2;
+constexpr int16_t kBusCatSlack = 3;
+constexpr int16_t kBusCatDead = 4;
+
+// The least generator information a bus needs to classify itself: whether
+// it is on line, regulates voltage and is held at a var limit. The full
+// generator element is a later addition to the case model.
+struct TBusGenInfo {
+    bool online = true;
+    bool avr = true;
+    bool offAVR = false;
+};
+
+class TBus : public TPSElement {
+    KX_VM_CLASS(TBus)
+  public:
+    // A bus not yet filled (used by the record reader).
+    TBus() = default;
+    ~TBus() override;
+    // tvolt per unit, tangle in degrees, tnomvolt in kV, tg/tb per unit.
+    static VmPtr<TBus> Create(TPowerSystem* tBusPS, const std::string& tname, int32_t tnum,
+                              int32_t tarea, int32_t tBalancingAuthorityNum, int32_t tzone,
+                              double tvolt, double tangle, float tnomvolt, float tg, float tb);
+    void InitFields(bool SetupContingencyViolList);
+
+    TPowerSystem* powerSystem() const override { return BusPS; }
+
+    // --- Identity ---
+    std::string whoAmI(TIDType idBy, int option) const override;
+    using TVmObject::whoAmI;
+    int whoAmINumericCompareBus(const TVmObject& other) const;
+    // Finds the bus a text names in `owner`; may change idBy to the form
+    // that found it. The text is upper-cased in place.
+    static TBus* DecodeWhoAmI(std::string& whoAmIString, TIDType& idBy, int option,
+                              TPowerSystem* owner, TVmObject*& secondObject);
+    int32_t getNumberID() const override { return fnum; }
+
+    // --- Texts ---
+    std::string NameNum(bool withArea, bool reverse, bool includeKV) const;
+    std::string GetName(bool andKV) const;
+    std::string GetBusAUXStringID(int writeUsingKeyFieldStatus, const std::string& encloser,
+                                  bool padNumberWithSpaces) const;
+    std::string GetCat() const;
+    std::string GetCatQ() const;
+
+    // --- Voltage ---
+    void SetVoltP(double tvolt, double tangle);
+    void VoltPShiftAngle(double shiftRad);
+    void ToRectangular();
+    void ToPolar();
+
+    // --- Category ---
+    bool IsSlack() const { return fMyCat == kBusCatSlack; }
+    bool NotSlack() const { return fMyCat != kBusCatSlack; }
+    bool IsDead() const { return fMyCat == kBusCatDead; }
+    bool SlackOrDead() const { return fMyCat > 2; }
+    bool NotSlackAndNotDead() const { return fMyCat < 3; }
+    void SetToSlack() { fMyCat = kBusCatSlack; }
+    uint8_t getStatus() const override { return fstatus; }
+
+    // --- Flag bits ---
+    bool Equiv() const { return bit(BooByte, 6); }
+    void SetEquiv(bool on) { setBit(BooByte, 6, on); }
+    bool GenerDyn() const { return bit(BooByte, 2); }
+    void GenerDynSet(bool on) { setBit(BooByte, 2, on); }
+    bool IsViableRemoteRegulator() const { return IsSlack() || bit(BooByte, 5); }
+    void IsViableRemoteRegulatorSet(bool on) { setBit(BooByte, 5, on); }
+    bool areaslack() const { return bit(fOPFByteB, 7); }
+    void Setareaslack(bool on) { setBit(fOPFByteB, 7, on); }
+    bool IsStarBus() const { return bit(fOPFByteB, 8); }
+    void setIsStarBus(bool on) { setBit(fOPFByteB, 8, on); }
+    int VoltBinding() const;
+    void SetVoltBindingFromString(const std::string& text);
+    static std::string VoltBindingString(int value);
+    bool HasValidMWMarginalCost() const { return bit(fOPFByteA, 1); }
+    void setHasValidMWMarginalCost(bool on) { setBit(fOPFByteA, 1, on); }
+    bool HasValidMvarMarginalCost() const { return bit(fOPFByteA, 2); }
+    void setHasValidMvarMarginalCost(bool on) { setBit(fOPFByteA, 2, on); }
+    bool BusStatusJustChanged() const { return bit(BooByteC, 3); }
+    void setBusStatusJustChanged(bool on) { setBit(BooByteC, 3, on); }
+    bool BusVoltagePhasorUpdatedOnReadAux() const { return bit(BooByteC, 4); }
+    void BusVoltagePhasorUpdatedOnReadAuxSet(bool on) { setBit(BooByteC, 4, on && fvolt != 0.0); }
+    bool IsAngleReference() const { return bit(BooByteC, 2); }
+    void SetAsAngleReference(bool on) { setBit(BooByteC, 2, on); }
+    void SetDevOwner(uint16_t v) { fDevOwner = v; }
+
+    static bool bit(uint8_t b, int n) { return (b >> (n - 1)) & 1u; }
+    static void setBit(uint8_t& b, int n, bool on) {
+        if (on)
+            b = static_cast<uint8_t>(b | (1u << (n - 1)));
+        else
+            b = static_cast<uint8_t>(b & ~(1u << (n - 1)));
+    }
+
+    // --- Binary record ---
+    void Store(TStream& s, int version) const override;
+    static VmPtr<TBus> Load(TStream& s, int version, TPowerSystem* tThePS);
+    static TBus* InsertBusFromStream(TStream& s, int version, TPowerSystem* ps, bool appendCase,
+                                     bool forceNewObject,
+                                     std::vector<std::pair<int32_t, int32_t>>* pasteIDs);
+    TBus* CreateAndAssignToUsingStream(TPowerSystem* destination) const;
+
+    // --- Connections and topology ---
+    void AddToConnect(uint8_t tcat, TBus* bus2, TVmBranchDataObject* theBranch);
+    void RemoveFromConnect(const TVmBranchDataObject* theBranch);
+    void DestroyConLL();
+    int32_t NumberOfConnections() const;
+    int32_t NumberOfIncidentLinesandInService() const;
+    int32_t Neighbors(bool ignoreStatus) const;
+    bool HasOnlyTwoACNeighbors() const;
+    bool IsRadial(bool ignoreStatus, int32_t levelsToCheck) const;
+    void DeadenBus();
+    bool DeadenBusAndNeighbors(std::vector<int32_t>* killedBuses,
+                               const TVmBranchDataObject* exceptLine);
+    void ResurrectBus(double newvolt, double newangle);
+    std::vector<TBus*> RingsOfNeighbors(int32_t numRings) const;
+    bool GuessVoltage();
+    TConnection* conhd = nullptr;
+
+    // --- Generators (least form) ---
+    std::vector<TBusGenInfo> gens;
+    bool HasGens() const { return !gens.empty(); }
+    bool HasGensOnAVR() const;
+
+    // --- Data ---
+    TPowerSystem* BusPS = nullptr;
+    TIsland* pIsland = nullptr;
+    int32_t fnum = 0;
+    std::string fname;
+    std::string fLongName;
+    float fnomvoltage = 0.0f;
+    int16_t fMyCat = 0;
+    uint8_t fstatus = 1;
+    double fvolt = 0.0, fangle = 0.0, fe = 0.0, ff = 0.0;
+    float fbcap = 0.0f, fg = 0.0f;
+    uint16_t fDevOwner = 1;
+    TTopologyBusType fTopologyBusType = TTopologyBusType::topbtBusBarSection;
+    bool fImplicitBreakers = false;
+    int32_t fBreakerGroupNum = 0;
+    int32_t fybspos = 0;
+    double flatitude = 100.0, flongitude = 200.0;
+    std::string fdatum;
+    std::string fBusEMSID, fBusEMSType;
+    int32_t fareanum = 0, fzonenum = 0, fBalancingAuthorityNum = 0;
+    int32_t fIsland = 0;
+    int32_t fMonEle = 1;
+    int32_t fSlackBusPriority = 0;
+    uint32_t UserBusZBRNodePriority = 0;
+    int32_t fLoadThrowOverBus = 0;
+    float fLossSensP = 0.0f, fLossSensQ = 0.0f;
+    double fMWMarginalCost = 0.0;
+    float fMWMarginalCostEnergy = 0.0f, fMWMarginalCostCongestion = 0.0f,
+          fMWMarginalCostLosses = 0.0f;
+    double fMVARMarginalCost = 0.0;
+    float fMVARMarginalCostCongestion = 0.0f, fMVARMarginalCostLosses = 0.0f;
+    double fVoltMarginalCost = 0.0;
+    float fDCLossMult = 1.0f;
+    float fOPFAngleSpecified = 0.0f, fOPFAngleTolerance = 0.0f, fAngleMarginalCost = 0.0f;
+    uint8_t OPFOptByte = 0, fAngleBinding = 0, fOPFByteA = 0, fOPFByteB = 0;
+    uint8_t BooByte = 0, BooByteC = 0, fBooBytePVMon = 0;
+    int64_t ftempfieldInt = 0;
+    float fDeltaFrequency = 0.0f;
+    bool fGICIgnoreFull = false;
+    TPowerFlowTreatment fPowerFlowTreatment = TPowerFlowTreatment::pftFullAC;
+    float TSFeederMVABase = 0.0f, TSLoadDistGenMVABase = 0.0f;
+    // Name of the bus's feeder type (empty: none).
+    std::string TSFeederTypeName;
+    uint8_t fNumRegulators = 0;
+    float fRegVolt = 0.0f;
+    int8_t fOscHighLow = 0;
+    TBus* fpNode = nullptr;
+    // Voltage limits given per rate set (index 0 is rate set 1).
+    std::vector<float> VoltLowLimSpecified, VoltHighLimSpecified;
+
+    TTSLoadCharacteristicModelList TSLoadCharacteristicModelList;
+    TTSLoadRelayModelList TSLoadRelayModelList;
+    TTSLoadDistGenModelList TSLoadDistGenModelList;
+};
+
+// Registers the bus class (call after registerPSElement).
+void registerBus(Registry& r);
+
+}  // namespace kx

@@ -1,0 +1,63 @@
+#pragma once
+// The connection records of a bus (one per branch end at the bus, in an
+// ordered singly linked list) and the least form of the branch elements the
+// records point to.
+#include <cstdint>
+#include <string>
+
+#include "case/PSElement.hpp"
+#include "core/GlobalEnums.hpp"
+
+namespace kx {
+
+class Registry;
+
+class TBus;
+
+
+// The least form of a branch: its two terminal buses, its status byte
+// (0 open, 1 closed, 2 open at the to end, 3 open at the from end), its
+// circuit and section, its reactance and the walk mark. AC lines,
+// transformers and DC lines complete it in later additions.
+class TVmBranchDataObject : public TPSElement {
+    KX_VM_CLASS(TVmBranchDataObject)
+  public:
+    TVmBranchDataObject() = default;
+    TVmBranchDataObject(TBus* from, TBus* to, std::string circuit, uint8_t cat = ac)
+        : pfbs(from), ptbs(to), circuit(std::move(circuit)), category(cat) {}
+
+    TBus* pfbs = nullptr;
+    TBus* ptbs = nullptr;
+    std::string circuit;
+    uint8_t category = ac;
+    uint8_t fstatus = 1;
+    int32_t GEEPC_Section = 0;
+    double PRIVATE_x = 0.1;
+    int64_t tempfieldInt = 0;
+
+    uint8_t getStatus() const override { return fstatus; }
+    bool FullyClosed() const { return fstatus == 1; }
+    bool FullyOpen() const { return fstatus == 0; }
+    // Energised: closed at both ends and both terminal buses connected.
+    bool BranchEnergized() const;
+    // The other terminal seen from `bus` (nullptr when bus is no terminal).
+    TBus* OtherEnd(const TBus* bus) const;
+    // Enters records at both terminal buses.
+    void connect();
+};
+
+class TConnection {
+  public:
+    uint8_t cat = ac;
+    TBus* TheBus = nullptr;  // far end
+    TVmBranchDataObject* TheBranch = nullptr;
+    TConnection* next = nullptr;
+
+    TVmBranchDataObject* TheLine() const { return cat == ac ? TheBranch : nullptr; }
+    TBus* MyBus() const;
+    bool BranchInService() const;
+};
+
+void registerBranchBase(Registry& r);
+
+}  // namespace kx

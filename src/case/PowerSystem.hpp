@@ -1,0 +1,67 @@
+#pragma once
+// The least form of the case model that buses need: the buses of a case,
+// kept sorted by number, found by number and by name, the owner names and
+// the islands. The full case model is a later addition to this folder.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "case/Bus.hpp"
+
+namespace kx {
+
+class TIsland;
+
+class TPowerSystem {
+  public:
+    TPowerSystem();
+    ~TPowerSystem();
+    TPowerSystem(const TPowerSystem&) = delete;
+    TPowerSystem& operator=(const TPowerSystem&) = delete;
+
+    float SystemMVABase = 100.0f;
+
+    // --- Buses (sorted by number) ---
+    int32_t BusCount() const { return static_cast<int32_t>(buses_.size()); }
+    TBus* BusAt(int32_t pos) const { return buses_[static_cast<std::size_t>(pos)].get(); }
+    TBus* PSFindBus(int32_t num) const;
+    // 0-based position of the bus with that number, or -1.
+    int32_t PSFindBusPos(int32_t num) const;
+    TBus* FindBusByName(const std::string& name) const;
+    int32_t HighestBusNumber() const { return buses_.empty() ? 0 : buses_.back()->fnum; }
+    // Takes the bus and inserts it at its place by number.
+    TBus* InsertTheBusIntoBusArray(VmPtr<TBus> bus);
+    // Creates and inserts a bus with the usual defaults.
+    TBus* AddBus(int32_t num, const std::string& name, float nomkV, double volt = 1.0,
+                 double angleDeg = 0.0);
+
+    // --- Owners ---
+    void SetOwnerName(int32_t num, const std::string& name) { owners_[num] = name; }
+    std::string OwnerName(int32_t num) const;
+    int32_t FindOwnerByName(const std::string& name) const;
+
+    // --- Areas (names only) ---
+    void SetAreaName(int32_t num, const std::string& name) { areas_[num] = name; }
+    std::string AreaName(int32_t num) const;
+
+    // --- Islands ---
+    // Rebuilds the islands from the connected buses and closed AC branches:
+    // one island per connected group, in order of the lowest bus position;
+    // the slack bus is the group's first slack bus; a group with a slack bus
+    // is viable.
+    void BuildIslands();
+    std::vector<std::unique_ptr<TIsland>>& Islands() { return islands_; }
+    const std::vector<std::unique_ptr<TIsland>>& Islands() const { return islands_; }
+    // Island loss percent read with each bus record, by bus number.
+    std::map<int32_t, float> IslandLossPercentDict;
+
+  private:
+    std::vector<VmPtr<TBus>> buses_;
+    std::map<int32_t, std::string> owners_;
+    std::map<int32_t, std::string> areas_;
+    std::vector<std::unique_ptr<TIsland>> islands_;
+};
+
+}  // namespace kx

@@ -1,0 +1,862 @@
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "core/ChangeEvents.hpp"
+#include "core/MessageBoxes.hpp"
+#include "core/MessageLog.hpp"
+#include "objects/AuxCaptions.hpp"
+#include "objects/AuxFileData.hpp"
+#include "objects/AuxLineReader.hpp"
+#include "objects/AuxPaste.hpp"
+#include "objects/ClassInfo.hpp"
+#include "objects/DataModel.hpp"
+#include "objects/FieldListText.hpp"
+#include "objects/ObjectSwitches.hpp"
+#include "objects/ScriptAction.hpp"
+#include "objects/ScriptState.hpp"
+#include "objects/ScriptStatement.hpp"
+#include "objects/TextUtil.hpp"
+#include "platform/MessageLoop.hpp"
+
+namespace kx {
+
+KX_VM_CLASS_DEFINE(TCustomAuxFileData, TBasicDataCustom)
+
+namespace {
+
+std::string logText(std::string_view key) {
+    return auxLogText(kAuxFileUnit, key);
+}
+
+std::string logPiece(std::string_view key, int n) {
+    return auxLogText(kAuxFileUnit, std::string(key) + ":" + std::to_string(n));
+}
+
+void logLine(TCircularListBoxGeneric* messages, const std::string& text) {
+    if (messages) messages->Add(text, false);
+}
+
+void logColoured(TCircularListBoxGeneric* messages, const std::string& text, int32_t colour,
+                 int32_t fill) {
+    if (messages) messages->Add(text, colour, fill, false);
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool startsWithUpper(const std::string& trimmedLine, std::string_view prefixUpper) {
+    return objtext::upper(trimmedLine.substr(0, prefixUpper.size())) == prefixUpper;
+}
+
+// Depth of auxiliary files being read inside one another on this thread.
+thread_local int gAuxNesting = 0;
+
+struct NestingGuard {
+    NestingGuard() { ++gAuxNesting; }
+    ~NestingGuard() { --gAuxNesting; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+};
+
+// Drops lines up to and including one that begins with "}" (comment lines
+// skipped), or to the end of the source.
+void skipToBlockEnd(TAuxLineReader& source) {
+    std::string line;
+    while (source.nextNonCommentLine(line))
+        if (line[0] == '}') return;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------
+// Block headers
+
+TCustomAuxFileData::TCustomAuxFileData(TVmGenericDataModel* model, const ClassInfo* cls,
+                                       TAuxLineReader& source, std::string& line,
+                                       std::string& blockName)
+    : TBasicDataCustom(model) {
+    blockName.clear();
+    auto fail = [this](std::string message) {
+        valid = false;
+        errormessage = std::move(message);
+    };
+    TAuxStatementScanner scanner(true, &source);
+    std::string s = objtext::trim(line);
+    if (s.empty() && !scanner.AppendNextNonCommentLine(s)) {
+        fail(scripttext::noStatementNoEnd());
+        return;
+    }
+    // The optional block name, up to "(".
+    int state = 0;  // 0 before the name, 1 in it, 2 after it
+    std::size_t nameStart = 0, nameEnd = 0;
+    int64_t pos = 0;
+    for (;; ++pos) {
+        while (pos >= static_cast<int64_t>(s.size())) {
+            if (!scanner.AppendNextNonCommentLine(s)) {
+                fail(scripttext::endOfArguments());
+                return;
+            }
+        }
+        char c = s[static_cast<std::size_t>(pos)];
+        if (c == '(') break;
+        if (isScriptIdentifierChar(c)) {
+            if (state == 2) {
+                fail(scripttext::expectingCharacter('(', c));
+                return;
+            }
+            if (state == 0) {
+                state = 1;
+                nameStart = static_cast<std::size_t>(pos);
+            }
+            nameEnd = static_cast<std::size_t>(pos) + 1;
+        } else if (isBlank(c)) {
+            if (state == 1) state = 2;
+        } else if (c == '/' && pos + 1 < static_cast<int64_t>(s.size()) &&
+                   s[static_cast<std::size_t>(pos) + 1] == '/') {
+            s.resize(static_cast<std::size_t>(pos));
+            pos = static_cast<int64_t>(s.size()) - 1;
+        } else {
+            fail(scripttext::invalidCharacter(c));
+            return;
+        }
+    }
+    if (state > 0) blockName = s.substr(nameStart, nameEnd - nameStart);
+    std::string buffer = s.substr(static_cast<std::size_t>(pos) + 1);
+    std::vector<std::string> args;
+    std::string error;
+    if (!scanner.ReadArgumentList(buffer, args, error, true)) {
+        fail(error);
+        return;
+    }
+
+    // Interpret the arguments.
+    std::string fieldText, formatText, createText;
+    bool haveFormat = false, haveCreate = false;
+    if (cls && (args.empty() || objtext::trim(args[0]).compare(0, 1, "[") != 0)) {
+        objecttype = cls;
+        fieldlist = std::make_unique<TSGFieldList>();
+        std::vector<std::string> names;
+        for (const std::string& a : args) {
+            std::string n = objtext::trim(a);
+            objtext::unquote(n, '"');
+            if (!objtext::trim(n).empty()) names.push_back(objtext::trim(n));
+        }
+        ReadFieldListVariablesFromStringList(*cls, names, *fieldlist, &warningmessages, true,
+                                             theModel);
+        isCSV = false;
+        CreateIfNotFoundFromDataHeader = TCreateIfNotFoundOption::cinfAlways;
+    } else {
+        std::vector<std::string> dataArgs;
+        if (cls) {
+            objecttype = cls;
+            dataArgs.push_back(cls->objectName());
+            dataArgs.insert(dataArgs.end(), args.begin(), args.end());
+            if (dataArgs.size() < 3) dataArgs.push_back("AUXDEF");
+            if (dataArgs.size() < 4) dataArgs.push_back("YES");
+        } else {
+            dataArgs = args;
+        }
+        if (dataArgs.size() < 2 || dataArgs.size() > 4) {
+            const char* k = "VmS_Log_TheDatastatementmustcontainexactly2or3arguments";
+            fail(logPiece(k, 1) + blockName + logPiece(k, 2));
+            return;
+        }
+        if (!cls) {
+            std::string typeName = objtext::trim(dataArgs[0]);
+            objecttype = FindObjectClassByName(typeName);
+            if (!objecttype) {
+                fail(logText("VmS_Log_Unrecognizedobjecttype") + ": " + typeName);
+                return;
+            }
+        }
+        fieldText = objtext::trim(dataArgs[1]);
+        if (fieldText.size() >= 2 && fieldText.front() == '[' && fieldText.back() == ']')
+            fieldText = fieldText.substr(1, fieldText.size() - 2);
+        std::vector<std::string> names;
+        for (std::string piece : objtext::splitQuoted(fieldText, ',', '"')) {
+            piece = objtext::trim(piece);
+            objtext::unquote(piece, '"');
+            piece = objtext::trim(piece);
+            if (!piece.empty()) names.push_back(piece);
+        }
+        fieldlist = std::make_unique<TSGFieldList>();
+        ReadFieldListVariablesFromStringList(*objecttype, names, *fieldlist, &warningmessages, true,
+                                             theModel);
+        if (dataArgs.size() >= 3) {
+            haveFormat = true;
+            formatText = objtext::upperTrim(dataArgs[2]);
+        }
+        if (dataArgs.size() >= 4) {
+            haveCreate = true;
+            createText = objtext::upperTrim(dataArgs[3]);
+        }
+        isCSV =
+            haveFormat && (formatText == "AUXCSV" || formatText == "CSVAUX" || formatText == "CSV");
+        CreateIfNotFoundFromDataHeader = TCreateIfNotFoundOption::cinfPromptUser;
+        if (haveCreate && !createText.empty()) {
+            char c0 = createText[0];
+            if (c0 == 'C' || c0 == 'Y')
+                CreateIfNotFoundFromDataHeader = TCreateIfNotFoundOption::cinfAlways;
+            else if (c0 == 'N')
+                CreateIfNotFoundFromDataHeader = TCreateIfNotFoundOption::cinfNever;
+        }
+    }
+    fieldcount = fieldlist->Count();
+    if (fieldlist->Count() == 0 || !FindIdentifyingFields()) {
+        fail(logText("VmS_Log_Theinputdatadoesnotadequatelydefineeachobject"));
+        return;
+    }
+    int64_t at = 0;
+    if (!scanner.ExpectCharacter(buffer, at, error, '{')) {
+        fail(error);
+        return;
+    }
+    line = buffer.substr(static_cast<std::size_t>(at) + 1);
+}
+
+// ---------------------------------------------------------------------
+// Records
+
+bool TCustomAuxFileData::ReadDataFile(TAuxLineReader& source,
+                                      TCreateIfNotFoundOption createIfNotFound,
+                                      const std::string& terminationString, bool actuallyExecute,
+                                      TCircularListBoxGeneric* messages) {
+    if (!objecttype || !fieldlist || !valid) return false;
+    const ClassInfo& cls = *objecttype;
+    const std::string term = objtext::upperTrim(terminationString);
+    const std::size_t columns = static_cast<std::size_t>(fieldlist->Count());
+    const char delimiter = isCSV ? ',' : ' ';
+    const std::string typeName = cls.objectName();
+
+    const bool haveRequired = cls.HasRequiredFieldsThatAreNotKeys(*fieldlist);
+    const bool forced = cls.HandleForcedExistanceOfRequiredFieldsInFindObjectFromKeyFields();
+    TCreateIfNotFoundOption effective = TCreateIfNotFoundOption::cinfNever;
+    if (haveRequired || forced)
+        effective = CreateIfNotFoundFromDataHeader == TCreateIfNotFoundOption::cinfPromptUser
+                        ? createIfNotFound
+                        : CreateIfNotFoundFromDataHeader;
+
+    TSGFieldList pasteList;
+    pasteList.CopyListFrom(*fieldlist);
+    std::optional<std::vector<int32_t>> order = auxPasteOrder(cls, pasteList, KeyType);
+    const int32_t level = theModel ? std::min<int32_t>(theModel->GetAuthorityLevel(), 1000) : 1000;
+
+    TVmObject* previous = nullptr;
+    bool previousCreated = false;
+    bool loggedMissingRequired = false;
+
+    auto finishPrevious = [&]() {
+        if (!previous) return;
+        if (previousCreated) {
+            ++NumCreated;
+            previous->classInfo().hook (&ClassHooks::doPostCreation)(previous->classInfo(),
+                                                                     *previous);
+        }
+        previous->DoAfterUpdate();
+        previous = nullptr;
+        previousCreated = false;
+    };
+    auto identification = [&](const std::vector<std::string>& values) {
+        std::string s = typeName;
+        auto valueAt = [&](int16_t col) {
+            return col >= 0 && static_cast<std::size_t>(col) < values.size()
+                       ? values[static_cast<std::size_t>(col)]
+                       : std::string();
+        };
+        if (KeyType == TAuxDataKeyTypes::adktLabel) {
+            std::string label = objtext::trim(valueAt(keyfields[0]));
+            s += " " + logText("VmS_Log_ObjectWithLabel") + "\"" + label + "\"";
+            if (label.empty()) s += logText("VmS_Log_MissingLabel");
+        } else {
+            for (int k = 0; k < keycount && k < 3; ++k)
+                s += " " + valueAt(keyfields[static_cast<std::size_t>(k)]);
+        }
+        return "[" + s + "]";
+    };
+
+    try {
+        if (actuallyExecute && theModel)
+            theModel->OnStartChanges(objecttype, TChangeType::ctDataLoad);
+        std::string raw;
+        while (valid && source.readLine(raw)) {
+            std::string t = objtext::trim(raw);
+            if (AuxLineIsComment(t)) continue;
+            if (!term.empty() && startsWithUpper(t, term)) break;
+            if (startsWithUpper(t, "<SUBDATA")) {
+                std::size_t gt = t.find('>');
+                if (gt == std::string::npos) {
+                    const char* k = "VmS_Log_SUBDATAdeclarationisnotterminatedwith";
+                    errormessage = logPiece(k, 1) + raw + logPiece(k, 2);
+                    valid = false;
+                    break;
+                }
+                std::string subName = objtext::trim(t.substr(8, gt - 8));
+                const ClassInfo* sub = cls.findSubObjectClass(subName);
+                if (!sub) {
+                    const char* k = "VmS_Log_ObjectdoesnotsupportasaSUBDATAobjecttype";
+                    errormessage = typeName + logPiece(k, 1) + subName + logPiece(k, 2);
+                    valid = false;
+                    break;
+                }
+                if (!actuallyExecute || !previous) {
+                    bool closed = false;
+                    std::string l;
+                    while (source.readLine(l)) {
+                        if (startsWithUpper(objtext::trim(l), "</SUBDATA>")) {
+                            closed = true;
+                            break;
+                        }
+                    }
+                    if (!closed) {
+                        const char* k = "VmS_Log_InvalidSUBDATAForobjecttype";
+                        errormessage = logPiece(k, 1) + subName + logPiece(k, 2) + typeName;
+                        valid = false;
+                    }
+                } else if (!previous->ReadSubObjects(source, delimiter, sub)) {
+                    const char* k = "VmS_Log_InvalidSUBDATAForobjecttype";
+                    errormessage = logPiece(k, 1) + subName + logPiece(k, 2) + typeName;
+                    valid = false;
+                }
+                continue;
+            }
+
+            // Collect the record's values.
+            std::vector<std::string> values;
+            if (auto v = ReadFieldListString(t, delimiter)) values = std::move(*v);
+            std::string lastRaw = raw;
+            while (values.size() < columns) {
+                std::string more;
+                if (!source.readLine(more)) {
+                    const char* k1 = "VmS_Log_Incorrectformatinthesection";
+                    const char* k2 =
+                        "VmS_Log_Errorfoundwhilereadingrecordnumberofthissectionstarts";
+                    errormessage = logPiece(k1, 1) + cls.className() + logPiece(k1, 2) + "\r\n" +
+                                   logPiece(k2, 1) + std::to_string(numrecords + numskipped + 1) +
+                                   "\r\n" + logPiece(k2, 2) + "\r\n    " + lastRaw;
+                    valid = false;
+                    break;
+                }
+                std::string mt = objtext::trim(more);
+                if (AuxLineIsComment(mt)) continue;
+                bool subdata = startsWithUpper(mt, "<SUBDATA");
+                bool ends = !term.empty() && startsWithUpper(mt, term);
+                if (subdata || ends) {
+                    if (subdata) {
+                        logLine(
+                            messages,
+                            logText("VmS_Log_SUBDATAdeclarationencounteredbeforereadingtheexpec") +
+                                " " + lastRaw +
+                                logText(
+                                    "VmS_Log_Blankentrieswillbeappendedtofillintheexpectednumbe"));
+                    } else {
+                        const char* k =
+                            "VmS_Log_TerminationStringencounteredbeforereadingtheexpect";
+                        logLine(
+                            messages,
+                            logPiece(k, 1) + terminationString + logPiece(k, 2) + " " + lastRaw +
+                                logText(
+                                    "VmS_Log_Blankentrieswillbeappendedtofillintheexpectednumbe"));
+                    }
+                    values.resize(columns);
+                    source.pushBack(more);
+                    break;
+                }
+                if (auto v = ReadFieldListString(mt, delimiter))
+                    values.insert(values.end(), v->begin(), v->end());
+                lastRaw = more;
+            }
+            if (!valid) break;
+            const bool extra = values.size() > columns;
+            if (extra) values.resize(columns);
+            if (!actuallyExecute) continue;
+
+            finishPrevious();
+            KeyLookup lookup;
+            lookup.keyFields = keyfields;
+            lookup.values = &values;
+            lookup.keyCount = keycount;
+            lookup.keyType = KeyType;
+            lookup.objectType = objecttype;
+            lookup.extraKeys = &ExtraKeys;
+            lookup.requiredFieldsNotKeys = &RequiredFieldsNotKeys;
+            lookup.createIfNotFound = effective;
+            TVmObject* obj = theModel ? theModel->findObjectFromKeyFields(lookup) : nullptr;
+            effective = lookup.createIfNotFound;
+            ErrMsg = lookup.errMsg;
+
+            if (messages && (!obj || extra)) {
+                std::string ident = identification(values);
+                if (!obj) {
+                    const char* k = "VmS_Log_Unabletocreatebecausenotallrequiredfieldshavebeens";
+                    if (KeyType == TAuxDataKeyTypes::adktLabel ||
+                        KeyType == TAuxDataKeyTypes::adktObjectID) {
+                        logLine(messages, logText("VmS_Log_Unabletofind") + ident);
+                    } else if (!haveRequired &&
+                               createIfNotFound != TCreateIfNotFoundOption::cinfNever && !forced &&
+                               CreateIfNotFoundFromDataHeader !=
+                                   TCreateIfNotFoundOption::cinfNever) {
+                        if (!loggedMissingRequired) {
+                            loggedMissingRequired = true;
+                            logLine(messages, logPiece(k, 2));
+                            std::vector<std::string> missing;
+                            cls.ListOfMissingRequiredFields(*fieldlist, missing);
+                            for (const std::string& m : missing)
+                                logLine(messages, "   " + m);
+                        }
+                        logLine(messages, "      " + logPiece(k, 1) + ident);
+                    } else if (!lookup.errMsg.empty() && CreateIfNotFoundFromDataHeader !=
+                                                             TCreateIfNotFoundOption::cinfNever) {
+                        logLine(messages, logPiece(k, 1) + ident + ": " + lookup.errMsg);
+                    } else {
+                        logLine(messages, logText("VmS_Log_Unabletofind") + ident);
+                    }
+                }
+                if (extra) {
+                    const char* k = "VmS_Log_WarningtheobjecthasreadextradatastringsItispossibl";
+                    logLine(messages, logPiece(k, 1) + ident + logPiece(k, 2));
+                }
+            }
+            if (obj) {
+                {
+                    PutDataMessagesOff quiet;
+                    auxPasteData(*obj, pasteList, values, level, true, order ? &*order : nullptr);
+                }
+                ++numrecords;
+                previous = obj;
+                previousCreated = lookup.newOneCreated;
+            } else {
+                ++numskipped;
+            }
+        }
+        if (actuallyExecute) {
+            finishPrevious();
+            if (theModel) {
+                std::vector<std::string> finishMessages;
+                theModel->FinishOffChanges(objecttype, &finishMessages);
+                for (const std::string& m : finishMessages)
+                    logLine(messages, m);
+            }
+        }
+    } catch (const std::exception& e) {
+        valid = false;
+        errormessage = e.what();
+    }
+    return valid;
+}
+
+// ---------------------------------------------------------------------
+// Whole files
+
+bool TCustomAuxFileData::LookForBlockStart(TVmGenericDataModel* model, std::string& line,
+                                           TAuxFileSectionType& kind, const ClassInfo*& cls) {
+    cls = nullptr;
+    std::size_t end = line.find_first_of(" \t({");
+    std::string word = objtext::upper(line.substr(0, end));
+    line = end == std::string::npos ? std::string() : line.substr(end);
+    if (word == "DATA") {
+        kind = TAuxFileSectionType::afstDATA;
+        return true;
+    }
+    if (word == "SCRIPT") {
+        kind = TAuxFileSectionType::afstSCRIPT;
+        return true;
+    }
+    kind = TAuxFileSectionType::afstOBJECT;
+    cls = model && !word.empty() ? model->findVmObjectClass(word, false) : nullptr;
+    return cls != nullptr;
+}
+
+bool TCustomAuxFileData::ReadScriptHeader(TAuxLineReader& source, std::string& line,
+                                          std::string& name, std::string& error) {
+    name.clear();
+    error.clear();
+    std::string s = line;
+    int state = 0;
+    std::size_t nameStart = 0, nameEnd = 0;
+    std::size_t pos = 0;
+    for (;; ++pos) {
+        while (pos >= s.size()) {
+            std::string more;
+            if (!source.nextNonCommentLine(more)) {
+                error = auxLogText(kAuxDefsUnit,
+                                   "VmS_Log_Errorendoffilereachedbeforethestartofthescript");
+                return false;
+            }
+            if (s.empty()) {
+                s = more;
+                pos = 0;
+            } else {
+                s += " " + more;
+            }
+        }
+        char c = s[pos];
+        if (c == '{') break;
+        if (isScriptIdentifierChar(c)) {
+            if (state == 2) {
+                error = scripttext::expectingCharacter('{', c);
+                return false;
+            }
+            if (state == 0) {
+                state = 1;
+                nameStart = pos;
+            }
+            nameEnd = pos + 1;
+        } else if (isBlank(c)) {
+            if (state == 1) state = 2;
+        } else if (c == '/' && pos + 1 < s.size() && s[pos + 1] == '/') {
+            s.resize(pos);
+            if (pos == 0) {
+                // The next line starts the text afresh.
+                pos = static_cast<std::size_t>(-1);
+            } else {
+                --pos;
+            }
+        } else {
+            error = scripttext::invalidCharacter(c);
+            return false;
+        }
+    }
+    if (state > 0) name = s.substr(nameStart, nameEnd - nameStart);
+    line = s.substr(pos + 1);
+    return true;
+}
+
+bool TCustomAuxFileData::ReadAuxLines(TAuxLineReader& source, const std::string& displayName,
+                                      TVmGenericDataModel* model,
+                                      TCreateIfNotFoundOption createIfNotFound,
+                                      const std::vector<const ClassInfo*>* onlyTheseTypes,
+                                      TCircularListBoxGeneric* messages,
+                                      TAuxFileSectionTypeSet kinds, const std::string& sectionName,
+                                      std::string& anErrMsg, bool actuallyExecute) {
+    bool result = true;
+    anErrMsg.clear();
+    std::vector<std::string> scriptsRun;
+    if (model) model->OnStartChangesForEntireModel();
+    struct EndBracket {
+        TVmGenericDataModel* model;
+        ~EndBracket() {
+            if (model) model->FinishOffChangesForEntireModel();
+        }
+    } endBracket{model};
+
+    std::string first;
+    while (result && source.nextNonCommentLine(first)) {
+        std::string line = first;
+        TAuxFileSectionType kind = TAuxFileSectionType::afstDATA;
+        const ClassInfo* cls = nullptr;
+        if (!LookForBlockStart(model, line, kind, cls)) {
+            result = false;
+            std::string text = logText("VmS_Log_ErrorOnlySCRIPTandDATAcommandsareallowedinCorvane");
+            std::size_t at = text.find("%s");
+            if (at != std::string::npos)
+                text.replace(at, 2, first);
+            else
+                text += " " + first;
+            anErrMsg = text;
+            logColoured(messages, text, clRed, clWhite);
+            break;
+        }
+        if (kind == TAuxFileSectionType::afstSCRIPT) {
+            std::string name, error;
+            if (!ReadScriptHeader(source, line, name, error)) {
+                logLine(messages, logText("VmS_Log_Errorinscriptheader") + error);
+                anErrMsg = error;
+                result = false;
+                break;
+            }
+            if (model) model->FinishOffChangesForEntireModel();
+            TScriptStatementList statements;
+            if (!ReadScriptStatements(line, statements, true, &source, error)) {
+                logLine(messages, logText("VmS_Log_Errorinscriptstatementsdefinition") + error);
+                anErrMsg = error;
+                result = false;
+            } else if (kinds.contains(TAuxFileSectionType::afstSCRIPT)) {
+                std::string upperName = objtext::upper(name);
+                bool wanted = sectionName.empty() || objtext::upper(sectionName) == upperName;
+                bool alreadyRun =
+                    std::find(scriptsRun.begin(), scriptsRun.end(), upperName) != scriptsRun.end();
+                if (!wanted) {
+                    // passed over
+                } else if (alreadyRun) {
+                    const char* k = "VmS_Log_WarningThereareseveralScriptsectionsinthefileOnlyt";
+                    logLine(messages, logPiece(k, 1) + name + logPiece(k, 2) + logPiece(k, 3));
+                } else {
+                    if (!sectionName.empty() && !name.empty()) scriptsRun.push_back(upperName);
+                    std::string message;
+                    if (actuallyExecute) {
+                        result = ExecuteScriptStatementList(model, statements, messages, message);
+                        if (!message.empty() && messages)
+                            logLine(messages,
+                                    logText("VmS_Log_Errorinscriptactionexecution") + message);
+                    } else {
+                        result = ValidateScriptStatementList(model, statements, message);
+                        if (!result)
+                            logLine(messages,
+                                    logText("VmS_Log_Errorinscriptactionvalidation") + message);
+                    }
+                    if (!result) anErrMsg = message;
+                }
+                if (ScriptStopState() == 5) {
+                    SetScriptStopState(0);
+                    if (model) model->OnStartChangesForEntireModel();
+                    break;
+                }
+            }
+            if (model) model->OnStartChangesForEntireModel();
+            continue;
+        }
+
+        // A DATA or object block.
+        std::string blockName;
+        TCustomAuxFileData block(model, kind == TAuxFileSectionType::afstOBJECT ? cls : nullptr,
+                                 source, line, blockName);
+        if (!block.valid) {
+            logLine(messages, block.errormessage);
+            skipToBlockEnd(source);
+            continue;
+        }
+        bool typeWanted =
+            !onlyTheseTypes || std::find(onlyTheseTypes->begin(), onlyTheseTypes->end(),
+                                         block.objecttype) != onlyTheseTypes->end();
+        bool kindWanted = kinds.contains(TAuxFileSectionType::afstDATA) ||
+                          (kind == TAuxFileSectionType::afstOBJECT &&
+                           kinds.contains(TAuxFileSectionType::afstOBJECT));
+        bool nameWanted = sectionName.empty() || objtext::sameText(sectionName, blockName);
+        if (!(typeWanted && kindWanted && nameWanted)) {
+            skipToBlockEnd(source);
+            if (!typeWanted)
+                logLine(messages, block.objecttype->objectName() +
+                                      logText("VmS_Log_Skippingrecordsofthistype"));
+            continue;
+        }
+        logLine(messages, objtext::upper(first) + ":");
+        if (!block.warningmessages.empty()) {
+            logLine(messages,
+                    logText("VmS_Log_ThefollowingwarningswereencounteredintheDATAsectio"));
+            for (const std::string& w : block.warningmessages)
+                logLine(messages, " " + w);
+        }
+        bool ok = block.ReadDataFile(source, createIfNotFound, "}", actuallyExecute, messages);
+        if (!ok) {
+            result = false;
+            anErrMsg = block.errormessage;
+            block.numrecords = block.numskipped = block.NumCreated = 0;
+        }
+        if (messages) {
+            if (actuallyExecute) {
+                logLine(messages,
+                        std::to_string(block.numrecords) + logText("VmS_Log_recordsreadfromfile"));
+                if (block.numskipped > 0)
+                    logLine(
+                        messages,
+                        std::to_string(block.numskipped) +
+                            logText("VmS_Log_recordsskippedwhenreadingfileobjectnotfoundcreated"));
+                if (block.NumCreated > 0) {
+                    std::string t = std::to_string(block.NumCreated) + " records created";
+                    if (block.NumCreated == block.numrecords)
+                        logLine(messages, t);
+                    else
+                        logColoured(messages, t, clRed, clNoFill);
+                }
+                if (!ok) logLine(messages, block.errormessage);
+            } else {
+                logLine(messages,
+                        ok ? logText("VmS_Log_Successfulvalidationofrecords") : block.errormessage);
+            }
+        }
+    }
+    (void)displayName;
+    return result;
+}
+
+bool TCustomAuxFileData::ReadAuxFile(const std::string& fileName, TVmGenericDataModel* model,
+                                     TCreateIfNotFoundOption createIfNotFound,
+                                     const std::vector<const ClassInfo*>* onlyTheseTypes,
+                                     TCircularListBoxGeneric* messages,
+                                     TAuxFileSectionTypeSet kinds, const std::string& sectionName,
+                                     std::string& anErrMsg, bool actuallyExecute) {
+    const std::string dashes(83, '-');
+    NestingGuard nesting;
+    anErrMsg.clear();
+    if (gAuxNesting > kMaxAuxFileNesting) {
+        anErrMsg = "Auxiliary files load one another more than " +
+                   std::to_string(kMaxAuxFileNesting) + " levels deep; " + fileName +
+                   " was not loaded.";
+        if (messages) messages->Add(anErrMsg, clRed, clNoFill, false);
+        return false;
+    }
+    if (messages) {
+        ++messages->PresentIndentLevel;
+        messages->Add(dashes, false);
+        messages->Add("Starting load of auxiliary file: " + fileName, false);
+        messages->Add(dashes, false);
+    }
+    auto notice = std::make_shared<TVmPSChangeEvent>(pscAUXRead);
+    notice->Suppress(true);
+    bool result = false;
+    {
+        std::string realName = ResolveScriptPath(LocalStreamHolder().GetRealFileName(fileName));
+        TAuxFileLineReader source;
+        if (!source.open(realName)) {
+            anErrMsg = "Cannot open file " + realName;
+            if (messages) messages->Add(anErrMsg, clRed, clNoFill, false);
+        } else {
+            try {
+                result = ReadAuxLines(source, fileName, model, createIfNotFound, onlyTheseTypes,
+                                      messages, kinds, sectionName, anErrMsg, actuallyExecute);
+            } catch (const std::exception& e) {
+                result = false;
+                anErrMsg = e.what();
+                if (messages) messages->Add(anErrMsg, clRed, clNoFill, false);
+            }
+        }
+    }
+    notice->Unsuppress();
+    if (messages) {
+        messages->Add(dashes, false);
+        messages->Add("Finished load of auxiliary file: " + fileName, false);
+        messages->Add(dashes, false);
+        --messages->PresentIndentLevel;
+    }
+    return result;
+}
+
+bool TCustomAuxFileData::ReadAuxFile(const std::string& fileName, TVmGenericDataModel* model,
+                                     TCreateIfNotFoundOption createIfNotFound,
+                                     const std::vector<const ClassInfo*>* onlyTheseTypes,
+                                     TCircularListBoxGeneric* messages, std::string& anErrMsg,
+                                     bool actuallyExecute) {
+    return ReadAuxFile(fileName, model, createIfNotFound, onlyTheseTypes, messages,
+                       TAuxFileSectionTypeSet::all(), std::string(), anErrMsg, actuallyExecute);
+}
+
+bool TCustomAuxFileData::ReturnScriptDataBlockNames(TVmGenericDataModel* model,
+                                                    TAuxLineReader& source,
+                                                    std::vector<std::string>& scriptNames,
+                                                    std::vector<std::string>& dataNames) {
+    scriptNames.clear();
+    dataNames.clear();
+    std::string first;
+    while (source.nextNonCommentLine(first)) {
+        std::string line = first;
+        TAuxFileSectionType kind = TAuxFileSectionType::afstDATA;
+        const ClassInfo* cls = nullptr;
+        if (!LookForBlockStart(model, line, kind, cls)) return false;
+        if (kind == TAuxFileSectionType::afstSCRIPT) {
+            std::string name, error;
+            TScriptStatementList statements;
+            if (!ReadScriptHeader(source, line, name, error) ||
+                !ReadScriptStatements(line, statements, true, &source, error))
+                return false;
+            if (!name.empty()) scriptNames.push_back(objtext::upper(name));
+            continue;
+        }
+        std::string blockName;
+        TCustomAuxFileData block(model, kind == TAuxFileSectionType::afstOBJECT ? cls : nullptr,
+                                 source, line, blockName);
+        if (block.valid && !blockName.empty()) dataNames.push_back(objtext::upper(blockName));
+        skipToBlockEnd(source);
+    }
+    return true;
+}
+
+bool TCustomAuxFileData::ReadAuxFileFromStringGrid(
+    const std::string& fileName, TVmGenericDataModel* model,
+    TCreateIfNotFoundOption createIfNotFound, const std::vector<const ClassInfo*>* onlyTheseTypes,
+    TCircularListBoxGeneric* messages) {
+    std::string name = ResolveScriptPath(LocalStreamHolder().GetRealFileName(fileName));
+    ScriptDirectoryKeeper keep;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(name, ec)) {
+        const char* k = "VmS_Msg_ThefileyouspecifieddoesnotexistTryagain";
+        ShowMessageDlg(auxMsgText(kAuxFileUnit, std::string(k) + ":1") + name +
+                           auxMsgText(kAuxFileUnit, std::string(k) + ":2"),
+                       platform::mtInformation, platform::mbOK, 0, platform::mrOk, true);
+        return false;
+    }
+    std::string folder = ScriptPathFolder(name);
+    if (!folder.empty()) SetScriptCurrentDirectory(folder);
+    DoScriptInitialization();
+    std::string error;
+    bool ok = ReadAuxFile(ScriptPathFileName(name), model, createIfNotFound, onlyTheseTypes,
+                          messages, error, true);
+    if (!ok) {
+        const char* k = "VmS_Msg_Thefollowingerroroccurredwhiletryingtoreadcustomau";
+        ShowMessageDlg(auxMsgText(kAuxFileUnit, std::string(k) + ":1") +
+                           auxMsgText(kAuxFileUnit, std::string(k) + ":2") + name + ":\r\n\r\n" +
+                           error + "\r\n\r\n" + auxMsgText(kAuxFileUnit, std::string(k) + ":3"),
+                       platform::mtInformation, platform::mbOK, 0, platform::mrOk, true);
+    }
+    return ok;
+}
+
+// ---------------------------------------------------------------------
+// Load requests to the main window
+
+namespace {
+
+std::unique_ptr<LoadAuxFileRequest> makeRequest(uint8_t kind, const std::string& fileName,
+                                                TVmGenericDataModel* model, uint8_t flag1,
+                                                TCreateIfNotFoundOption createIfNotFound,
+                                                const std::vector<const ClassInfo*>* types,
+                                                uint8_t flag2, uint8_t flag3) {
+    auto r = std::make_unique<LoadAuxFileRequest>();
+    r->kind = kind;
+    r->fileName = ResolveScriptPath(LocalStreamHolder().GetRealFileName(fileName));
+    r->model = model;
+    r->flag1 = flag1;
+    r->createIfNotFound = createIfNotFound;
+    if (types) {
+        r->types = *types;
+        r->hasTypes = true;
+    }
+    r->flag2 = flag2;
+    r->flag3 = flag3;
+    return r;
+}
+
+void postRequest(uint8_t kind, intptr_t requestingWindow, const std::string& fileName,
+                 TVmGenericDataModel* model, uint8_t flag1,
+                 TCreateIfNotFoundOption createIfNotFound,
+                 const std::vector<const ClassInfo*>* types, uint8_t flag2, uint8_t flag3) {
+    std::shared_ptr<LoadAuxFileRequest> r =
+        makeRequest(kind, fileName, model, flag1, createIfNotFound, types, flag2, flag3);
+    platform::MessageLoop& loop = platform::MessageLoop::main();
+    loop.post([r, requestingWindow, &loop] {
+        loop.sendMessage(loop.mainWindow(), kLoadAuxFileMessage,
+                         reinterpret_cast<intptr_t>(r.get()), requestingWindow);
+    });
+}
+
+}  // namespace
+
+void PostLoadAuxFileRequest(intptr_t requestingWindow, const std::string& fileName,
+                            TVmGenericDataModel* model, uint8_t flag1,
+                            TCreateIfNotFoundOption createIfNotFound,
+                            const std::vector<const ClassInfo*>* types, uint8_t flag2,
+                            uint8_t flag3) {
+    postRequest(0, requestingWindow, fileName, model, flag1, createIfNotFound, types, flag2, flag3);
+}
+
+void TCustomAuxFileData::ReadAuxFileFromStringGridAsync(
+    intptr_t requestingWindow, const std::string& fileName, TVmGenericDataModel* model,
+    TCreateIfNotFoundOption createIfNotFound, const std::vector<const ClassInfo*>* onlyTheseTypes) {
+    postRequest(1, requestingWindow, fileName, model, 0, createIfNotFound, onlyTheseTypes, 1, 0);
+}
+
+void SendLoadAuxFileRequest(const std::string& fileName, TVmGenericDataModel* model, uint8_t flag1,
+                            TCreateIfNotFoundOption createIfNotFound,
+                            const std::vector<const ClassInfo*>* types, uint8_t flag2,
+                            uint8_t flag3) {
+    std::unique_ptr<LoadAuxFileRequest> r =
+        makeRequest(0, fileName, model, flag1, createIfNotFound, types, flag2, flag3);
+    platform::MessageLoop& loop = platform::MessageLoop::main();
+    loop.send([&] {
+        return loop.sendMessage(loop.mainWindow(), kLoadAuxFileMessage,
+                                reinterpret_cast<intptr_t>(r.get()), 0);
+    });
+}
+
+}  // namespace kx

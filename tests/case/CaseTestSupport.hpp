@@ -1,0 +1,40 @@
+#pragma once
+#include <vector>
+
+#include "case/Bus.hpp"
+#include "case/CaseRegistry.hpp"
+#include "case/Connection.hpp"
+#include "case/PowerSystem.hpp"
+#include "objects/Registry.hpp"
+
+namespace kx::test {
+
+inline void ensureCaseRegistered() {
+    static bool done = [] {
+        Registry& r = Registry::global();
+        registerObjects(r);
+        registerCaseElements(r);
+        return true;
+    }();
+    (void)done;
+}
+
+// A case with its branches (the case owns buses; the test owns branches).
+struct SmallCase {
+    TPowerSystem ps;
+    std::vector<VmPtr<TVmBranchDataObject>> lines;
+
+    SmallCase() { ensureCaseRegistered(); }
+    ~SmallCase() {
+        for (int i = 0; i < ps.BusCount(); ++i)
+            ps.BusAt(i)->DestroyConLL();
+    }
+    TVmBranchDataObject* line(int from, int to, const std::string& ckt = "1", uint8_t cat = ac) {
+        lines.push_back(
+            makeVm<TVmBranchDataObject>(ps.PSFindBus(from), ps.PSFindBus(to), ckt, cat));
+        lines.back()->connect();
+        return lines.back().get();
+    }
+};
+
+}  // namespace kx::test
