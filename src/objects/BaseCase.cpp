@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "objects/BaseCaseCopies.hpp"
 #include "objects/ChangeTolerances.hpp"
 #include "objects/CoreBridge.hpp"
 #include "objects/CustomFieldDescriptions.hpp"
@@ -226,9 +227,8 @@ std::string TBCVmObject::getPrimaryLabelForObjectAsString(const std::string& enc
 
 TDataMaintainerRoot* TBCVmObject::GetDataMaintainerUsed(std::string& description) const {
     description.clear();
-    auto* bc = dynamic_cast<const TBCVmObject*>(fBCDataMaintainer);
-    (void)bc;
-    return nullptr;
+    auto* copy = dynamic_cast<const TBCDataMaintainer*>(fBCDataMaintainer);
+    return copy ? copy->fPointerToPresentDataMaintainer : nullptr;
 }
 
 bool TBCVmObject::CheckDataMaintainerDisplayFilter() const {
@@ -239,7 +239,7 @@ bool TBCVmObject::CheckDataMaintainerDisplayFilter() const {
         return true;
     if (!fBCDataMaintainer) return false;
     std::string d;
-    const TDataMaintainerRoot* present = fBCDataMaintainer->GetDataMaintainerUsed(d);
+    const TDataMaintainerRoot* present = GetDataMaintainerUsed(d);
     if (!present) return sw.BaseCaseMissingPresentPassesFilter;
     int guard = 0;
     while (present && guard++ < 100000) {
@@ -361,7 +361,6 @@ std::string TBCVmObject::CompareSGGetField(const ClassInfo& twin, const TVmObjec
         std::string text;
         if (it->second.compareField(twin, present, ot, field, loc, digits, decimals, text))
             return text;
-        break;
     }
     const TBCVmObject* copy = copyOf(present);
     if (!copy)

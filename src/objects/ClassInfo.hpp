@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "objects/ObjectTypes.hpp"
@@ -230,9 +231,15 @@ class ClassInfo {
         return DataMaintainerSupport() == TDataMaintainerSupport::dmsupYesClassAlwaysInherit;
     }
 
+    // The per-field operations below are answered by the nearest class,
+    // from this one up, that either declares the field's aspect or sets the
+    // class hook: a field declared in a class overrides an ancestor's hook.
     std::string SGGetFieldAvail(uint16_t field, int32_t loc, int32_t& maxLoc,
                                 TVmGenericDataModel* dm = nullptr) const {
-        return hook(&ClassHooks::sgGetFieldAvail)(*this, field, loc, maxLoc, dm);
+        auto [decl, h] = nearestFieldAnswer(field, &FieldDecl::avail, &ClassHooks::sgGetFieldAvail);
+        if (!decl) return (*h)(*this, field, loc, maxLoc, dm);
+        maxLoc = 0;
+        return (*decl)(*this, loc, maxLoc, dm);
     }
     std::string SGGetFieldAvail(uint16_t field, int32_t loc) const {
         int32_t m = 0;
@@ -240,13 +247,18 @@ class ClassInfo {
     }
     std::string SGGetColHeader(uint16_t field, int32_t loc,
                                TVmGenericDataModel* dm = nullptr) const {
-        return hook(&ClassHooks::sgGetColHeader)(*this, field, loc, dm);
+        auto [decl, h] = nearestFieldAnswer(field, &FieldDecl::header, &ClassHooks::sgGetColHeader);
+        return decl ? (*decl)(*this, loc, dm) : (*h)(*this, field, loc, dm);
     }
     std::string sgGetFieldDescription(uint16_t field, int32_t loc) const {
-        return hook(&ClassHooks::sgGetFieldDescription)(*this, field, loc);
+        auto [decl, h] =
+            nearestFieldAnswer(field, &FieldDecl::description, &ClassHooks::sgGetFieldDescription);
+        return decl ? (*decl)(*this, loc) : (*h)(*this, field, loc);
     }
     bool sgBusLocIncreasesDynamically(uint16_t field) const {
-        return hook(&ClassHooks::sgBusLocIncreasesDynamically)(*this, field);
+        auto [decl, h] = nearestFieldAnswer(field, &FieldDecl::busLocDynamic,
+                                            &ClassHooks::sgBusLocIncreasesDynamically);
+        return decl ? (*decl)(*this) : (*h)(*this, field);
     }
     bool sgExtraSpecialFieldForWhichNotToUseBusLocIncreasesDynamically(uint16_t field,
                                                                        int32_t loc) const {
@@ -254,7 +266,9 @@ class ClassInfo {
             *this, field, loc);
     }
     bool PutDataAllowBlanksClass(uint16_t field) const {
-        return hook(&ClassHooks::putDataAllowBlanksClass)(*this, field);
+        auto [decl, h] = nearestFieldAnswer(field, &FieldDecl::allowBlanks,
+                                            &ClassHooks::putDataAllowBlanksClass);
+        return decl ? (*decl)(*this) : (*h)(*this, field);
     }
     bool AlwaysUseRegisteredVariableNames(uint16_t field, int32_t loc) const {
         return hook(&ClassHooks::alwaysUseRegisteredVariableNames)(*this, field, loc);
@@ -347,6 +361,16 @@ class ClassInfo {
   private:
     template <class M>
     static const M& rootHook(M ClassHooks::*m);
+    template <class A, class H>
+    std::pair<const A*, const H*> nearestFieldAnswer(uint16_t field, A FieldDecl::*a,
+                                                     H ClassHooks::*h) const {
+        for (const ClassInfo* c = this; c; c = c->parent_) {
+            const FieldDecl* d = c->ownField(field);
+            if (d && (d->*a)) return {&(d->*a), nullptr};
+            if (c->hooks_.*h) return {nullptr, &(c->hooks_.*h)};
+        }
+        return {nullptr, &rootHook(h)};
+    }
     static const ClassHooks& rootHooks();
 
     std::string className_;

@@ -38,6 +38,10 @@ std::string varDescriptionCaption(const std::string& objectName, const std::stri
 std::string caseObjectNamePretty(const std::string& objectName) {
     return GetCaseObjectNamePretty(objectName);
 }
+std::string caseObjectPathPrettyOr(const std::string& objectName, const std::string& fallback) {
+    std::string p = GetCaseObjectPathPretty(objectName);
+    return p.empty() ? fallback : p;
+}
 std::string logCaption(const std::string& unit, const std::string& key) {
     return GetLOGCaption(unit, key);
 }

@@ -29,6 +29,8 @@ std::string descriptionCaption(const std::string& objectName, const std::string&
 std::string varFieldCaption(const std::string& objectName, const std::string& variableName);
 std::string varDescriptionCaption(const std::string& objectName, const std::string& variableName);
 std::string caseObjectNamePretty(const std::string& objectName);
+// The translated object path of the object type, `fallback` when blank.
+std::string caseObjectPathPrettyOr(const std::string& objectName, const std::string& fallback);
 std::string logCaption(const std::string& unit, const std::string& key);
 std::string msgCaption(const std::string& unit, const std::string& key);
 // "PREFIX" entry of `objectName` followed by its entry in the section of

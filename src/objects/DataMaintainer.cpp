@@ -5,10 +5,12 @@
 #include "core/Exception.hpp"
 #include "core/Stream.hpp"
 #include "objects/BaseCase.hpp"
+#include "objects/BaseCaseCopies.hpp"
 #include "objects/CoreBridge.hpp"
 #include "objects/Criteria.hpp"
 #include "objects/DataModel.hpp"
 #include "objects/FieldCaptions.hpp"
+#include "objects/FieldDeclHelpers.hpp"
 #include "objects/GlobalFields.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/RegisterParts.hpp"
@@ -59,6 +61,7 @@ TDataMaintainer::TDataMaintainer(TStream& s, int version, TVmGenericDataModel* d
 }
 
 TDataMaintainer::~TDataMaintainer() {
+    if (auto* copy = dynamic_cast<TBCDataMaintainer*>(BCase)) copy->presentGone(this);
     for (TVmObject* obj : std::vector<TVmObject*>(maintained_.begin(), maintained_.end()))
         obj->DereferenceDataMaintainer();
     maintained_.clear();
@@ -339,24 +342,8 @@ const TDataMaintainer& asDM(const TVmObject& o) {
     return static_cast<const TDataMaintainer&>(o);
 }
 
-void fixedCaptions(FieldDecl& d, std::function<std::string(int32_t)> caption,
-                   std::function<std::string(int32_t)> description, int32_t maxLoc) {
-    d.avail = [caption, maxLoc](const ClassInfo&, int32_t loc, int32_t& m, TVmGenericDataModel*) {
-        m = maxLoc;
-        return loc >= 0 && loc <= maxLoc ? caption(loc) : std::string();
-    };
-    d.header = [caption](const ClassInfo&, int32_t loc, TVmGenericDataModel*) {
-        return caption(loc);
-    };
-    d.description = [description](const ClassInfo&, int32_t loc) { return description(loc); };
-}
-
-void hide(ClassInfo& c, uint16_t field) {
-    c.declareField(field).avail = [](const ClassInfo&, int32_t, int32_t& m, TVmGenericDataModel*) {
-        m = 0;
-        return std::string();
-    };
-}
+using fieldhelp::fixedCaptions;
+using fieldhelp::hide;
 
 // Parent assignment with the cycle check: undone when it closes a cycle.
 bool putParent(TVmObject& o, uint16_t field, int32_t loc, const std::string& text) {
@@ -384,6 +371,10 @@ void registerDataMaintainers(Registry& r) {
     r.addClass(root);
     r.addClass(c);
     root.seal();
+    modelDestructionListeners().push_back([](TVmGenericDataModel& model) {
+        for (TDataMaintainer* m : DataMaintainers().items())
+            if (m->MyDataModel == &model) m->MyDataModel = nullptr;
+    });
     using TT = TSGFieldTypeType;
     declareGlobalField(4170, "String", "GenericString", TT::SGFieldTypeString);
     declareGlobalField(51, "BGDisplayFilter", "", TT::SGFieldTypeString);

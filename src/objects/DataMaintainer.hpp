@@ -53,6 +53,7 @@ class TDataMaintainer : public TDataMaintainerRoot {
     std::string ParentDataMaintainerName() const;
     TVmGenericDataModel* getDataModel() const override { return MyDataModel; }
     std::string whoAmI(TIDType, int) const override { return fName; }
+    TVmObject* getBCasePointer() const override { return BCase; }
 
     void Store(TStream& s, int version) const override;
     void AssignProperties(const TDataMaintainer& source);

@@ -299,7 +299,15 @@ TVmGenericDataModel::TVmGenericDataModel(const DataModelClass& modelClass)
     resetClassLookupCache();
 }
 
-TVmGenericDataModel::~TVmGenericDataModel() = default;
+TVmGenericDataModel::~TVmGenericDataModel() {
+    for (auto& forget : modelDestructionListeners())
+        forget(*this);
+}
+
+std::vector<std::function<void(TVmGenericDataModel&)>>& modelDestructionListeners() {
+    static std::vector<std::function<void(TVmGenericDataModel&)>> v;
+    return v;
+}
 
 int32_t TVmGenericDataModel::GetObjectClassCreateAuthorityLevel(const ClassInfo* cls) const {
     const CreationLevelCache& c = creationCache();

@@ -153,6 +153,11 @@ ClassRegistry& genericClassRegistry();
 // references to an object that goes away (column-set filters, plots).
 std::vector<std::function<void(TVmGenericDataModel&, TVmObject*)>>& genericReferenceCleaners();
 
+// Called by every data model as it is destroyed, so that process-wide
+// objects that remember the model (data maintainers, supplemental data)
+// forget it instead of keeping a dangling reference.
+std::vector<std::function<void(TVmGenericDataModel&)>>& modelDestructionListeners();
+
 // Forgets the one-entry creation-level cache (unit start).
 void resetCreationLevelCache();
 // Forgets the class lookup cache (every model constructor does).

@@ -13,5 +13,8 @@ void registerChangeTolerances(Registry& r);
 void registerAlarmInhibits(Registry& r);
 void registerCustomMonitors(Registry& r);
 void registerSolutionOptions(Registry& r);
+void registerSimulationOptions(Registry& r);
 void registerObjectExtras(Registry& r);
+void registerLimitNames(Registry& r);
+void registerBaseCaseCopies(Registry& r);
 }  // namespace kx

@@ -42,7 +42,10 @@ void registerObjectBaseParts(Registry& r) {
     registerAlarmInhibits(r);
     registerCustomMonitors(r);
     registerSolutionOptions(r);
+    registerSimulationOptions(r);
     registerObjectExtras(r);
+    registerLimitNames(r);
+    registerBaseCaseCopies(r);
     registerCaseModelClasses(r);
 }
 

@@ -89,6 +89,46 @@ const TSimSolutionDefaults& SimSolutionFactory() {
     return f;
 }
 
+TSimSimulationDefaults& SimSimulationDefaults() {
+    static TSimSimulationDefaults d;
+    return d;
+}
+
+TSimMiscDefaults& SimMiscDefaults() {
+    static TSimMiscDefaults d;
+    return d;
+}
+
+const TSimSimulationDefaults& SimSimulationFactory() {
+    static const TSimSimulationDefaults f = [] {
+        TSimSimulationDefaults v;
+        v.UseTapDelays = true;
+        v.BlocksTransactions = 0.5f;
+        v.SpeedUp = 60.0f;
+        v.RampTime = 600.0f;
+        v.TapDelay = 30.0f;
+        v.SysNominalFrequency = 60.0;
+        v.EndTime = 86399.0;
+        v.NeverEnds = true;
+        v.TSBFileAutoLoad = true;
+        v.TSBFileUpdateDefault = true;
+        return v;
+    }();
+    return f;
+}
+
+const TSimMiscDefaults& SimMiscFactory() {
+    static const TSimMiscDefaults f = [] {
+        TSimMiscDefaults v;
+        v.TemplateCaseInfoCust = true;
+        v.TemplateCaseOptions = true;
+        v.HighColor = 16711680;
+        v.LowColor = 255;
+        return v;
+    }();
+    return f;
+}
+
 const TSimEnvironmentDefaults& SimEnvironmentFactory() {
     static const TSimEnvironmentDefaults f = makeEnvironmentFactory();
     return f;

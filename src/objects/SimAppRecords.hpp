@@ -168,7 +168,50 @@ struct TSimEnvironmentDefaults {
     std::string MSDummyBusIntegerRange;
 };
 
+// The timed-simulation options (days 0..6, times in seconds below a week).
+struct TSimSimulationDefaults {
+    bool FixedTimeStep = false;
+    bool UseTapDelays = false;
+    int16_t StartDay = 0;
+    int32_t CurrentDay = 0;
+    int32_t EndDay = 0;
+    float BlocksTransactions = 0.0f;
+    float SpeedUp = 0.0f;
+    float RampTime = 0.0f;
+    float CostUnservedEnergy = 0.0f;
+    float TapDelay = 0.0f;
+    double SysNominalFrequency = 0.0;
+    double StartTime = 0.0;
+    double CurrentTime = 0.0;
+    double EndTime = 0.0;
+    bool NeverEnds = false;
+    bool TSBFileAutoLoad = false;
+    bool TSBFileUpdateDefault = false;
+    std::string TSBFileDefault;
+    bool TSBAutoRun = false;
+    std::string TimeStepCSVFileDefault;  // never reset; not in the factory record
+};
+
+// Case templates, ramp limits and limit-violation highlighting.
+struct TSimMiscDefaults {
+    bool TemplateSchedules = false;
+    bool TemplateCaseInfoCust = false;
+    bool TemplateCaseOptions = false;
+    bool UseDefaultTemplate = false;
+    std::string TemplateDefAuxFile;
+    std::string TemplateDefCaseTemp;
+    bool EnforceRampLimits = false;
+    bool AutoOpenOverheated = false;
+    bool HighlightLimitViol = false;
+    int32_t HighColor = 0;  // Windows colour 0x00BBGGRR
+    int32_t LowColor = 0;
+};
+
 TSimSolutionDefaults& SimSolutionDefaults();
+TSimSimulationDefaults& SimSimulationDefaults();
+TSimMiscDefaults& SimMiscDefaults();
+const TSimSimulationDefaults& SimSimulationFactory();
+const TSimMiscDefaults& SimMiscFactory();
 TSimEnvironmentDefaults& SimEnvironmentDefaults();
 // The factory values.
 const TSimSolutionDefaults& SimSolutionFactory();

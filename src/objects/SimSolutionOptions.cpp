@@ -253,40 +253,39 @@ void TSimSolutionOptions::resetCaseSpecificOptions() {
 #define KX_CASE(m) v.m = k.m;
     KX_CASE(InitFlatStart)
     KX_CASE(AllowMultIslands)
-    KX_CASE(DisableOptMultiplier) KX_CASE(DoOneIteration) KX_CASE(MaxIterations) KX_CASE(
-        MaxControlLoopIterations) KX_CASE(LossSenseFunc)
-        KX_CASE(UseUserDefinedLossSensitivitiesInDCOPFandED) KX_CASE(SolutionMethod) KX_CASE(
-            EvalSolutionIsland) KX_CASE(DCPFMode) KX_CASE(DCVarCorrLimit)
-            KX_CASE(DCIgnoreXFImpedanceCorrection) KX_CASE(DCIgnorePhaseShifterCosineTerm) KX_CASE(
-                DCPFModelType) KX_CASE(ConvergenceTol) KX_CASE(PerUnitBase) KX_CASE(MinVoltSLoad)
-                KX_CASE(MinVoltILoad) KX_CASE(SuppressLPVariableMessages) KX_CASE(
-                    MessLogBusIdentifiers) KX_CASE(MessLogIncludeNominalVoltages)
-                    KX_CASE(MessLogShowContainerObjectCreate) KX_CASE(DisableGenMVRCheck) KX_CASE(
-                        EnableSSControl) KX_CASE(EnableSVCControl) KX_CASE(SSContPFInnerLoop)
-                        KX_CASE(EnableLTCControl) KX_CASE(EnableLTCTapBalance) KX_CASE(
-                            EnablePSControl) KX_CASE(EnableRegDFACTSControl) KX_CASE(ModelPSDiscrete)
-                            KX_CASE(EnforceGenLimits) KX_CASE(DCControlEnabled) KX_CASE(
-                                FactsControlEnabled) KX_CASE(PreventOscillations)
-                                KX_CASE(RemoteRegVarAllocationType) KX_CASE(
-                                    CheckGenMVRBackOffImmediately) KX_CASE(CheckGenMVRImmediately)
-                                    KX_CASE(MinLTCSense) KX_CASE(
-                                        TransformerSteppingMethodology) KX_CASE(EnableAreaInt)
-                                        KX_CASE(IncludePenaltyFactors) KX_CASE(EnforceConvex) KX_CASE(
-                                            IslandBasedAGC) KX_CASE(IslandBasedAGCTolerance)
-                                            KX_CASE(IslandBasedAGCInjectionGroupName) KX_CASE(
-                                                IslandBasedAGCLoadUseConstantPF)
-                                                KX_CASE(IslandBasedAGCLoadUsePowerFactor) KX_CASE(
-                                                    IslandBasedAGCPFQMultiplier)
-                                                    KX_CASE(IslandBasedAGCEnforceAGC) KX_CASE(
-                                                        IslandBasedAGCEnforceGenMWLimits)
-                                                        KX_CASE(IslandBasedAGCEnforcePosLoad) KX_CASE(
-                                                            ContingentInterfaceInclusion)
-                                                            KX_CASE(DisableAngleRotation) KX_CASE(
-                                                                DisableAngleSmoothing)
-                                                                KX_CASE(UseConsolidation) KX_CASE(
-                                                                    CloseCBToEnergizeSShunts)
-                                                                    KX_CASE(
-                                                                        DisableTransformerTapControlIfSensWrongSign)
+    KX_CASE(DisableOptMultiplier)
+    KX_CASE(DoOneIteration) KX_CASE(MaxIterations) KX_CASE(MaxControlLoopIterations) KX_CASE(
+        LossSenseFunc) KX_CASE(UseUserDefinedLossSensitivitiesInDCOPFandED) KX_CASE(SolutionMethod)
+        KX_CASE(EvalSolutionIsland) KX_CASE(DCPFMode) KX_CASE(DCVarCorrLimit) KX_CASE(
+            DCIgnoreXFImpedanceCorrection) KX_CASE(DCIgnorePhaseShifterCosineTerm)
+            KX_CASE(DCPFModelType) KX_CASE(ConvergenceTol) KX_CASE(PerUnitBase) KX_CASE(
+                MinVoltSLoad) KX_CASE(MinVoltILoad) KX_CASE(SuppressLPVariableMessages)
+                KX_CASE(MessLogBusIdentifiers) KX_CASE(MessLogIncludeNominalVoltages) KX_CASE(
+                    MessLogShowContainerObjectCreate) KX_CASE(DisableGenMVRCheck)
+                    KX_CASE(EnableSSControl) KX_CASE(EnableSVCControl) KX_CASE(
+                        SSContPFInnerLoop) KX_CASE(EnableLTCControl) KX_CASE(EnableLTCTapBalance)
+                        KX_CASE(EnablePSControl) KX_CASE(EnableRegDFACTSControl) KX_CASE(
+                            ModelPSDiscrete) KX_CASE(EnforceGenLimits) KX_CASE(DCControlEnabled)
+                            KX_CASE(FactsControlEnabled) KX_CASE(PreventOscillations) KX_CASE(
+                                RemoteRegVarAllocationType) KX_CASE(CheckGenMVRBackOffImmediately)
+                                KX_CASE(CheckGenMVRImmediately) KX_CASE(MinLTCSense) KX_CASE(
+                                    TransformerSteppingMethodology) KX_CASE(EnableAreaInt)
+                                    KX_CASE(IncludePenaltyFactors) KX_CASE(EnforceConvex) KX_CASE(
+                                        IslandBasedAGC) KX_CASE(IslandBasedAGCTolerance)
+                                        KX_CASE(IslandBasedAGCInjectionGroupName) KX_CASE(
+                                            IslandBasedAGCLoadUseConstantPF)
+                                            KX_CASE(IslandBasedAGCLoadUsePowerFactor) KX_CASE(
+                                                IslandBasedAGCPFQMultiplier)
+                                                KX_CASE(IslandBasedAGCEnforceAGC) KX_CASE(
+                                                    IslandBasedAGCEnforceGenMWLimits)
+                                                    KX_CASE(IslandBasedAGCEnforcePosLoad) KX_CASE(
+                                                        ContingentInterfaceInclusion)
+                                                        KX_CASE(DisableAngleRotation) KX_CASE(
+                                                            DisableAngleSmoothing)
+                                                            KX_CASE(UseConsolidation) KX_CASE(
+                                                                CloseCBToEnergizeSShunts)
+                                                                KX_CASE(
+                                                                    DisableTransformerTapControlIfSensWrongSign)
 #undef KX_CASE
 }
 
@@ -297,12 +296,12 @@ void TSimSolutionOptions::initFieldsFromFactory() {
 #define KX_FACTORY(m) v.m = k.m;
     KX_FACTORY(SuppressAGCMessages)
     KX_FACTORY(SuppressGenMVARMessages)
-    KX_FACTORY(SuppressLTCMessages) KX_FACTORY(SuppressPhaseShifterMessages)
-        KX_FACTORY(SuppressSwitchedShuntMessages) KX_FACTORY(ColorAGCMessages)
-            KX_FACTORY(ColorGenMVARMessages) KX_FACTORY(ColorLTCMessages)
-                KX_FACTORY(ColorPhaseShifterMessages) KX_FACTORY(ColorSwitchedShuntMessages)
-                    KX_FACTORY(ColorLPVariableMessages) KX_FACTORY(DisableRestoreSolution)
-                        KX_FACTORY(DisableRestoreState)
+    KX_FACTORY(SuppressLTCMessages)
+    KX_FACTORY(SuppressPhaseShifterMessages) KX_FACTORY(SuppressSwitchedShuntMessages)
+        KX_FACTORY(ColorAGCMessages) KX_FACTORY(ColorGenMVARMessages) KX_FACTORY(ColorLTCMessages)
+            KX_FACTORY(ColorPhaseShifterMessages) KX_FACTORY(ColorSwitchedShuntMessages)
+                KX_FACTORY(ColorLPVariableMessages) KX_FACTORY(DisableRestoreSolution)
+                    KX_FACTORY(DisableRestoreState)
 #undef KX_FACTORY
 }
 

@@ -422,6 +422,14 @@ void registerSupplementalData(Registry& r) {
     registerData(r);
     registerAssignment(r);
     registerRootSupplementalFields();
+    modelDestructionListeners().push_back([](TVmGenericDataModel& model) {
+        TVmSupplementalClassificationList& cl = SupplementalClassifications();
+        for (int i = 0; i < cl.count(); ++i)
+            if (cl.item(i)->theDataModel == &model) cl.item(i)->theDataModel = nullptr;
+        TVmSupplementalDataList& dl = SupplementalDataItems();
+        for (int i = 0; i < dl.count(); ++i)
+            if (dl.item(i)->TheDataModel == &model) dl.item(i)->TheDataModel = nullptr;
+    });
 }
 
 }  // namespace kx

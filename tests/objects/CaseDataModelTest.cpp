@@ -166,5 +166,17 @@ TEST_F(CaseDataModelTest, MaintainerCycleCheckWaitsForTheBracket) {
     EXPECT_EQ(e, "Circular Reference Found");
 }
 
+TEST_F(CaseDataModelTest, ProcessWideObjectsForgetAModelThatGoesAway) {
+    TDataMaintainer* m = nullptr;
+    {
+        TVmDataModel model(editCaseClass());
+        m = DataMaintainers().CreateDataMaintainer("Owner", &model);
+        ASSERT_EQ(m->getDataModel(), &model);
+    }
+    EXPECT_EQ(m->getDataModel(), nullptr);
+    DataMaintainers().Clear();  // no clean-up reaches the dead model
+    EXPECT_EQ(DataMaintainers().Count(), 0);
+}
+
 }  // namespace
 }  // namespace kx::test
