@@ -82,6 +82,78 @@ void TBus::InitFields(bool /*SetupContingencyViolList*/) {
     fRegVolt = 0.0f;
 }
 
+void TBus::Assign(const TVmObject& source) {
+    const auto* src = dynamic_cast<const TBus*>(&source);
+    if (!src || src == this) return;
+    fbcap = src->fbcap;
+    fnum = src->fnum;
+    fMyCat = src->fMyCat;
+    fstatus = src->fstatus;
+    fvolt = src->fvolt;
+    fangle = src->fangle;
+    fe = src->fe;
+    ff = src->ff;
+    fname = src->fname;
+    SetEquiv(src->Equiv());
+    fLongName = src->fLongName;
+    flongitude = src->flongitude;
+    flatitude = src->flatitude;
+    fdatum = src->fdatum;
+    fDevOwner = src->fDevOwner;
+    GenerDynSet(src->GenerDyn());
+    fg = src->fg;
+    fnomvoltage = src->fnomvoltage;
+    fareanum = src->fareanum;
+    fzonenum = src->fzonenum;
+    Setareaslack(src->areaslack());
+    DestroyConLL();
+    gens.clear();
+    shunts_.clear();
+    for (const auto& sh : src->shunts_) {
+        auto copy = makeVm<TSwitchedSHunt>(this, sh->fID);
+        copy->Assign(*sh);
+        copy->fstatus = sh->fstatus;
+        copy->fControlMode = sh->fControlMode;
+        copy->fVarRegulationSharing = sh->fVarRegulationSharing;
+        shunts_.push_back(std::move(copy));
+    }
+    fMWMarginalCost = src->fMWMarginalCost;
+    fMWMarginalCostEnergy = src->fMWMarginalCostEnergy;
+    fMWMarginalCostCongestion = src->fMWMarginalCostCongestion;
+    fMWMarginalCostLosses = src->fMWMarginalCostLosses;
+    fMVARMarginalCost = src->fMVARMarginalCost;
+    fMVARMarginalCostCongestion = src->fMVARMarginalCostCongestion;
+    fMVARMarginalCostLosses = src->fMVARMarginalCostLosses;
+    fVoltMarginalCost = src->fVoltMarginalCost;
+    fAngleMarginalCost = src->fAngleMarginalCost;
+    fOPFAngleSpecified = src->fOPFAngleSpecified;
+    fOPFAngleTolerance = src->fOPFAngleTolerance;
+    loads_.clear();
+    for (const auto& l : src->loads_) {
+        auto copy = makeVm<TBusLoad>(this, l->fID, l->fstatus, l->fsmw, l->fsmvr);
+        copy->Assign(*l);
+        copy->fimw = l->fimw;
+        copy->fimvr = l->fimvr;
+        copy->fzmw = l->fzmw;
+        copy->fzmvr = l->fzmvr;
+        copy->fmwscale = l->fmwscale;
+        copy->fmvrscale = l->fmvrscale;
+        loads_.push_back(std::move(copy));
+    }
+    fOPFByteA = src->fOPFByteA;
+    fOPFByteB = src->fOPFByteB;
+    OPFOptByte = src->OPFOptByte;
+    BooByteC = src->BooByteC;
+    fMonEle = src->fMonEle;
+    VoltLowLimSpecified = src->VoltLowLimSpecified;
+    VoltHighLimSpecified = src->VoltHighLimSpecified;
+    TPSElement::Assign(source);
+}
+
+TBus* TBus::FindInNewPS(const TPowerSystem& newPS) const {
+    return newPS.PSFindBus(fnum);
+}
+
 std::string TBus::whoAmI(TIDType idBy, int option) const {
     std::string n = std::to_string(fnum);
     if (option > 0) n = padLeft(n, option);
@@ -201,12 +273,6 @@ std::string TBus::GetBusAUXStringID(int writeUsingKeyFieldStatus, const std::str
     return padLeft(d, w);
 }
 
-bool TBus::HasGensOnAVR() const {
-    for (const TBusGenInfo& g : gens)
-        if (g.online && g.avr && !g.offAVR) return true;
-    return false;
-}
-
 std::string TBus::GetCat() const {
     if (IsSlack()) return "Slack";
     if (IsDead()) return "Dead";
@@ -216,8 +282,7 @@ std::string TBus::GetCat() const {
 std::string TBus::GetCatQ() const {
     if (IsSlack()) return "Slack";
     if (HasGensOnAVR()) return "V";
-    for (const TBusGenInfo& g : gens)
-        if (g.online && g.avr) return "Q (Gens at Var Limit)";
+    if (GenAvrable()) return "Q (Gens at Var Limit)";
     return "Q";
 }
 

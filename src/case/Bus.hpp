@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "case/BusDevices.hpp"
 #include "case/DynamicModelList.hpp"
 #include "case/PSElement.hpp"
+#include "core/GlobalEnums.hpp"
 
 namespace kx {
 
@@ -19,6 +21,8 @@ class TPowerSystem;
 class TIsland;
 class TConnection;
 class TVmBranchDataObject;
+class TBusLoad;
+class TSwitchedSHunt;
 
 enum class TTopologyBusType : uint8_t {
     topbtBusBarSection,
@@ -26,22 +30,12 @@ enum class TTopologyBusType : uint8_t {
     topbtInternal,
     topbtGround
 };
-enum class TPowerFlowTreatment : uint8_t { pftFullAC = 0, pftLinearized = 1 };
 
 // Bus categories (fMyCat).
 constexpr int16_t kBusCatLoad = 0;
 constexpr int16_t kBusCatGen = 2;
 constexpr int16_t kBusCatSlack = 3;
 constexpr int16_t kBusCatDead = 4;
-
-// The least generator information a bus needs to classify itself: whether
-// it is on line, regulates voltage and is held at a var limit. The full
-// generator element is a later addition to the case model.
-struct TBusGenInfo {
-    bool online = true;
-    bool avr = true;
-    bool offAVR = false;
-};
 
 class TBus : public TPSElement {
     KX_VM_CLASS(TBus)
@@ -54,6 +48,11 @@ class TBus : public TPSElement {
                               int32_t tarea, int32_t tBalancingAuthorityNum, int32_t tzone,
                               double tvolt, double tangle, float tnomvolt, float tg, float tb);
     void InitFields(bool SetupContingencyViolList);
+    // Copies another bus (nothing for another class): identity, voltage,
+    // shunt, memberships, marginal costs, flags, limits, and new copies of
+    // its loads and switched shunts; never its connections or generators.
+    void Assign(const TVmObject& source) override;
+    TBus* FindInNewPS(const TPowerSystem& newPS) const;
 
     TPowerSystem* powerSystem() const override { return BusPS; }
 
@@ -133,7 +132,7 @@ class TBus : public TPSElement {
     TBus* CreateAndAssignToUsingStream(TPowerSystem* destination) const;
 
     // --- Connections and topology ---
-    void AddToConnect(uint8_t tcat, TBus* bus2, TVmBranchDataObject* theBranch);
+    void AddToConnect(Ltype tcat, TBus* bus2, TVmBranchDataObject* theBranch);
     void RemoveFromConnect(const TVmBranchDataObject* theBranch);
     void DestroyConLL();
     int32_t NumberOfConnections() const;
@@ -149,10 +148,58 @@ class TBus : public TPSElement {
     bool GuessVoltage();
     TConnection* conhd = nullptr;
 
-    // --- Generators (least form) ---
-    std::vector<TBusGenInfo> gens;
+    // --- Loads ---
+    // Adds a load (taking it); refused (and dropped) when a load with its
+    // id exists and overwriting is off. Answers the load held, or nullptr.
+    TBusLoad* BLAdd(VmPtr<TBusLoad> load, bool overwrite);
+    TBusLoad* BLFind(const std::string& id) const;
+    int32_t BLCount(bool onlyClosed) const;
+    std::string BLNextID(const std::string& defaultID) const;
+    float BLMW(bool forDCPF) const;
+    float BLMvr(bool forDCPF) const;
+    void BLDeleteAll() { loads_.clear(); }
+    const std::vector<VmPtr<TBusLoad>>& Loads() const { return loads_; }
+
+    // --- Shunts ---
+    // The bus's own shunt: nominal (fg, fbcap) or actual (times the
+    // voltage squared, 0 when disconnected).
+    double BusShunt(TPowerType type, bool getNom) const;
+    TSwitchedSHunt* SSAdd(VmPtr<TSwitchedSHunt> shunt);
+    TSwitchedSHunt* SShuntFind(const std::string& id) const;
+    int32_t SSCount() const { return static_cast<int32_t>(shunts_.size()); }
+    std::string SSNextID(const std::string& defaultID) const;
+    std::string SSNextIDFromStartingID(const std::string& startingID) const;
+
+    // --- Generators (not owned; in ascending order of their ids) ---
+    std::vector<TGen*> gens;
     bool HasGens() const { return !gens.empty(); }
-    bool HasGensOnAVR() const;
+    // Inserts in id order; nothing when the id is there. A load bus becomes
+    // a generator bus.
+    void AddGen(TGen* gen);
+    TGen* RemoveGen(const std::string& id);
+    TGen* FindGen(const std::string& id) const;
+    std::string GenNextID(const std::string& defaultID) const;
+    int32_t GenNumberOnline() const;
+    bool GenAvrable() const;
+    // The last generator on voltage regulation (none at a dead bus).
+    TGen* PVGen_Old() const;
+    bool HasGensOnAVR() const { return PVGen_Old() != nullptr; }
+    bool IsPVBus() const { return HasGensOnAVR(); }
+    // 0 dead, 1 PQ, 3 PV, 4 remotely regulated, 5 slack.
+    uint8_t ReactiveEquationType() const;
+    static std::string ReactiveEquationTypeString(uint8_t type);
+    double SumGenMW() const;
+    double SumGenMVR(bool includeNonAVRAble) const;
+    float GenVoltSet() const;
+    // The island's slack bus keeps the category it had before.
+    int16_t BaseCat() const;
+    // Shares `tmvr` (per unit) among the online AVR-able generators: by
+    // range (allocationType 1) or by remote regulation percentage, within
+    // their limits, the excess beyond the limits spread evenly.
+    void GenAllocateVars(double tmvr, int allocationType);
+    // Shares the MW the slack bus must produce among its online generators
+    // (AGC-able ones when there are any) in proportion to their ranges.
+    void GenAllocateSlackMW(double tmw);
 
     // --- Data ---
     TPowerSystem* BusPS = nullptr;
@@ -204,6 +251,11 @@ class TBus : public TPSElement {
     // Voltage limits given per rate set (index 0 is rate set 1).
     std::vector<float> VoltLowLimSpecified, VoltHighLimSpecified;
 
+  private:
+    std::vector<VmPtr<TBusLoad>> loads_;
+    std::vector<VmPtr<TSwitchedSHunt>> shunts_;
+
+  public:
     TTSLoadCharacteristicModelList TSLoadCharacteristicModelList;
     TTSLoadRelayModelList TSLoadRelayModelList;
     TTSLoadDistGenModelList TSLoadDistGenModelList;

@@ -4,12 +4,16 @@
 #include <numbers>
 
 #include "case/Bus.hpp"
+#include "case/BusDevices.hpp"
 #include "case/Connection.hpp"
 #include "case/Island.hpp"
 #include "case/PowerSystem.hpp"
 #include "core/NumberFormat.hpp"
 #include "core/TextConvert.hpp"
+#include "objects/FieldCaptions.hpp"
 #include "objects/GlobalFields.hpp"
+
+#include <algorithm>
 #include "objects/Registry.hpp"
 
 #include <map>
@@ -54,6 +58,22 @@ struct TextField {
     std::function<std::string(const TBus&)> get;
     std::function<bool(TBus&, const std::string&, std::string&)> set;  // empty: read-only
 };
+
+// Offers a field at locations 0 to maxLoc, with its captions from the
+// caption tables of the concrete class.
+void offerField(FieldDecl& d, uint16_t field, int32_t maxLoc) {
+    d.avail = [field, maxLoc](const ClassInfo& self, int32_t loc, int32_t& outMax,
+                              TVmGenericDataModel*) {
+        outMax = maxLoc;
+        return loc >= 0 && loc <= maxLoc ? GetObjectFieldCaption(self, field, loc) : std::string();
+    };
+    d.header = [field](const ClassInfo& self, int32_t loc, TVmGenericDataModel*) {
+        return GetObjectHeaderCaption(self, field, loc);
+    };
+    d.description = [field](const ClassInfo& self, int32_t loc) {
+        return GetObjectDescriptionCaption(self, field, loc);
+    };
+}
 
 bool validLatitude(double v) {
     return std::fabs(v) <= 90.0;
@@ -243,6 +263,10 @@ void registerBus(Registry& r) {
         numberByField[n.field].push_back(n);
     for (auto& [field, rows] : numberByField) {
         FieldDecl& d = c.declareField(field);
+        int32_t maxLoc = 0;
+        for (const NumberField& n : rows)
+            maxLoc = std::max(maxLoc, n.loc);
+        offerField(d, field, maxLoc);
         auto find = [rows](int32_t loc) -> const NumberField* {
             for (const NumberField& n : rows)
                 if (n.loc == loc) return &n;
@@ -281,6 +305,7 @@ void registerBus(Registry& r) {
     }
     for (const TextField& t : texts) {
         FieldDecl& d = c.declareField(t.field);
+        offerField(d, t.field, 0);
         auto get = t.get;
         d.text = [get](const TVmObject& o, const FieldTextArgs&) { return get(asBus(o)); };
         auto set = t.set;
@@ -296,6 +321,7 @@ void registerBus(Registry& r) {
 void registerCaseElements(Registry& r) {
     registerPSElement(r);
     registerBranchBase(r);
+    registerBusDevices(r);
     registerBus(r);
     registerIsland(r);
 }

@@ -24,7 +24,7 @@ std::string circuitKey(const std::string& c) {
 }
 
 bool lineFullyClosed(const TConnection* c) {
-    return c->cat == ac && c->TheBranch && c->TheBranch->FullyClosed();
+    return c->cat == Ltype::ac && c->TheBranch && c->TheBranch->FullyClosed();
 }
 
 }  // namespace
@@ -53,20 +53,20 @@ TBus* TConnection::MyBus() const {
 bool TConnection::BranchInService() const {
     if (!TheBranch) return false;
     switch (cat) {
-        case ac:
-        case ltdcline:
-        case ltVSCDCLine:
+        case Ltype::ac:
+        case Ltype::ltdcline:
+        case Ltype::ltVSCDCLine:
             return TheBranch->BranchEnergized();
-        case mtdcl:
+        case Ltype::mtdcl:
             return TheBranch->fstatus == 1;
         default:
             return false;
     }
 }
 
-void TBus::AddToConnect(uint8_t tcat, TBus* bus2, TVmBranchDataObject* theBranch) {
+void TBus::AddToConnect(Ltype tcat, TBus* bus2, TVmBranchDataObject* theBranch) {
     const std::string key =
-        tcat == ac && theBranch ? circuitKey(theBranch->circuit) : std::string();
+        tcat == Ltype::ac && theBranch ? circuitKey(theBranch->circuit) : std::string();
     TConnection* prev = nullptr;
     TConnection* r = conhd;
     while (r) {
@@ -75,7 +75,7 @@ void TBus::AddToConnect(uint8_t tcat, TBus* bus2, TVmBranchDataObject* theBranch
         } else if (rn > bus2->fnum) {
             break;
         } else {
-            if (tcat != ac || r->cat != ac) break;
+            if (tcat != Ltype::ac || r->cat != Ltype::ac) break;
             const std::string rk = r->TheBranch ? circuitKey(r->TheBranch->circuit) : std::string();
             if (key < rk) break;
             if (key == rk && !(theBranch->GEEPC_Section > r->TheBranch->GEEPC_Section)) break;
@@ -126,10 +126,11 @@ int32_t TBus::Neighbors(bool ignoreStatus) const {
     std::vector<const TBus*> seen;
     for (TConnection* r = conhd; r; r = r->next) {
         if (!r->TheBus) continue;
-        bool counts = ignoreStatus ||
-                      ((r->cat == ac || r->cat == ltdcline || r->cat == ltVSCDCLine) &&
-                       r->TheBranch && r->TheBranch->FullyClosed()) ||
-                      (r->cat == mtdcl && r->TheBranch && r->TheBranch->fstatus == 1);
+        bool counts =
+            ignoreStatus ||
+            ((r->cat == Ltype::ac || r->cat == Ltype::ltdcline || r->cat == Ltype::ltVSCDCLine) &&
+             r->TheBranch && r->TheBranch->FullyClosed()) ||
+            (r->cat == Ltype::mtdcl && r->TheBranch && r->TheBranch->fstatus == 1);
         if (counts && std::find(seen.begin(), seen.end(), r->TheBus) == seen.end())
             seen.push_back(r->TheBus);
     }
@@ -137,7 +138,8 @@ int32_t TBus::Neighbors(bool ignoreStatus) const {
 }
 
 bool TBus::HasOnlyTwoACNeighbors() const {
-    return conhd && conhd->cat == ac && conhd->next && conhd->next->cat == ac && !conhd->next->next;
+    return conhd && conhd->cat == Ltype::ac && conhd->next && conhd->next->cat == Ltype::ac &&
+           !conhd->next->next;
 }
 
 bool TBus::IsRadial(bool ignoreStatus, int32_t levelsToCheck) const {
@@ -188,7 +190,7 @@ bool TBus::DeadenBusAndNeighbors(std::vector<int32_t>* killedBuses,
             continue;
         }
         f.rec = r->next;
-        if (r->cat != ac || !r->TheBranch || r->TheBranch->tempfieldInt != 1 ||
+        if (r->cat != Ltype::ac || !r->TheBranch || r->TheBranch->tempfieldInt != 1 ||
             r->TheBranch == f.except || !r->TheBus || r->TheBus->ftempfieldInt != 0)
             continue;
         mark(r->TheBus);
@@ -274,8 +276,8 @@ bool TBus::GuessVoltage() {
     bool used = false;
     for (TConnection* r = conhd; r; r = r->next) {
         TVmBranchDataObject* l = r->TheBranch;
-        if (r->cat != ac || !l || !l->FullyClosed() || !r->TheBus || r->TheBus->fstatus != 1 ||
-            !(l->PRIVATE_x > 0) || r->TheBus->fangle == 1e-6)
+        if (r->cat != Ltype::ac || !l || !l->FullyClosed() || !r->TheBus ||
+            r->TheBus->fstatus != 1 || !(l->PRIVATE_x > 0) || r->TheBus->fangle == 1e-6)
             continue;
         used = true;
         w += 1 / l->PRIVATE_x;

@@ -6,28 +6,13 @@
 #include <string>
 
 #include "case/PSElement.hpp"
+#include "core/GlobalEnums.hpp"
 
 namespace kx {
 
 class Registry;
 
 class TBus;
-
-// Branch category of a connection record.
-enum Ltype : uint8_t {
-    ac = 0,
-    ltdcline = 1,
-    dq = 2,
-    xdl = 3,
-    indmo = 4,
-    mtdcl = 5,
-    ltload = 6,
-    ltgen = 7,
-    ltshunt = 8,
-    ltmtdcconv = 9,
-    ltmtdcline = 10,
-    ltVSCDCLine = 11
-};
 
 // The least form of a branch: its two terminal buses, its status byte
 // (0 open, 1 closed, 2 open at the to end, 3 open at the from end), its
@@ -37,13 +22,13 @@ class TVmBranchDataObject : public TPSElement {
     KX_VM_CLASS(TVmBranchDataObject)
   public:
     TVmBranchDataObject() = default;
-    TVmBranchDataObject(TBus* from, TBus* to, std::string circuit, uint8_t cat = ac)
+    TVmBranchDataObject(TBus* from, TBus* to, std::string circuit, Ltype cat = Ltype::ac)
         : pfbs(from), ptbs(to), circuit(std::move(circuit)), category(cat) {}
 
     TBus* pfbs = nullptr;
     TBus* ptbs = nullptr;
     std::string circuit;
-    uint8_t category = ac;
+    Ltype category = Ltype::ac;
     uint8_t fstatus = 1;
     int32_t GEEPC_Section = 0;
     double PRIVATE_x = 0.1;
@@ -62,12 +47,12 @@ class TVmBranchDataObject : public TPSElement {
 
 class TConnection {
   public:
-    uint8_t cat = ac;
+    Ltype cat = Ltype::ac;
     TBus* TheBus = nullptr;  // far end
     TVmBranchDataObject* TheBranch = nullptr;
     TConnection* next = nullptr;
 
-    TVmBranchDataObject* TheLine() const { return cat == ac ? TheBranch : nullptr; }
+    TVmBranchDataObject* TheLine() const { return cat == Ltype::ac ? TheBranch : nullptr; }
     TBus* MyBus() const;
     bool BranchInService() const;
 };

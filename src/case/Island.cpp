@@ -53,6 +53,8 @@ void TIsland::RemoveIslandBus(TBus* bus) {
     if (!bus) return;
     auto it = std::find(IslandBuses.begin(), IslandBuses.end(), bus);
     if (it != IslandBuses.end()) IslandBuses.erase(it);
+    // The bus no longer points at an island that does not hold it.
+    if (bus->pIsland == this) bus->pIsland = nullptr;
     if (slack == bus) slack = nullptr;
     if (SlackIfItWasViable == bus) SlackIfItWasViable = nullptr;
 }
@@ -156,6 +158,15 @@ void registerIsland(Registry& r) {
     var("CountBus", 176, 0);
     var("CountSuperBus", 176, 1);
     var("Solved", 207, 0);
+    for (uint16_t f : {uint16_t(4673), uint16_t(63), uint16_t(177), uint16_t(1352), uint16_t(207)})
+        declareCaptionedField(c, f);
+    {
+        FieldDecl& d = c.declareField(176);
+        d.avail = [](const ClassInfo& self, int32_t loc, int32_t& maxLoc, TVmGenericDataModel*) {
+            maxLoc = 1;
+            return loc == 0 || loc == 1 ? GetObjectFieldCaption(self, 176, loc) : std::string();
+        };
+    }
     auto number = [&](uint16_t f, std::function<double(const TIsland&, int32_t)> get) {
         FieldDecl& d = c.declareField(f);
         d.value = [get](const TVmObject& o, int32_t loc, TOutputType, bool& valid) {

@@ -299,6 +299,7 @@ void registerPSElement(Registry& r) {
         };
     }
     {
+        declareCaptionedField(c, 3230);
         FieldDecl& d = c.declareField(3230);
         d.text = [](const TVmObject& o, const FieldTextArgs&) {
             return TPSElement::ModificationStatusText(asElement(o).ModificationStatus);

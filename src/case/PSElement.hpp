@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GlobalEnums.hpp"
 #include "objects/DataObject.hpp"
 
 namespace kx {
@@ -17,8 +18,6 @@ class Registry;
 
 class TStream;
 class TPowerSystem;
-
-enum class TModStatusType : uint8_t { msNone = 0, msCreated = 1, msModified = 2 };
 
 // One owner of a device: the owner's number and its share in percent.
 struct TDeviceOwner {

@@ -94,8 +94,8 @@ void TPowerSystem::BuildIslands() {
             todo.pop_back();
             island->AddIslandBus(b);
             for (TConnection* r = b->conhd; r; r = r->next)
-                if (r->cat == ac && r->TheBranch && r->TheBranch->FullyClosed() && r->TheBus &&
-                    r->TheBus->fstatus == 1 && !r->TheBus->pIsland) {
+                if (r->cat == Ltype::ac && r->TheBranch && r->TheBranch->FullyClosed() &&
+                    r->TheBus && r->TheBus->fstatus == 1 && !r->TheBus->pIsland) {
                     r->TheBus->pIsland = island.get();
                     todo.push_back(r->TheBus);
                 }

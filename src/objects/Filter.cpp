@@ -10,6 +10,7 @@
 #include "core/StringClass.hpp"
 #include "objects/DataModel.hpp"
 #include "objects/ExternalLists.hpp"
+#include "objects/FieldCaptions.hpp"
 #include "objects/Registry.hpp"
 #include "objects/TextUtil.hpp"
 
@@ -22,8 +23,17 @@ TFilter::TFilter(const ClassInfo* objectType, const std::string& name, TFilterTy
     common_.setFilterType(logic);
 }
 
+namespace {
+std::vector<TFilterOrConditionRecord*>& liveRecords() {
+    static std::vector<TFilterOrConditionRecord*> v;
+    return v;
+}
+}  // namespace
+
 TFilter::~TFilter() {
     FreeConditions();
+    for (TFilterOrConditionRecord* r : liveRecords())
+        r->NotifyOfFree(this);
     // Conditions elsewhere that link to this filter lose the link.
     for (TCondition* c : liveConditions())
         c->FilterFreed(this);
@@ -454,6 +464,60 @@ void TFilterList::PerformCircularReferenceChecks() {
     }
 }
 
+TFilterOrConditionRecord::TFilterOrConditionRecord() {
+    liveRecords().push_back(this);
+}
+
+TFilterOrConditionRecord::~TFilterOrConditionRecord() {
+    auto& v = liveRecords();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+bool TFilterOrConditionRecord::CriteriaResult(const TVmObject& obj) const {
+    return !item_ || item_->MeetsCriteria(obj);
+}
+
+std::string TFilterOrConditionRecord::GetCriteriaString(const ClassInfo* cls) const {
+    if (!cls || !item_) return {};
+    if (auto* f = dynamic_cast<const TFilter*>(item_)) return f->GetName(cls);
+    if (owned_) return owned_->GetStringForStandAlone(cls);
+    return {};
+}
+
+bool TFilterOrConditionRecord::ValidateCriteriaString(const ClassInfo* cls,
+                                                      const std::string& how) {
+    if (objtext::trim(how).empty()) return true;
+    if (!cls) return false;
+    if (GetFilterList().FindFilter(cls, how)) return true;
+    return static_cast<bool>(TCondition::ReadFromStringForStandAlone(cls, how));
+}
+
+void TFilterOrConditionRecord::Clear() {
+    item_ = nullptr;
+    owned_.reset();
+}
+
+void TFilterOrConditionRecord::SetCriteriaString(const ClassInfo* cls, const std::string& how) {
+    if (objtext::trim(how).empty()) {
+        Clear();
+        return;
+    }
+    if (!cls) return;
+    if (TFilter* f = GetFilterList().FindFilter(cls, how)) {
+        owned_.reset();
+        item_ = f;
+        return;
+    }
+    VmPtr<TCondition> c = TCondition::ReadFromStringForStandAlone(cls, how);
+    if (!c) return;
+    owned_ = std::move(c);
+    item_ = owned_.get();
+}
+
+void TFilterOrConditionRecord::NotifyOfFree(const TVmObject* obj) {
+    if (obj && obj == item_ && !owned_) item_ = nullptr;
+}
+
 void TFilterList::WriteInfo(TStream& s, int32_t version, std::vector<std::string>* warnings) const {
     if (DisableStoring) {
         s.WriteValue<int32_t>(0);
@@ -545,12 +609,127 @@ TFilterList& GetFilterList() {
     return list;
 }
 
+namespace {
+
+TFilter& asFilter(TVmObject& o) {
+    return static_cast<TFilter&>(o);
+}
+const TFilter& asFilter(const TVmObject& o) {
+    return static_cast<const TFilter&>(o);
+}
+
+bool yesText(const std::string& t) {
+    std::string u = objtext::upperTrim(t);
+    return !u.empty() && u[0] == 'Y';
+}
+
+// The fields of a filter: object type, name, logic, count of NUMTRUE,
+// pre-filter and enabled flags, and the number of conditions.
+void declareFilterFields(ClassInfo& c) {
+    using FT = TSGFieldTypeType;
+    c.declareVariableName(VarNameDecl{"ObjectType", {469, 0}, FT::SGFieldTypeString, ""});
+    c.declareVariableName(VarNameDecl{"Name", {659, 0}, FT::SGFieldTypeString, ""});
+    c.declareVariableName(VarNameDecl{"Logic", {660, 0}, FT::SGFieldTypeString, ""});
+    c.declareVariableName(VarNameDecl{"LogicNumTrue", {4673, 0}, FT::SGFieldTypeInteger, ""});
+    c.declareVariableName(VarNameDecl{"FilterPre", {661, 0}, FT::SGFieldTypeString, ""});
+    c.declareVariableName(VarNameDecl{"Enabled", {2577, 0}, FT::SGFieldTypeString, ""});
+    c.declareVariableName(VarNameDecl{"Count", {1710, 0}, FT::SGFieldTypeInteger, ""});
+    for (uint16_t f : {469, 659, 660, 4673, 661, 2577, 1710})
+        declareCaptionedField(c, f);
+    auto level = [](int32_t l) { return [l](const TVmObject&, int32_t) { return l; }; };
+    // An empty text changes nothing and counts as handled.
+    auto guarded = [](std::function<void(TFilter&, const std::string&)> set) {
+        return [set](TVmObject& o, int32_t, const std::string& t, std::string&) {
+            if (!objtext::trim(t).empty()) set(asFilter(o), t);
+            return true;
+        };
+    };
+    FieldDecl& type = c.declareField(469);
+    type.text = [](const TVmObject& o, const FieldTextArgs&) {
+        const ClassInfo* cls = asFilter(o).VmObjectType();
+        return cls ? cls->objectName() : std::string();
+    };
+    type.enterLevel = level(kLevelExternal);
+    FieldDecl& name = c.declareField(659);
+    name.text = [](const TVmObject& o, const FieldTextArgs&) { return asFilter(o).Name(); };
+    name.enterLevel = level(kLevelExternal);
+    name.put = guarded([](TFilter& f, const std::string& t) { f.SetName_BECAREFULWITHTHIS(t); });
+    FieldDecl& logic = c.declareField(660);
+    logic.text = [](const TVmObject& o, const FieldTextArgs&) {
+        return FilterLogicToString(asFilter(o).FilterType());
+    };
+    logic.enterLevel = level(kLevelRun);
+    logic.put = guarded([](TFilter& f, const std::string& t) {
+        TFilterType ft = f.FilterType();
+        StringToFilterLogic(t, ft);
+        f.setFilterType(ft);
+    });
+    logic.toggleAllow = [](const TVmObject&, int32_t) { return true; };
+    logic.toggleChoices = [](const TVmObject&, int32_t, std::vector<std::string>& ch) {
+        FillFilterLogicList(ch);
+    };
+    logic.toggleToNext = [](TVmObject& o, int32_t) {
+        asFilter(o).setFilterType(NextFilterLogic(asFilter(o).FilterType()));
+    };
+    FieldDecl& numTrue = c.declareField(4673);
+    numTrue.text = [](const TVmObject& o, const FieldTextArgs&) {
+        return std::to_string(asFilter(o).LogicNumTrue());
+    };
+    numTrue.enterLevel = level(kLevelRun);
+    numTrue.put = guarded([](TFilter& f, const std::string& t) {
+        int32_t n = 0;
+        if (objtext::tryParseInt(t, n)) f.setLogicNumTrue(n);
+    });
+    auto flagField = [&](uint16_t field, bool (*get)(const TFilter&), void (*set)(TFilter&, bool)) {
+        FieldDecl& d = c.declareField(field);
+        d.text = [get](const TVmObject& o, const FieldTextArgs&) {
+            return BooleanToYesNo(get(asFilter(o)));
+        };
+        d.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
+        d.put = [set](TVmObject& o, int32_t, const std::string& t, std::string&) {
+            if (!objtext::trim(t).empty()) set(asFilter(o), yesText(t));
+            return true;
+        };
+        d.toggleAllow = [](const TVmObject&, int32_t) { return true; };
+        d.toggleChoices = [](const TVmObject&, int32_t, std::vector<std::string>& ch) {
+            TVmObject::ToggleChoicesYESNO(ch);
+        };
+        d.toggleToNext = [get, set](TVmObject& o, int32_t) { set(asFilter(o), !get(asFilter(o))); };
+    };
+    flagField(
+        661, [](const TFilter& f) { return f.PreFilter; },
+        [](TFilter& f, bool b) { f.PreFilter = b; });
+    flagField(
+        2577, [](const TFilter& f) { return f.EnabledFilter(); },
+        [](TFilter& f, bool b) { f.setEnabledFilter(b); });
+    FieldDecl& count = c.declareField(1710);
+    count.text = [](const TVmObject& o, const FieldTextArgs&) {
+        return std::to_string(asFilter(o).Count());
+    };
+    c.hooks().getKeyFields = [](const ClassInfo&) {
+        KeyFieldSet k;
+        k.add(469, 0);
+        k.add(659, 0);
+        return k;
+    };
+    c.hooks().alwaysUseRegisteredVariableNames = [](const ClassInfo&, uint16_t, int32_t) {
+        return true;
+    };
+}
+
+}  // namespace
+
 void registerFilterClasses(Registry& r) {
     static FilterDirectory directory;
+    static bool done = false;
     r.addClass(TCriteria::Class());
     r.addClass(TCondition::Class());
     r.addClass(TFilter::Class());
     externalLists().filters = &directory;
+    if (done) return;
+    done = true;
+    declareFilterFields(TFilter::Class());
+    TFilter::Class().seal();
 }
 
 }  // namespace kx

@@ -139,6 +139,34 @@ class TFilterList {
     TFilter* removing_ = nullptr;
 };
 
+// A selection held by another object: nothing (every object passes), a
+// named filter of the global list (not owned), or a stand-alone condition
+// owned by the record. A held filter that is freed empties the record at
+// once, so the record never points at a freed filter.
+class TFilterOrConditionRecord {
+  public:
+    TFilterOrConditionRecord();
+    ~TFilterOrConditionRecord();
+    TFilterOrConditionRecord(const TFilterOrConditionRecord&) = delete;
+    TFilterOrConditionRecord& operator=(const TFilterOrConditionRecord&) = delete;
+
+    bool HasCriteria() const { return item_ != nullptr; }
+    const TCriteria* item() const { return item_; }
+    bool CriteriaResult(const TVmObject& obj) const;
+    std::string GetCriteriaString(const ClassInfo* cls) const;
+    static bool ValidateCriteriaString(const ClassInfo* cls, const std::string& how);
+    // A blank text empties the record; a filter name holds that filter;
+    // else a readable condition text holds that condition; else nothing
+    // changes.
+    void SetCriteriaString(const ClassInfo* cls, const std::string& how);
+    void Clear();
+    void NotifyOfFree(const TVmObject* obj);
+
+  private:
+    TCriteria* item_ = nullptr;
+    VmPtr<TCondition> owned_;
+};
+
 // The global filter list, created on first use. Registering the filter
 // classes also hands it to the object base as its filter directory.
 TFilterList& GetFilterList();

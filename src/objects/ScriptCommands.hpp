@@ -50,9 +50,9 @@ using ScriptFilterLookupFn =
     std::function<const TVmObject*(const ClassInfo* cls, const std::string& name)>;
 void SetScriptFilterLookup(ScriptFilterLookupFn fn);
 
-// Builds a sort specification for a class from the text inside the brackets
+// Builds a sort order for a class from the text inside the brackets
 // of a sort list and, when objects are given, sorts them by it. Answers
-// false with a message when the text is not a valid sort specification.
+// false with a message when the text is not a valid sort order.
 using ScriptSortFn = std::function<bool(const std::string& spec, const ClassInfo* cls,
                                         std::vector<TVmObject*>* objects, std::string& errMsg)>;
 void SetScriptSort(ScriptSortFn fn);

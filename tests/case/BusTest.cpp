@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "CaseTestSupport.hpp"
+#include "case/Island.hpp"
 
 namespace kx {
 namespace {
@@ -112,9 +113,10 @@ TEST(Bus, CategoryTexts) {
     test::SmallCase c;
     TBus* b = c.ps.AddBus(1, "A", 1.0f);
     EXPECT_EQ(b->GetCat(), "PQ");
-    b->gens.push_back({});
+    TGen g(b, "1");
+    b->AddGen(&g);
     EXPECT_EQ(b->GetCat(), "PV");
-    b->gens[0].offAVR = true;
+    g.setoffAVR = true;
     EXPECT_EQ(b->GetCatQ(), "Q (Gens at Var Limit)");
     b->SetToSlack();
     EXPECT_EQ(b->GetCat(), "Slack");
@@ -146,6 +148,48 @@ TEST(Bus, VoltageAndFlags) {
     b->fvolt = 0;
     b->BusVoltagePhasorUpdatedOnReadAuxSet(true);
     EXPECT_FALSE(b->BusVoltagePhasorUpdatedOnReadAux());
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST(Bus, AssignCopiesDevicesButNoConnectionsOrGenerators) {
+    test::SmallCase c;
+    TBus* src = c.ps.AddBus(5, "Src", 115.0f, 1.01, 3.0);
+    c.ps.AddBus(6, "Far", 115.0f);
+    c.line(5, 6);
+    TGen g(src, "1");
+    src->AddGen(&g);
+    src->BLAdd(makeVm<TBusLoad>(src, "2", 1, 0.5f, 0.1f), false);
+    src->BLAdd(makeVm<TBusLoad>(src, "1", 0, 0.25f, 0.0f), false);
+    src->SSAdd(makeVm<TSwitchedSHunt>(src, "S"));
+    src->VoltHighLimSpecified = {1.1f};
+    src->fBusEMSID = "not copied";
+    test::SmallCase d;
+    auto copy = TBus::Create(&d.ps, "x", 1, 1, 1, 1, 1.0, 0.0, 1.0f, 0, 0);
+    copy->Assign(*src);
+    EXPECT_EQ(copy->fnum, 5);
+    EXPECT_EQ(copy->fname, "Src");
+    EXPECT_EQ(copy->fangle, src->fangle);
+    EXPECT_EQ(copy->conhd, nullptr);
+    EXPECT_TRUE(copy->gens.empty());
+    ASSERT_EQ(copy->BLCount(false), 2);
+    EXPECT_EQ(copy->Loads()[0]->fID, "2");
+    EXPECT_EQ(copy->Loads()[1]->fID, "1");
+    EXPECT_NE(copy->Loads()[0].get(), src->Loads()[0].get());
+    EXPECT_EQ(copy->Loads()[0]->pBus, copy.get());
+    EXPECT_EQ(copy->Loads()[1]->fstatus, 0);
+    EXPECT_EQ(copy->SSCount(), 1);
+    EXPECT_EQ(copy->VoltHighLimSpecified, src->VoltHighLimSpecified);
+    EXPECT_EQ(copy->fBusEMSID, "");
+    EXPECT_EQ(src->FindInNewPS(c.ps), src);
+    EXPECT_EQ(src->FindInNewPS(d.ps), nullptr);
+    TIsland notABus(&c.ps, 1, true, nullptr, 0);
+    copy->Assign(notABus);  // nothing happens
+    EXPECT_EQ(copy->fnum, 5);
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ struct SmallCase {
         for (int i = 0; i < ps.BusCount(); ++i)
             ps.BusAt(i)->DestroyConLL();
     }
-    TVmBranchDataObject* line(int from, int to, const std::string& ckt = "1", uint8_t cat = ac) {
+    TVmBranchDataObject* line(int from, int to, const std::string& ckt = "1",
+                              Ltype cat = Ltype::ac) {
         lines.push_back(
             makeVm<TVmBranchDataObject>(ps.PSFindBus(from), ps.PSFindBus(to), ckt, cat));
         lines.back()->connect();

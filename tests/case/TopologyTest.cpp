@@ -9,7 +9,8 @@ namespace {
 std::vector<std::string> order(const TBus* b) {
     std::vector<std::string> out;
     for (TConnection* r = b->conhd; r; r = r->next)
-        out.push_back(std::to_string(r->TheBus->fnum) + ":" + std::to_string(r->cat) + ":" +
+        out.push_back(std::to_string(r->TheBus->fnum) + ":" +
+                      std::to_string(static_cast<int>(r->cat)) + ":" +
                       (r->TheBranch ? r->TheBranch->circuit : "") + ":" +
                       std::to_string(r->TheBranch ? r->TheBranch->GEEPC_Section : 0));
     return out;
@@ -27,8 +28,8 @@ TEST(Connections, RecordsRunByFarBusThenCircuitThenSection) {
     TBus* b1 = c.ps.PSFindBus(1);
     b1->RemoveFromConnect(s2);
     s2->GEEPC_Section = 2;
-    b1->AddToConnect(ac, c.ps.PSFindBus(2), s2);
-    c.line(1, 2, "9", ltdcline);
+    b1->AddToConnect(Ltype::ac, c.ps.PSFindBus(2), s2);
+    c.line(1, 2, "9", Ltype::ltdcline);
     EXPECT_EQ(order(b1),
               (std::vector<std::string>{"2:1:9:0", "2:0:1:0", "2:0:1:2", "2:0:2:0", "3:0:1:0"}));
     EXPECT_EQ(order(c.ps.PSFindBus(2)).front(), "1:1:9:0");
@@ -99,7 +100,8 @@ TEST(Connections, DeadenAndResurrect) {
     open->fstatus = 0;
     for (int n = 2; n <= 4; ++n)
         c.ps.PSFindBus(n)->DeadenBus();
-    c.ps.PSFindBus(3)->gens.push_back({});
+    TGen gen(c.ps.PSFindBus(3), "1");
+    c.ps.PSFindBus(3)->gens.push_back(&gen);
     TBus* b2 = c.ps.PSFindBus(2);
     EXPECT_EQ(b2->fMyCat, kBusCatDead);
     EXPECT_EQ(b2->fvolt, 0.0);
@@ -207,6 +209,7 @@ TEST(Islands, MembershipFieldsAndSolvedText) {
     main.RemoveIslandBus(c.ps.PSFindBus(2));
     EXPECT_EQ(main.SlackBusNum(), 0);
     EXPECT_EQ(main.Islandnbuses(), 2);
+    EXPECT_EQ(c.ps.PSFindBus(2)->pIsland, nullptr);
 }
 
 }  // namespace

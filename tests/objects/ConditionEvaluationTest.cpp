@@ -212,3 +212,49 @@ TEST(ConditionCore, KeywordsAndOptionByte) {
 
 }  // namespace
 }  // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+TEST(ConditionTypes, ValidForTheFieldKind) {
+    ensureFilterTestClasses();
+    TFilter f(&TFiltItem::Class(), "f");
+    struct {
+        const char* field;
+        TConditionType t;
+        bool ok;
+        const char* reason;
+    } cases[] = {
+        {"MW", TConditionType::condAboutEqual, true, ""},
+        {"MW", TConditionType::condIntegerRange, false,
+         "Not supported for ObjectField = MW which is a FloatingPoint."},
+        {"Num", TConditionType::condIntegerRange, true, ""},
+        {"Label", TConditionType::condAboutEqual, false,
+         "Not supported for ObjectField = Label which is a String."},
+        {"Stamp", TConditionType::condBefore, true, ""},
+        {"Stamp", TConditionType::condEqual, false,
+         "Not supported for ObjectField = Stamp which is a DateTime."},
+    };
+    for (auto& c : cases) {
+        TCondition* cond = TCondition::ReadFromStringForSUBDATASection(
+            &f, 0, std::string(c.field) + " isblank", ' ', nullptr);
+        ASSERT_TRUE(cond);
+        std::string reason;
+        EXPECT_EQ(cond->ConditionTypeValidForField(c.t, reason), c.ok) << c.field;
+        EXPECT_EQ(reason, c.reason) << c.field;
+    }
+    TCondition* link = TCondition::ReadFromStringForSUBDATASection(
+        &f, 0, "_UseAnotherFilter meets x", ' ', nullptr);
+    std::string reason;
+    EXPECT_FALSE(link->ConditionTypeValidForField(TConditionType::condEqual, reason));
+    EXPECT_EQ(reason, "Not supported for ObjectField = UseAnotherFilter.");
+    int dir = -1;
+    TCondition* sortKey =
+        TCondition::ReadFromStringForSUBDATASection(&f, 0, "Label descending ABS", ' ', nullptr);
+    EXPECT_TRUE(sortKey->GetSortDir(dir));
+    EXPECT_EQ(dir, 3);
+    EXPECT_EQ(sortKey->GetSortFilterStringFromFilter(), "Label:-:1");
+}
+
+}  // namespace
+}  // namespace kx::test

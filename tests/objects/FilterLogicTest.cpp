@@ -4,6 +4,8 @@
 
 #include "ConditionFixture.hpp"
 #include "objects/Filter.hpp"
+#include "objects/TextUtil.hpp"
+#include "objects/VariableNames.hpp"
 
 namespace kx::test {
 namespace {
@@ -235,6 +237,84 @@ TEST(FilterLogicWords, CombineOverTimeKeepsLatestForAndEarliestForOr) {
     EXPECT_TRUE(
         run(TFilterType::filtOneTrue, {{false, 1}, {true, 4}, {false, 3}}, 1, time, decided));
     EXPECT_EQ(time, MakeTimeStamp(4, 0));
+}
+
+}  // namespace
+}  // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+TEST(FilterFields, ReadWriteAndToggleThroughTheFieldProtocol) {
+    ensureFilterTestClasses();
+    TFilter f(&TFiltItem::Class(), "Big", TFilterType::filtNumTrue);
+    struct {
+        const char* name;
+        const char* put;  // null: read only
+        const char* after;
+    } cases[] = {
+        {"ObjectType", nullptr, "FiltItem"}, {"Name", "  ", "Big"},
+        {"Name", " Huge ", "Huge"},          {"Logic", "Q", "NUMTRUE"},
+        {"Logic", "nand", "NAND"},           {"LogicNumTrue", "3", "3"},
+        {"LogicNumTrue", "x", "3"},          {"FilterPre", "y", "YES"},
+        {"FilterPre", "TRUE", "NO"},         {"Enabled", "N", "NO"},
+        {"Enabled", "Yes", "YES"},
+    };
+    for (auto& c : cases) {
+        uint16_t field = 0;
+        int32_t loc = 0;
+        ASSERT_TRUE(FindFieldForClassByVariableName(&TFilter::Class(), c.name, field, loc))
+            << c.name;
+        if (c.put) {
+            EXPECT_TRUE(f.PutData(field, loc, c.put)) << c.name;
+        }
+        EXPECT_EQ(objtext::trim(f.SGGetField(field, loc, 0, 0)), c.after) << c.name;
+    }
+    uint16_t logic = 0;
+    int32_t loc = 0;
+    ASSERT_TRUE(FindFieldForClassByVariableName(&TFilter::Class(), "Logic", logic, loc));
+    f.setFilterType(TFilterType::filtNumTrue);
+    f.ToggleToNext(logic, 0);
+    EXPECT_EQ(f.FilterType(), TFilterType::filtAnd);
+    EXPECT_TRUE(TFilter::Class().getKeyFields().contains(659, 0));
+}
+
+}  // namespace
+}  // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+TEST(FilterOrCondition, HoldsAFilterOrAStandAloneCondition) {
+    ensureFilterTestClasses();
+    TFilterList& list = GetFilterList();
+    list.ClearAll();
+    TFilter* big = list.Add(&TFiltItem::Class(), "Big");
+    TCondition::ReadFromStringForSUBDATASection(big, 0, "MW > 100", ' ', nullptr);
+    const TFiltItem small(1, "", 5.0), large(2, "", 500.0);
+    TFilterOrConditionRecord r;
+    EXPECT_TRUE(r.CriteriaResult(small));
+    r.SetCriteriaString(&TFiltItem::Class(), " big ");
+    EXPECT_EQ(r.item(), big);
+    EXPECT_EQ(r.GetCriteriaString(&TFiltItem::Class()), "Big");
+    EXPECT_FALSE(r.CriteriaResult(small));
+    r.SetCriteriaString(&TFiltItem::Class(), "neither a filter nor a condition");
+    EXPECT_EQ(r.item(), big);
+    r.SetCriteriaString(&TFiltItem::Class(), "MW < 10");
+    EXPECT_TRUE(r.CriteriaResult(small));
+    EXPECT_FALSE(r.CriteriaResult(large));
+    EXPECT_EQ(r.GetCriteriaString(&TFiltItem::Class()), "MW < 10");
+    EXPECT_TRUE(TFilterOrConditionRecord::ValidateCriteriaString(&TFiltItem::Class(), "Big"));
+    EXPECT_FALSE(TFilterOrConditionRecord::ValidateCriteriaString(&TFiltItem::Class(), "Bog"));
+    EXPECT_FALSE(TFilterOrConditionRecord::ValidateCriteriaString(nullptr, "Big"));
+    // A held filter that is removed empties the record.
+    r.SetCriteriaString(&TFiltItem::Class(), "Big");
+    list.RemoveIt(big);
+    EXPECT_FALSE(r.HasCriteria());
+    EXPECT_TRUE(r.CriteriaResult(small));
+    r.SetCriteriaString(&TFiltItem::Class(), "MW < 10");
+    r.SetCriteriaString(&TFiltItem::Class(), "  ");
+    EXPECT_FALSE(r.HasCriteria());
 }
 
 }  // namespace

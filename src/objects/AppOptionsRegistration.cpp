@@ -1,0 +1,30 @@
+// Registration of the tools' option classes and application classes.
+#include "objects/AppOptions.hpp"
+#include "objects/AppOptionsClasses.hpp"
+#include "objects/MonitorsAlarms.hpp"
+#include "objects/OptionsCTG.hpp"
+#include "objects/OptionsIGAutoInsert.hpp"
+#include "objects/OptionsOPF.hpp"
+#include "objects/OptionsScale.hpp"
+#include "objects/Registry.hpp"
+
+namespace kx {
+
+void InitServerOptionsFromFactory() {
+    using A = TVmAppType;
+    for (A t : {A::vmaVmCaseInfo, A::vmaENV, A::vmaSIM, A::vmaMISC})
+        if (const TApplicationOptionsClass* c = ApplicationOptionsClassByType(t))
+            if (c->initFieldsFromFactory) c->initFieldsFromFactory();
+}
+
+void registerApplicationOptions(Registry& r) {
+    r.addClass(TApplicationOptions::Class());
+    registerOPFOptions(r);
+    registerCTGOptions(r);
+    registerIGAutoInsertOptions(r);
+    registerScaleOptions(r);
+    registerApplicationClasses(r);
+    registerMonitorClasses(r);
+}
+
+}  // namespace kx

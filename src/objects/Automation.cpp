@@ -1,0 +1,530 @@
+#include "objects/Automation.hpp"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "core/MessageBoxes.hpp"
+#include "core/MessageLog.hpp"
+#include "objects/AutomationData.hpp"
+#include "objects/AuxDataCustom.hpp"
+#include "objects/AuxFileData.hpp"
+#include "objects/CaseDataModel.hpp"
+#include "objects/ScriptAction.hpp"
+#include "objects/ScriptState.hpp"
+#include "objects/TextUtil.hpp"
+
+namespace kx {
+
+namespace {
+
+class GlobalCaseHost : public IAutomationHost {
+  public:
+    TVmGenericDataModel* GetGlobalCase() override { return GetGlobalPowerSystem(); }
+};
+
+TCircularListBoxGeneric* messageLog() {
+    return MessageLogForm && MessageLogForm->List ? MessageLogForm->List.get() : nullptr;
+}
+
+// The common frame of a method: the recorded messages are cleared at the
+// start; an empty error text at the end takes the newest recorded message.
+class Call {
+  public:
+    explicit Call(std::string name, bool clearRecord = true) : name_(std::move(name)) {
+        if (clearRecord) TandrilMessageList.Clear();
+    }
+    void fail(const std::string& text) { error = name_ + ": " + text; }
+    void exception(const std::exception& e) { error = name_ + ": Exception: " + e.what(); }
+    void caseNotLoaded() { error = name_ + ": Power system case not loaded"; }
+    std::string finish() {
+        if (error.empty()) error = TandrilMessageList.retrieveLastMessage(true);
+        return error;
+    }
+    // The result array: the error text, then the results.
+    TAutoVariant result(std::vector<TAutoVariant> results = {}) {
+        std::vector<TAutoVariant> items{TAutoVariant(finish())};
+        for (auto& r : results)
+            items.push_back(std::move(r));
+        return TAutoVariant::list(std::move(items));
+    }
+    std::string error;
+
+  private:
+    std::string name_;
+};
+
+TAutoVariant notAvailable(const std::string& method, const std::string& what) {
+    return TAutoVariant::list(
+        {TAutoVariant(method + ": " + what + " is not available in this program yet.")});
+}
+
+std::string ciRemove(std::string text, const std::string& what) {
+    for (std::size_t at = objtext::upper(text).find(objtext::upper(what)); at != std::string::npos;
+         at = objtext::upper(text).find(objtext::upper(what), at))
+        text.erase(at, what.size());
+    return text;
+}
+
+}  // namespace
+
+IAutomationHost& DefaultAutomationHost() {
+    static GlobalCaseHost host;
+    return host;
+}
+
+TCorvaneAuto::TCorvaneAuto(IAutomationHost& host) : host_(host) {}
+
+TAutoVariant TCorvaneAuto::NormalizeArgument(const TAutoVariant& v) {
+    if (!v.isArray() || v.dimensions() < 2) return v;
+    std::vector<TAutoVariant> row;
+    for (int32_t j = v.low(2); j <= v.high(2); ++j)
+        row.push_back(v.at(v.low(1), j));
+    return TAutoVariant::list(std::move(row));
+}
+
+// ---- Case files ----------------------------------------------------------------------
+
+TAutoVariant TCorvaneAuto::OpenCase(const std::string&) {
+    return notAvailable("OpenCase", "Opening a case");
+}
+TAutoVariant TCorvaneAuto::OpenCaseType(const std::string&, const std::string&,
+                                        const TAutoVariant&) {
+    return notAvailable("OpenCaseType", "Opening a case");
+}
+TAutoVariant TCorvaneAuto::SaveCase(const std::string&, const TAutoVariant&, bool) {
+    return notAvailable("SaveCase", "Saving a case");
+}
+TAutoVariant TCorvaneAuto::CaseRequest() {
+    return notAvailable("CaseRequest", "Requesting a case");
+}
+TAutoVariant TCorvaneAuto::SaveState() {
+    return notAvailable("SaveState", "Storing the case state");
+}
+TAutoVariant TCorvaneAuto::LoadState() {
+    return notAvailable("LoadState", "Restoring the case state");
+}
+TAutoVariant TCorvaneAuto::GetCaseHeader(const std::string&) {
+    return notAvailable("GetCaseHeader", "Reading case headers");
+}
+TAutoVariant TCorvaneAuto::TSGetResults(const std::string&, const TAutoVariant&, const std::string&,
+                                        const std::string&) {
+    return notAvailable("TSGetResults", "Reading dynamics results");
+}
+TAutoVariant TCorvaneAuto::SendToExcel(const std::string&, const std::string&,
+                                       const TAutoVariant&) {
+    return notAvailable("SendToExcel", "Writing to a spreadsheet");
+}
+
+// ---- Auxiliary files and scripts --------------------------------------------------------
+
+TAutoVariant TCorvaneAuto::ProcessAuxFile(const std::string& fileName) {
+    Call call("ProcessAuxFile");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(
+            ResolveScriptPath(LocalStreamHolder().GetRealFileName(fileName)), ec)) {
+        call.fail("File " + fileName + " not found");
+        return call.result();
+    }
+    try {
+        if (!host_.GetGlobalCase()) host_.RequestCase();
+        TVmGenericDataModel* model = host_.GetGlobalCase();
+        if (!model) {
+            call.caseNotLoaded();
+        } else {
+            DoScriptInitialization();
+            std::string error;
+            if (!TCustomAuxFileData::ReadAuxFile(fileName, model,
+                                                 TCreateIfNotFoundOption::cinfAlways, nullptr,
+                                                 messageLog(), error, true))
+                call.fail(error.empty() ? std::string("The file could not be read") : error);
+        }
+    } catch (const std::exception& e) {
+        call.error = std::string("ProcessAuxFile: Exception occurred: ") + e.what();
+    }
+    return call.result();
+}
+
+bool TCorvaneAuto::RunScriptCommandWithStatus(const std::string& command, std::string& errorText) {
+    Call call("RunScriptCommand");
+    bool ok = false;
+    if (!host_.GetGlobalCase()) host_.RequestCase();
+    TVmGenericDataModel* model = host_.GetGlobalCase();
+    if (!model) {
+        call.caseNotLoaded();
+    } else {
+        try {
+            std::string text = objtext::trim(command);
+            if (text.empty() || text.back() != ';') text += ";";
+            text += "}";
+            std::string error;
+            ok = RunScriptStatementsFromText(model, messageLog(), text, error);
+            if (!ok) call.error = error;
+        } catch (const std::exception& e) {
+            call.exception(e);
+            ok = false;
+        }
+    }
+    errorText = call.finish();
+    return ok;
+}
+
+TAutoVariant TCorvaneAuto::RunScriptCommand(const std::string& command) {
+    std::string error;
+    bool ok = RunScriptCommandWithStatus(command, error);
+    if (!ok && !error.empty() && error.compare(0, 18, "RunScriptCommand: ") != 0)
+        error = "RunScriptCommand: " + error;
+    return TAutoVariant::list({TAutoVariant(error)});
+}
+
+TAutoVariant TCorvaneAuto::WriteAuxFile(const std::string& fileName, const std::string& filter,
+                                        const std::string& objType, bool append,
+                                        const TAutoVariant& fieldList) {
+    Call call("WriteAuxFile");
+    TAutoVariant fields = fieldList;
+    if (!fieldList.isArray()) {
+        if (fieldList.kind() == TAutoVariant::Kind::String && fieldList.toText() == "all") {
+            fields = TAutoVariant::omitted();
+        } else {
+            call.fail("You must specify a field list or the string 'all'.");
+            return call.result();
+        }
+    } else {
+        fields = NormalizeArgument(fieldList);
+    }
+    TVmGenericDataModel* model = host_.GetGlobalCase();
+    if (!model) {
+        call.caseNotLoaded();
+        return call.result();
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(ResolveScriptPath(fileName), ec) && !append) {
+        call.fail("Append set to false yet file already exists.  Aborting.");
+        return call.result();
+    }
+    try {
+        TCustomInterfaceData data(model, objType);
+        data.doWriteAuxFile(fileName, filter, fields, append);
+        if (!data.errormessage.empty()) call.fail(data.errormessage);
+    } catch (const std::exception& e) {
+        call.error = std::string(
+                         "WriteAuxFile: An exception occurred trying to write the "
+                         "auxiliary file: ") +
+                     e.what();
+    }
+    return call.result();
+}
+
+// ---- Parameters and lists ----------------------------------------------------------------
+
+TAutoVariant TCorvaneAuto::GetParameters(const std::string& objType, const TAutoVariant& fieldList,
+                                         const TAutoVariant& values) {
+    Call call("GetParameters");
+    TVmGenericDataModel* model = host_.GetGlobalCase();
+    if (!model) {
+        call.caseNotLoaded();
+        return call.result();
+    }
+    TAutoVariant result;
+    bool twoDim = fieldList.isArray() && fieldList.dimensions() > 1;
+    try {
+        TCustomInterfaceData data(model, objType, NormalizeArgument(fieldList),
+                                  twoDim ? NormalizeArgument(values) : values);
+        if (!data.GetData(result) && !data.errormessage.empty()) call.fail(data.errormessage);
+    } catch (const std::exception& e) {
+        call.exception(e);
+    }
+    std::string error = call.finish();
+    if (!error.empty()) return TAutoVariant::list({TAutoVariant(error)});
+    return TAutoVariant::list({TAutoVariant(std::string()), result});
+}
+
+TAutoVariant TCorvaneAuto::GetParametersMultipleElement(const std::string& objType,
+                                                        const TAutoVariant& fieldList,
+                                                        const TAutoVariant& filter) {
+    Call call("GetParametersMultipleElement");
+    TVmGenericDataModel* model = host_.GetGlobalCase();
+    if (!model) {
+        call.caseNotLoaded();
+        return call.result();
+    }
+    TAutoVariant result = TAutoVariant::array(0, 0);
+    try {
+        TCustomInterfaceData data(model, objType, NormalizeArgument(fieldList));
+        if (!data.GetDataMultiple(filter.toText(), result)) call.fail(data.errormessage);
+    } catch (const std::exception& e) {
+        call.exception(e);
+    }
+    std::string error = call.finish();
+    if (!error.empty()) return TAutoVariant::list({TAutoVariant(error)});
+    return TAutoVariant::list({TAutoVariant(std::string()), result});
+}
+
+TAutoVariant TCorvaneAuto::GetParametersMultipleElementFlatOutput(const std::string& objType,
+                                                                  const TAutoVariant& fieldList,
+                                                                  const TAutoVariant& filter) {
+    Call call("GetParametersMultipleElement");
+    TVmGenericDataModel* model = host_.GetGlobalCase();
+    TAutoVariant result = TAutoVariant::array(0, 0);
+    if (!model) {
+        call.caseNotLoaded();
+    } else {
+        try {
+            TCustomInterfaceData data(model, objType, NormalizeArgument(fieldList));
+            if (!data.GetDataMultipleFlat(filter.toText(), result)) {
+                call.fail(data.errormessage);
+                result = TAutoVariant::array(0, 0);
+            }
+        } catch (const std::exception& e) {
+            call.exception(e);
+            result = TAutoVariant::array(0, 0);
+        }
+    }
+    result.set(result.low(), TAutoVariant(call.finish()));
+    return result;
+}
+
+TAutoVariant TCorvaneAuto::GetParametersMultipleElementRect(const std::string& objType,
+                                                            const TAutoVariant& fieldList,
+                                                            const std::string& filter) {
+    Call call("GetParametersMultipleElementRect");
+    TVmGenericDataModel* model = host_.GetGlobalCase();
+    if (!model) {
+        call.caseNotLoaded();
+        return call.result();
+    }
+    TAutoVariant result;
+    try {
+        TCustomInterfaceData data(model, objType, NormalizeArgument(fieldList));
+        if (!data.GetDataMultipleRect(filter, result)) call.fail(data.errormessage);
+    } catch (const std::exception& e) {
+        call.exception(e);
+    }
+    std::string error = call.finish();
+    if (!error.empty()) return TAutoVariant::list({TAutoVariant(error)});
+    return TAutoVariant::list({TAutoVariant(std::string()), result});
+}
+
+TAutoVariant TCorvaneAuto::ChangeParameters(const std::string& objType,
+                                            const TAutoVariant& fieldList,
+                                            const TAutoVariant& values) {
+    Call call("ChangeParameters");
+    TVmGenericDataModel* model = host_.GetGlobalCase();
+    if (!model) {
+        call.caseNotLoaded();
+        return call.result();
+    }
+    bool twoDim = fieldList.isArray() && fieldList.dimensions() > 1;
+    try {
+        TCustomInterfaceData data(model, objType, NormalizeArgument(fieldList),
+                                  twoDim ? NormalizeArgument(values) : values);
+        data.DoDataChange(FCreateIfNotFound);
+        if (!data.errormessage.empty()) call.fail(data.errormessage);
+    } catch (const std::exception& e) {
+        call.exception(e);
+    }
+    return call.result();
+}
+
+TAutoVariant TCorvaneAuto::ChangeParametersMultipleElement(const std::string& objType,
+                                                           const TAutoVariant& fieldList,
+                                                           const TAutoVariant& valueLists) {
+    Call call("ChangeParametersMultipleElement");
+    if (!host_.GetGlobalCase()) {
+        call.caseNotLoaded();
+        return call.result();
+    }
+    std::string collected;
+    for (int32_t i = valueLists.low(); valueLists.isArray() && i <= valueLists.high(); ++i) {
+        TAutoVariant r = ChangeParameters(objType, fieldList, valueLists.at(i));
+        std::string e = r.at(0).toText();
+        if (!e.empty())
+            collected += "Error in object (" + std::to_string(i) +
+                         "): " + ciRemove(e, "ChangeParameters: ") + ". \r\n";
+    }
+    TandrilMessageList.Clear();
+    if (!collected.empty()) call.fail(collected);
+    return call.result();
+}
+
+TAutoVariant TCorvaneAuto::ChangeParametersMultipleElementFlatInput(const std::string& objType,
+                                                                    const TAutoVariant& fieldList,
+                                                                    int32_t objectCount,
+                                                                    const TAutoVariant& values) {
+    Call call("ChangeParametersMultipleElementFlatInput");
+    bool twoDim = fieldList.isArray() && fieldList.dimensions() > 1;
+    TAutoVariant fields = NormalizeArgument(fieldList);
+    TAutoVariant vals = twoDim ? NormalizeArgument(values) : values;
+    const int32_t F = fields.isArray() ? fields.count() : 1;
+    const int32_t V = vals.isArray() ? vals.count() : 0;
+    if (static_cast<int64_t>(objectCount) * F != V) {
+        call.fail(
+            "The number of objects variable does not match with the actual number of "
+            "objects passed");
+        return call.result();
+    }
+    const int32_t L = vals.low();
+    TAutoVariant lists = TAutoVariant::array(L, L + objectCount - 1);
+    for (int32_t i = L; i < L + objectCount; ++i) {
+        TAutoVariant one = TAutoVariant::array(L, L + F - 1);
+        for (int32_t j = L; j < L + F; ++j)
+            one.set(j, vals.at((i - L) * F + j));
+        lists.set(i, one);
+    }
+    TAutoVariant r = ChangeParametersMultipleElement(objType, fields, lists);
+    std::string e = r.at(0).toText();
+    if (!e.empty()) {
+        const std::string from = "ChangeParametersMultipleElement";
+        for (std::size_t at = objtext::upper(e).find(objtext::upper(from)); at != std::string::npos;
+             at = objtext::upper(e).find(objtext::upper(from), at + 1)) {
+            e.replace(at, from.size(), "ChangeParametersMultipleElementFlatInput");
+            at += 24;
+        }
+        call.error = e;
+    }
+    return call.result();
+}
+
+TAutoVariant TCorvaneAuto::ChangeParametersMultipleElementRect(const std::string& objType,
+                                                               const TAutoVariant& fieldList,
+                                                               const TAutoVariant& valueArray) {
+    Call call("ChangeParametersMultipleElementRect");
+    TVmGenericDataModel* model = host_.GetGlobalCase();
+    if (!model) {
+        call.caseNotLoaded();
+        return call.result();
+    }
+    try {
+        TCustomInterfaceData data(model, objType, NormalizeArgument(fieldList), valueArray);
+        data.DoDataChangeRect(FCreateIfNotFound);
+        if (!data.errormessage.empty()) call.fail(data.errormessage);
+    } catch (const std::exception& e) {
+        call.exception(e);
+    }
+    return call.result();
+}
+
+TAutoVariant TCorvaneAuto::ListOfDevices(const std::string& objType, const std::string& filter) {
+    Call call("ListOfDevices");
+    TVmGenericDataModel* model = host_.GetGlobalCase();
+    TAutoVariant list;
+    if (!model) {
+        call.caseNotLoaded();
+    } else {
+        try {
+            TCustomInterfaceData data(model, objType);
+            data.getListOfDevices(filter, list, false);
+            if (!data.errormessage.empty()) call.fail(data.errormessage);
+        } catch (const std::exception& e) {
+            call.exception(e);
+        }
+    }
+    return call.result({list});
+}
+
+TAutoVariant TCorvaneAuto::ListOfDevicesAsVariantStrings(const std::string& objType,
+                                                         const std::string& filter) {
+    Call call("ListOfDevices");
+    TVmGenericDataModel* model = host_.GetGlobalCase();
+    TAutoVariant list;
+    if (!model) {
+        call.caseNotLoaded();
+    } else {
+        try {
+            TCustomInterfaceData data(model, objType);
+            data.getListOfDevices(filter, list, true);
+            if (!data.errormessage.empty()) call.fail(data.errormessage);
+        } catch (const std::exception& e) {
+            call.exception(e);
+        }
+    }
+    return call.result({list});
+}
+
+int32_t TCorvaneAuto::GetFieldMaxLocation(const std::string& objType,
+                                          const std::string& variableName) {
+    try {
+        TVmGenericDataModel* model = host_.GetGlobalCase();
+        if (!model) return -1;
+        TCustomInterfaceData data(model, objType);
+        return data.doGetMaxBusLoc(variableName);
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+// ---- Properties and information -------------------------------------------------------------
+
+std::string TCorvaneAuto::CurrentDir() const {
+    return ScriptCurrentDirectory();
+}
+
+void TCorvaneAuto::SetCurrentDir(const std::string& folder) {
+    std::error_code ec;
+    std::string path = ResolveScriptPath(folder);
+    if (std::filesystem::is_directory(path, ec)) SetScriptCurrentDirectory(path);
+}
+
+int32_t TCorvaneAuto::ProcessID() const {
+    return static_cast<int32_t>(::getpid());
+}
+
+bool TCorvaneAuto::UserInterfaceVisible() const {
+    return !TandrilUIHidden.load();
+}
+
+void TCorvaneAuto::SetUserInterfaceVisible(bool visible) {
+    TandrilUIHidden = !visible;
+    UserInterfaceShown() = visible;
+    host_.SetMainWindowVisible(visible);
+}
+
+TAutoVariant TCorvaneAuto::GetComputerInformation() const {
+    long pages = ::sysconf(_SC_PHYS_PAGES);
+    long pageSize = ::sysconf(_SC_PAGESIZE);
+    int64_t memory = pages > 0 && pageSize > 0 ? static_cast<int64_t>(pages) * pageSize : 0;
+    unsigned cpus = std::thread::hardware_concurrency();
+    return TAutoVariant::list(
+        {TAutoVariant(std::string()),
+         TAutoVariant::list({TAutoVariant(std::to_string(cpus == 0 ? 1 : cpus)),
+                             TAutoVariant(std::to_string(memory))})});
+}
+
+int32_t TCorvaneAuto::AddStream(TStream& stream) {
+    try {
+        return LocalStreamHolder().AddStream(stream);
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+void TCorvaneAuto::RemoveStream(int32_t streamID) {
+    LocalStreamHolder().RemoveStream(streamID);
+}
+
+void TCorvaneAuto::ClearAllStreams() {
+    LocalStreamHolder().ClearAllStreams();
+}
+
+// ---- Start-up switches -----------------------------------------------------------------------
+
+bool& UserInterfaceShown() {
+    static bool shown = false;
+    return shown;
+}
+
+bool StartedAsAutomationServer(const std::vector<std::string>& args) {
+    for (const std::string& a : args) {
+        if (a.size() < 2 || (a[0] != '-' && a[0] != '/')) continue;
+        std::string word = objtext::upper(a.substr(1));
+        if (word == "EMBEDDING" || word == "AUTOMATION") return true;
+    }
+    return false;
+}
+
+bool AutomationWithHiddenUI(const std::vector<std::string>& args) {
+    return StartedAsAutomationServer(args) && !UserInterfaceShown();
+}
+
+}  // namespace kx

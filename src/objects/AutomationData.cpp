@@ -1,0 +1,414 @@
+#include "objects/AutomationData.hpp"
+
+#include "core/MessageLog.hpp"
+#include "objects/AuxCaptions.hpp"
+#include "objects/AuxFileData.hpp"
+#include "objects/AuxOutputFile.hpp"
+#include "objects/AuxPaste.hpp"
+#include "objects/ClassInfo.hpp"
+#include "objects/DataModel.hpp"
+#include "objects/FieldListText.hpp"
+#include "objects/ObjectSwitches.hpp"
+#include "objects/ScriptArguments.hpp"
+#include "objects/ScriptState.hpp"
+#include "objects/TextUtil.hpp"
+#include "objects/VariableNameManager.hpp"
+#include "objects/VariableNames.hpp"
+
+namespace kx {
+
+KX_VM_CLASS_DEFINE(TCustomInterfaceData, TBasicDataCustom)
+
+namespace {
+
+std::string logText(std::string_view key) {
+    return auxLogText(kInterfaceDataUnit, key);
+}
+
+bool isNumberType(TSGFieldTypeType t) {
+    return t == TSGFieldTypeType::SGFieldTypeSingle || t == TSGFieldTypeType::SGFieldTypeInteger ||
+           t == TSGFieldTypeType::sgFieldTypeVector;
+}
+
+}  // namespace
+
+TCustomInterfaceData::TCustomInterfaceData(TVmGenericDataModel* model, const std::string& objType)
+    : TBasicDataCustom(model),
+      TheObjTypeString(objType),
+      fieldarray(TAutoVariant::array(0, 0)),
+      valuearray(TAutoVariant::array(0, 0)) {}
+
+TCustomInterfaceData::TCustomInterfaceData(TVmGenericDataModel* model, const std::string& objType,
+                                           TAutoVariant fieldArray)
+    : TBasicDataCustom(model), TheObjTypeString(objType), fieldarray(std::move(fieldArray)) {}
+
+TCustomInterfaceData::TCustomInterfaceData(TVmGenericDataModel* model, const std::string& objType,
+                                           TAutoVariant fieldArray, TAutoVariant valueArray)
+    : TBasicDataCustom(model),
+      TheObjTypeString(objType),
+      fieldarray(std::move(fieldArray)),
+      valuearray(std::move(valueArray)) {}
+
+bool TCustomInterfaceData::resolveType(bool shortMessage) {
+    objecttype = FindObjectClassByName(objtext::trim(TheObjTypeString));
+    if (!objecttype)
+        errormessage = shortMessage ? std::string("Object type not recognized")
+                                    : "Object type " + TheObjTypeString + " not recognized";
+    return objecttype != nullptr;
+}
+
+bool TCustomInterfaceData::ParseFieldArray(bool strict) {
+    fieldcount = 0;
+    keycount = 0;
+    if (!fieldlist) fieldlist = std::make_unique<TSGFieldList>();
+    const ClassInfo& cls = *objecttype;
+    TAutoVariant names = fieldarray.isArray() ? fieldarray : TAutoVariant::list({fieldarray});
+    for (int32_t i = names.low(); i <= names.high() && valid; ++i) {
+        std::string name = objtext::trim(names.at(i).toText());
+        if (name.empty()) {
+            fieldlist->addfield(0, 0);
+            warningmessages.push_back("Variable name in position " +
+                                      std::to_string(i - names.low() + 1) +
+                                      " of the field list is not " +
+                                      "in quotes or not recognized for " + cls.objectName() + ".");
+            continue;
+        }
+        ++fieldcount;
+        uint16_t field = 0;
+        int32_t loc = 0, width = -1, decimals = -1;
+        if (!FindFieldByVariableName(&cls, name, field, loc, width, decimals, !strict, nullptr)) {
+            fieldlist->addfield(0, 0);
+            warningmessages.push_back("Variable name '" + name + "'" + " is not defined for " +
+                                      cls.objectName() + " objects.");
+        } else if (loc == -1) {
+            int32_t maxLoc = 0;
+            std::string c0 = cls.SGGetFieldAvail(field, 0, maxLoc, theModel);
+            if (maxLoc < 1) {
+                if (!c0.empty()) fieldlist->addfield(field, 0);
+            } else {
+                for (int32_t j = 0; j <= maxLoc; ++j)
+                    if (!cls.SGGetFieldAvail(field, j).empty()) fieldlist->addfield(field, j);
+            }
+        } else if (loc == -2) {
+            addAllFields(cls, *fieldlist, nullptr);
+        } else {
+            fieldlist->addfield(field, loc, width, decimals);
+        }
+    }
+    if (strict && valid && !FindIdentifyingFields()) {
+        valid = false;
+        errormessage = "The input data does not adequately define each object.";
+    }
+    return valid;
+}
+
+std::string TCustomInterfaceData::fieldText(const TVmObject& obj, int index) const {
+    const TSGFieldTypeBusLoc* e = fieldlist->item(index);
+    auto field = static_cast<uint16_t>(e->TheField);
+    int32_t digits = e->digits, decimals = e->rod;
+    TSGFieldTypeType type = variableType(objecttype, field, e->busloc);
+    if (digits < 0 || decimals < 0) {
+        bool real = type == TSGFieldTypeType::SGFieldTypeSingle ||
+                    type == TSGFieldTypeType::SGFieldTypeSingleComplexMag ||
+                    type == TSGFieldTypeType::sgFieldTypeVector;
+        digits = real ? 12 : 6;
+        decimals = real ? 8 : 0;
+    }
+    return obj.SGGetField(field, e->busloc, digits, decimals);
+}
+
+bool TCustomInterfaceData::listObjects(const std::string& filterName,
+                                       std::vector<TVmObject*>& objects) {
+    const TVmObject* filter = nullptr;
+    TAuxDataFilterMethod how = TAuxDataFilterMethod::auxdatafilterNONE;
+    if (!ParseFilterOrDeviceArgument(theModel, objecttype, filterName, filter, how)) {
+        errormessage = "Filter \"" + filterName + "\" cannot be found.";
+        return false;
+    }
+    auto list = theModel ? theModel->GetListOf(objecttype, how, filter) : std::nullopt;
+    if (!list) {
+        errormessage =
+            objecttype->objectName() + " object data cannot be retrieved through Tandril";
+        return false;
+    }
+    objects = std::move(*list);
+    return true;
+}
+
+bool TCustomInterfaceData::GetData(TAutoVariant& values) {
+    if (!resolveType(false) || !ParseFieldArray(true)) return false;
+    try {
+        AddToMessageLog(logText("VmS_Log_Gettingparametersforsingleelement"));
+        AddToMessageLog(logText("VmS_Log_Numberoffields") + std::to_string(fieldlist->Count()));
+        AddToMessageLog(logText("VmS_Log_LowBoundHighBound:1") + std::to_string(valuearray.low()) +
+                        logText("VmS_Log_LowBoundHighBound:2") + std::to_string(valuearray.high()));
+        std::vector<std::string> texts;
+        for (int32_t i = valuearray.low(); i <= valuearray.high(); ++i)
+            texts.push_back(valuearray.at(i).toText());
+        TAutoVariant result = TAutoVariant::array(valuearray.low(), valuearray.high());
+        KeyLookup lookup;
+        lookup.keyFields = keyfields;
+        lookup.values = &texts;
+        lookup.keyCount = keycount;
+        lookup.keyType = KeyType;
+        lookup.objectType = objecttype;
+        lookup.extraKeys = &ExtraKeys;
+        lookup.requiredFieldsNotKeys = &RequiredFieldsNotKeys;
+        TVmObject* obj = theModel ? theModel->findObjectFromKeyFieldsNoCreate(lookup) : nullptr;
+        ErrMsg = lookup.errMsg;
+        if (!obj) {
+            valid = false;
+            errormessage = "Object not found";
+            return false;
+        }
+        for (int i = 0; i < fieldlist->Count(); ++i) {
+            std::string t = fieldText(*obj, i);
+            const TSGFieldTypeBusLoc* e = fieldlist->item(i);
+            bool blankNumber = objtext::trim(t).empty() &&
+                               isNumberType(variableType(
+                                   objecttype, static_cast<uint16_t>(e->TheField), e->busloc));
+            result.set(valuearray.low() + i, blankNumber ? TAutoVariant::null() : TAutoVariant(t));
+        }
+        values = result;
+    } catch (const std::exception& e) {
+        valid = false;
+        errormessage = e.what();
+    }
+    return valid;
+}
+
+bool TCustomInterfaceData::DoDataChange(bool createIfNotFound) {
+    if (!resolveType(false) || !ParseFieldArray(true)) return false;
+    try {
+        TSGFieldList paste;
+        for (int i = 0; i < fieldlist->Count(); ++i)
+            paste.addfield(fieldlist->item(i)->TheField, fieldlist->item(i)->busloc);
+        std::optional<std::vector<int32_t>> order = auxPasteOrder(*objecttype, paste, KeyType);
+        if (paste.Count() != valuearray.count()) {
+            errormessage = "Number of fields and number of values given are not equal";
+            return valid;
+        }
+        std::vector<std::string> texts;
+        for (int32_t i = valuearray.low(); i <= valuearray.high(); ++i)
+            texts.push_back(valuearray.at(i).toText());
+        KeyLookup lookup;
+        lookup.keyFields = keyfields;
+        lookup.values = &texts;
+        lookup.keyCount = keycount;
+        lookup.keyType = KeyType;
+        lookup.objectType = objecttype;
+        lookup.extraKeys = &ExtraKeys;
+        lookup.requiredFieldsNotKeys = &RequiredFieldsNotKeys;
+        lookup.createIfNotFound = createIfNotFound ? TCreateIfNotFoundOption::cinfAlways
+                                                   : TCreateIfNotFoundOption::cinfNever;
+        TVmObject* obj = theModel ? theModel->findObjectFromKeyFields(lookup) : nullptr;
+        errormessage = lookup.errMsg;
+        if (!obj) {
+            valid = false;
+            if (errormessage.empty()) errormessage = "Object not found";
+            return false;
+        }
+        {
+            PutDataMessagesOff quiet;
+            auxPasteData(*obj, paste, texts, theModel->GetAuthorityLevel(), true,
+                         order ? &*order : nullptr);
+        }
+        ++numrecords;
+    } catch (const std::exception& e) {
+        valid = false;
+        errormessage = e.what();
+    }
+    return valid;
+}
+
+bool TCustomInterfaceData::DoDataChangeRect(bool createIfNotFound) {
+    if (!resolveType(false) || !ParseFieldArray(true)) return false;
+    try {
+        TSGFieldList paste;
+        for (int i = 0; i < fieldlist->Count(); ++i)
+            paste.addfield(fieldlist->item(i)->TheField, fieldlist->item(i)->busloc);
+        std::optional<std::vector<int32_t>> order = auxPasteOrder(*objecttype, paste, KeyType);
+        if (valuearray.dimensions() != 2 || paste.Count() != valuearray.count(2)) {
+            errormessage = "Number of fields and number of values given are not equal";
+            return valid;
+        }
+        for (int32_t row = valuearray.low(1); row <= valuearray.high(1); ++row) {
+            std::vector<std::string> texts;
+            for (int32_t col = valuearray.low(2); col <= valuearray.high(2); ++col)
+                texts.push_back(valuearray.at(row, col).toText());
+            KeyLookup lookup;
+            lookup.keyFields = keyfields;
+            lookup.values = &texts;
+            lookup.keyCount = keycount;
+            lookup.keyType = KeyType;
+            lookup.objectType = objecttype;
+            lookup.extraKeys = &ExtraKeys;
+            lookup.requiredFieldsNotKeys = &RequiredFieldsNotKeys;
+            lookup.createIfNotFound = createIfNotFound ? TCreateIfNotFoundOption::cinfAlways
+                                                       : TCreateIfNotFoundOption::cinfNever;
+            TVmObject* obj = theModel->findObjectFromKeyFields(lookup);
+            ErrMsg = lookup.errMsg;
+            if (!obj) {
+                valid = false;
+                errormessage = "Object " + std::to_string(row) + " not found.\r\n";
+                break;
+            }
+            PutDataMessagesOff quiet;
+            auxPasteData(*obj, paste, texts, theModel->GetAuthorityLevel(), true,
+                         order ? &*order : nullptr);
+            ++numrecords;
+        }
+    } catch (const std::exception& e) {
+        valid = false;
+        errormessage = e.what();
+    }
+    return valid;
+}
+
+bool TCustomInterfaceData::GetDataMultiple(const std::string& filterName, TAutoVariant& values) {
+    if (!resolveType(false) || !ParseFieldArray(false)) return false;
+    const int32_t L = fieldarray.isArray() ? fieldarray.low() : 0;
+    const int32_t fields = fieldlist->Count();
+    TAutoVariant outer = TAutoVariant::array(L, L + fields - 1);
+    std::vector<TVmObject*> objects;
+    if (!listObjects(filterName, objects)) return false;
+    if (objects.empty()) {
+        errormessage =
+            "No data returned for type " + objecttype->objectName() + " and filter " + filterName;
+        return false;
+    }
+    const int32_t n = static_cast<int32_t>(objects.size());
+    for (int32_t f = 0; f < fields; ++f) {
+        TAutoVariant inner = TAutoVariant::array(L, L + n - 1);
+        for (int32_t o = 0; o < n; ++o)
+            inner.set(L + o, TAutoVariant(fieldText(*objects[static_cast<std::size_t>(o)], f)));
+        outer.set(L + f, inner);
+    }
+    values = outer;
+    return true;
+}
+
+bool TCustomInterfaceData::GetDataMultipleFlat(const std::string& filterName,
+                                               TAutoVariant& values) {
+    if (!resolveType(false) || !ParseFieldArray(false)) return false;
+    const int32_t L = fieldarray.isArray() ? fieldarray.low() : 0;
+    std::vector<TVmObject*> objects;
+    if (!listObjects(filterName, objects)) return false;
+    if (objects.empty()) {
+        errormessage =
+            "No data returned for type " + objecttype->objectName() + " and filter " + filterName;
+        return false;
+    }
+    const int32_t F = fieldlist->Count(), N = static_cast<int32_t>(objects.size());
+    TAutoVariant flat = TAutoVariant::array(L, L + F * N + 2);
+    flat.set(L, TAutoVariant(std::string()));
+    flat.set(L + 1, TAutoVariant(std::to_string(N)));
+    flat.set(L + 2, TAutoVariant(std::to_string(F)));
+    for (int32_t o = 0; o < N; ++o)
+        for (int32_t f = 0; f < F; ++f)
+            flat.set(L + 3 + o * F + f,
+                     TAutoVariant(fieldText(*objects[static_cast<std::size_t>(o)], f)));
+    values = flat;
+    return true;
+}
+
+bool TCustomInterfaceData::GetDataMultipleRect(const std::string& filterName,
+                                               TAutoVariant& values) {
+    if (!resolveType(false) || !ParseFieldArray(false)) return false;
+    const int32_t L = fieldarray.isArray() ? fieldarray.low() : 0;
+    std::vector<TVmObject*> objects;
+    if (!listObjects(filterName, objects)) return false;
+    const int32_t F = fieldlist->Count(), N = static_cast<int32_t>(objects.size());
+    TAutoVariant rect =
+        TAutoVariant::array2(L, L + N - 1, L, L + F - 1, TAutoVariant::ElementType::String);
+    for (int32_t o = 0; o < N; ++o)
+        for (int32_t f = 0; f < F; ++f)
+            rect.set(L + o, L + f,
+                     TAutoVariant(fieldText(*objects[static_cast<std::size_t>(o)], f)));
+    values = rect;
+    if (N == 0)
+        errormessage =
+            "No data returned for type " + objecttype->objectName() + " and filter " + filterName;
+    return N > 0;
+}
+
+void TCustomInterfaceData::getListOfDevices(const std::string& filterName, TAutoVariant& objList,
+                                            bool returnAsVariantStrings) {
+    if (!resolveType(false)) return;
+    fieldlist = std::make_unique<TSGFieldList>();
+    KeyFieldSet keys = objecttype->getKeyFields();
+    for (int k = 0; k < keys.count; ++k)
+        fieldlist->addfield(keys.items[static_cast<std::size_t>(k)].TheField,
+                            keys.items[static_cast<std::size_t>(k)].busloc);
+    for (const TSGFieldTypeRec& r : objecttype->getExtraKeyFields())
+        fieldlist->addfield(r.TheField, r.busloc);
+    const int32_t F = fieldlist->Count();
+    objList = TAutoVariant::array(0, F - 1);
+    std::vector<TVmObject*> objects;
+    if (!listObjects(filterName, objects) || objects.empty()) return;
+    const int32_t N = static_cast<int32_t>(objects.size());
+    for (int32_t k = 0; k < F; ++k) {
+        TAutoVariant::ElementType type = TAutoVariant::ElementType::Variant;
+        if (!returnAsVariantStrings) {
+            const TSGFieldTypeBusLoc* e = fieldlist->item(k);
+            switch (variableType(objecttype, static_cast<uint16_t>(e->TheField), e->busloc)) {
+                case TSGFieldTypeType::SGFieldTypeSingle:
+                case TSGFieldTypeType::sgFieldTypeVector:
+                    type = TAutoVariant::ElementType::Single;
+                    break;
+                case TSGFieldTypeType::SGFieldTypeInteger:
+                    type = TAutoVariant::ElementType::Int32;
+                    break;
+                case TSGFieldTypeType::SGFieldTypeString:
+                case TSGFieldTypeType::SGFieldTypeSingleComplexMag:
+                    type = TAutoVariant::ElementType::String;
+                    break;
+                default:
+                    break;
+            }
+        }
+        TAutoVariant column = TAutoVariant::array(0, N - 1, type);
+        for (int32_t o = 0; o < N; ++o)
+            column.set(o, TAutoVariant(
+                              objtext::trim(fieldText(*objects[static_cast<std::size_t>(o)], k))));
+        objList.set(k, column);
+    }
+}
+
+int32_t TCustomInterfaceData::doGetMaxBusLoc(const std::string& variableName) {
+    if (!resolveType(false)) return -1;
+    uint16_t field = 0;
+    int32_t loc = 0, width = -1, decimals = -1;
+    if (!FindFieldByVariableName(objecttype, variableName, field, loc, width, decimals, false,
+                                 nullptr))
+        return -1;
+    int32_t maxLoc = 0;
+    std::string caption = objecttype->SGGetFieldAvail(field, 0, maxLoc, theModel);
+    return !caption.empty() || maxLoc > 0 ? maxLoc : -1;
+}
+
+void TCustomInterfaceData::doWriteAuxFile(const std::string& fileName,
+                                          const std::string& filterName,
+                                          const TAutoVariant& fieldList, bool append) {
+    if (!resolveType(true)) return;
+    std::vector<TVmObject*> objects;
+    if (!listObjects(filterName, objects) || objects.empty()) return;
+    const TSGFieldList* fields = nullptr;
+    if (!isEmptyParam(fieldList)) {
+        fieldarray = fieldList;
+        if (!ParseFieldArray(false)) return;
+        fields = fieldlist.get();
+    }
+    TAuxOutputFile out;
+    std::string path = ResolveScriptPath(fileName);
+    if (append)
+        out.append(path);
+    else
+        out.rewrite(path);
+    std::vector<const ClassInfo*> sub = objecttype->SubObjectClasses();
+    TCustomAuxFileData::writeToFile(out, theModel, objecttype, fields, &objects, &sub, 6, 3, false,
+                                    errormessage, false);
+    out.close();
+}
+
+}  // namespace kx

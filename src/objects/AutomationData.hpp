@@ -1,0 +1,56 @@
+#pragma once
+// The data access behind the automation object's parameter and list
+// methods: one instance serves one object type (named by its external name)
+// and one field list (an array of variable names). It finds objects by the
+// values of their identifying fields, reads fields as texts into arrays,
+// writes field values into one object or one object per row (creating them
+// when asked), lists the identifying fields of the objects of a filter and
+// writes those objects to an auxiliary file. Failures are left in
+// `errormessage`.
+#include <string>
+
+#include "objects/AutomationVariant.hpp"
+#include "objects/AuxDataCustom.hpp"
+
+namespace kx {
+
+class TCustomInterfaceData : public TBasicDataCustom {
+    KX_VM_CLASS(TCustomInterfaceData)
+  public:
+    TCustomInterfaceData(TVmGenericDataModel* model, const std::string& objType);
+    TCustomInterfaceData(TVmGenericDataModel* model, const std::string& objType,
+                         TAutoVariant fieldArray);
+    TCustomInterfaceData(TVmGenericDataModel* model, const std::string& objType,
+                         TAutoVariant fieldArray, TAutoVariant valueArray);
+
+    std::string TheObjTypeString;
+    TAutoVariant fieldarray;
+    TAutoVariant valuearray;
+
+    bool DoDataChange(bool createIfNotFound);
+    bool DoDataChangeRect(bool createIfNotFound);
+    bool GetData(TAutoVariant& values);
+    bool GetDataMultiple(const std::string& filterName, TAutoVariant& values);
+    bool GetDataMultipleFlat(const std::string& filterName, TAutoVariant& values);
+    bool GetDataMultipleRect(const std::string& filterName, TAutoVariant& values);
+    void getListOfDevices(const std::string& filterName, TAutoVariant& objList,
+                          bool returnAsVariantStrings);
+    int32_t doGetMaxBusLoc(const std::string& variableName);
+    // Raises EInOutError when the file cannot be opened or written.
+    void doWriteAuxFile(const std::string& fileName, const std::string& filterName,
+                        const TAutoVariant& fieldList, bool append);
+
+    // True for the value of a parameter the caller left out.
+    static bool isEmptyParam(const TAutoVariant& v) { return v.isOmitted(); }
+
+  private:
+    bool resolveType(bool shortMessage);
+    // Builds the field list; the strict form also decides the identifying
+    // fields.
+    bool ParseFieldArray(bool strict);
+    // The objects of a filter, or none with the message set.
+    bool listObjects(const std::string& filterName, std::vector<TVmObject*>& objects);
+    std::string fieldText(const TVmObject& obj, int index) const;
+};
+
+}  // namespace kx

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "CaseTestSupport.hpp"
+#include "case/BusDevices.hpp"
+#include "case/CaseHelpers.hpp"
+
+namespace kx {
+namespace {
+
+VmPtr<TBusLoad> load(TBus* b, const char* id, float p = 0.1f, float q = 0.05f, uint8_t status = 1) {
+    return makeVm<TBusLoad>(b, id, status, p, q);
+}
+
+TEST(BusLoads, FindAddAndNextId) {
+    test::SmallCase c;
+    TBus* b = c.ps.AddBus(1, "A", 1.0f);
+    EXPECT_EQ(b->BLFind(""), nullptr);
+    EXPECT_EQ(b->BLNextID("1 "), "1 ");
+    TBusLoad* seven = b->BLAdd(load(b, "7"), false);
+    EXPECT_EQ(b->BLFind("  "), seven);  // a single load answers two blanks
+    b->BLAdd(load(b, "1"), false);
+    EXPECT_EQ(b->BLFind(""), seven);
+    EXPECT_EQ(b->BLFind("  "), nullptr);
+    EXPECT_EQ(b->BLFind(" 1 "), b->Loads()[1].get());
+    EXPECT_EQ(b->BLAdd(load(b, "1 "), false), nullptr);  // refused
+    TBusLoad* over = b->BLAdd(load(b, "1", 0.3f), true);
+    EXPECT_EQ(b->Loads()[1].get(), over);  // takes the old one's place
+    EXPECT_EQ(b->BLCount(false), 2);
+
+    struct Row {
+        std::vector<const char*> ids;
+        const char* next;
+    };
+    for (const Row& r :
+         {Row{{"1", "10", "9"}, " A"}, Row{{"Z"}, "11"}, Row{{"1"}, " 2"}, Row{{"9"}, " A"}}) {
+        TBus* x = c.ps.AddBus(100 + c.ps.BusCount(), "", 1.0f);
+        for (const char* id : r.ids)
+            x->BLAdd(load(x, id), false);
+        EXPECT_EQ(x->BLNextID("1"), r.next) << r.ids.front();
+    }
+}
+
+TEST(BusLoads, TotalsFollowTheBusStatusAndVoltage) {
+    test::SmallCase c;
+    TBus* b = c.ps.AddBus(1, "A", 1.0f, 0.9);
+    b->BLAdd(load(b, "1", 0.5f, 0.2f), false);
+    TBusLoad* z = b->BLAdd(load(b, "2", 0.0f, 0.0f), false);
+    z->fzmw = 1.0f;
+    b->BLAdd(load(b, "3", 9.0f, 9.0f, 0), false);
+    EXPECT_FLOAT_EQ(b->BLMW(false), 0.5f + 0.81f);
+    EXPECT_FLOAT_EQ(b->BLMW(true), 1.5f);
+    EXPECT_FLOAT_EQ(b->BLMvr(false), 0.2f);
+    EXPECT_EQ(b->BLCount(true), 2);
+    b->DeadenBus();
+    EXPECT_EQ(b->BLMW(false), 0.0f);
+}
+
+TEST(BusShunts, ShuntValuesAndIds) {
+    test::SmallCase c;
+    TBus* b = c.ps.AddBus(1, "A", 1.0f, 1.05);
+    b->fbcap = 0.2f;
+    EXPECT_NEAR(b->BusShunt(TPowerType::ptQ, false), 0.2205, 1e-7);
+    EXPECT_NEAR(b->BusShunt(TPowerType::ptQ, true), 0.2, 1e-7);
+    b->fstatus = 0;
+    EXPECT_EQ(b->BusShunt(TPowerType::ptQ, false), 0.0);
+    EXPECT_EQ(b->SSNextID("1"), "1");
+    b->SSAdd(makeVm<TSwitchedSHunt>(b, "1"));
+    b->SSAdd(makeVm<TSwitchedSHunt>(b, "3"));
+    EXPECT_EQ(b->SSNextID("1"), " 4");
+    EXPECT_EQ(b->SSNextID("2"), "2");
+    b->SSAdd(makeVm<TSwitchedSHunt>(b, "2"));
+    EXPECT_EQ(b->SSNextIDFromStartingID("1"), " 4");
+    EXPECT_EQ(b->SSNextIDFromStartingID("7"), "7");
+    EXPECT_EQ(b->SShuntFind(" 3"), b->SShuntFind("3 "));
+}
+
+// Sharings within 1e-4 of each other used to tie pairwise without tying as
+// a group, which is no ordering at all; sorting must be consistent.
+TEST(BusShunts, GroupOrderIsAStrictWeakOrdering) {
+    test::SmallCase c;
+    std::vector<VmPtr<TSwitchedSHunt>> own;
+    std::vector<TSwitchedSHunt*> shunts;
+    const float sharings[] = {50.0f, 50.00006f, 50.00012f, 50.00018f, 60.0f, 40.0f};
+    for (int i = 0; i < 24; ++i) {
+        TBus* b = c.ps.PSFindBus(1 + i % 5) ? c.ps.PSFindBus(1 + i % 5)
+                                            : c.ps.AddBus(1 + i % 5, "", 1.0f);
+        own.push_back(makeVm<TSwitchedSHunt>(b, std::to_string(i)));
+        own.back()->fControlMode = static_cast<uint8_t>(i % 3 == 0 ? 1 : 2);
+        own.back()->fVarRegulationSharing = sharings[i % 6];
+        shunts.push_back(own.back().get());
+    }
+    for (TSwitchedSHunt* a : shunts) {
+        EXPECT_EQ(CompareSwitchedShuntsInGroup(*a, *a), 0);
+        for (TSwitchedSHunt* b : shunts) {
+            EXPECT_EQ(CompareSwitchedShuntsInGroup(*a, *b), -CompareSwitchedShuntsInGroup(*b, *a));
+            for (TSwitchedSHunt* d : shunts) {
+                if (CompareSwitchedShuntsInGroup(*a, *b) < 0 &&
+                    CompareSwitchedShuntsInGroup(*b, *d) < 0) {
+                    EXPECT_LT(CompareSwitchedShuntsInGroup(*a, *d), 0);
+                }
+            }
+        }
+    }
+    std::mt19937 rng(7);
+    std::vector<TSwitchedSHunt*> first;
+    for (int round = 0; round < 5; ++round) {
+        std::shuffle(shunts.begin(), shunts.end(), rng);
+        SortSwitchedShuntsInGroup(shunts);
+        if (round == 0)
+            first = shunts;
+        else
+            EXPECT_EQ(shunts, first);
+    }
+    EXPECT_EQ(first.front()->fControlMode, 1);
+    // Mode 1 holds the sharings 50 and 50.00018: the larger goes first.
+    EXPECT_EQ(first.front()->fVarRegulationSharing, 50.00018f);
+}
+
+TEST(CaseHelpers, HaltRaisesInsteadOfEndingTheProcess) {
+    EXPECT_THROW(ShowErrorAndOptionallyHalt("Case is broken", "Error", true, true, -1),
+                 EHaltRequested);
+    try {
+        ShowErrorAndOptionallyHalt("Bad bus 7", "Error", false, true, 0);
+        FAIL() << "no error raised";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "Bad bus 7");
+    }
+    EXPECT_NO_THROW(ShowErrorAndOptionallyHalt("note", "Info", false, false, 0));
+    EXPECT_NO_THROW(ShowErrorAndOptionallyHalt("quiet", "Info", false, false, -1));
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+struct GenBus {
+    test::SmallCase c;
+    TBus* bus;
+    std::vector<std::unique_ptr<TGen>> gens;
+    GenBus() { bus = c.ps.AddBus(1, "G", 20.0f); }
+    TGen* add(const char* id, float minvar, float maxvar, float rmpct = 100.0f) {
+        gens.push_back(std::make_unique<TGen>(bus, id));
+        TGen* g = gens.back().get();
+        g->PRIVATE_minvar = minvar;
+        g->PRIVATE_maxvar = maxvar;
+        g->RMPCTValue = rmpct;
+        bus->AddGen(g);
+        return g;
+    }
+};
+
+TEST(BusGenerators, ListOrderIdsAndClassification) {
+    GenBus t;
+    TBus* b = t.bus;
+    EXPECT_EQ(b->ReactiveEquationTypeString(b->ReactiveEquationType()), "PQ Bus");
+    t.add("2", -1, 1);
+    t.add("1", -1, 1);
+    EXPECT_EQ(b->fMyCat, kBusCatGen);
+    ASSERT_EQ(b->gens.size(), 2u);
+    EXPECT_EQ(b->gens[0]->fID, "1");
+    t.add(" 1", -1, 1);  // same id: not added
+    EXPECT_EQ(b->gens.size(), 2u);
+    EXPECT_EQ(b->GenNextID("1"), " 3");
+    EXPECT_EQ(b->GenNextID("7"), "7");
+    EXPECT_EQ(b->ReactiveEquationTypeString(b->ReactiveEquationType()), "PV Bus");
+    for (auto& g : t.gens)
+        g->setoffAVR = true;
+    EXPECT_EQ(b->ReactiveEquationType(), 1);
+    EXPECT_EQ(b->GetCatQ(), "Q (Gens at Var Limit)");
+    b->SetToSlack();
+    EXPECT_EQ(b->ReactiveEquationTypeString(b->ReactiveEquationType()), "Slack Bus");
+    EXPECT_FALSE(b->HasGensOnAVR());
+    for (auto& g : t.gens) {
+        g->setoffAVR = false;
+        g->fAvrable = false;
+    }
+    EXPECT_TRUE(b->HasGensOnAVR());  // at a slack bus without being AVR-able
+    b->fstatus = 0;
+    EXPECT_EQ(b->ReactiveEquationTypeString(b->ReactiveEquationType()), "Dead");
+    b->fstatus = 1;
+    b->fMyCat = kBusCatGen;
+    EXPECT_EQ(b->RemoveGen("1")->fID, "1");
+    EXPECT_EQ(b->RemoveGen("2")->fID, "2");
+    EXPECT_EQ(b->fMyCat, kBusCatLoad);
+    EXPECT_EQ(b->RemoveGen("2"), nullptr);
+}
+
+TEST(BusGenerators, VarSharing) {
+    struct Row {
+        double q;
+        int type;
+        float want1, want2;
+    };
+    // Two generators: ranges [-1, 1] and [-1, 3], percentages 100 and 300.
+    for (Row r : {Row{1.0, 0, 0.25f, 0.75f}, Row{1.0, 1, 0.0f, 1.0f}, Row{6.0, 0, 2.0f, 4.0f},
+                  Row{-3.0, 1, -1.5f, -1.5f}, Row{3.0, 0, 0.75f, 2.25f}}) {
+        GenBus t;
+        TGen* a = t.add("1", -1, 1, 100);
+        TGen* b = t.add("2", -1, 3, 300);
+        a->setoffAVR = false;
+        t.bus->GenAllocateVars(r.q, r.type);
+        EXPECT_NEAR(a->mvr, r.want1, 1e-5) << r.q << " " << r.type;
+        EXPECT_NEAR(b->mvr, r.want2, 1e-5) << r.q << " " << r.type;
+        EXPECT_NEAR(a->mvr + b->mvr, r.q, 1e-5);
+    }
+    {
+        // What a limit cuts off goes to the generators still inside theirs.
+        GenBus t;
+        TGen* a = t.add("1", -1, 1, 300);
+        TGen* b = t.add("2", -1, 3, 100);
+        t.bus->GenAllocateVars(2.0, 0);
+        EXPECT_NEAR(a->mvr, 1.0f, 1e-6);
+        EXPECT_NEAR(b->mvr, 1.0f, 1e-6);
+    }
+    // A generator that cannot regulate keeps its output.
+    GenBus t;
+    TGen* fixed = t.add("1", -1, 1);
+    fixed->fAvrable = false;
+    fixed->mvr = 0.5f;
+    TGen* reg = t.add("2", -1, 1);
+    t.bus->GenAllocateVars(0.8, 0);
+    EXPECT_EQ(fixed->mvr, 0.5f);
+    EXPECT_NEAR(reg->mvr, 0.3f, 1e-6);
+}
+
+TEST(BusGenerators, SlackMWSharedByRange) {
+    GenBus t;
+    TGen* a = t.add("1", -1, 1);
+    a->MinMW = 1;
+    a->MaxMW = 3;
+    TGen* b = t.add("2", -1, 1);
+    b->MinMW = 1;
+    b->MaxMW = 7;
+    TGen* fixed = t.add("3", -1, 1);
+    fixed->fAGCable = false;
+    fixed->MWRef = 2;
+    t.bus->GenAllocateSlackMW(10.0);
+    // 10 - 2 fixed = 8 to share; 8 - 2 of minimum spread 2:6 over ranges.
+    EXPECT_DOUBLE_EQ(a->MWRef, 1 + 6.0 * 2 / 8);
+    EXPECT_DOUBLE_EQ(b->MWRef, 1 + 6.0 * 6 / 8);
+    EXPECT_DOUBLE_EQ(fixed->MWRef, 2);
+    EXPECT_DOUBLE_EQ(t.bus->SumGenMW(), 10.0);
+}
+
+}  // namespace
+}  // namespace kx

@@ -1,0 +1,39 @@
+#pragma once
+// Shared set-up of the option tests: the object base and the option
+// classes registered once per test binary.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "ObjectTestSupport.hpp"
+#include "objects/AppOptions.hpp"
+#include "objects/AppOptionsClasses.hpp"
+
+namespace kx::test {
+
+// Registers the object base and the option classes. While the program has
+// no solution options of its own, a stand-in offering the solution-option
+// fields as texts takes their place.
+void ensureOptionsRegistered();
+
+class TTestSolutionOptions : public TApplicationOptions {
+    KX_VM_CLASS(TTestSolutionOptions)
+  public:
+    static std::map<std::pair<uint16_t, int32_t>, std::string>& values();
+    static void initFieldsFromFactory() { values().clear(); }
+    static void resetCaseSpecificOptions() {}
+};
+
+// The text of a field of an object, trimmed.
+std::string fieldText(const TVmObject& obj, uint16_t field, int32_t loc = 0, int32_t digits = 0,
+                      int32_t decimals = 6);
+
+// Puts a text with the data-entry messages switched off; answers PutData.
+bool put(TVmObject& obj, uint16_t field, int32_t loc, const std::string& text);
+// Puts a text and hands back the refusal message.
+bool putWithMessage(TVmObject& obj, uint16_t field, int32_t loc, const std::string& text,
+                    std::string& message);
+
+}  // namespace kx::test
