@@ -2,7 +2,9 @@
 #include "objects/AppOptions.hpp"
 #include "objects/AppOptionsClasses.hpp"
 #include "objects/MonitorsAlarms.hpp"
+#include "objects/OptionsATC.hpp"
 #include "objects/OptionsCTG.hpp"
+#include "objects/OptionsDistFact.hpp"
 #include "objects/OptionsIGAutoInsert.hpp"
 #include "objects/OptionsOPF.hpp"
 #include "objects/OptionsScale.hpp"
@@ -23,6 +25,8 @@ void registerApplicationOptions(Registry& r) {
     registerCTGOptions(r);
     registerIGAutoInsertOptions(r);
     registerScaleOptions(r);
+    registerATCOptions(r);
+    registerDistFactOptions(r);
     registerApplicationClasses(r);
     registerMonitorClasses(r);
 }
