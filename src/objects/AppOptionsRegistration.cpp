@@ -5,9 +5,11 @@
 #include "objects/OptionsATC.hpp"
 #include "objects/OptionsCTG.hpp"
 #include "objects/OptionsDistFact.hpp"
+#include "objects/OptionsEquiv.hpp"
 #include "objects/OptionsIGAutoInsert.hpp"
 #include "objects/OptionsOPF.hpp"
 #include "objects/OptionsScale.hpp"
+#include "objects/OptionsUCFaultSA.hpp"
 #include "objects/Registry.hpp"
 
 namespace kx {
@@ -27,6 +29,8 @@ void registerApplicationOptions(Registry& r) {
     registerScaleOptions(r);
     registerATCOptions(r);
     registerDistFactOptions(r);
+    registerEquivOptions(r);
+    registerUCFaultSAOptions(r);
     registerApplicationClasses(r);
     registerMonitorClasses(r);
 }
