@@ -4,6 +4,8 @@
 
 #include "case/Connection.hpp"
 #include "case/Island.hpp"
+#include "objects/DisplayUnits.hpp"
+#include "objects/SimAppRecords.hpp"
 
 namespace kx {
 
@@ -118,6 +120,15 @@ void TPowerSystem::BuildIslands() {
     int32_t gui = 0;
     for (auto& i : islands_)
         i->fIslandGUINumber = i->ShowIslandInIslandTable() ? ++gui : 0;
+}
+
+double TPowerSystem::SystemMVABaseInDisplayUnits() const {
+    return static_cast<double>(SystemMVABase) * DisplayPowerUnitFactor();
+}
+
+double TPowerSystem::GetIslandAGCTolerance() const {
+    const TSimSolutionDefaults& o = SimSolutionDefaults();
+    return std::max(static_cast<double>(o.IslandBasedAGCTolerance), 4.0 * o.ConvergenceTol);
 }
 
 }  // namespace kx

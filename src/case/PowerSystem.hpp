@@ -2,7 +2,9 @@
 // The least form of the case model that buses need: the buses of a case,
 // kept sorted by number, found by number and by name, the owner names and
 // the islands. The full case model is a later addition to this folder.
+#include <complex>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +26,8 @@ class TPowerSystem {
     TPowerSystem& operator=(const TPowerSystem&) = delete;
 
     float SystemMVABase = 100.0f;
+    // The case's MVA base in the display units (kVA when powers show in kW).
+    double SystemMVABaseInDisplayUnits() const;
 
     // --- Buses (sorted by number) ---
     int32_t BusCount() const { return static_cast<int32_t>(buses_.size()); }
@@ -91,6 +95,41 @@ class TPowerSystem {
         return ConsolidationStatus == TVmConsolidationStatusType::cstConsolidated &&
                !PreventSpecialHandlingInGetListOfForConsolidationStatus;
     }
+
+    // --- Generation control of areas (the least the buses and islands read) ---
+    struct TAreaGenControl {
+        TAreaControl ControlStatus = TAreaControl::acNoControl;
+        TAreaControl SAControlStatus = TAreaControl::acNoControl;  // of its super area
+        float fCTGMakeUpGen = 0.0f;  // share of make-up power
+        float ExportMWSched = 0.0f;  // scheduled MW export, per unit
+    };
+    // By area number; an area without an entry has no control.
+    std::map<int32_t, TAreaGenControl> AreaGenControl;
+    const TAreaGenControl* AreaGenControlOf(int32_t areaNum) const {
+        auto it = AreaGenControl.find(areaNum);
+        return it == AreaGenControl.end() ? nullptr : &it->second;
+    }
+
+    // --- Solution state the buses and islands read ---
+    bool DCPFMode = false;
+    // Generators carry imbalances as accelerating power (TermMW less mwaccel).
+    bool GenImbalanceAsAcceleratingPower = false;
+    // Every generator holds its Mvar (none regulates).
+    bool POWERSYSTEM_FORCE_ALL_GENS_NO_VAR_CHANGE = false;
+    bool DontCheckLineDropCompBecauseThereAreNone = false;
+    bool IncludeShuntsInLineLosses = false;
+    bool ForceIslandEstimateGen = false;
+    // Mismatches by solution position (DC: MW; AC: complex P + jQ).
+    std::vector<double> PMismatch;
+    std::vector<std::complex<double>> BMismatch;
+    // dV/dQ sensitivity of `regBus` to Mvar injected at `bus` (from the
+    // power flow's factored Jacobian); without it the sensitivity is 0.
+    std::function<double(int solutionType, const TBus* bus, const TBus* regBus)> dVdQFFFB;
+    // The larger of the island AGC tolerance option and 4 times the
+    // convergence tolerance (per unit).
+    double GetIslandAGCTolerance() const;
+    // Largest make-up power left unplaced by an island (per unit).
+    double MakeUpPowerOverLimit = 0.0;
 
   private:
     std::vector<VmPtr<TBus>> buses_;
