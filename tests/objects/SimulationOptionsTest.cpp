@@ -139,10 +139,9 @@ TEST_F(SimulationOptionsTest, ColoursWithinRange) {
 TEST_F(SimulationOptionsTest, OptionClassesByToolType) {
     // The option module's tool types: environment 10, simulation 11,
     // miscellaneous 12.
-    const std::pair<int, const ClassInfo*> expected[] = {
-        {10, &TSimEnvironmentOptions::Class()},
-        {11, &TSimSimulationOptions::Class()},
-        {12, &TSimMiscOptions::Class()}};
+    const std::pair<int, const ClassInfo*> expected[] = {{10, &TSimEnvironmentOptions::Class()},
+                                                         {11, &TSimSimulationOptions::Class()},
+                                                         {12, &TSimMiscOptions::Class()}};
     for (auto [type, cls] : expected) {
         const TApplicationOptionsClass* c =
             ApplicationOptionsClassByType(static_cast<TVmAppType>(type));
