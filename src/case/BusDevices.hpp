@@ -38,6 +38,8 @@ class TBusLoad : public TPSElement {
     void SetIGInitPF(bool forDCPF);
 
     uint8_t getStatus() const override { return fstatus; }
+    TBus* DefaultOwnerBus() const override { return pBus; }
+    TPowerSystem* powerSystem() const override;
     // Present MW and Mvar per unit: constant power, current and impedance
     // parts at the bus voltage (1 per unit for the DC view), scaled; 0 when
     // out of service.
@@ -79,6 +81,8 @@ class TSwitchedSHunt : public TPSElement {
     // Present MW and Mvar per unit (nominal times the voltage squared).
     double MW() const;
     double MVR() const;
+    TBus* DefaultOwnerBus() const override { return pBus; }
+    TPowerSystem* powerSystem() const override;
 };
 
 class TDroopReactiveEquation;
@@ -115,6 +119,8 @@ class TGen : public TPSElement {
     float MaxMW = 10.0f, MinMW = 0.0f;
 
     uint8_t getStatus() const override { return fGstatus; }
+    TBus* DefaultOwnerBus() const override { return pBus; }
+    TPowerSystem* powerSystem() const override;
     // Bus in service (or none) and the generator closed.
     bool Online() const;
     // As Online, or, when asked, an OPF fast-start unit.

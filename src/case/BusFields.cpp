@@ -6,7 +6,10 @@
 #include "case/Bus.hpp"
 #include "case/BusDevices.hpp"
 #include "case/Connection.hpp"
+#include "case/ElementFilter.hpp"
+#include "case/ElementIdentity.hpp"
 #include "case/Island.hpp"
+#include "case/Ownership.hpp"
 #include "case/PowerSystem.hpp"
 #include "core/NumberFormat.hpp"
 #include "core/TextConvert.hpp"
@@ -324,6 +327,9 @@ void registerCaseElements(Registry& r) {
     registerBusDevices(r);
     registerBus(r);
     registerIsland(r);
+    registerOwnership(r);
+    registerElementIdentity(r);
+    registerElementFilters(r);
 }
 
 }  // namespace kx
