@@ -190,5 +190,27 @@ TEST(RegulationGroups, GroupBackOnAVRAfterASolution) {
     EXPECT_EQ(log.lines.size(), 2u);
 }
 
+TEST(RegulationGroups, SolutionIntegrityReleasesUnitsWhoseShareFits) {
+    struct Row {
+        float onAVRMvar;
+        bool released;
+    };
+    // Bus 1 on AVR, bus 2 held at its maximum 0.3, equal percentages: the
+    // held unit goes back when its share of the total lies within its limits.
+    for (Row r : {Row{0.2f, true}, Row{0.9f, false}}) {
+        GenCase t;
+        TBus* reg = t.bus(9);
+        TGen* a = t.gen(1, "1", -1, 1);
+        TGen* b = t.gen(2, "1", -1, 0.3f);
+        a->fRegBusSpecified = b->fRegBusSpecified = reg;
+        TBus::BuildRegulationGroups(t.c.ps, false);
+        a->mvr = r.onAVRMvar;
+        b->mvr = 0.3f;
+        b->setoffAVR = true;
+        EXPECT_EQ(reg->GenRegGroupCheckSolutionIntegrity(), r.released) << r.onAVRMvar;
+        EXPECT_EQ(b->setoffAVR, !r.released);
+    }
+}
+
 }  // namespace
 }  // namespace kx
