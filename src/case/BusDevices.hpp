@@ -60,8 +60,6 @@ class TSwitchedSHunt : public TPSElement {
     uint8_t fControlMode = 0;
     float fVarRegulationSharing = 100.0f;
     uint8_t getStatus() const override { return fstatus; }
-    TBus* DefaultOwnerBus() const override { return pBus; }
-    TPowerSystem* powerSystem() const override;
 
     // What the bus's voltage regulation and the island totals read.
     TBus* fRegBus = nullptr;  // regulated bus; nullptr: its own bus
@@ -83,6 +81,8 @@ class TSwitchedSHunt : public TPSElement {
     // Present MW and Mvar per unit (nominal times the voltage squared).
     double MW() const;
     double MVR() const;
+    TBus* DefaultOwnerBus() const override { return pBus; }
+    TPowerSystem* powerSystem() const override;
 };
 
 class TDroopReactiveEquation;

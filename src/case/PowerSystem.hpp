@@ -65,37 +65,6 @@ class TPowerSystem {
     // Island loss percent read with each bus record, by bus number.
     std::map<int32_t, float> IslandLossPercentDict;
 
-    // --- Derived breaker status ---
-    // The bus topology must be checked before derived statuses are read.
-    bool fCheckTopology = false;
-    // Every derived status must be cleared before the next is read.
-    bool UpdateDerivedStatus = false;
-    // The breakers must be validated again before derived statuses are read.
-    bool BreakersNeedValidationForDerivedStatus = false;
-    void SetCheckTopology(bool on) { fCheckTopology = on; }
-    // Whether a closed or open branch of that device type is in the case.
-    bool DoSomeBreakersExist(TBranchDeviceType type) const;
-    // Clears the derived status of every branch and device of the case.
-    void ClearDerivedStatus();
-    // Notes whether switching devices exist and clears the validation flag;
-    // answers whether derived statuses must be evaluated again.
-    bool ValidateBreakersForDerivedStatus(bool& breakersExist);
-    // Whether the bus is connected through a closed switching device: one
-    // attached to it, other than `excluded`, that is closed (or, for the
-    // linear contingency check, closed in `linearCTG`).
-    bool FoundAClosedBreaker(TBus* bus, bool shuntDeviceNotAtStartBus, bool shuntBreakerIsValid,
-                             bool doLinearCTGCheck, const TVmBranchDataObject* excluded,
-                             const ILinearCTGBranchStatus* linearCTG = nullptr) const;
-
-    // --- Consolidated breaker topology ---
-    TVmConsolidationStatusType ConsolidationStatus = TVmConsolidationStatusType::cstFullTopology;
-    bool PreventSpecialHandlingInGetListOfForConsolidationStatus = false;
-    // Consolidated and special handling not prevented.
-    bool IsConsolidated() const {
-        return ConsolidationStatus == TVmConsolidationStatusType::cstConsolidated &&
-               !PreventSpecialHandlingInGetListOfForConsolidationStatus;
-    }
-
     // --- Generation control of areas (the least the buses and islands read) ---
     struct TAreaGenControl {
         TAreaControl ControlStatus = TAreaControl::acNoControl;
@@ -130,6 +99,37 @@ class TPowerSystem {
     double GetIslandAGCTolerance() const;
     // Largest make-up power left unplaced by an island (per unit).
     double MakeUpPowerOverLimit = 0.0;
+
+    // --- Derived breaker status ---
+    // The bus topology must be checked before derived statuses are read.
+    bool fCheckTopology = false;
+    // Every derived status must be cleared before the next is read.
+    bool UpdateDerivedStatus = false;
+    // The breakers must be validated again before derived statuses are read.
+    bool BreakersNeedValidationForDerivedStatus = false;
+    void SetCheckTopology(bool on) { fCheckTopology = on; }
+    // Whether a closed or open branch of that device type is in the case.
+    bool DoSomeBreakersExist(TBranchDeviceType type) const;
+    // Clears the derived status of every branch and device of the case.
+    void ClearDerivedStatus();
+    // Notes whether switching devices exist and clears the validation flag;
+    // answers whether derived statuses must be evaluated again.
+    bool ValidateBreakersForDerivedStatus(bool& breakersExist);
+    // Whether the bus is connected through a closed switching device: one
+    // attached to it, other than `excluded`, that is closed (or, for the
+    // linear contingency check, closed in `linearCTG`).
+    bool FoundAClosedBreaker(TBus* bus, bool shuntDeviceNotAtStartBus, bool shuntBreakerIsValid,
+                             bool doLinearCTGCheck, const TVmBranchDataObject* excluded,
+                             const ILinearCTGBranchStatus* linearCTG = nullptr) const;
+
+    // --- Consolidated breaker topology ---
+    TVmConsolidationStatusType ConsolidationStatus = TVmConsolidationStatusType::cstFullTopology;
+    bool PreventSpecialHandlingInGetListOfForConsolidationStatus = false;
+    // Consolidated and special handling not prevented.
+    bool IsConsolidated() const {
+        return ConsolidationStatus == TVmConsolidationStatusType::cstConsolidated &&
+               !PreventSpecialHandlingInGetListOfForConsolidationStatus;
+    }
 
   private:
     std::vector<VmPtr<TBus>> buses_;

@@ -140,13 +140,11 @@ bool TBus::GenChkVarLim(int solutionType, double howFar, bool allowUnitBackOff, 
     for (const TGen* g : gens)
         if (g->Online() && g->fAvrable) q += g->mvr;
     const std::string who = busText(this);
-    if (IsSlack()) {
-        if (q > qmax || q < qmin) {
-            out.msg = "Gen at Slack bus " + who +
-                      (q > qmax ? " violating max vars - not enforced"
-                                : " violating min vars - not enforced");
-            SetGensAsPV();
-        }
+    if (IsSlack() && (q > qmax || q < qmin)) {
+        out.msg = "Gen at Slack bus " + who +
+                  (q > qmax ? " violating max vars - not enforced"
+                            : " violating min vars - not enforced");
+        SetGensAsPV();
         return false;
     }
     const bool lineDrop = HasAGenOnLineDropComp(false);
