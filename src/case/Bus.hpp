@@ -67,6 +67,24 @@ class TBus : public TPSElement {
     static TBus* DecodeWhoAmI(std::string& whoAmIString, TIDType& idBy, int option,
                               TPowerSystem* owner, TVmObject*& secondObject);
     int32_t getNumberID() const override { return fnum; }
+    int32_t getListPos() const override { return fybspos; }
+
+    // --- Filters ---
+    // Filters of the bus's devices, branches, owner and island are met when
+    // one of those objects meets them.
+    bool MeetsFilter(const TVmObject* filter) const override;
+    using TVmObject::MeetsFilter;
+    void SecondaryFilterClassObjects(const ClassInfo* filterClass, const TVmObject* filter,
+                                     std::vector<TVmObject*>& list) const override;
+    // Appends the related objects of the class to `list`; objects already
+    // there are skipped where the kind of object can repeat.
+    void SecondaryFilterClassObjectsContinueCount(const ClassInfo* filterClass,
+                                                  const TVmObject* filter,
+                                                  std::vector<TVmObject*>& list) const;
+    bool GetDisplayFilter() const { return DisplayFilter(); }
+    // False for a disconnected bus; else for 1 whether a generator, 2 a
+    // load, 3 a switched shunt of the bus is online; true for other types.
+    bool ObjectStatus(uint8_t objectType) const;
 
     // --- Texts ---
     std::string NameNum(bool withArea, bool reverse, bool includeKV) const;
@@ -169,6 +187,7 @@ class TBus : public TPSElement {
     TSwitchedSHunt* SSAdd(VmPtr<TSwitchedSHunt> shunt);
     TSwitchedSHunt* SShuntFind(const std::string& id) const;
     int32_t SSCount() const { return static_cast<int32_t>(shunts_.size()); }
+    const std::vector<VmPtr<TSwitchedSHunt>>& SwitchedShunts() const { return shunts_; }
     std::string SSNextID(const std::string& defaultID) const;
     std::string SSNextIDFromStartingID(const std::string& startingID) const;
 
@@ -321,6 +340,9 @@ class TBus : public TPSElement {
     TTSLoadCharacteristicModelList TSLoadCharacteristicModelList;
     TTSLoadRelayModelList TSLoadRelayModelList;
     TTSLoadDistGenModelList TSLoadDistGenModelList;
+    // The bus's load model of that type (characteristic, relay or
+    // distributed generation list).
+    TTSGenericObject* FindTSModel(const std::string& modelType) const override;
 };
 
 // Registers the bus class (call after registerPSElement).

@@ -32,6 +32,16 @@ std::string nextId(const std::string& id) {
 }
 }  // namespace
 
+TPowerSystem* TBusLoad::powerSystem() const {
+    return pBus ? pBus->BusPS : nullptr;
+}
+TPowerSystem* TSwitchedSHunt::powerSystem() const {
+    return pBus ? pBus->BusPS : nullptr;
+}
+TPowerSystem* TGen::powerSystem() const {
+    return pBus ? pBus->BusPS : nullptr;
+}
+
 float TBusLoad::MW(bool forDCPF) const {
     if (fstatus == 0) return 0.0f;
     double v = forDCPF || !pBus ? 1.0 : pBus->fvolt;

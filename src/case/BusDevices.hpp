@@ -27,6 +27,8 @@ class TBusLoad : public TPSElement {
     float fmwscale = 1, fmvrscale = 1;
 
     uint8_t getStatus() const override { return fstatus; }
+    TBus* DefaultOwnerBus() const override { return pBus; }
+    TPowerSystem* powerSystem() const override;
     // Present MW and Mvar per unit: constant power, current and impedance
     // parts at the bus voltage (1 per unit for the DC view), scaled; 0 when
     // out of service.
@@ -47,6 +49,8 @@ class TSwitchedSHunt : public TPSElement {
     uint8_t fControlMode = 0;
     float fVarRegulationSharing = 100.0f;
     uint8_t getStatus() const override { return fstatus; }
+    TBus* DefaultOwnerBus() const override { return pBus; }
+    TPowerSystem* powerSystem() const override;
 };
 
 // The least form of a generator that a bus needs to classify itself and to
@@ -71,6 +75,8 @@ class TGen : public TPSElement {
     float MaxMW = 10.0f, MinMW = 0.0f;
 
     uint8_t getStatus() const override { return fGstatus; }
+    TBus* DefaultOwnerBus() const override { return pBus; }
+    TPowerSystem* powerSystem() const override;
     // Bus in service (or none) and the generator closed.
     bool Online() const;
     // Regulating voltage now: AVR-able or at a slack bus, not held at a var

@@ -11,6 +11,7 @@
 #include "case/BusDevices.hpp"
 #include "case/BusFieldTables.hpp"
 #include "case/Island.hpp"
+#include "case/Ownership.hpp"
 #include "case/PowerSystem.hpp"
 #include "core/Captions.hpp"
 #include "core/MessageBoxes.hpp"
@@ -268,10 +269,10 @@ std::map<uint16_t, PutRule> buildPutRules() {
                                    static_cast<TMsgDlgButtons>(platform::mbYes | platform::mbNo), 0,
                                    static_cast<uint16_t>(platform::mrYes), true) == platform::mrYes;
             }
-            if (!yes) return true;
-            ps->SetOwnerName(n, "");
+            if (yes) ps->OwnersList().CheckAdd(n);
         }
-        b.SetDevOwner(static_cast<uint16_t>(n));
+        if (ps && ps->HasOwner(n)) b.SetDevOwner(static_cast<uint16_t>(n));
+        if (ps) ps->OwnersList().OutOfDate = true;
         return true;
     };
     m[305] = [](TBus& b, int32_t loc, const std::string& t, std::string& msg) {
@@ -280,6 +281,7 @@ std::map<uint16_t, PutRule> buildPutRules() {
         int32_t n = ps->FindOwnerByName(t);
         if (n >= 1 && n <= 65535) {
             b.SetDevOwner(static_cast<uint16_t>(n));
+            ps->OwnersList().OutOfDate = true;
             return true;
         }
         // An owner that still has its default name (none, or its number)
@@ -408,7 +410,12 @@ std::map<uint16_t, PutRule> buildPutRules() {
             float* parts[3] = {&b.fMWMarginalCostEnergy, &b.fMWMarginalCostCongestion,
                                &b.fMWMarginalCostLosses};
             float& part = *parts[f - 1151];
-            part = static_cast<float>(TextToReal(t, part));
+            // A text that is no number ("Not Valid") leaves the costs as
+            // they are instead of marking them valid.
+            bool number = false;
+            double v = TryTextToReal(trimmed(t), 0.0, number);
+            if (!number) return true;
+            part = static_cast<float>(v);
             if (!b.HasValidMWMarginalCost()) {
                 b.setHasValidMWMarginalCost(true);
                 b.fMWMarginalCost = part;
@@ -435,7 +442,10 @@ std::map<uint16_t, PutRule> buildPutRules() {
         m[f] = [f](TBus& b, int32_t, const std::string& t, std::string&) {
             float& part = f == 1211 ? b.fMVARMarginalCostCongestion : b.fMVARMarginalCostLosses;
             float& other = f == 1211 ? b.fMVARMarginalCostLosses : b.fMVARMarginalCostCongestion;
-            part = static_cast<float>(TextToReal(t, part));
+            bool number = false;
+            double v = TryTextToReal(trimmed(t), 0.0, number);
+            if (!number) return true;
+            part = static_cast<float>(v);
             if (!b.HasValidMvarMarginalCost()) {
                 b.setHasValidMvarMarginalCost(true);
                 b.fMVARMarginalCost = part;

@@ -10,6 +10,7 @@
 #include "case/BusDevices.hpp"
 #include "case/BusFieldTables.hpp"
 #include "case/BusFields.hpp"
+#include "case/Ownership.hpp"
 #include "case/PowerSystem.hpp"
 #include "core/NumberFormat.hpp"
 #include "core/TextConvert.hpp"
@@ -592,9 +593,12 @@ std::string availability(const ClassInfo& self, uint16_t f, int32_t loc, int32_t
     std::string text;
     maxLoc = 0;
     if (loc == 0) {
-        if (f == 478 || f == 4312)
+        // The feeder fields (3833, 4671) and the power-flow treatment (3940)
+        // are enterable and written to files, so they are offered too: a
+        // field that is not offered cannot be read back from a file.
+        if (isLoadCaptioned(f))
             text = caption(TBusLoad::Class(), f, 0);
-        else if (f != 3833 && f != 4671 && ((isNamedField(f) && !hasLocationRule(f)) || f == 1178))
+        else if ((isNamedField(f) && !hasLocationRule(f)) || f == 1178 || f == 3940)
             text = caption(self, f, 0);
     }
     if (hasLocationRule(f)) {
@@ -762,7 +766,9 @@ void declareNames(ClassInfo& c) {
         TBus& b = asBus(obj);
         // The bus's owner exists in the case from now on (added without a
         // name when the case has no owner of that number).
-        if (b.BusPS && !b.BusPS->HasOwner(b.fDevOwner)) b.BusPS->SetOwnerName(b.fDevOwner, "");
+        if (!b.BusPS) return;
+        b.BusPS->OwnersList().CheckAdd(b.fDevOwner);
+        b.BusPS->OwnersList().OutOfDate = true;
     };
 
     for (uint16_t f : allFields()) {

@@ -5,7 +5,11 @@
 #include "case/BusFieldTables.hpp"
 #include "case/CaseRegistry.hpp"
 #include "case/Connection.hpp"
+#include "case/ElementFilter.hpp"
+#include "case/ElementIdentity.hpp"
 #include "case/Island.hpp"
+#include "case/Ownership.hpp"
+#include "case/PowerSystem.hpp"
 #include "objects/Registry.hpp"
 
 namespace kx {
@@ -43,6 +47,9 @@ void registerCaseElements(Registry& r) {
     registerBusDevices(r);
     registerBus(r);
     registerIsland(r);
+    registerOwnership(r);
+    registerElementIdentity(r);
+    registerElementFilters(r);
 }
 
 }  // namespace kx

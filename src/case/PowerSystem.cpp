@@ -62,16 +62,18 @@ TBus* TPowerSystem::AddBus(int32_t num, const std::string& name, float nomkV, do
         TBus::Create(this, name, num, 1, 1, 1, volt, angleDeg, nomkV, 0.0f, 0.0f));
 }
 
+void TPowerSystem::SetOwnerName(int32_t num, const std::string& name) {
+    if (TOwnerObject* o = ownersList_.CheckAdd(num)) o->fName = name;
+}
+
 std::string TPowerSystem::OwnerName(int32_t num) const {
-    auto it = owners_.find(num);
-    return it == owners_.end() ? std::string() : it->second;
+    const TOwnerObject* o = ownersList_.FindOwner(num);
+    return o ? o->fName : std::string();
 }
 
 int32_t TPowerSystem::FindOwnerByName(const std::string& name) const {
-    const std::string key = upperTrim(name);
-    for (const auto& [num, n] : owners_)
-        if (upperTrim(n) == key) return num;
-    return -1;
+    const TOwnerObject* o = ownersList_.FindOwnerByName(name);
+    return o ? o->fNumber : -1;
 }
 
 std::string TPowerSystem::AreaName(int32_t num) const {

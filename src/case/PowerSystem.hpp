@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "case/Bus.hpp"
+#include "case/Ownership.hpp"
 
 namespace kx {
 
 class TIsland;
+class ILinearCTGBranchStatus;
 
 class TPowerSystem {
   public:
@@ -38,10 +40,12 @@ class TPowerSystem {
                  double angleDeg = 0.0);
 
     // --- Owners ---
-    void SetOwnerName(int32_t num, const std::string& name) { owners_[num] = name; }
+    TOwnersList& OwnersList() { return ownersList_; }
+    const TOwnersList& OwnersList() const { return ownersList_; }
+    void SetOwnerName(int32_t num, const std::string& name);
     std::string OwnerName(int32_t num) const;
     int32_t FindOwnerByName(const std::string& name) const;
-    bool HasOwner(int32_t num) const { return owners_.count(num) != 0; }
+    bool HasOwner(int32_t num) const { return ownersList_.FindOwner(num) != nullptr; }
 
     // --- Areas (names only) ---
     void SetAreaName(int32_t num, const std::string& name) { areas_[num] = name; }
@@ -72,9 +76,40 @@ class TPowerSystem {
     // Island loss percent read with each bus record, by bus number.
     std::map<int32_t, float> IslandLossPercentDict;
 
+    // --- Derived breaker status ---
+    // The bus topology must be checked before derived statuses are read.
+    bool fCheckTopology = false;
+    // Every derived status must be cleared before the next is read.
+    bool UpdateDerivedStatus = false;
+    // The breakers must be validated again before derived statuses are read.
+    bool BreakersNeedValidationForDerivedStatus = false;
+    void SetCheckTopology(bool on) { fCheckTopology = on; }
+    // Whether a closed or open branch of that device type is in the case.
+    bool DoSomeBreakersExist(TBranchDeviceType type) const;
+    // Clears the derived status of every branch and device of the case.
+    void ClearDerivedStatus();
+    // Notes whether switching devices exist and clears the validation flag;
+    // answers whether derived statuses must be evaluated again.
+    bool ValidateBreakersForDerivedStatus(bool& breakersExist);
+    // Whether the bus is connected through a closed switching device: one
+    // attached to it, other than `excluded`, that is closed (or, for the
+    // linear contingency check, closed in `linearCTG`).
+    bool FoundAClosedBreaker(TBus* bus, bool shuntDeviceNotAtStartBus, bool shuntBreakerIsValid,
+                             bool doLinearCTGCheck, const TVmBranchDataObject* excluded,
+                             const ILinearCTGBranchStatus* linearCTG = nullptr) const;
+
+    // --- Consolidated breaker topology ---
+    TVmConsolidationStatusType ConsolidationStatus = TVmConsolidationStatusType::cstFullTopology;
+    bool PreventSpecialHandlingInGetListOfForConsolidationStatus = false;
+    // Consolidated and special handling not prevented.
+    bool IsConsolidated() const {
+        return ConsolidationStatus == TVmConsolidationStatusType::cstConsolidated &&
+               !PreventSpecialHandlingInGetListOfForConsolidationStatus;
+    }
+
   private:
     std::vector<VmPtr<TBus>> buses_;
-    std::map<int32_t, std::string> owners_;
+    TOwnersList ownersList_;
     std::map<int32_t, std::string> areas_;
     std::map<int32_t, std::string> zones_, bas_;
     static std::string nameOf(const std::map<int32_t, std::string>& m, int32_t num) {

@@ -210,6 +210,12 @@ TEST_F(BusFieldEntry, MarginalCostsAndTheLossMultiplier) {
     EXPECT_EQ(b->fMWMarginalCostLosses, 5.0f);
     EXPECT_EQ(b->fMWMarginalCostEnergy, 9.0f);
 
+    // A component given as "Not Valid" (as files carry costs without a
+    // value) leaves the costs invalid.
+    put(a, 1211, 0, "Not Valid");
+    put(a, 1152, 0, "Not Valid");
+    EXPECT_FALSE(a->HasValidMvarMarginalCost());
+    EXPECT_FALSE(a->HasValidMWMarginalCost());
     put(b, 30, 0, "2");
     EXPECT_EQ(b->fMVARMarginalCostLosses, 2.0f);
     put(b, 3858, 0, "90");

@@ -98,8 +98,6 @@ TEST(BusFieldNames, GenericBaseCaseSlotsFollowTheListedOrder) {
 
 TEST(BusFieldNames, AvailabilityRules) {
     const ClassInfo& bus = busClass();
-    int32_t fallbackMax = 0;
-    const std::string fallback3833 = TPSElement::Class().SGGetFieldAvail(3833, 0, fallbackMax);
     struct Row {
         uint16_t field;
         int32_t loc;
@@ -120,7 +118,10 @@ TEST(BusFieldNames, AvailabilityRules) {
         {3, 0, cap(3, 0), 0},
         {1178, 0, cap(1178, 0), 0},
         {478, 0, GetObjectFieldCaption(TBusLoad::Class(), 478, 0), 0},
-        {3833, 0, fallback3833, fallbackMax},
+        {3833, 0, GetObjectFieldCaption(TBusLoad::Class(), 3833, 0), 0},
+        {4671, 0, GetObjectFieldCaption(TBusLoad::Class(), 4671, 0), 0},
+        {3940, 0, cap(3940, 0), 0},
+        {563, 0, "", 0},
     };
     for (const Row& r : rows) {
         int32_t maxLoc = -7;
@@ -128,8 +129,6 @@ TEST(BusFieldNames, AvailabilityRules) {
             << r.field << "/" << r.loc;
         EXPECT_EQ(maxLoc, r.maxLoc) << r.field << "/" << r.loc;
     }
-    // The name field is offered at location 0 only through the bus's rule.
-    EXPECT_NE(bus.SGGetFieldAvail(3833, 0), cap(3833, 0));
 }
 
 TEST(BusFieldNames, HeadersAndDescriptions) {
