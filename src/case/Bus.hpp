@@ -3,9 +3,11 @@
 // name, nominal kV), its voltage, its memberships, its flag bytes, the head
 // of its connection list and its dynamic load model lists, and answers the
 // identity and category texts of a bus.
+#include <array>
 #include <complex>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -418,6 +420,66 @@ class TBus : public TPSElement {
     TBus* fpNode = nullptr;
     // Voltage limits given per rate set (index 0 is rate set 1).
     std::vector<float> VoltLowLimSpecified, VoltHighLimSpecified;
+
+    // --- Field protocol (BusFieldNames.cpp, BusFieldValues.cpp, BusFieldEntry.cpp) ---
+    bool fTimeDomainSelected = false;
+    bool fPVMonSensVP = false;
+    bool QVSelected = false;
+    float fGenericSensP = 0.0f, fGenericSensQ = 0.0f;
+    float fDriveZR = 0.0f, fDriveZX = 0.0f;
+    float fETLR = 0.0f, fWTLR = 0.0f;
+    double fLODFDeltaTheta = 0.0;
+    float fGICDCVolt = 0.0f;
+    // QV curve constraints (minimum voltage, maximum voltage, step size);
+    // none while the bus uses the QV tool's defaults.
+    std::optional<std::array<float, 3>> QVCurveConstraints;
+    bool ScaleMe() const { return bit(BooByte, 7); }
+    void SetScaleMe(bool on) { setBit(BooByte, 7, on); }
+    bool GetUseDeviceVoltageLimits() const { return bit(BooByteC, 1); }
+    void SetUseDeviceVoltageLimits(bool on) { setBit(BooByteC, 1, on); }
+    bool DataMaintainerInheritBlock() const { return bit(BooByteC, 5); }
+    void SetDataMaintainerInheritBlock(bool on) { setBit(BooByteC, 5, on); }
+    bool VoltLPOPFUnenforceable() const { return bit(fOPFByteB, 4); }
+    void SetVoltLPOPFUnenforceable(bool on) { setBit(fOPFByteB, 4, on); }
+    int32_t sgGetObjectType(uint16_t field, int32_t loc) const override;
+    using TVmObject::GetFieldEnabled;
+    TFieldEnabled GetFieldEnabled(TOutputType ot, uint16_t field, int32_t loc,
+                                  std::string& explanation) const override;
+    int32_t sgGetFieldPadSpacesForAUX(uint16_t field, int32_t loc) const override;
+    std::string SGGetDBField(uint16_t field, int32_t loc, int32_t digits,
+                             int32_t decimals) const override;
+    std::string sgGetFieldNonBlank(uint16_t field, int32_t loc, int32_t digits, int32_t decimals,
+                                   TVmGenericDataModel* dm) const override;
+    bool IsValidTransientRASField(uint16_t field, int32_t loc, bool& first,
+                                  bool& second) const override;
+    // Fields of the network-matrix grids: one column per bus of the case.
+    static bool IsNetworkMatrixField(uint16_t field);
+    static std::string NetworkMatrixColHeader(const ClassInfo& cls, const TPowerSystem* ps,
+                                              uint16_t field, int32_t loc);
+    static TBus* SGGetFieldObject(uint16_t field, int32_t loc, const TPowerSystem* ps);
+    // Fills `list` with the field's values, sorted, cut by returnKind (0 all,
+    // 1 the smallest, 2 the largest); false for a nil list or another field.
+    bool sgGetValueVector(uint16_t field, int32_t loc, std::vector<double>* list,
+                          int returnKind) const;
+    void ReturnTxFieldFromTSField(uint16_t field, int32_t loc, uint16_t& txField,
+                                  int32_t& txLoc) const;
+    using TVmObject::LimitViol;
+    bool LimitViol(uint16_t field, int32_t loc) const;
+    bool IncludedInLPOPF() const;
+    float GetBusNetInjection(TPowerType type, bool forDCPF) const;
+    float GetLossSens(TPowerType type) const {
+        return type == TPowerType::ptP ? fLossSensP : fLossSensQ;
+    }
+    // One line of the quick power-flow list; sets tmw and tmvr.
+    std::string Pout(TOutputType outputType, int poutType, bool justShowDCPF, double& tmw,
+                     double& tmvr, bool includeGICFlows) const;
+    // A nominal kV as text: 8 wide, more decimals for small values (at
+    // least minDecimals), trimmed.
+    static std::string NomKVStringMinROD(double v, int32_t minDecimals);
+    // The trimmed name, "_" and the nominal kV text.
+    std::string NameNomKVString() const;
+    // The nominal system frequency plus the bus's deviation.
+    double getFrequency() const;
 
   private:
     std::vector<VmPtr<TBusLoad>> loads_;

@@ -83,6 +83,14 @@ std::string TPowerSystem::AreaName(int32_t num) const {
     return it == areas_.end() ? std::string() : it->second;
 }
 
+int32_t TPowerSystem::findByName(const std::map<int32_t, std::string>& m, const std::string& name) {
+    const std::string key = upperTrim(name);
+    if (key.empty()) return -1;
+    for (const auto& [num, n] : m)
+        if (upperTrim(n) == key) return num;
+    return -1;
+}
+
 void TPowerSystem::BuildIslands() {
     islands_.clear();
     for (auto& b : buses_)

@@ -49,10 +49,25 @@ class TPowerSystem {
     void SetOwnerName(int32_t num, const std::string& name);
     std::string OwnerName(int32_t num) const;
     int32_t FindOwnerByName(const std::string& name) const;
+    bool HasOwner(int32_t num) const { return ownersList_.FindOwner(num) != nullptr; }
 
     // --- Areas (names only) ---
     void SetAreaName(int32_t num, const std::string& name) { areas_[num] = name; }
     std::string AreaName(int32_t num) const;
+    // The number of the area, zone or balancing authority of that name
+    // (compared without regard to case and surrounding blanks); -1 when none.
+    int32_t FindAreaByName(const std::string& name) const { return findByName(areas_, name); }
+    bool HasArea(int32_t num) const { return areas_.count(num) != 0; }
+
+    // --- Zones and balancing authorities (names only) ---
+    void SetZoneName(int32_t num, const std::string& name) { zones_[num] = name; }
+    std::string ZoneName(int32_t num) const { return nameOf(zones_, num); }
+    int32_t FindZoneByName(const std::string& name) const { return findByName(zones_, name); }
+    bool HasZone(int32_t num) const { return zones_.count(num) != 0; }
+    void SetBAName(int32_t num, const std::string& name) { bas_[num] = name; }
+    std::string BAName(int32_t num) const { return nameOf(bas_, num); }
+    int32_t FindBAByName(const std::string& name) const { return findByName(bas_, name); }
+    bool HasBA(int32_t num) const { return bas_.count(num) != 0; }
 
     // --- Islands ---
     // Rebuilds the islands from the connected buses and closed AC branches:
@@ -135,6 +150,12 @@ class TPowerSystem {
     std::vector<VmPtr<TBus>> buses_;
     TOwnersList ownersList_;
     std::map<int32_t, std::string> areas_;
+    std::map<int32_t, std::string> zones_, bas_;
+    static std::string nameOf(const std::map<int32_t, std::string>& m, int32_t num) {
+        auto it = m.find(num);
+        return it == m.end() ? std::string() : it->second;
+    }
+    static int32_t findByName(const std::map<int32_t, std::string>& m, const std::string& name);
     std::vector<std::unique_ptr<TIsland>> islands_;
 };
 
