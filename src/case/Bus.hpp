@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "case/BusDevices.hpp"
+#include "case/BusRecordStorage.hpp"
 #include "case/DynamicModelList.hpp"
 #include "case/PSElement.hpp"
 #include "core/GlobalEnums.hpp"
@@ -278,6 +279,19 @@ class TBus : public TPSElement {
     TTSLoadCharacteristicModelList TSLoadCharacteristicModelList;
     TTSLoadRelayModelList TSLoadRelayModelList;
     TTSLoadDistGenModelList TSLoadDistGenModelList;
+    // --- EPC storage, motors and contingency violations ---
+    std::unique_ptr<TGEBus> theGEBusData;
+    // Absent until the first motor.
+    std::unique_ptr<TGEMotorList> theGEMotorDataList;
+    std::unique_ptr<TContingencyObjectViolList> ContingencyViolList;
+    // Adds a motor with the circuit (cut to two characters); false when a
+    // motor of the bus has that circuit (trimmed, exact comparison).
+    bool addGEMotor(const std::string& ckt);
+    // The first motor whose circuit matches (trimmed, upper-cased).
+    TGEMotor* FindGEMotor(const std::string& ckt) const;
+    // Removes the motor from the list and hands it to the caller.
+    std::unique_ptr<TGEMotor> RemoveGEMotor(const TGEMotor* motor);
+
     // The bus's load model of that type (characteristic, relay or
     // distributed generation list).
     TTSGenericObject* FindTSModel(const std::string& modelType) const override;
