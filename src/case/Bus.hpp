@@ -164,6 +164,13 @@ class TBus : public TPSElement {
                                const TVmBranchDataObject* exceptLine);
     void ResurrectBus(double newvolt, double newangle);
     std::vector<TBus*> RingsOfNeighbors(int32_t numRings) const;
+    // Chains of at least two branches from this bus through buses with
+    // exactly two AC connections: each entry is the path text (the buses
+    // after this one, ", " between them) and the chain's last bus; sorted
+    // by text. With `forceToBus`, only the chain ending there. A walk stops
+    // when it comes back to a bus already on its path.
+    void GetListOfMSLinePossibilities(std::vector<std::pair<std::string, TBus*>>& sList,
+                                      TIDType idBy, const TBus* forceToBus) const;
     bool GuessVoltage();
     TConnection* conhd = nullptr;
 
