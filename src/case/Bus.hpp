@@ -184,6 +184,43 @@ class TBus : public TPSElement {
     float BLMW(bool forDCPF) const;
     float BLMvr(bool forDCPF) const;
     void BLDeleteAll() { loads_.clear(); }
+    // Unlinks the first load with the id (or that very load) and hands it
+    // to the caller; nullptr when there is none.
+    VmPtr<TBusLoad> BLRemove(const std::string& id);
+    VmPtr<TBusLoad> BLRemoveByLoadPointer(const TBusLoad* load);
+    // Frees the first load with the load's id; false for no load.
+    bool BLDelete(TBusLoad*& load);
+    // Hands the load to `toBus` (no overwrite; the load's bus follows it).
+    // Without `toBus` the load is freed and the answer is false; a load
+    // that `toBus` refuses stays here.
+    bool BLMove(const std::string& id, TBus* toBus);
+    TBusLoad* BLLast() const { return loads_.empty() ? nullptr : loads_.back().get(); }
+    TBusLoad* BLFirstOnline() const;
+    // The in-service load with the largest present MW (the earliest wins).
+    TBusLoad* BLLargestMW() const;
+    // Adds a constant-power load at the first free id from `tryThisID`.
+    TBusLoad* BuildEquivalentLoadAtBus(const std::string& tryThisID, float theP, float theQ);
+    void BLSetStatus(uint8_t newStatus);
+    void BLSetMWScale(float scale);
+    void BLSetMVRScale(float scale);
+    void BLZeroLoad();
+    // The first load's constant-power part; a load "1 " when there is none.
+    void BLSetMWCnst(float value);
+    void BLSetMVRCnst(float value);
+    void BLSetPercentNominalLoad(float percent, bool scaleMW, bool scaleMVR);
+    // Takes the percentage out of the loads and answers the six components
+    // taken (constant power, current, impedance; MW then Mvar).
+    void BLGetPercentNominalLoad(float percent, float& tsmw, float& timw, float& tzmw, float& tsmvr,
+                                 float& timvr, float& tzmvr, bool removeMW, bool removeMVR,
+                                 bool onlyOnLine);
+    void BLAddNominalLoad(float tsmw, float timw, float tzmw, float tsmvr, float timvr, float tzmvr,
+                          bool ignoreStatus, bool calledByCTG);
+    // Equivalent admittance of the loads (per unit); 0 at 0 volts.
+    double BLEquivG(bool actual) const;
+    double BLEquivB(bool actual) const;
+    // The bus of number fLoadThrowOverBus in the case, or nullptr.
+    TBus* LoadThrowOverBus() const;
+    void SetLoadThrowOverBus(const TBus* bus) { fLoadThrowOverBus = bus ? bus->fnum : 0; }
     const std::vector<VmPtr<TBusLoad>>& Loads() const { return loads_; }
 
     // --- Shunts ---
@@ -196,6 +233,18 @@ class TBus : public TPSElement {
     const std::vector<VmPtr<TSwitchedSHunt>>& SwitchedShunts() const { return shunts_; }
     std::string SSNextID(const std::string& defaultID) const;
     std::string SSNextIDFromStartingID(const std::string& startingID) const;
+    // The bus's own shunt is larger than 1e-4 per unit.
+    bool HasShunts() const;
+    bool hasSwitchedShunts() const { return !shunts_.empty(); }
+    TSwitchedSHunt* GetSwitchedShuntAtPos(int32_t pos) const;
+    // The first shunt for an empty or blank id, else SShuntFind.
+    TSwitchedSHunt* SShuntFindAllowDefault(const std::string& id) const;
+    // Frees the shunt with the id; false when there is none.
+    bool SShuntDelete(const std::string& id);
+    TSwitchedSHunt* SSFirstOnline() const;
+    // The first shunt whose control mode is not 3 (a bus shunt record).
+    TSwitchedSHunt* FindFirstNonBusShunt() const;
+    double dQdCap() const { return fe * fe + ff * ff; }
 
     // --- Generators (not owned; in ascending order of their ids) ---
     std::vector<TGen*> gens;

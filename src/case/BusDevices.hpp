@@ -25,6 +25,8 @@ class TBusLoad : public TPSElement {
     uint8_t fstatus = 1;
     float fsmw = 0, fsmvr = 0, fimw = 0, fimvr = 0, fzmw = 0, fzmvr = 0;
     float fmwscale = 1, fmvrscale = 1;
+    // Made by a contingency action; restoring a stored state deletes it.
+    bool CreatedByCTG_CanBeDeletedDuringSystemRestore = false;
 
     uint8_t getStatus() const override { return fstatus; }
     TBus* DefaultOwnerBus() const override { return pBus; }
