@@ -27,6 +27,7 @@ class TBusLoad : public TPSElement {
     float fmwscale = 1, fmvrscale = 1;
     // Made by a contingency action; restoring a stored state deletes it.
     bool CreatedByCTG_CanBeDeletedDuringSystemRestore = false;
+    std::string fShuntEMSType, fShuntEMSID;
 
     uint8_t getStatus() const override { return fstatus; }
     TBus* DefaultOwnerBus() const override { return pBus; }
@@ -50,6 +51,7 @@ class TSwitchedSHunt : public TPSElement {
     // 0 fixed, 1 discrete, 2 continuous, 3 bus shunt, 4 SVC.
     uint8_t fControlMode = 0;
     float fVarRegulationSharing = 100.0f;
+    std::string fShuntEMSType, fShuntEMSID;
     uint8_t getStatus() const override { return fstatus; }
     TBus* DefaultOwnerBus() const override { return pBus; }
     TPowerSystem* powerSystem() const override;
@@ -74,6 +76,7 @@ class TGen : public TPSElement {
     float PRIVATE_voltset = 1.0f, PRIVATE_VoltSetTol = 0.0f;
     float RMPCTValue = 100.0f;
     double MWRef = 0.0;
+    std::string fShuntEMSType, fShuntEMSID;
     float MaxMW = 10.0f, MinMW = 0.0f;
 
     uint8_t getStatus() const override { return fGstatus; }
