@@ -841,6 +841,14 @@ void registerApplicationBase(Registry& r) {
         if (o && o->PutDataAllowBlanksClass(field)) return true;
         return root.PutDataAllowBlanksClass(field);
     };
+    // Fields an option class wants applied first (units before values).
+    h.priorityFields = [&root](const ClassInfo& self, TSGFieldList& list, TAuxDataKeyTypes k) {
+        const ClassInfo* o = optionInfoOf(self);
+        if (o)
+            o->PriorityFields(list, k);
+        else
+            root.PriorityFields(list, k);
+    };
     h.subObjectClasses = [&root](const ClassInfo& self) {
         const ClassInfo* o = optionInfoOf(self);
         std::vector<const ClassInfo*> v;

@@ -2,10 +2,14 @@
 #include "objects/AppOptions.hpp"
 #include "objects/AppOptionsClasses.hpp"
 #include "objects/MonitorsAlarms.hpp"
+#include "objects/OptionsATC.hpp"
 #include "objects/OptionsCTG.hpp"
+#include "objects/OptionsDistFact.hpp"
+#include "objects/OptionsEquiv.hpp"
 #include "objects/OptionsIGAutoInsert.hpp"
 #include "objects/OptionsOPF.hpp"
 #include "objects/OptionsScale.hpp"
+#include "objects/OptionsUCFaultSA.hpp"
 #include "objects/Registry.hpp"
 
 namespace kx {
@@ -23,6 +27,10 @@ void registerApplicationOptions(Registry& r) {
     registerCTGOptions(r);
     registerIGAutoInsertOptions(r);
     registerScaleOptions(r);
+    registerATCOptions(r);
+    registerDistFactOptions(r);
+    registerEquivOptions(r);
+    registerUCFaultSAOptions(r);
     registerApplicationClasses(r);
     registerMonitorClasses(r);
 }

@@ -10,7 +10,9 @@
 #include "core/Stream.hpp"
 #include "core/StreamEncoding.hpp"
 #include "core/StringClass.hpp"
+#include "objects/CaseDataModel.hpp"
 #include "objects/Filter.hpp"
+#include "objects/ModelExpression.hpp"
 #include "objects/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VariableNames.hpp"
@@ -452,7 +454,32 @@ std::string TCondition::ProcessVariableNamesInFilterConditions(const ClassInfo* 
 std::string TCondition::fieldText(const TVmObject& obj, uint16_t field, int32_t loc,
                                   TMetaType mt) const {
     if (mt != TMetaType::mtNone) return obj.sgGetFieldMetaData(field, loc, mt);
+    if (c_.EvaluateInRef) {
+        // The reference-state text while the model reads the reference state.
+        auto* cm = dynamic_cast<TVmDataModel*>(obj.getDataModel());
+        if (cm && cm->GLOBAL_AllowSpecialHandlingOfModelExpressionsConditionsAndFilters)
+            if (TVariableObjectKeyValueDictionary* dict =
+                    FindModelExpressionStore(cm)
+                        ? FindModelExpressionStore(cm)->CTGReferenceValueDictionary()
+                        : nullptr) {
+                double d = 0.0;
+                std::string text;
+                if (dict->FindValue(&obj, field, loc, d, text)) return text;
+            }
+    }
     return objtext::trim(obj.SGGetField(field, loc, 32, 16));
+}
+
+void TCondition::PopulateDictionaryIfEvaluateInRef(const TVmObject* obj,
+                                                   TVariableObjectKeyValueDictionary& dict) const {
+    if (c_.UseAnotherFilter || !c_.EvaluateInRef || !obj) return;
+    // Called while the case is in its reference state: the plain field text.
+    std::string t = SavedMetaType != TMetaType::mtNone
+                        ? obj->sgGetFieldMetaData(c_.condsgFieldType, c_.condBusLoc, SavedMetaType)
+                        : objtext::trim(obj->SGGetField(c_.condsgFieldType, c_.condBusLoc, 32, 16));
+    double v = 0.0;
+    if (!StringClass::isNumericD(t, v)) v = 0.0;
+    dict.AddOne(obj, c_.condsgFieldType, c_.condBusLoc, v, t);
 }
 
 bool TCondition::IMeetsAnotherFilter(const IFilterableObjectInterface& o) {
@@ -518,12 +545,13 @@ bool TCondition::IGetTypeOfFieldSpecial(bool& isNumeric, bool& isString) {
     return false;
 }
 
-double TCondition::IGetModelExpressionResult(const IFilterableObjectInterface&, const std::string&,
-                                             bool& isValid) {
-    // No model expressions are known to the case here: the value is not
-    // valid, so the condition is not met.
+double TCondition::IGetModelExpressionResult(const IFilterableObjectInterface& o,
+                                             const std::string& name, bool& isValid) {
     isValid = false;
-    return 0.0;
+    const TVmObject* obj = objectOf(o);
+    TCustomExpressionObjectList* list =
+        GetCustomExpressionObjectList(obj ? obj->getDataModel() : nullptr);
+    return list ? list->Evaluate(name, isValid, false) : 0.0;
 }
 
 // --- Sort support ---

@@ -18,6 +18,7 @@ class TStream;
 namespace kx {
 
 class TFilter;
+class TVariableObjectKeyValueDictionary;
 
 // The filterable view of an object of the object base.
 class TVmObjectFilterView : public IFilterableObjectInterface {
@@ -78,6 +79,10 @@ class TCondition : public TCriteria, public IConditionObjectInterface {
     bool MeetsCriteria(const TVmObject& obj) const override;
     bool isFilter() const override { return false; }
     bool ConditionCanBeEvaluatedForMeetsCriteria() const;
+    // Records the reference-state text of the condition's field for `obj`
+    // (conditions that read the reference state only).
+    void PopulateDictionaryIfEvaluateInRef(const TVmObject* obj,
+                                           TVariableObjectKeyValueDictionary& dict) const;
     bool CheckStrVariable(const ClassInfo* cls);
     bool CheckOtherStrVariable(const ClassInfo* cls);
     std::string ProcessVariableNamesInFilterConditions(const ClassInfo* cls);

@@ -8,9 +8,12 @@
 #include "core/Stream.hpp"
 #include "core/StreamEncoding.hpp"
 #include "core/StringClass.hpp"
+#include "objects/CaseDataModel.hpp"
 #include "objects/DataModel.hpp"
 #include "objects/ExternalLists.hpp"
 #include "objects/FieldCaptions.hpp"
+#include "objects/LookupTable.hpp"
+#include "objects/ModelExpression.hpp"
 #include "objects/Registry.hpp"
 #include "objects/TextUtil.hpp"
 
@@ -719,16 +722,75 @@ void declareFilterFields(ClassInfo& c) {
 
 }  // namespace
 
+namespace {
+
+// The global filter list answers the case model for filters and
+// conditions: a filter record finds (or creates) its filter by object type
+// and name.
+void registerFilterSlots() {
+    ModelWideClass f;
+    f.handlers.cls = &TFilter::Class();
+    f.handlers.findObjectFromKeyFields = [](TVmGenericDataModel& model,
+                                            KeyLookup& a) -> TVmObject* {
+        const ClassInfo* cls = model.findVmObjectClass(objtext::trim(a.keyText(0)));
+        std::string name = objtext::trim(a.keyText(1));
+        if (!cls || name.empty()) return nullptr;
+        if (TFilter* found = GetFilterList().FindFilter(cls, name);
+            found && found->VmObjectType() == cls)
+            return found;
+        TCreateIfNotFoundOption saved = a.createIfNotFound;
+        if (a.createIfNotFound == TCreateIfNotFoundOption::cinfPromptUser)
+            a.createIfNotFound = TCreateIfNotFoundOption::cinfAlways;
+        bool ok = model.MakeANewOne(a);
+        a.createIfNotFound = saved;
+        if (!ok) return nullptr;
+        a.newOneCreated = true;
+        return GetFilterList().Add(cls, name);
+    };
+    f.handlers.getListOf = [](TVmGenericDataModel&, const ClassInfo*, TAuxDataFilterMethod how,
+                              const TVmObject* filter) {
+        std::vector<TVmObject*> v;
+        TFilterList& l = GetFilterList();
+        for (int i = 0; i < l.Count(); ++i)
+            if (TVmGenericDataModel::MeetsAuxFilter(l.Item(i), how, filter)) v.push_back(l.Item(i));
+        return v;
+    };
+    f.handlers.deleteObject = [](TVmGenericDataModel&, TVmObject* obj) {
+        return GetFilterList().RemoveIt(static_cast<TFilter*>(obj)) >= 0;
+    };
+    registerModelWideClass(ModelWideSlot::TFilter, f);
+    ModelWideClass c;
+    c.handlers.cls = &TCondition::Class();
+    c.handlers.getListOf = [](TVmGenericDataModel&, const ClassInfo*, TAuxDataFilterMethod how,
+                              const TVmObject* filter) {
+        std::vector<TVmObject*> v;
+        TFilterList& l = GetFilterList();
+        for (int i = 0; i < l.Count(); ++i)
+            for (int k = 0; k < l.Item(i)->Count(); ++k) {
+                TCondition* cond = l.Item(i)->GetFilterCondition(k);
+                if (TVmGenericDataModel::MeetsAuxFilter(cond, how, filter)) v.push_back(cond);
+            }
+        return v;
+    };
+    registerModelWideClass(ModelWideSlot::TCondition, c);
+}
+
+}  // namespace
+
 void registerFilterClasses(Registry& r) {
     static FilterDirectory directory;
     static bool done = false;
     r.addClass(TCriteria::Class());
     r.addClass(TCondition::Class());
     r.addClass(TFilter::Class());
+    registerLookupTableClass(r);
+    registerCustomExpressionClasses(r);
+    registerModelExpressionClasses(r);
     externalLists().filters = &directory;
     if (done) return;
     done = true;
     declareFilterFields(TFilter::Class());
+    registerFilterSlots();
     TFilter::Class().seal();
 }
 

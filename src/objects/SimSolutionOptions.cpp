@@ -17,7 +17,6 @@
 
 namespace kx {
 
-KX_VM_CLASS_DEFINE(TApplicationOptions, TVmObject)
 KX_VM_CLASS_DEFINE(TSimSolutionOptions, TApplicationOptions)
 
 namespace {
@@ -34,11 +33,6 @@ double& zbrThreshold() {
     return v;
 }
 
-std::map<uint8_t, OptionClassEntry>& optionClasses() {
-    static std::map<uint8_t, OptionClassEntry> m;
-    return m;
-}
-
 template <class T>
 bool refuse(std::string& error, const std::string& text) {
     error = text;
@@ -46,20 +40,6 @@ bool refuse(std::string& error, const std::string& text) {
 }
 
 }  // namespace
-
-void RegisterOptionsClass(uint8_t toolType, const OptionClassEntry& entry) {
-    optionClasses()[toolType] = entry;
-}
-
-const OptionClassEntry* optionsClass(uint8_t toolType) {
-    auto it = optionClasses().find(toolType);
-    return it == optionClasses().end() ? nullptr : &it->second;
-}
-
-void ResetCaseSpecificOptionsOfAllTools() {
-    for (auto& [type, entry] : optionClasses())
-        if (entry.resetCaseSpecificOptions) entry.resetCaseSpecificOptions();
-}
 
 void SetJumperThreshold(double value) {
     zbrThreshold() = value < 0.00005 ? 0.00005 : value;
