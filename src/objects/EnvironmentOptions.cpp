@@ -824,11 +824,11 @@ void toggleToNext(uint16_t field, int32_t loc) {
 void declareEnvironmentField(ClassInfo& c, uint16_t field) {
     FieldDecl& d = c.declareField(field);
     if (d.enterLevel) return;  // one declaration serves every location
-    d.avail = [field](const ClassInfo& self, int32_t, int32_t& maxLoc, TVmGenericDataModel*) {
+    d.avail = [field](const ClassInfo& self, int32_t loc, int32_t& maxLoc, TVmGenericDataModel*) {
         maxLoc = 0;
         if (!offeredField(field)) return std::string();
         maxLoc = highestLocation(field);
-        return GetObjectFieldCaption(self, field, 0);
+        return GetObjectFieldCaption(self, field, maxLoc == 0 ? 0 : loc);
     };
     d.header = [field](const ClassInfo& self, int32_t loc, TVmGenericDataModel*) {
         return GetObjectHeaderCaption(self, field, loc);
