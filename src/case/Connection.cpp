@@ -10,6 +10,45 @@
 namespace kx {
 
 KX_VM_CLASS_DEFINE(TVmBranchDataObject, TPSElement)
+KX_VM_CLASS_DEFINE(TTRLine, TVmBranchDataObject)
+
+bool TTRLine::IsSwitchingDeviceType(TBranchDeviceType t) {
+    switch (t) {
+        case TBranchDeviceType::btBreaker:
+        case TBranchDeviceType::btDisconnect:
+        case TBranchDeviceType::btFuse:
+        case TBranchDeviceType::btLoadBreakDisconnect:
+        case TBranchDeviceType::btGroundDisconnect:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string BranchDeviceTypeString(TBranchDeviceType t) {
+    switch (t) {
+        case TBranchDeviceType::btLine:
+            return "Line";
+        case TBranchDeviceType::btXfrmr:
+            return "Transformer";
+        case TBranchDeviceType::btSeriesCap:
+            return "Series Cap";
+        case TBranchDeviceType::btBreaker:
+            return "Breaker";
+        case TBranchDeviceType::btDisconnect:
+            return "Disconnect";
+        case TBranchDeviceType::btZBR:
+            return "ZBR";
+        case TBranchDeviceType::btFuse:
+            return "Fuse";
+        case TBranchDeviceType::btLoadBreakDisconnect:
+            return "Load Break Disconnect";
+        case TBranchDeviceType::btGroundDisconnect:
+            return "Ground Disconnect";
+        default:
+            return {};
+    }
+}
 
 namespace {
 
@@ -28,6 +67,10 @@ bool lineFullyClosed(const TConnection* c) {
 }
 
 }  // namespace
+
+TPowerSystem* TVmBranchDataObject::powerSystem() const {
+    return pfbs ? pfbs->BusPS : nullptr;
+}
 
 bool TVmBranchDataObject::BranchEnergized() const {
     return fstatus == 1 && pfbs && ptbs && pfbs->fstatus == 1 && ptbs->fstatus == 1;
@@ -270,6 +313,52 @@ std::vector<TBus*> TBus::RingsOfNeighbors(int32_t numRings) const {
     }
 }
 
+void TBus::GetListOfMSLinePossibilities(std::vector<std::pair<std::string, TBus*>>& sList,
+                                        TIDType idBy, const TBus* forceToBus) const {
+    for (TConnection* c0 = conhd; c0; c0 = c0->next) {
+        std::string path;
+        const TBus* previous = this;
+        int32_t i = 0;
+        std::unordered_set<const TBus*> onPath{this};
+        auto append = [&](const TBus* b) {
+            if (!path.empty()) path += ", ";
+            path += b->whoAmI(idBy, 0);
+        };
+        for (TConnection* cur = c0; cur;) {
+            TBus* b = cur->TheBus;
+            if (!b) break;
+            if (!onPath.insert(b).second) break;  // back on the path: a ring
+            if (b->HasOnlyTwoACNeighbors() && b != forceToBus) {
+                append(b);
+                if (i >= 1 && !forceToBus) sList.emplace_back(path, b);
+                ++i;
+                TConnection* next = nullptr;
+                for (TConnection* r = b->conhd; r; r = r->next)
+                    if (r->TheBus != previous) {
+                        next = r;
+                        break;
+                    }
+                previous = b;
+                cur = next;
+            } else {
+                if (i >= 1 && (!forceToBus || b == forceToBus)) {
+                    append(b);
+                    sList.emplace_back(path, b);
+                }
+                break;
+            }
+        }
+    }
+    auto upper = [](const std::string& t) {
+        std::string u = t;
+        for (char& ch : u)
+            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        return u;
+    };
+    std::stable_sort(sList.begin(), sList.end(),
+                     [&](const auto& a, const auto& b) { return upper(a.first) < upper(b.first); });
+}
+
 bool TBus::GuessVoltage() {
     if (fMyCat == kBusCatSlack) return false;
     double w = 0, wv = 0, wa = 0;
@@ -293,10 +382,12 @@ bool TBus::GuessVoltage() {
 }
 
 void registerBranchBase(Registry& r) {
-    ClassInfo& c = TVmBranchDataObject::Class();
-    if (c.sealed()) return;
-    r.addClass(c);
-    c.seal();
+    for (ClassInfo* c : {&TVmBranchDataObject::Class(), &TTRLine::Class()}) {
+        if (c->sealed()) continue;
+        r.addClass(*c);
+        c->seal();
+    }
+    TPSElement::setOwnerLimitOfClass(TTRLine::Class(), 8);
 }
 
 }  // namespace kx

@@ -1,12 +1,17 @@
 #include "objects/Automation.hpp"
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <thread>
 
+#include "core/Exception.hpp"
 #include "core/MessageBoxes.hpp"
 #include "core/MessageLog.hpp"
+#include "core/Stream.hpp"
 #include "objects/AutomationData.hpp"
 #include "objects/AuxDataCustom.hpp"
 #include "objects/AuxFileData.hpp"
@@ -14,6 +19,7 @@
 #include "objects/ScriptAction.hpp"
 #include "objects/ScriptState.hpp"
 #include "objects/TextUtil.hpp"
+#include "platform/TempFolder.hpp"
 
 namespace kx {
 
@@ -69,12 +75,25 @@ std::string ciRemove(std::string text, const std::string& what) {
 
 }  // namespace
 
+std::string IAutomationHost::CaseDirectory() {
+    return ScriptCurrentDirectory();
+}
+
+std::string IAutomationHost::OpenCaseFromStream(TStream&) {
+    return "Opening a case is not available in this program yet.";
+}
+
+void IAutomationHost::TSResultsRequest(TTSResultsInputParams& params) {
+    params.ErrorMessage = "Reading dynamics results is not available in this program yet.";
+}
+
 IAutomationHost& DefaultAutomationHost() {
     static GlobalCaseHost host;
     return host;
 }
 
-TCorvaneAuto::TCorvaneAuto(IAutomationHost& host) : host_(host) {}
+TCorvaneAuto::TCorvaneAuto(IAutomationHost& host, const std::string& syncName)
+    : host_(host), dataStreamSync_(std::make_shared<TNamedLock>(syncName)) {}
 
 TAutoVariant TCorvaneAuto::NormalizeArgument(const TAutoVariant& v) {
     if (!v.isArray() || v.dimensions() < 2) return v;
@@ -89,12 +108,32 @@ TAutoVariant TCorvaneAuto::NormalizeArgument(const TAutoVariant& v) {
 TAutoVariant TCorvaneAuto::OpenCase(const std::string&) {
     return notAvailable("OpenCase", "Opening a case");
 }
-TAutoVariant TCorvaneAuto::OpenCaseType(const std::string&, const std::string&,
+TAutoVariant TCorvaneAuto::OpenCaseType(const std::string& fileName, const std::string&,
                                         const TAutoVariant&) {
-    return notAvailable("OpenCaseType", "Opening a case");
+    Call call("OpenCaseType");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(ResolveScriptPath(fileName), ec))
+        call.fail("File " + fileName + " not found");
+    else
+        call.fail("Opening a case is not available in this program yet.");
+    return call.result();
 }
-TAutoVariant TCorvaneAuto::SaveCase(const std::string&, const TAutoVariant&, bool) {
-    return notAvailable("SaveCase", "Saving a case");
+
+TAutoVariant TCorvaneAuto::SaveCase(const std::string& fileName, const TAutoVariant&,
+                                    bool overwrite) {
+    const std::string path = ResolveScriptPath(fileName);
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0)
+        return TAutoVariant::list(
+            {TAutoVariant("SaveCase: Windows has prevented us from writing to the file " +
+                          fileName + ". Verify your write priviledges.")});
+    Call call("SaveCase");
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !overwrite)
+        call.fail("File " + fileName + " exists; will not be overwritten");
+    else
+        call.fail("Saving a case is not available in this program yet.");
+    return call.result();
 }
 TAutoVariant TCorvaneAuto::CaseRequest() {
     return notAvailable("CaseRequest", "Requesting a case");
@@ -108,13 +147,40 @@ TAutoVariant TCorvaneAuto::LoadState() {
 TAutoVariant TCorvaneAuto::GetCaseHeader(const std::string&) {
     return notAvailable("GetCaseHeader", "Reading case headers");
 }
-TAutoVariant TCorvaneAuto::TSGetResults(const std::string&, const TAutoVariant&, const std::string&,
-                                        const std::string&) {
-    return notAvailable("TSGetResults", "Reading dynamics results");
+TAutoVariant TCorvaneAuto::TSGetResults(const std::string& ctgName,
+                                        const TAutoVariant& plotAndFields,
+                                        const std::string& startTime, const std::string& endTime) {
+    Call call("TSGetResults");
+    TAutoVariant header;
+    TAutoVariant values = TAutoVariant::array(0, 0);
+    TVmGenericDataModel* model = host_.GetGlobalCase();
+    if (!model) {
+        call.caseNotLoaded();
+    } else {
+        try {
+            TCustomTSDataInterface data(model, ctgName, NormalizeArgument(plotAndFields), startTime,
+                                        endTime);
+            data.GetTheTSResults(host_, header, values);
+            if (!data.ErrorMessage.empty()) call.fail(data.ErrorMessage);
+        } catch (const std::exception& e) {
+            call.exception(e);
+        }
+    }
+    std::string error = call.finish();
+    if (!error.empty()) return TAutoVariant::list({TAutoVariant(error), TAutoVariant(), values});
+    return TAutoVariant::list({TAutoVariant(error), header, values});
 }
+
 TAutoVariant TCorvaneAuto::SendToExcel(const std::string&, const std::string&,
-                                       const TAutoVariant&) {
-    return notAvailable("SendToExcel", "Writing to a spreadsheet");
+                                       const TAutoVariant& fieldList) {
+    Call call("SendToExcel");
+    if (!fieldList.isArray() && (fieldList.kind() != TAutoVariant::Kind::String ||
+                                 objtext::lower(objtext::trim(fieldList.toText())) != "all")) {
+        call.fail("You must specify a field list or the string 'all'.");
+        return call.result();
+    }
+    call.fail("Writing to a spreadsheet is not available in this program yet.");
+    return call.result();
 }
 
 // ---- Auxiliary files and scripts --------------------------------------------------------
@@ -442,6 +508,61 @@ TAutoVariant TCorvaneAuto::ListOfDevicesAsVariantStrings(const std::string& objT
     return call.result({list});
 }
 
+TAutoVariant TCorvaneAuto::ListOfDevicesFlatOutput(const std::string& objType,
+                                                   const std::string& filter) {
+    TAutoVariant r = ListOfDevicesAsVariantStrings(objType, filter);
+    const TAutoVariant& list = r.at(1);
+    if (!list.isArray() || list.count() == 0 || !list.at(list.low()).isArray())
+        throw Exception("ListOfDevicesFlatOutput: " + (r.at(0).toText().empty()
+                                                           ? std::string("No objects were listed")
+                                                           : r.at(0).toText()));
+    const int32_t L = list.low(), F = list.count(), N = list.at(L).count();
+    TAutoVariant flat = TAutoVariant::array(L, L + N * F + 2);
+    flat.set(L, r.at(0));
+    flat.set(L + 1, TAutoVariant(std::to_string(N)));
+    flat.set(L + 2, TAutoVariant(std::to_string(F)));
+    for (int32_t f = 0; f < F; ++f) {
+        const TAutoVariant& column = list.at(L + f);
+        for (int32_t o = 0; o < N; ++o)
+            flat.set(L + 3 + o * F + f, column.at(column.low() + o));
+    }
+    return flat;
+}
+
+TAutoVariant TCorvaneAuto::fieldList(const std::string& objType, TAutoVariant::ElementType type) {
+    TVmGenericDataModel* model = host_.GetGlobalCase();
+    if (!model) throw Exception("GetFieldList: Power system case not loaded");
+    TCustomInterfaceData data(model, objType);
+    TAutoVariant table = data.doGetFieldList(type);
+    return TAutoVariant::list(
+        {TAutoVariant(TandrilMessageList.retrieveLastMessage(true)), std::move(table)});
+}
+
+TAutoVariant TCorvaneAuto::GetFieldList(const std::string& objType) {
+    return fieldList(objType, TAutoVariant::ElementType::Variant);
+}
+
+TAutoVariant TCorvaneAuto::GetFieldListAsStrings(const std::string& objType) {
+    return fieldList(objType, TAutoVariant::ElementType::String);
+}
+
+TAutoVariant TCorvaneAuto::GetSpecificFieldList(const std::string& objType,
+                                                const TAutoVariant& fields) {
+    std::string error;
+    TAutoVariant table = TAutoVariant::array(0, 0);
+    if (TVmGenericDataModel* model = host_.GetGlobalCase()) {
+        try {
+            TCustomInterfaceData data(model, objType, fields);
+            data.doGetSpecificFieldList(table);
+            if (!data.errormessage.empty()) error = "GetSpecificFieldList: " + data.errormessage;
+        } catch (const std::exception& e) {
+            error = std::string("GetSpecificFieldList: Exception: ") + e.what();
+        }
+    }
+    if (!error.empty()) return TAutoVariant::list({TAutoVariant(error)});
+    return TAutoVariant::list({TAutoVariant(error), table});
+}
+
 int32_t TCorvaneAuto::GetFieldMaxLocation(const std::string& objType,
                                           const std::string& variableName) {
     try {
@@ -491,20 +612,167 @@ TAutoVariant TCorvaneAuto::GetComputerInformation() const {
                              TAutoVariant(std::to_string(memory))})});
 }
 
-int32_t TCorvaneAuto::AddStream(TStream& stream) {
-    try {
-        return LocalStreamHolder().AddStream(stream);
-    } catch (const std::exception&) {
-        return -1;
+// ---- Threads and the program file ---------------------------------------------------------
+
+namespace {
+
+// The priorities by name and the thread nice values that stand for them.
+struct PriorityName {
+    const char* name;
+    int priority;
+    int nice;
+};
+constexpr PriorityName kPriorities[] = {
+    {"Normal", 0, 0},  {"AboveNormal", 1, -5}, {"Highest", 2, -10},    {"TimeCritical", 15, -20},
+    {"Idle", -15, 19}, {"Lowest", -2, 10},     {"BelowNormal", -1, 5},
+};
+
+pid_t threadId() {
+    return static_cast<pid_t>(::syscall(SYS_gettid));
+}
+
+std::string programFilePath() {
+    std::vector<char> buf(260);
+    for (;;) {
+        ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+        if (n < 0) return std::string();
+        if (static_cast<std::size_t>(n) < buf.size()) return std::string(buf.data(), n);
+        buf.resize(buf.size() + 260);
     }
 }
 
-void TCorvaneAuto::RemoveStream(int32_t streamID) {
-    LocalStreamHolder().RemoveStream(streamID);
+// Days from 1899-12-30 to the program file's last change (its link time).
+int32_t programFileDay() {
+    struct stat st {};
+    std::string path = programFilePath();
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return 0;
+    return static_cast<int32_t>(st.st_mtime / 86400) + 25569;
 }
 
-void TCorvaneAuto::ClearAllStreams() {
-    LocalStreamHolder().ClearAllStreams();
+constexpr int32_t kProgramMajorVersion = 21;
+
+}  // namespace
+
+std::string TCorvaneAuto::ThreadPriority() const {
+    errno = 0;
+    int nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(threadId()));
+    if (nice == -1 && errno != 0) return std::string();
+    for (const PriorityName& p : kPriorities)
+        if (p.nice == nice) return p.name;
+    return std::string();
+}
+
+void TCorvaneAuto::SetThreadPriority(const std::string& name) {
+    for (const PriorityName& p : kPriorities) {
+        if (name != p.name) continue;
+        if (ThreadPriority() != name)
+            ::setpriority(PRIO_PROCESS, static_cast<id_t>(threadId()), p.nice);
+        return;
+    }
+}
+
+int32_t TCorvaneAuto::ProgramBuildDate() const {
+    return programFileDay();
+}
+
+TAutoVariant TCorvaneAuto::ProgramInformation() const {
+    return TAutoVariant::list(
+        {TAutoVariant::list({TAutoVariant("version"), TAutoVariant(kProgramMajorVersion),
+                             TAutoVariant(static_cast<double>(programFileDay())),
+                             TAutoVariant(std::to_string(kProgramMajorVersion))}),
+         TAutoVariant::list({TAutoVariant("addons"), TAutoVariant("Kexon Server")}),
+         TAutoVariant::list({TAutoVariant("executable"), TAutoVariant(programFilePath())})});
+}
+
+// ---- Streams -------------------------------------------------------------------------------
+
+int32_t TCorvaneAuto::NewStream(std::unique_ptr<TStream>& stream) {
+    try {
+        stream = std::make_unique<TMemoryStream>();
+        return autoresult::kOk;
+    } catch (const std::bad_alloc&) {
+        return autoresult::kOutOfMemory;
+    }
+}
+
+int32_t TCorvaneAuto::OpenCaseFromStream(TStream& stream) {
+    try {
+        TMemoryStream caseFile;
+        CopyAutomationStream(stream, caseFile);
+        caseFile.SetPosition(0);
+        return host_.OpenCaseFromStream(caseFile).empty() ? autoresult::kOk
+                                                          : autoresult::kOpenRefused;
+    } catch (const EReadError&) {
+        return autoresult::kReadFault;
+    } catch (const std::exception&) {
+        return autoresult::kUnexpected;
+    }
+}
+
+int32_t TCorvaneAuto::SaveCaseToStream(TStream& stream) {
+    try {
+        if (!host_.GetGlobalCase() || !host_.CaseStatusSet()) return autoresult::kNoCase;
+        TMemoryStream caseFile;
+        if (!host_.SaveCaseToStream(caseFile)) return autoresult::kFail;
+        caseFile.SetPosition(0);
+        CopyAutomationStream(caseFile, stream);
+        return autoresult::kOk;
+    } catch (const EReadError&) {
+        return autoresult::kFail;
+    } catch (const std::exception&) {
+        return autoresult::kUnexpected;
+    }
+}
+
+int32_t TCorvaneAuto::AddStream(TStream& stream, int32_t& streamID) {
+    streamID = -1;
+    try {
+        streamID = LocalStreamHolder().AddStream(stream);
+        return streamID < 0 ? autoresult::kFail : autoresult::kOk;
+    } catch (const std::exception&) {
+        return autoresult::kUnexpected;
+    }
+}
+
+int32_t TCorvaneAuto::RemoveStream(int32_t streamID) {
+    try {
+        LocalStreamHolder().RemoveStream(streamID);
+        return autoresult::kOk;
+    } catch (const std::exception&) {
+        return autoresult::kUnexpected;
+    }
+}
+
+int32_t TCorvaneAuto::ClearAllStreams() {
+    try {
+        LocalStreamHolder().ClearAllStreams();
+        return autoresult::kOk;
+    } catch (const std::exception&) {
+        return autoresult::kUnexpected;
+    }
+}
+
+int32_t TCorvaneAuto::GetFileData(const std::string& fileName,
+                                  std::shared_ptr<ICorvaneCOMData>& data) {
+    data.reset();
+    try {
+        std::string name = fileName;
+        if (std::size_t at = name.find("%TEMP%"); at != std::string::npos)
+            name.replace(at, 6, platform::processTempFolder());
+        if (name.empty() || name[0] != '/') {
+            std::string folder = host_.CaseDirectory();
+            name = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + fileName;
+        }
+        std::error_code ec;
+        const bool fileExists = std::filesystem::is_regular_file(name, ec);
+        std::filesystem::path folder = std::filesystem::path(name).parent_path();
+        const bool folderExists = std::filesystem::is_directory(folder, ec);
+        data = CreateCorvaneCOMData(name, dataStreamSync_);
+        if (!folderExists) return autoresult::kFolderMissing;
+        return fileExists ? autoresult::kOk : autoresult::kFileMissing;
+    } catch (const std::exception&) {
+        return autoresult::kUnexpected;
+    }
 }
 
 // ---- Start-up switches -----------------------------------------------------------------------

@@ -13,13 +13,17 @@
 // no error text of its own, answers the newest recorded text.
 //
 // The methods that open, save or close case files, store and restore the
-// case state, read case headers or return dynamics results need the case
-// file subsystem, which this program does not have yet: they answer a
-// "not available" error text instead of pretending success.
+// case state or read case headers need the case file subsystem, which this
+// program does not have yet: they answer a "not available" error text
+// instead of pretending success. Requests that the described program sends
+// to its main window go to the host (IAutomationHost).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "objects/AutomationResults.hpp"
+#include "objects/AutomationStreams.hpp"
 #include "objects/AutomationVariant.hpp"
 
 namespace kx {
@@ -27,8 +31,11 @@ namespace kx {
 class TStream;
 class TVmGenericDataModel;
 
-// What the automation object needs of the program that hosts it.
-class IAutomationHost {
+// What the automation object needs of the program that hosts it: the
+// requests that the described program sends to its main window. The
+// defaults are those of a host without the case-file and dynamics-results
+// subsystems: they answer that the facility is not available.
+class IAutomationHost : public ITSResultsReceiver {
   public:
     virtual ~IAutomationHost() = default;
     // The open case, none when no case is open.
@@ -37,6 +44,19 @@ class IAutomationHost {
     virtual void RequestCase() {}
     virtual bool MainWindowVisible() const { return false; }
     virtual void SetMainWindowVisible(bool) {}
+    // Whether the open case came from or went to a case file (its case
+    // status is set).
+    virtual bool CaseStatusSet() { return false; }
+    // The folder of the open case file; the script folder by default.
+    virtual std::string CaseDirectory();
+    // Opens the case held in the stream (positioned at its start); an error
+    // text, empty when the case was opened.
+    virtual std::string OpenCaseFromStream(TStream& caseFile);
+    // Writes the open case as a case file into the stream; false when it
+    // could not.
+    virtual bool SaveCaseToStream(TStream&) { return false; }
+    // Stored dynamics results (see AutomationResults.hpp).
+    void TSResultsRequest(TTSResultsInputParams& params) override;
 };
 
 // The host of the process: the global case object of the data-model layer.
@@ -44,7 +64,10 @@ IAutomationHost& DefaultAutomationHost();
 
 class TCorvaneAuto {
   public:
-    explicit TCorvaneAuto(IAutomationHost& host = DefaultAutomationHost());
+    // `syncName` names the system-wide lock of served files (one served
+    // file open at a time across the computer).
+    explicit TCorvaneAuto(IAutomationHost& host = DefaultAutomationHost(),
+                          const std::string& syncName = kDataStreamSyncName);
 
     // ---- Case files (not available yet) ---------------------------------------------
     TAutoVariant OpenCase(const std::string& fileName);
@@ -105,7 +128,17 @@ class TCorvaneAuto {
     TAutoVariant ListOfDevices(const std::string& objType, const std::string& filter);
     TAutoVariant ListOfDevicesAsVariantStrings(const std::string& objType,
                                                const std::string& filter);
+    // The list flattened: [error, objects N, fields F, then object-major
+    // texts]. Raises kx::Exception when no list with objects was made.
+    TAutoVariant ListOfDevicesFlatOutput(const std::string& objType, const std::string& filter);
     int32_t GetFieldMaxLocation(const std::string& objType, const std::string& variableName);
+    // [newest recorded message, table of every field of the type]; the table
+    // holds variants (GetFieldList) or strings (GetFieldListAsStrings).
+    // Raises kx::Exception when no case is open or the type is unknown.
+    TAutoVariant GetFieldList(const std::string& objType);
+    TAutoVariant GetFieldListAsStrings(const std::string& objType);
+    // [error, table of the listed fields].
+    TAutoVariant GetSpecificFieldList(const std::string& objType, const TAutoVariant& fieldList);
 
     // ---- Properties and information -----------------------------------------------------
     bool CreateIfNotFound() const { return FCreateIfNotFound; }
@@ -119,20 +152,42 @@ class TCorvaneAuto {
     bool MainWindowVisible() const { return false; }
     void SetMainWindowVisible(bool) { host_.SetMainWindowVisible(false); }
     TAutoVariant GetComputerInformation() const;
+    // The calling thread's priority by name ("Normal", "AboveNormal",
+    // "Highest", "TimeCritical", "Idle", "Lowest", "BelowNormal"; empty for
+    // any other). Setting takes only these names, exactly written; a
+    // priority the system refuses is left as it was.
+    std::string ThreadPriority() const;
+    void SetThreadPriority(const std::string& name);
+    // The day the program file was built, counted from 1899-12-30; 0 when
+    // it cannot be read.
+    int32_t ProgramBuildDate() const;
+    // Rows ["version", major version, build date, "21"], ["addons",
+    // "Kexon Server"], ["executable", path of the program file].
+    TAutoVariant ProgramInformation() const;
 
-    // ---- Streams ------------------------------------------------------------------------
-    // The stream's number, by which file names refer to it as "<n>"; -1 when
-    // it could not be kept.
-    int32_t AddStream(TStream& stream);
-    void RemoveStream(int32_t streamID);
-    void ClearAllStreams();
+    // ---- Streams (answers: the codes of autoresult) -----------------------------------
+    // A new stream over an empty memory buffer.
+    int32_t NewStream(std::unique_ptr<TStream>& stream);
+    int32_t OpenCaseFromStream(TStream& stream);
+    int32_t SaveCaseToStream(TStream& stream);
+    // Keeps a copy of the stream under a number, by which file names refer
+    // to it as "<n>"; the number is -1 when it could not be kept.
+    int32_t AddStream(TStream& stream, int32_t& streamID);
+    int32_t RemoveStream(int32_t streamID);
+    int32_t ClearAllStreams();
+    // A data object serving the file: "%TEMP%" stands for the process's
+    // temporary folder, and a relative name is taken in the case folder.
+    int32_t GetFileData(const std::string& fileName, std::shared_ptr<ICorvaneCOMData>& data);
 
     // Two-dimensional field lists are reduced to their first row.
     static TAutoVariant NormalizeArgument(const TAutoVariant& v);
 
   private:
+    TAutoVariant fieldList(const std::string& objType, TAutoVariant::ElementType type);
+
     bool FCreateIfNotFound = false;
     IAutomationHost& host_;
+    std::shared_ptr<TNamedLock> dataStreamSync_;
 };
 
 // The command-line switches of an automation server ("-" or "/" followed by

@@ -1,5 +1,7 @@
 #include "objects/AutomationData.hpp"
 
+#include "core/Exception.hpp"
+#include "core/FieldNameTable.hpp"
 #include "core/MessageLog.hpp"
 #include "objects/AuxCaptions.hpp"
 #include "objects/AuxFileData.hpp"
@@ -28,6 +30,14 @@ std::string logText(std::string_view key) {
 bool isNumberType(TSGFieldTypeType t) {
     return t == TSGFieldTypeType::SGFieldTypeSingle || t == TSGFieldTypeType::SGFieldTypeInteger ||
            t == TSGFieldTypeType::sgFieldTypeVector;
+}
+
+// The messages of refused values, one a line.
+std::string joinRefusals(const std::vector<std::string>& refusals) {
+    std::string text;
+    for (const std::string& r : refusals)
+        text += (text.empty() ? "" : "\r\n") + r;
+    return text;
 }
 
 }  // namespace
@@ -102,6 +112,15 @@ bool TCustomInterfaceData::ParseFieldArray(bool strict) {
     return valid;
 }
 
+TAutoVariant TCustomInterfaceData::fieldValue(const TVmObject& obj, int index) const {
+    std::string t = fieldText(obj, index);
+    const TSGFieldTypeBusLoc* e = fieldlist->item(index);
+    if (objtext::trim(t).empty() &&
+        isNumberType(variableType(objecttype, static_cast<uint16_t>(e->TheField), e->busloc)))
+        return TAutoVariant::null();
+    return TAutoVariant(t);
+}
+
 std::string TCustomInterfaceData::fieldText(const TVmObject& obj, int index) const {
     const TSGFieldTypeBusLoc* e = fieldlist->item(index);
     auto field = static_cast<uint16_t>(e->TheField);
@@ -115,6 +134,19 @@ std::string TCustomInterfaceData::fieldText(const TVmObject& obj, int index) con
         decimals = real ? 8 : 0;
     }
     return obj.SGGetField(field, e->busloc, digits, decimals);
+}
+
+void TCustomInterfaceData::logMultipleStart(int32_t low, int32_t fields) const {
+    AddToMessageLog(logText("VmS_Log_Gettingparametersformultipleelements"));
+    AddToMessageLog(logText("VmS_Log_NumberofFields") + std::to_string(fields));
+    AddToMessageLog(logText("VmS_Log_LowBoundHighBound:1") + std::to_string(low) +
+                    logText("VmS_Log_LowBoundHighBound:2") + std::to_string(low + fields - 1));
+}
+
+void TCustomInterfaceData::logObjects(int32_t low, int32_t objects) const {
+    AddToMessageLog(logText("VmS_Log_Numberofobjects") + std::to_string(objects));
+    AddToMessageLog(logText("VmS_Log_LowBoundHighBound:1") + std::to_string(low) +
+                    logText("VmS_Log_LowBoundHighBound:2") + std::to_string(low + objects - 1));
 }
 
 bool TCustomInterfaceData::listObjects(const std::string& filterName,
@@ -161,14 +193,8 @@ bool TCustomInterfaceData::GetData(TAutoVariant& values) {
             errormessage = "Object not found";
             return false;
         }
-        for (int i = 0; i < fieldlist->Count(); ++i) {
-            std::string t = fieldText(*obj, i);
-            const TSGFieldTypeBusLoc* e = fieldlist->item(i);
-            bool blankNumber = objtext::trim(t).empty() &&
-                               isNumberType(variableType(
-                                   objecttype, static_cast<uint16_t>(e->TheField), e->busloc));
-            result.set(valuearray.low() + i, blankNumber ? TAutoVariant::null() : TAutoVariant(t));
-        }
+        for (int i = 0; i < fieldlist->Count(); ++i)
+            result.set(valuearray.low() + i, fieldValue(*obj, i));
         values = result;
     } catch (const std::exception& e) {
         valid = false;
@@ -208,12 +234,15 @@ bool TCustomInterfaceData::DoDataChange(bool createIfNotFound) {
             if (errormessage.empty()) errormessage = "Object not found";
             return false;
         }
+        std::vector<std::string> refusals;
         {
             PutDataMessagesOff quiet;
             auxPasteData(*obj, paste, texts, theModel->GetAuthorityLevel(), true,
-                         order ? &*order : nullptr);
+                         order ? &*order : nullptr, &refusals);
         }
         ++numrecords;
+        // A value the object refused is the client's error text.
+        errormessage = joinRefusals(refusals);
     } catch (const std::exception& e) {
         valid = false;
         errormessage = e.what();
@@ -250,13 +279,19 @@ bool TCustomInterfaceData::DoDataChangeRect(bool createIfNotFound) {
             ErrMsg = lookup.errMsg;
             if (!obj) {
                 valid = false;
-                errormessage = "Object " + std::to_string(row) + " not found.\r\n";
+                errormessage += "Object " + std::to_string(row) + " not found.\r\n";
                 break;
             }
-            PutDataMessagesOff quiet;
-            auxPasteData(*obj, paste, texts, theModel->GetAuthorityLevel(), true,
-                         order ? &*order : nullptr);
+            std::vector<std::string> refusals;
+            {
+                PutDataMessagesOff quiet;
+                auxPasteData(*obj, paste, texts, theModel->GetAuthorityLevel(), true,
+                             order ? &*order : nullptr, &refusals);
+            }
             ++numrecords;
+            if (!refusals.empty())
+                errormessage +=
+                    "Object " + std::to_string(row) + ": " + joinRefusals(refusals) + "\r\n";
         }
     } catch (const std::exception& e) {
         valid = false;
@@ -269,6 +304,7 @@ bool TCustomInterfaceData::GetDataMultiple(const std::string& filterName, TAutoV
     if (!resolveType(false) || !ParseFieldArray(false)) return false;
     const int32_t L = fieldarray.isArray() ? fieldarray.low() : 0;
     const int32_t fields = fieldlist->Count();
+    logMultipleStart(L, fields);
     TAutoVariant outer = TAutoVariant::array(L, L + fields - 1);
     std::vector<TVmObject*> objects;
     if (!listObjects(filterName, objects)) return false;
@@ -278,10 +314,11 @@ bool TCustomInterfaceData::GetDataMultiple(const std::string& filterName, TAutoV
         return false;
     }
     const int32_t n = static_cast<int32_t>(objects.size());
+    logObjects(L, n);
     for (int32_t f = 0; f < fields; ++f) {
         TAutoVariant inner = TAutoVariant::array(L, L + n - 1);
         for (int32_t o = 0; o < n; ++o)
-            inner.set(L + o, TAutoVariant(fieldText(*objects[static_cast<std::size_t>(o)], f)));
+            inner.set(L + o, fieldValue(*objects[static_cast<std::size_t>(o)], f));
         outer.set(L + f, inner);
     }
     values = outer;
@@ -292,6 +329,7 @@ bool TCustomInterfaceData::GetDataMultipleFlat(const std::string& filterName,
                                                TAutoVariant& values) {
     if (!resolveType(false) || !ParseFieldArray(false)) return false;
     const int32_t L = fieldarray.isArray() ? fieldarray.low() : 0;
+    logMultipleStart(L, fieldlist->Count());
     std::vector<TVmObject*> objects;
     if (!listObjects(filterName, objects)) return false;
     if (objects.empty()) {
@@ -300,14 +338,14 @@ bool TCustomInterfaceData::GetDataMultipleFlat(const std::string& filterName,
         return false;
     }
     const int32_t F = fieldlist->Count(), N = static_cast<int32_t>(objects.size());
+    logObjects(L, N);
     TAutoVariant flat = TAutoVariant::array(L, L + F * N + 2);
     flat.set(L, TAutoVariant(std::string()));
     flat.set(L + 1, TAutoVariant(std::to_string(N)));
     flat.set(L + 2, TAutoVariant(std::to_string(F)));
     for (int32_t o = 0; o < N; ++o)
         for (int32_t f = 0; f < F; ++f)
-            flat.set(L + 3 + o * F + f,
-                     TAutoVariant(fieldText(*objects[static_cast<std::size_t>(o)], f)));
+            flat.set(L + 3 + o * F + f, fieldValue(*objects[static_cast<std::size_t>(o)], f));
     values = flat;
     return true;
 }
@@ -316,9 +354,11 @@ bool TCustomInterfaceData::GetDataMultipleRect(const std::string& filterName,
                                                TAutoVariant& values) {
     if (!resolveType(false) || !ParseFieldArray(false)) return false;
     const int32_t L = fieldarray.isArray() ? fieldarray.low() : 0;
+    logMultipleStart(L, fieldlist->Count());
     std::vector<TVmObject*> objects;
     if (!listObjects(filterName, objects)) return false;
     const int32_t F = fieldlist->Count(), N = static_cast<int32_t>(objects.size());
+    if (N > 0) logObjects(L, N);
     TAutoVariant rect =
         TAutoVariant::array2(L, L + N - 1, L, L + F - 1, TAutoVariant::ElementType::String);
     for (int32_t o = 0; o < N; ++o)
@@ -385,6 +425,118 @@ int32_t TCustomInterfaceData::doGetMaxBusLoc(const std::string& variableName) {
     int32_t maxLoc = 0;
     std::string caption = objecttype->SGGetFieldAvail(field, 0, maxLoc, theModel);
     return !caption.empty() || maxLoc > 0 ? maxLoc : -1;
+}
+
+namespace {
+
+// 1-based position of a field among keys, an extra key counting after them;
+// 0 when it is neither.
+int keyPosition(const KeyFieldSet& keys, const std::vector<TSGFieldTypeRec>& extra, uint16_t field,
+                int32_t loc) {
+    for (int k = 0; k < keys.count; ++k)
+        if ((keys.items[static_cast<std::size_t>(k)].TheField & 0xFFFF) == field &&
+            keys.items[static_cast<std::size_t>(k)].busloc == loc)
+            return k + 1;
+    for (std::size_t k = 0; k < extra.size(); ++k)
+        if ((extra[k].TheField & 0xFFFF) == field && extra[k].busloc == loc)
+            return static_cast<int>(k) + keys.count + 1;
+    return 0;
+}
+
+std::string kindText(TSGFieldTypeType t) {
+    switch (t) {
+        case TSGFieldTypeType::SGFieldTypeSingle:
+        case TSGFieldTypeType::sgFieldTypeVector:
+            return "Real";
+        case TSGFieldTypeType::SGFieldTypeInteger:
+            return "Integer";
+        case TSGFieldTypeType::SGFieldTypeString:
+        case TSGFieldTypeType::SGFieldTypeSingleComplexMag:
+            return "String";
+        default:
+            return std::string();
+    }
+}
+
+}  // namespace
+
+TAutoVariant TCustomInterfaceData::doGetFieldList(TAutoVariant::ElementType elementType) {
+    if (!resolveType(false)) throw Exception(errormessage);
+    const ClassInfo& cls = *objecttype;
+    AddToMessageLog(logText("VmS_Log_StartingGetFieldList"));
+    TSGFieldList all;
+    addAllFields(cls, all, nullptr);
+    all.Sort();
+    AddToMessageLog(logText("VmS_Log_CreatedFieldList"));
+    const KeyFieldSet primary = cls.getKeyFields();
+    const KeyFieldSet secondary = cls.getKeyFieldsSecondary();
+    const std::vector<TSGFieldTypeRec> extra = cls.getExtraKeyFields();
+    const std::vector<TSGFieldTypeRec> required = cls.RequiredFieldsThatAreNotKeys();
+    const int32_t n = all.Count();
+    AddToMessageLog(logText("VmS_Log_CreatingOutputarray") + std::to_string(n - 1) + "]");
+    TAutoVariant table = TAutoVariant::array2(0, n - 1, 0, 4, elementType);
+    for (int32_t r = 0; r < n; ++r) {
+        const TSGFieldTypeBusLoc* e = all.item(r);
+        auto field = static_cast<uint16_t>(e->TheField);
+        const int32_t loc = e->busloc;
+        const int p = keyPosition(primary, extra, field, loc);
+        const int sec = keyPosition(secondary, extra, field, loc);
+        std::string mark;
+        if (p > 0 || sec > 0) {
+            mark = "*";
+            if (p > 0) mark += std::to_string(p);
+            if (sec > 0) mark += static_cast<char>(64 + sec);
+            mark += "*";
+        } else {
+            for (const TSGFieldTypeRec& q : required)
+                if ((q.TheField & 0xFFFF) == field && q.busloc == loc) mark = "**";
+        }
+        std::string name = FieldNameTable::VariableName(field);
+        if (loc > 0) name += ":" + std::to_string(loc);
+        std::string variable;
+        if (!GetVmVariableNameManager().TryGetVariableName(&cls, TSGFieldTypeRec{field, loc},
+                                                           variable))
+            variable.clear();
+        const std::string kind = kindText(variableType(&cls, field, loc));
+        const std::string description = cls.sgGetFieldDescription(field, loc);
+        table.set(r, 0, TAutoVariant(mark));
+        table.set(r, 1, TAutoVariant(name));
+        table.set(r, 2, TAutoVariant(kind));
+        table.set(r, 3, TAutoVariant(description));
+        table.set(r, 4, TAutoVariant(variable));
+        AddToMessageLog(mark + "," + name + "," + kind + "," + description);
+    }
+    AddToMessageLog(logText("VmS_Log_FinishedGetFieldList"));
+    return table;
+}
+
+void TCustomInterfaceData::doGetSpecificFieldList(TAutoVariant& values) {
+    if (!resolveType(false)) return;
+    if (!ParseFieldArray(false)) {
+        errormessage = "Unable to parse field list";
+        return;
+    }
+    TSGFieldList fields;
+    for (int i = 0; i < fieldlist->Count(); ++i)
+        if ((fieldlist->item(i)->TheField & 0xFFFF) != 0)
+            fields.addfield(fieldlist->item(i)->TheField, fieldlist->item(i)->busloc);
+    if (fields.Count() == 0) {
+        errormessage = "No fields have been specified";
+        return;
+    }
+    const ClassInfo& cls = *objecttype;
+    TAutoVariant table =
+        TAutoVariant::array2(0, fields.Count() - 1, 0, 3, TAutoVariant::ElementType::String);
+    for (int32_t r = 0; r < fields.Count(); ++r) {
+        auto field = static_cast<uint16_t>(fields.item(r)->TheField);
+        const int32_t loc = fields.item(r)->busloc;
+        int32_t maxLoc = 0;
+        table.set(r, 0, TAutoVariant(GetVariableNameForClass(&cls, field, loc)));
+        table.set(r, 1, TAutoVariant(cls.SGGetFieldAvail(field, loc, maxLoc, theModel)));
+        table.set(r, 2, TAutoVariant(cls.SGGetColHeader(field, loc, theModel)));
+        table.set(r, 3, TAutoVariant(cls.sgGetFieldDescription(field, loc)));
+    }
+    values = table;
 }
 
 void TCustomInterfaceData::doWriteAuxFile(const std::string& fileName,

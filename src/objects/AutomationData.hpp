@@ -36,6 +36,15 @@ class TCustomInterfaceData : public TBasicDataCustom {
     void getListOfDevices(const std::string& filterName, TAutoVariant& objList,
                           bool returnAsVariantStrings);
     int32_t doGetMaxBusLoc(const std::string& variableName);
+    // Every field of the type, sorted: a table [0..fields-1, 0..4] of key
+    // mark, field name, value kind, description and variable name, its
+    // elements of the given type. Raises kx::Exception when the type is not
+    // recognised.
+    TAutoVariant doGetFieldList(TAutoVariant::ElementType elementType);
+    // The listed fields: a string table [0..fields-1, 0..3] of variable name,
+    // caption, column heading and description; `values` is left alone and
+    // `errormessage` set when there is nothing to describe.
+    void doGetSpecificFieldList(TAutoVariant& values);
     // Raises EInOutError when the file cannot be opened or written.
     void doWriteAuxFile(const std::string& fileName, const std::string& filterName,
                         const TAutoVariant& fieldList, bool append);
@@ -51,6 +60,10 @@ class TCustomInterfaceData : public TBasicDataCustom {
     // The objects of a filter, or none with the message set.
     bool listObjects(const std::string& filterName, std::vector<TVmObject*>& objects);
     std::string fieldText(const TVmObject& obj, int index) const;
+    // The field text, or Null for a blank number.
+    TAutoVariant fieldValue(const TVmObject& obj, int index) const;
+    void logMultipleStart(int32_t low, int32_t fields) const;
+    void logObjects(int32_t low, int32_t objects) const;
 };
 
 }  // namespace kx

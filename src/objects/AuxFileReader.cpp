@@ -419,9 +419,17 @@ bool TCustomAuxFileData::ReadDataFile(TAuxLineReader& source,
                 }
             }
             if (obj) {
+                std::vector<std::string> refusals;
                 {
                     PutDataMessagesOff quiet;
-                    auxPasteData(*obj, pasteList, values, level, true, order ? &*order : nullptr);
+                    auxPasteData(*obj, pasteList, values, level, true, order ? &*order : nullptr,
+                                 &refusals);
+                }
+                // Values the object refused are reported, not dropped.
+                if (messages && !refusals.empty()) {
+                    std::string ident = identification(values);
+                    for (const std::string& r : refusals)
+                        logLine(messages, "Warning: " + ident + ": " + r);
                 }
                 ++numrecords;
                 previous = obj;

@@ -90,7 +90,7 @@ std::string auxSpecialValue(TVmObject& obj, const std::string& text, uint16_t fi
 
 bool auxPasteData(TVmObject& obj, const TSGFieldList& fields,
                   const std::vector<std::string>& values, int32_t authorityLevel, bool fromExternal,
-                  const std::vector<int32_t>* order) {
+                  const std::vector<int32_t>* order, std::vector<std::string>* refusals) {
     bool any = false;
     const int32_t count = fields.Count();
     for (int32_t k = 0; k < count; ++k) {
@@ -112,8 +112,14 @@ bool auxPasteData(TVmObject& obj, const TSGFieldList& fields,
         std::string trimmed = objtext::trim(raw);
         if (objtext::lower(trimmed) == "_same_") continue;
         std::string value = auxSpecialValue(obj, raw, field, loc);
-        if (!objtext::trim(value).empty() || obj.PutDataAllowBlanksObject(field, loc))
+        if (objtext::trim(value).empty() && !obj.PutDataAllowBlanksObject(field, loc)) continue;
+        if (!refusals) {
             obj.PutData(field, loc, value);
+            continue;
+        }
+        std::string message;
+        obj.PutDataWithMessage(field, loc, value, message);
+        if (!message.empty()) refusals->push_back(std::move(message));
     }
     return any;
 }

@@ -20,9 +20,12 @@ namespace kx {
 // entered when its field's entry level is at least `authorityLevel` (or
 // exactly the external level when `fromExternal`) and the object's data
 // maintainers allow editing. Answers whether any column could be entered.
+// With `refusals` given, the messages of field setters that refused a value
+// are added to it (and no message box is shown for them), so that bulk
+// writers can report what was not written.
 bool auxPasteData(TVmObject& obj, const TSGFieldList& fields,
                   const std::vector<std::string>& values, int32_t authorityLevel, bool fromExternal,
-                  const std::vector<int32_t>* order);
+                  const std::vector<int32_t>* order, std::vector<std::string>* refusals = nullptr);
 
 // The order in which the columns are put (the class's priority fields
 // first; none when the class has no priority fields), after clearing, in

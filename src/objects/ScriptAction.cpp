@@ -158,6 +158,7 @@ void registerScriptActions() {
         both(loadDataActionClass());
         both(selectAllActionClass());
         both(unselectAllActionClass());
+        both(objectFieldsInputDialogActionClass());
         both(saveDataActionClass());
         both(saveDataWithExtraActionClass());
         both(writeTextToFileActionClass());
@@ -172,8 +173,11 @@ void registerScriptActions() {
         both(setCurrentDirectoryActionClass());
         both(saveObjectFieldsActionClass());
         RegisterScriptActionClass(enterDistMasterPasswordActionClass());
+        both(sendToExcelActionClass());
         both(stopAuxFileActionClass());
         both(loadAuxDirectoryActionClass());
+        RegisterScriptActionClass(verifyDistributedComputersAvailableActionClass());
+        RegisterScriptActionClass(openDataViewActionClass());
         // Case data models offer the case list.
         SetSupportedScriptActions(dataModelLevelClass(), &ScriptActionList());
     });

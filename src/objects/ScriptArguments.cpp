@@ -1,5 +1,7 @@
 #include "objects/ScriptArguments.hpp"
 
+#include "objects/Filter.hpp"
+
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -386,7 +388,10 @@ bool ParseFilterOrDeviceArgument(TVmGenericDataModel* model, const ClassInfo* cl
         }
         return false;
     }
-    if (filterLookup()) filter = filterLookup()(cls, s);
+    if (filterLookup())
+        filter = filterLookup()(cls, s);
+    else
+        filter = GetFilterList().FindFilterOrDevice(cls, s, model);
     return filter != nullptr;
 }
 

@@ -39,20 +39,29 @@ const TScriptActionClass& saveObjectFieldsActionClass();
 // ---- Distributed computing --------------------------------------------------------
 const TScriptActionClass& enterDistMasterPasswordActionClass();
 
+// ---- Spreadsheet, dialog, data-view and remote-computer commands ----------------------
+// Registered in their places; applying one fails with "<keyword> is not
+// available in this program yet." until the facility exists.
+const TScriptActionClass& objectFieldsInputDialogActionClass();
+const TScriptActionClass& sendToExcelActionClass();
+const TScriptActionClass& verifyDistributedComputersAvailableActionClass();
+const TScriptActionClass& openDataViewActionClass();
+
 // The window message that asks the main window to end the program.
 inline constexpr uint32_t kExitProgramMessage = 1154;
 
 // ---- Hooks of other subsystems ------------------------------------------------------
 
-// The named filter of a class in the program's filter list (none when the
-// name is unknown). Without a hook no named filter exists.
+// The named filter of a class (none when the name is unknown). Without a
+// hook the program's filter list is searched.
 using ScriptFilterLookupFn =
     std::function<const TVmObject*(const ClassInfo* cls, const std::string& name)>;
 void SetScriptFilterLookup(ScriptFilterLookupFn fn);
 
 // Builds a sort order for a class from the text inside the brackets
 // of a sort list and, when objects are given, sorts them by it. Answers
-// false with a message when the text is not a valid sort order.
+// false with a message when the text is not a valid sort order. Without a
+// hook of its own the program's sort filters are used.
 using ScriptSortFn = std::function<bool(const std::string& spec, const ClassInfo* cls,
                                         std::vector<TVmObject*>* objects, std::string& errMsg)>;
 void SetScriptSort(ScriptSortFn fn);

@@ -11,10 +11,12 @@
 #include "objects/CoreBridge.hpp"
 #include "objects/DataModel.hpp"
 #include "objects/FieldListText.hpp"
+#include "objects/Filter.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/ScriptArguments.hpp"
 #include "objects/ScriptCommands.hpp"
 #include "objects/ScriptState.hpp"
+#include "objects/SortFilter.hpp"
 #include "objects/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 
@@ -26,8 +28,22 @@ namespace {
 
 using Args = std::vector<std::string>;
 
+// Sorting by the program's sort filters: the text is read as sort keys
+// separated by commas.
+bool sortByFields(const std::string& spec, const ClassInfo* cls, std::vector<TVmObject*>* objects,
+                  std::string& errMsg) {
+    std::string message;
+    VmPtr<TFilter> filter = CreateSortFilterFromString(spec, cls, ',', message);
+    if (!filter || !message.empty()) {
+        errMsg = message.empty() ? "SortFieldList " + spec + " holds no sort field." : message;
+        return false;
+    }
+    if (objects) TSortingVmObjectList::SortMyList(*objects, *filter);
+    return true;
+}
+
 ScriptSortFn& sortHook() {
-    static ScriptSortFn fn;
+    static ScriptSortFn fn = sortByFields;
     return fn;
 }
 
@@ -351,12 +367,20 @@ class TScriptDataAction : public TScriptAction {
             writeFieldWarnings(WarningMessages, false);
             std::optional<std::vector<int32_t>> order = auxPasteOrder(cls, work, keyType);
             objectSwitches().PutDataShowMessages = false;
+            std::vector<std::string> refusals;
             for (TVmObject* obj : targets) {
                 auxPasteData(*obj, work, values, model->GetAuthorityLevel(), true,
-                             order ? &*order : nullptr);
+                             order ? &*order : nullptr, &refusals);
                 if (obj == created)
                     obj->classInfo().hook (&ClassHooks::doPostCreation)(obj->classInfo(), *obj);
                 obj->DoAfterUpdate();
+            }
+            // Values that objects refused are handed back as a warning: the
+            // script goes on, and the log tells what was not written.
+            for (const std::string& r : refusals) {
+                AddScriptMessage("Warning: " + r);
+                if (!errMsg.empty()) errMsg += "\r\n";
+                errMsg += r;
             }
         }
         objectSwitches().PutDataShowMessages = true;

@@ -224,9 +224,15 @@ inline void registerClasses() {
         return objtext::formatFixed(part(o).mw, a.digits, a.decimals);
     };
     mw.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
-    mw.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
+    // Values above a million are refused with a message.
+    mw.put = [](TVmObject& o, int32_t, const std::string& t, std::string& message) {
         double v = 0;
-        if (objtext::tryParseReal(t, v)) part(o).mw = v;
+        if (!objtext::tryParseReal(t, v)) return true;
+        if (v > 1.0e6) {
+            message = "MW " + objtext::trim(t) + " is out of range.";
+            return true;
+        }
+        part(o).mw = v;
         return true;
     };
     declareText(c, 4, "Name", &TAuxPart::name, false);

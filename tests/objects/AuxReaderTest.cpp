@@ -85,6 +85,16 @@ TEST_F(AuxReaderTest, UnknownVariableKeepsLaterColumnsInPlace) {
     EXPECT_TRUE(anyRowContains(log, " Variable name 'Bogus' is not defined for AuxPart objects."));
 }
 
+TEST_F(AuxReaderTest, RefusedValuesAreLoggedAndTheRestOfTheRecordIsWritten) {
+    ASSERT_TRUE(
+        load("DATA (AuxPart, [PartNumber, PartID, PartMW, PartName])\n{\n1 A 2000000 Kept\n}\n"));
+    TAuxPart* p = model.find(1, "A");
+    ASSERT_NE(p, nullptr);
+    EXPECT_DOUBLE_EQ(p->mw, 0.0);
+    EXPECT_EQ(p->name, "Kept");
+    EXPECT_TRUE(anyRowContains(log, "Warning: [AuxPart 1 A]: MW 2000000 is out of range."));
+}
+
 TEST_F(AuxReaderTest, LogIsFramedByDashLines) {
     ASSERT_TRUE(load("DATA (AuxPart, [PartNumber, PartID])\n{\n1 A\n}\n"));
     std::vector<std::string> r = rows(log);

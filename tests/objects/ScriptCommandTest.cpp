@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "AuxFixture.hpp"
+#include "objects/Filter.hpp"
 #include "objects/ScriptArguments.hpp"
 #include "objects/ScriptCommands.hpp"
 #include "platform/MessageBoxGate.hpp"
@@ -29,29 +30,38 @@ TEST_F(ScriptCommandTest, RegistryKeepsItsOrderAndMatchesKeywordsWithoutCase) {
     std::vector<std::string> names;
     for (const TScriptActionClass* c : list)
         names.push_back(c->objectName());
-    const std::vector<std::string> expected{"ExitProgram",
-                                            "LoadScript",
-                                            "LoadData",
-                                            "SelectAll",
-                                            "UnSelectAll",
-                                            "SaveData",
-                                            "SaveDataWithExtra",
-                                            "WriteTextToFile",
-                                            "Delete",
-                                            "DeleteDevice",
-                                            "DeleteIncludingContents",
-                                            "CreateData",
-                                            "SetData",
-                                            "DeleteFile",
-                                            "RenameFile",
-                                            "CopyFile",
-                                            "SetCurrentDirectory",
-                                            "SaveObjectFields",
-                                            "EnterDistMasterPassword",
-                                            "StopAuxFile",
-                                            "LoadAuxDirectory"};
+    const std::vector<std::string> expected{
+        "ExitProgram",      "LoadScript",
+        "LoadData",         "SelectAll",
+        "UnSelectAll",      "ObjectFieldsInputDialog",
+        "SaveData",         "SaveDataWithExtra",
+        "WriteTextToFile",  "Delete",
+        "DeleteDevice",     "DeleteIncludingContents",
+        "CreateData",       "SetData",
+        "DeleteFile",       "RenameFile",
+        "CopyFile",         "SetCurrentDirectory",
+        "SaveObjectFields", "EnterDistMasterPassword",
+        "SendToExcel",      "StopAuxFile",
+        "LoadAuxDirectory", "VerifyDistributedComputersAvailable",
+        "OpenDataView"};
     ASSERT_GE(names.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + expected.size()), expected);
+    // The display models' list holds the same commands but for the four that
+    // only a case offers.
+    std::vector<std::string> oneline;
+    for (const TScriptActionClass* c : OnelineScriptActionList())
+        oneline.push_back(c->objectName());
+    std::vector<std::string> expectedOneline;
+    for (const std::string& n : expected)
+        if (n != "DeleteIncludingContents" && n != "EnterDistMasterPassword" &&
+            n != "VerifyDistributedComputersAvailable" && n != "OpenDataView")
+            expectedOneline.push_back(n);
+    EXPECT_EQ(oneline, expectedOneline);
+    // Commands whose facility is missing say so instead of passing.
+    std::string error;
+    EXPECT_FALSE(run("SendToExcel(BUS, [BusNum], \"\");", &error));
+    EXPECT_NE(error.find("SendToExcel is not available in this program yet."), std::string::npos)
+        << error;
     EXPECT_EQ(findScriptActionClass("saveDATA", &list), &saveDataActionClass());
     EXPECT_EQ(findScriptActionClass(" SaveData", &list), nullptr);
     EXPECT_EQ(findScriptActionClass("DeleteIncludingContents", &OnelineScriptActionList()),
@@ -90,6 +100,16 @@ TEST_F(ScriptCommandTest, DataCommandsSelectSetCreateAndDelete) {
     EXPECT_EQ(model.starts, model.finishes);
     // A name that is not a field: parsed, warned about, not written.
     ASSERT_TRUE(run("SetData(AuxPart, [PartNumber, PartID, Bogus], [1, A, x]);"));
+    // A value the object refuses: the other values are written, the refusal
+    // is handed back as a warning and the script goes on.
+    ASSERT_TRUE(
+        run("SetData(AuxPart, [PartNumber, PartID, PartMW, PartName], "
+            "[1, A, 5000000, Renamed]); SetData(AuxPart, [PartNumber, PartID, PartMW], "
+            "[1, A, 6]);",
+            &error));
+    EXPECT_EQ(model.find(1, "A")->name, "Renamed");
+    EXPECT_DOUBLE_EQ(model.find(1, "A")->mw, 6.0);
+    EXPECT_TRUE(anyRowContains(log, "MW 5000000 is out of range."));
     ASSERT_TRUE(run("Delete(AuxPart, SELECTED);"));
     EXPECT_EQ(model.parts.size(), 1u);
     EXPECT_TRUE(run("Delete(AuxPart, \"<DEVICE>AuxPart 99 Q\");", &error));
@@ -138,6 +158,25 @@ TEST_F(ScriptCommandTest, SaveDataWritesFilesAndChecksItsArguments) {
             "[Case, \"Run, 2\"], [base, 7], NO, NO);"));
     EXPECT_EQ(dir.read("x.csv"),
               "AuxPart\r\nCase,\"Run, 2\",PartNumber\r\nbase,7,1\r\nbase,7,2\r\n");
+
+    // The sort list orders the objects by the program's sort filters.
+    ASSERT_TRUE(
+        run("SaveData(\"sorted.csv\", CSVNOHEADER, AuxPart, [PartNumber], [], , "
+            "[PartMW:-], NO, NO);"));
+    EXPECT_EQ(dir.read("sorted.csv"), "2\r\n1\r\n");
+    std::string sortError;
+    EXPECT_FALSE(
+        run("SaveData(\"s.csv\", CSV, AuxPart, [PartNumber], [], , [PartMW], NO);", &sortError));
+    EXPECT_NE(sortError.find("PartMW"), std::string::npos) << sortError;
+    // Named filters come from the program's filter list.
+    TFilter* named = GetFilterList().Add(&TAuxPart::Class(), "EveryPart");
+    EXPECT_TRUE(run("SaveData(\"named.csv\", CSVNOHEADER, AuxPart, [PartNumber], [], EveryPart);",
+                    &sortError))
+        << sortError;
+    GetFilterList().RemoveIt(named);
+    EXPECT_FALSE(run("SaveData(\"named.csv\", CSVNOHEADER, AuxPart, [PartNumber], [], EveryPart);",
+                     &sortError));
+    EXPECT_EQ(sortError, "Filtername \"EveryPart\" could not be found for objecttype \"AuxPart\".");
 
     TCircularListBoxGeneric scriptMessages(nullptr, false);
     ScriptMessageList() = &scriptMessages;
