@@ -5,6 +5,7 @@
 #include "objects/OptionsATC.hpp"
 #include "objects/OptionsCTG.hpp"
 #include "objects/OptionsCTGAutoInsert.hpp"
+#include "objects/OptionsCaseInfo.hpp"
 #include "objects/OptionsContourMessLog.hpp"
 #include "objects/OptionsDistFact.hpp"
 #include "objects/OptionsEquiv.hpp"
@@ -36,6 +37,7 @@ void registerApplicationOptions(Registry& r) {
     registerUCFaultSAOptions(r);
     registerCTGAutoInsertOptions(r);
     registerContourMessLogOptions(r);
+    registerCaseInfoOptions(r);
     registerApplicationClasses(r);
     registerMonitorClasses(r);
 }
