@@ -11,6 +11,7 @@
 #include "objects/OptionsEquiv.hpp"
 #include "objects/OptionsIGAutoInsert.hpp"
 #include "objects/OptionsOPF.hpp"
+#include "objects/OptionsQV.hpp"
 #include "objects/OptionsScale.hpp"
 #include "objects/OptionsUCFaultSA.hpp"
 #include "objects/Registry.hpp"
@@ -38,6 +39,7 @@ void registerApplicationOptions(Registry& r) {
     registerCTGAutoInsertOptions(r);
     registerContourMessLogOptions(r);
     registerCaseInfoOptions(r);
+    registerQVOptions(r);
     registerApplicationClasses(r);
     registerMonitorClasses(r);
 }
