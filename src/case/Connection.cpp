@@ -10,6 +10,45 @@
 namespace kx {
 
 KX_VM_CLASS_DEFINE(TVmBranchDataObject, TPSElement)
+KX_VM_CLASS_DEFINE(TTRLine, TVmBranchDataObject)
+
+bool TTRLine::IsSwitchingDeviceType(TBranchDeviceType t) {
+    switch (t) {
+        case TBranchDeviceType::btBreaker:
+        case TBranchDeviceType::btDisconnect:
+        case TBranchDeviceType::btFuse:
+        case TBranchDeviceType::btLoadBreakDisconnect:
+        case TBranchDeviceType::btGroundDisconnect:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string BranchDeviceTypeString(TBranchDeviceType t) {
+    switch (t) {
+        case TBranchDeviceType::btLine:
+            return "Line";
+        case TBranchDeviceType::btXfrmr:
+            return "Transformer";
+        case TBranchDeviceType::btSeriesCap:
+            return "Series Cap";
+        case TBranchDeviceType::btBreaker:
+            return "Breaker";
+        case TBranchDeviceType::btDisconnect:
+            return "Disconnect";
+        case TBranchDeviceType::btZBR:
+            return "ZBR";
+        case TBranchDeviceType::btFuse:
+            return "Fuse";
+        case TBranchDeviceType::btLoadBreakDisconnect:
+            return "Load Break Disconnect";
+        case TBranchDeviceType::btGroundDisconnect:
+            return "Ground Disconnect";
+        default:
+            return {};
+    }
+}
 
 namespace {
 
@@ -28,6 +67,10 @@ bool lineFullyClosed(const TConnection* c) {
 }
 
 }  // namespace
+
+TPowerSystem* TVmBranchDataObject::powerSystem() const {
+    return pfbs ? pfbs->BusPS : nullptr;
+}
 
 bool TVmBranchDataObject::BranchEnergized() const {
     return fstatus == 1 && pfbs && ptbs && pfbs->fstatus == 1 && ptbs->fstatus == 1;
@@ -293,10 +336,12 @@ bool TBus::GuessVoltage() {
 }
 
 void registerBranchBase(Registry& r) {
-    ClassInfo& c = TVmBranchDataObject::Class();
-    if (c.sealed()) return;
-    r.addClass(c);
-    c.seal();
+    for (ClassInfo* c : {&TVmBranchDataObject::Class(), &TTRLine::Class()}) {
+        if (c->sealed()) continue;
+        r.addClass(*c);
+        c->seal();
+    }
+    TPSElement::setOwnerLimitOfClass(TTRLine::Class(), 8);
 }
 
 }  // namespace kx

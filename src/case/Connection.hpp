@@ -35,6 +35,10 @@ class TVmBranchDataObject : public TPSElement {
     int64_t tempfieldInt = 0;
 
     uint8_t getStatus() const override { return fstatus; }
+    // The case of the from bus; the from bus's owner owns the branch by
+    // default.
+    TPowerSystem* powerSystem() const override;
+    TBus* DefaultOwnerBus() const override { return pfbs; }
     bool FullyClosed() const { return fstatus == 1; }
     bool FullyOpen() const { return fstatus == 0; }
     // Energised: closed at both ends and both terminal buses connected.
@@ -44,6 +48,38 @@ class TVmBranchDataObject : public TPSElement {
     // Enters records at both terminal buses.
     void connect();
 };
+
+// The least form of an AC branch (line, transformer or switching device):
+// its device type, its EMS identity texts and, while the case's breaker
+// topology is consolidated, its terminals and circuit from before the
+// consolidation.
+class TTRLine : public TVmBranchDataObject {
+    KX_VM_CLASS(TTRLine)
+  public:
+    TTRLine() = default;
+    TTRLine(TBus* from, TBus* to, std::string circuit,
+            TBranchDeviceType type = TBranchDeviceType::btLine)
+        : TVmBranchDataObject(from, to, std::move(circuit), Ltype::ac), BranchDeviceType(type) {}
+
+    TBranchDeviceType BranchDeviceType = TBranchDeviceType::btLine;
+    std::string fEMSType, fEMSLineID, fEMSCBTyp, fEMSID;
+    TBus* OrigPfbs = nullptr;
+    TBus* OrigPtbs = nullptr;
+    std::string OrigCircuit;
+
+    // Breakers, disconnects, fuses, load-break and ground disconnects (not
+    // zero-impedance branches): they carry no impedance and are opened or
+    // closed to energise devices.
+    bool IsSwitchingDevice() const { return IsSwitchingDeviceType(BranchDeviceType); }
+    // The text of the branch device type ("Line", "Breaker", ...).
+    std::string ObjectNameForWhoAmI() const override;
+    static bool IsSwitchingDeviceType(TBranchDeviceType t);
+};
+
+// "Line", "Transformer", "Series Cap", "Breaker", "Disconnect", "ZBR",
+// "Fuse", "Load Break Disconnect", "Ground Disconnect"; empty for any other
+// type.
+std::string BranchDeviceTypeString(TBranchDeviceType t);
 
 class TConnection {
   public:

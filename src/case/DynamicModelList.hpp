@@ -35,6 +35,11 @@ class TTSGenericObject {
     virtual std::string ModelTypeObject() const { return modelType_; }
     std::string ModelGeneralClassAndType() const { return generalClass_ + ": " + modelType_; }
     bool ActiveAndCriteria(const TVmObject* obj) const;
+    // Names the engine class of the model gives its other fields, inputs
+    // and states (1-based index); empty beyond them.
+    virtual std::string TxClassGetExternalOtherName(int32_t /*index*/) const { return {}; }
+    virtual std::string TxClassGetExternalInputName(int32_t /*index*/) const { return {}; }
+    virtual std::string TxClassGetExternalStateName(int32_t /*index*/) const { return {}; }
     bool hasCriteria() const { return static_cast<bool>(criteria); }
 
   private:

@@ -1,5 +1,6 @@
 #include "case/PSElement.hpp"
 
+#include <limits>
 #include <map>
 
 #include "case/PowerSystem.hpp"
@@ -54,31 +55,10 @@ void TPSElement::setOwnerLimitOfClass(const ClassInfo& cls, int32_t limit) {
     ownerLimits()[&cls] = limit;
 }
 
-void TPSElement::SetDeviceOwnerList(std::unique_ptr<TDeviceOwnerList> list) {
-    owners_ = std::move(list);
-}
-
-TDeviceOwner TPSElement::GetOwnerInfo(int32_t position) const {
-    if (!owners_ || position < 1 || position > static_cast<int32_t>(owners_->size())) return {};
-    return (*owners_)[static_cast<std::size_t>(position - 1)];
-}
-
-bool TPSElement::SetOwnerNumber(int32_t position, int32_t number) {
-    if (position < 1 || position > SupportsMultipleOwners() || number < 0) return false;
-    if (!owners_) owners_ = std::make_unique<TDeviceOwnerList>();
-    if (static_cast<int32_t>(owners_->size()) < position)
-        owners_->resize(static_cast<std::size_t>(position));
-    (*owners_)[static_cast<std::size_t>(position - 1)].OwnerNumber = number;
-    return true;
-}
-
-bool TPSElement::SetOwnerPercent(int32_t position, float percent) {
-    if (position < 1 || position > SupportsMultipleOwners()) return false;
-    if (!owners_) owners_ = std::make_unique<TDeviceOwnerList>();
-    if (static_cast<int32_t>(owners_->size()) < position)
-        owners_->resize(static_cast<std::size_t>(position));
-    (*owners_)[static_cast<std::size_t>(position - 1)].OwnerPercent = percent;
-    return true;
+void TPSElement::BeforeDestruction() {
+    // Owners keep the set of elements they own: leave them.
+    UpdateOwnersList(false);
+    TVmDataObject::BeforeDestruction();
 }
 
 void TPSElement::Store(TStream& s, int version) const {
@@ -134,6 +114,7 @@ void TPSElement::LoadElement(TStream& s, int version) {
         s.Seek(len, SeekOrigin::Current);
     }
     PROTECTED_DerivedStatus = 0;
+    transientInput_.reset();
     fInOutage = 0;
     ModificationStatus = TModStatusType::msNone;
 }
@@ -143,8 +124,12 @@ void TPSElement::Assign(const TVmObject& source) {
     const auto* src = dynamic_cast<const TPSElement*>(&source);
     if (!src) return;
     setInOutage(src->fInOutage);
-    if (src->owners_ && !src->owners_->empty())
+    if (src->owners_ && !src->owners_->empty()) {
         owners_ = std::make_unique<TDeviceOwnerList>(*src->owners_);
+        // Owner objects belong to the source's case: look them up again.
+        for (TDeviceOwner& o : *owners_)
+            o.TheOwner = nullptr;
+    }
 }
 
 void TPSElement::CopyToAnotherSystem(const TVmObject& source) {
@@ -257,12 +242,14 @@ void registerPSElement(Registry& r) {
         };
         d.text = [f](const TVmObject& o, const FieldTextArgs& a) -> std::string {
             const TPSElement& e = asElement(o);
-            TDeviceOwner ow = e.GetOwnerInfo(a.loc + 1);
-            if (ow.OwnerNumber <= 0) return {};
-            if (f == 304) return IntToStrWidth(ow.OwnerNumber, a.digits);
-            if (f == 311) return FormatReal(ow.OwnerPercent, a.digits, a.decimals);
-            const TPowerSystem* ps = e.powerSystem();
-            return ps ? ps->OwnerName(ow.OwnerNumber) : std::string();
+            int32_t num = 0;
+            float pct = 0.0f;
+            std::string name;
+            e.GetOwnerInfo(e.elementCase(), a.loc + 1, num, name, pct);
+            if (num <= 0) return {};
+            if (f == 304) return IntToStrWidth(num, a.digits);
+            if (f == 311) return FormatReal(pct, a.digits, a.decimals);
+            return name;
         };
         if (f != 305)
             d.value = [f](const TVmObject& o, int32_t loc, TOutputType, bool& valid) -> double {
@@ -275,12 +262,14 @@ void registerPSElement(Registry& r) {
         d.put = [f](TVmObject& o, int32_t loc, const std::string& t, std::string& msg) {
             TPSElement& e = asElement(o);
             if (f == 304) {
-                if (!e.SetOwnerNumber(loc + 1, TextToInteger(t, -1)))
+                constexpr int32_t kBad = std::numeric_limits<int32_t>::min();
+                const int32_t num = TextToInteger(t, kBad);
+                if (num == kBad || !e.SetOwnerNumber(loc + 1, num))
                     msg = "Owner number " + t + " not taken at position " + std::to_string(loc + 1);
             } else if (f == 311) {
                 e.SetOwnerPercent(loc + 1, static_cast<float>(TextToReal(t, 0.0)));
             } else {
-                TPowerSystem* ps = e.powerSystem();
+                TPowerSystem* ps = e.elementCase();
                 int32_t num = ps ? ps->FindOwnerByName(t) : -1;
                 if (num < 1 || !e.SetOwnerNumber(loc + 1, num)) msg = "Unknown owner " + t;
             }

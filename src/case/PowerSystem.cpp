@@ -4,6 +4,8 @@
 
 #include "case/Connection.hpp"
 #include "case/Island.hpp"
+#include "objects/DisplayUnits.hpp"
+#include "objects/SimAppRecords.hpp"
 
 namespace kx {
 
@@ -62,21 +64,31 @@ TBus* TPowerSystem::AddBus(int32_t num, const std::string& name, float nomkV, do
         TBus::Create(this, name, num, 1, 1, 1, volt, angleDeg, nomkV, 0.0f, 0.0f));
 }
 
+void TPowerSystem::SetOwnerName(int32_t num, const std::string& name) {
+    if (TOwnerObject* o = ownersList_.CheckAdd(num)) o->fName = name;
+}
+
 std::string TPowerSystem::OwnerName(int32_t num) const {
-    auto it = owners_.find(num);
-    return it == owners_.end() ? std::string() : it->second;
+    const TOwnerObject* o = ownersList_.FindOwner(num);
+    return o ? o->fName : std::string();
 }
 
 int32_t TPowerSystem::FindOwnerByName(const std::string& name) const {
-    const std::string key = upperTrim(name);
-    for (const auto& [num, n] : owners_)
-        if (upperTrim(n) == key) return num;
-    return -1;
+    const TOwnerObject* o = ownersList_.FindOwnerByName(name);
+    return o ? o->fNumber : -1;
 }
 
 std::string TPowerSystem::AreaName(int32_t num) const {
     auto it = areas_.find(num);
     return it == areas_.end() ? std::string() : it->second;
+}
+
+int32_t TPowerSystem::findByName(const std::map<int32_t, std::string>& m, const std::string& name) {
+    const std::string key = upperTrim(name);
+    if (key.empty()) return -1;
+    for (const auto& [num, n] : m)
+        if (upperTrim(n) == key) return num;
+    return -1;
 }
 
 void TPowerSystem::BuildIslands() {
@@ -116,6 +128,15 @@ void TPowerSystem::BuildIslands() {
     int32_t gui = 0;
     for (auto& i : islands_)
         i->fIslandGUINumber = i->ShowIslandInIslandTable() ? ++gui : 0;
+}
+
+double TPowerSystem::SystemMVABaseInDisplayUnits() const {
+    return static_cast<double>(SystemMVABase) * DisplayPowerUnitFactor();
+}
+
+double TPowerSystem::GetIslandAGCTolerance() const {
+    const TSimSolutionDefaults& o = SimSolutionDefaults();
+    return std::max(static_cast<double>(o.IslandBasedAGCTolerance), 4.0 * o.ConvergenceTol);
 }
 
 }  // namespace kx

@@ -1,4 +1,5 @@
 #include "objects/AppOptions.hpp"
+#include "objects/ApplicationOptions.hpp"
 
 #include <utility>
 
@@ -15,13 +16,11 @@
 
 namespace kx {
 
-#ifndef KX_OPTIONS_BASE_DECLARED_BY_OBJECT_BASE
 KX_VM_CLASS_DEFINE(TApplicationOptions, TVmObject)
 
 bool TApplicationOptions::validate(std::string& /*errMsg*/) const {
     return true;
 }
-#endif
 
 VmPtr<TApplicationOptions> TApplicationOptionsClass::createInstance() const {
     if (!create) return nullptr;
@@ -52,62 +51,74 @@ void RegisterOptionsClass(const TApplicationOptionsClass& cls, int type) {
     if (type < 0 || type >= kVmAppTypeCount) return;
     optionsRegistry().byType[static_cast<std::size_t>(type)] =
         std::make_unique<TApplicationOptionsClass>(cls);
-#ifdef KX_OPTIONS_BASE_DECLARED_BY_OBJECT_BASE
-    // The object base keeps a table of its own for the option sets it
-    // declares; it learns of these classes as well.
-    RegisterOptionsClass(
-        static_cast<uint8_t>(type),
-        OptionClassEntry{cls.info, cls.initFieldsFromFactory, cls.resetCaseSpecificOptions});
-#endif
 }
 
 const TApplicationOptionsClass* ApplicationOptionsClassByType(TVmAppType type) {
     int i = vmAppTypeIndex(type);
     if (i < 0 || i >= kVmAppTypeCount) return nullptr;
-    auto& slot = optionsRegistry().byType[static_cast<std::size_t>(i)];
-#ifdef KX_OPTIONS_BASE_DECLARED_BY_OBJECT_BASE
-    // A class entered only in the object base's table: described from there.
-    if (!slot)
-        if (const OptionClassEntry* e = optionsClass(static_cast<uint8_t>(i)))
-            if (e->cls) {
-                TApplicationOptionsClass c;
-                c.info = e->cls;
-                const ClassInfo* info = e->cls;
-                c.create = [info]() -> VmPtr<TApplicationOptions> {
-                    std::unique_ptr<TVmObject> o = info->create();
-                    auto* opt = dynamic_cast<TApplicationOptions*>(o.get());
-                    if (!opt) return nullptr;
-                    o.release();
-                    VmPtr<TApplicationOptions> p(opt);
-                    p->initFields();
-                    return p;
-                };
-                c.initFieldsFromFactory = e->initFieldsFromFactory;
-                c.resetCaseSpecificOptions = e->resetCaseSpecificOptions;
+    return optionsRegistry().byType[static_cast<std::size_t>(i)].get();
+}
+
+// ---------------------------------------------------------------------
+// Short-form registrations
+
+namespace {
+
+std::array<std::unique_ptr<OptionClassEntry>, kVmAppTypeCount>& shortEntries() {
+    static std::array<std::unique_ptr<OptionClassEntry>, kVmAppTypeCount> e;
+    return e;
+}
+
+}  // namespace
+
+void RegisterOptionsClass(uint8_t toolType, const OptionClassEntry& entry) {
+    if (toolType >= kVmAppTypeCount || !entry.cls) return;
+    shortEntries()[toolType] = std::make_unique<OptionClassEntry>(entry);
+    TApplicationOptionsClass c;
+    c.info = entry.cls;
+    const ClassInfo* info = entry.cls;
+    c.create = [info]() -> VmPtr<TApplicationOptions> {
+        std::unique_ptr<TVmObject> o = info->create();
+        auto* opt = dynamic_cast<TApplicationOptions*>(o.get());
+        if (!opt) return nullptr;
+        o.release();
+        VmPtr<TApplicationOptions> p(opt);
+        p->initFields();
+        return p;
+    };
+    c.initFieldsFromFactory = entry.initFieldsFromFactory;
+    c.resetCaseSpecificOptions = entry.resetCaseSpecificOptions;
 #if __has_include("objects/SimSolutionOptions.hpp")
-                if (type == TVmAppType::vmaSOL) {
-                    // The solution options' record and the jumper threshold
-                    // beside it, copied whole.
-                    struct Saved {
-                        TSimSolutionDefaults record;
-                        double zbr;
-                    };
-                    c.saveValues = []() -> std::shared_ptr<const void> {
-                        return std::make_shared<const Saved>(
-                            Saved{SimSolutionDefaults(), TSimSolutionOptions::getZBRThreshold()});
-                    };
-                    c.restoreValues = [](const void* p) {
-                        if (!p) return;
-                        const auto* saved = static_cast<const Saved*>(p);
-                        SimSolutionDefaults() = saved->record;
-                        SetJumperThreshold(saved->zbr);
-                    };
-                }
+    if (toolType == static_cast<uint8_t>(TVmAppType::vmaSOL)) {
+        // The solution options' record and the jumper threshold beside it,
+        // copied whole.
+        struct Saved {
+            TSimSolutionDefaults record;
+            double zbr;
+        };
+        c.saveValues = []() -> std::shared_ptr<const void> {
+            return std::make_shared<const Saved>(
+                Saved{SimSolutionDefaults(), TSimSolutionOptions::getZBRThreshold()});
+        };
+        c.restoreValues = [](const void* p) {
+            if (!p) return;
+            const auto* saved = static_cast<const Saved*>(p);
+            SimSolutionDefaults() = saved->record;
+            SetJumperThreshold(saved->zbr);
+        };
+    }
 #endif
-                slot = std::make_unique<TApplicationOptionsClass>(std::move(c));
-            }
-#endif
-    return slot.get();
+    RegisterOptionsClass(c, toolType);
+}
+
+const OptionClassEntry* optionsClass(uint8_t toolType) {
+    if (toolType >= kVmAppTypeCount) return nullptr;
+    return shortEntries()[toolType].get();
+}
+
+void ResetCaseSpecificOptionsOfAllTools() {
+    for (const auto& c : optionsRegistry().byType)
+        if (c && c->resetCaseSpecificOptions) c->resetCaseSpecificOptions();
 }
 
 const TApplicationOptionsClass* ApplicationOptionsClassOf(const ClassInfo* info) {

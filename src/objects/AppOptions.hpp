@@ -55,15 +55,7 @@ struct TApplicationOptionsClass {
 
 // The base of every option class: a TVmObject that adds no state and the
 // operations initFields (after construction) and validate (whether the
-// current values may be used; the base answers true). The object base may
-// declare it for its own option sets; the declaration is then taken from
-// there.
-#if __has_include("objects/ApplicationOptions.hpp")
-#define KX_OPTIONS_BASE_DECLARED_BY_OBJECT_BASE 1
-}  // namespace kx
-#include "objects/ApplicationOptions.hpp"
-namespace kx {
-#else
+// current values may be used; the base answers true).
 class TApplicationOptions : public TVmObject {
     KX_VM_CLASS(TApplicationOptions)
   public:
@@ -71,7 +63,6 @@ class TApplicationOptions : public TVmObject {
     virtual void initFields() {}
     virtual bool validate(std::string& errMsg) const;
 };
-#endif
 
 // Builds the class reference of an option class T with static
 // initFieldsFromFactory() and resetCaseSpecificOptions(). `Record` is the

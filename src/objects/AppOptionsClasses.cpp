@@ -7,6 +7,7 @@
 #include "objects/AppOptionsNames.hpp"
 #include "objects/FieldListText.hpp"
 #include "objects/ObjectSwitches.hpp"
+#include "objects/OptionsContourMessLog.hpp"
 #include "objects/Registry.hpp"
 #include "objects/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
@@ -611,7 +612,15 @@ TApplicationClass* TApplicationList::item(int index) const {
 
 TApplicationClass* CaseModelGetApplication(TApplicationList& list, TVmAppType type) {
     if (!specOfType(type)) return nullptr;
-    if (!list.item(type)) list.addApp(type, false);
+    if (!list.item(type)) {
+        list.addApp(type, false);
+        // The message-log options show the settings of the program's
+        // message-log list, when the program has its window.
+        if (type == TVmAppType::vmaMessLog)
+            if (TApplicationClass* a = list.item(type))
+                if (auto* o = dynamic_cast<TMessLogOptions*>(a->getOptions()))
+                    o->thelist = ProgramMessageLogList();
+    }
     return list.item(type);
 }
 
@@ -840,6 +849,14 @@ void registerApplicationBase(Registry& r) {
         const ClassInfo* o = optionInfoOf(self);
         if (o && o->PutDataAllowBlanksClass(field)) return true;
         return root.PutDataAllowBlanksClass(field);
+    };
+    // Fields an option class wants applied first (units before values).
+    h.priorityFields = [&root](const ClassInfo& self, TSGFieldList& list, TAuxDataKeyTypes k) {
+        const ClassInfo* o = optionInfoOf(self);
+        if (o)
+            o->PriorityFields(list, k);
+        else
+            root.PriorityFields(list, k);
     };
     h.subObjectClasses = [&root](const ClassInfo& self) {
         const ClassInfo* o = optionInfoOf(self);

@@ -1,23 +1,15 @@
 #pragma once
-// The base of every tool's option set and the process-wide table of option
-// classes by tool type.
-#include <array>
+// The short form of an option-class registration, used by the option sets
+// of the object base (solution, simulation and miscellaneous options). The
+// option base and the one option-class registry are in AppOptions.hpp; an
+// entry made here goes into that registry.
+#include <cstdint>
 #include <functional>
 #include <string>
 
-#include "objects/VmObject.hpp"
+#include "objects/AppOptions.hpp"
 
 namespace kx {
-
-class TApplicationOptions : public TVmObject {
-    KX_VM_CLASS(TApplicationOptions)
-  public:
-    virtual void initFields() {}
-    virtual bool validate(std::string& error) const {
-        error.clear();
-        return true;
-    }
-};
 
 // The class-level operations of an option class.
 struct OptionClassEntry {
@@ -26,11 +18,13 @@ struct OptionClassEntry {
     std::function<void()> resetCaseSpecificOptions;
 };
 
-// Enters an option class under its tool type (0..255).
+// Enters an option class under its tool type (ordinal 0..33; others are
+// ignored). The instance factory is the class descriptor's.
 void RegisterOptionsClass(uint8_t toolType, const OptionClassEntry& entry);
+// The entry made by RegisterOptionsClass for a tool type; null when none.
 const OptionClassEntry* optionsClass(uint8_t toolType);
-// Resets the case-specific options of every registered option class (a case
-// was opened or made).
+// Resets the case-specific options of every registered option class, in the
+// order of the tool types.
 void ResetCaseSpecificOptionsOfAllTools();
 
 }  // namespace kx

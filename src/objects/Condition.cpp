@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <memory>
 
 #include "core/Captions.hpp"
 #include "core/DateTimeText.hpp"
@@ -10,7 +12,9 @@
 #include "core/Stream.hpp"
 #include "core/StreamEncoding.hpp"
 #include "core/StringClass.hpp"
+#include "objects/CaseDataModel.hpp"
 #include "objects/Filter.hpp"
+#include "objects/ModelExpression.hpp"
 #include "objects/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VariableNames.hpp"
@@ -24,6 +28,7 @@ using VT = TConditionValueType;
 // descendants.
 KX_VM_CLASS_DEFINE(TCriteria, TVmObject)
 KX_VM_CLASS_DEFINE(TCondition, TCriteria)
+KX_VM_CLASS_DEFINE(TModelConditionCondition, TCondition)
 
 namespace {
 
@@ -230,6 +235,52 @@ TCondition::TCondition(TFilter* filter, int32_t condNumber, uint16_t field, int3
 TCondition* TCondition::CreateBlank(TFilter* filter, int32_t condNumber) {
     return new TCondition(filter, condNumber, 0, 0, CT::condBetween, 0, 0, "", "", 0, 0, 0,
                           kConditionBlankDate, kConditionBlankDate);
+}
+
+namespace {
+
+std::map<const ClassInfo*, TCondition::BlankFactory>& conditionFactories() {
+    static std::map<const ClassInfo*, TCondition::BlankFactory> m;
+    return m;
+}
+
+}  // namespace
+
+void TCondition::registerConditionClass(const ClassInfo& cls, BlankFactory factory) {
+    conditionFactories()[&cls] = factory;
+}
+
+TCondition* TCondition::CreateBlankOfClass(const ClassInfo* cls, TFilter* filter,
+                                           int32_t condNumber) {
+    auto it = conditionFactories().find(cls);
+    if (it == conditionFactories().end() || !it->second) return CreateBlank(filter, condNumber);
+    return it->second(filter, condNumber);
+}
+
+bool TCondition::IsModelCondition() const {
+    return classInfo().inheritsFrom(&TModelConditionCondition::Class());
+}
+
+void TCondition::SetEvaluateInRef(bool b) {
+    if (IsModelCondition()) c_.EvaluateInRef = b;
+}
+
+void TCondition::SetEvaluateEveryTimeStep(bool b) {
+    if (!IsModelCondition()) return;
+    bool depends = false, status = false;
+    if (classIsValidTransientRASField(GetMyFilterObjectClass(), c_.condsgFieldType, c_.condBusLoc,
+                                      depends, status) &&
+        status)
+        b = true;
+    c_.EvaluateEveryTimeStep = b;
+}
+
+bool classIsValidTransientRASField(const ClassInfo* cls, uint16_t field, int32_t loc,
+                                   bool& dependsOnObject, bool& isStatus) {
+    dependsOnObject = isStatus = false;
+    if (!cls || !cls->canCreate()) return false;
+    std::unique_ptr<TVmObject> probe = cls->create();
+    return probe && probe->IsValidTransientRASField(field, loc, dependsOnObject, isStatus);
 }
 
 TCondition::~TCondition() {
@@ -452,7 +503,32 @@ std::string TCondition::ProcessVariableNamesInFilterConditions(const ClassInfo* 
 std::string TCondition::fieldText(const TVmObject& obj, uint16_t field, int32_t loc,
                                   TMetaType mt) const {
     if (mt != TMetaType::mtNone) return obj.sgGetFieldMetaData(field, loc, mt);
+    if (c_.EvaluateInRef) {
+        // The reference-state text while the model reads the reference state.
+        auto* cm = dynamic_cast<TVmDataModel*>(obj.getDataModel());
+        if (cm && cm->GLOBAL_AllowSpecialHandlingOfModelExpressionsConditionsAndFilters)
+            if (TVariableObjectKeyValueDictionary* dict =
+                    FindModelExpressionStore(cm)
+                        ? FindModelExpressionStore(cm)->CTGReferenceValueDictionary()
+                        : nullptr) {
+                double d = 0.0;
+                std::string text;
+                if (dict->FindValue(&obj, field, loc, d, text)) return text;
+            }
+    }
     return objtext::trim(obj.SGGetField(field, loc, 32, 16));
+}
+
+void TCondition::PopulateDictionaryIfEvaluateInRef(const TVmObject* obj,
+                                                   TVariableObjectKeyValueDictionary& dict) const {
+    if (c_.UseAnotherFilter || !c_.EvaluateInRef || !obj) return;
+    // Called while the case is in its reference state: the plain field text.
+    std::string t = SavedMetaType != TMetaType::mtNone
+                        ? obj->sgGetFieldMetaData(c_.condsgFieldType, c_.condBusLoc, SavedMetaType)
+                        : objtext::trim(obj->SGGetField(c_.condsgFieldType, c_.condBusLoc, 32, 16));
+    double v = 0.0;
+    if (!StringClass::isNumericD(t, v)) v = 0.0;
+    dict.AddOne(obj, c_.condsgFieldType, c_.condBusLoc, v, t);
 }
 
 bool TCondition::IMeetsAnotherFilter(const IFilterableObjectInterface& o) {
@@ -518,12 +594,13 @@ bool TCondition::IGetTypeOfFieldSpecial(bool& isNumeric, bool& isString) {
     return false;
 }
 
-double TCondition::IGetModelExpressionResult(const IFilterableObjectInterface&, const std::string&,
-                                             bool& isValid) {
-    // No model expressions are known to the case here: the value is not
-    // valid, so the condition is not met.
+double TCondition::IGetModelExpressionResult(const IFilterableObjectInterface& o,
+                                             const std::string& name, bool& isValid) {
     isValid = false;
-    return 0.0;
+    const TVmObject* obj = objectOf(o);
+    TCustomExpressionObjectList* list =
+        GetCustomExpressionObjectList(obj ? obj->getDataModel() : nullptr);
+    return list ? list->Evaluate(name, isValid, false) : 0.0;
 }
 
 // --- Sort support ---
@@ -870,14 +947,23 @@ TCondition* TCondition::readFromString(TFilter* filter, int32_t condNumber, cons
             !convert(v2, othervalue, intothervalue, dt2))
             return nullptr;
     }
-    auto* c = new TCondition(filter, condNumber, field, loc, t, value, othervalue, v1, v2, 0,
-                             intvalue, intothervalue, dt1, dt2);
+    TCondition* c =
+        CreateBlankOfClass(filter ? filter->ConditionClassToCreate : nullptr, filter, condNumber);
+    c->c_.condsgFieldType = field;
+    c->c_.condBusLoc = loc;
+    c->c_.condtype = t;
+    c->c_.value = value;
+    c->c_.othervalue = othervalue;
+    c->c_.str = v1;
+    c->c_.otherstr = v2;
+    c->c_.intvalue = intvalue;
+    c->c_.intothervalue = intothervalue;
+    c->c_.datetime = dt1;
+    c->c_.otherdatetime = dt2;
     c->c_.UseAbs = useAbs;
-    // The reference-state and every-time-step options act on model
-    // conditions only, which this reader does not make: a plain condition
-    // keeps them off.
-    (void)inRef;
-    (void)everyStep;
+    // The two options act on model conditions only (their setters).
+    c->SetEvaluateInRef(inRef);
+    c->SetEvaluateEveryTimeStep(everyStep);
     c->c_.ValueType = vt1;
     c->c_.OtherValueType = vt2;
     c->c_.UseAnotherFilter = isLink && subdata;

@@ -124,18 +124,27 @@ TEST(PSElement, StatusTextsAndOwnerFields) {
     e.ModificationStatus = TModStatusType::msModified;
     EXPECT_EQ(e.SGGetField(3230, 0, 0, 0), "Modified");
     EXPECT_EQ(e.SGGetField(1260, 0, 0, 0), "YES");
+    EXPECT_TRUE(e.PutData(304, 0, "5"));
     EXPECT_TRUE(e.PutData(304, 1, "12"));
     EXPECT_TRUE(e.PutData(311, 1, "25.5"));
+    EXPECT_EQ(e.SGGetField(304, 0, 0, 0), "5");
     EXPECT_EQ(e.SGGetField(304, 1, 4, 0), "  12");
     EXPECT_EQ(e.SGGetField(311, 1, 0, 1), "25.5");
-    EXPECT_EQ(e.SGGetField(304, 0, 0, 0), "");  // position 1 has number 0
+    EXPECT_EQ(e.SGGetField(304, 2, 0, 0), "");  // no third owner
     bool valid = true;
-    e.SGGetValue(304, 0, TOutputType::otPresent, valid);
+    e.SGGetValue(304, 2, TOutputType::otPresent, valid);
     EXPECT_FALSE(valid);
     EXPECT_EQ(e.SGGetField(1260, 0, 0, 0), "NO ");
     EXPECT_EQ(e.EnterAuthorityLevel(305, 0), -1);
     EXPECT_EQ(e.EnterAuthorityLevel(304, 0), 1000);
+    for (int n = 3; n <= 8; ++n)
+        EXPECT_TRUE(e.SetOwnerNumber(n, 20 + n));
     EXPECT_FALSE(e.SetOwnerNumber(9, 3));  // beyond 8 owners
+    EXPECT_EQ(e.OwnerCount(), 8);
+    std::string msg;
+    EXPECT_TRUE(e.PutDataWithMessage(304, 0, "abc", msg));  // not a number: refused
+    EXPECT_FALSE(msg.empty());
+    EXPECT_EQ(e.OwnerNumber(1), 5);
     TSGFieldList pri;
     TOwnedElement::Class().PriorityFields(pri, TAuxDataKeyTypes{});
     ASSERT_EQ(pri.Count(), 8);

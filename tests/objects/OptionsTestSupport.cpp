@@ -6,6 +6,7 @@
 #include "objects/OptionsFieldTable.hpp"
 #include "objects/Registry.hpp"
 #include "objects/TextUtil.hpp"
+#include "platform/MessageBoxGate.hpp"
 
 namespace kx::test {
 
@@ -66,6 +67,21 @@ bool put(TVmObject& obj, uint16_t field, int32_t loc, const std::string& text) {
 bool putWithMessage(TVmObject& obj, uint16_t field, int32_t loc, const std::string& text,
                     std::string& message) {
     return obj.PutDataWithMessage(field, loc, text, message);
+}
+
+ShownMessages::ShownMessages() {
+    previous_ = platform::MessageBoxGate::setLogSink(
+        [this](const std::string& line) { lines_.push_back(line); });
+}
+
+ShownMessages::~ShownMessages() {
+    platform::MessageBoxGate::setLogSink(previous_);
+}
+
+bool ShownMessages::contains(const std::string& text) const {
+    for (const std::string& l : lines_)
+        if (l.find(text) != std::string::npos) return true;
+    return false;
 }
 
 }  // namespace kx::test

@@ -3,9 +3,11 @@
 // classes registered once per test binary.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ObjectTestSupport.hpp"
 #include "objects/AppOptions.hpp"
@@ -35,5 +37,22 @@ bool put(TVmObject& obj, uint16_t field, int32_t loc, const std::string& text);
 // Puts a text and hands back the refusal message.
 bool putWithMessage(TVmObject& obj, uint16_t field, int32_t loc, const std::string& text,
                     std::string& message);
+
+// Collects the texts of the message boxes shown while it lives (headless
+// boxes go to the gate's log sink).
+class ShownMessages {
+  public:
+    ShownMessages();
+    ~ShownMessages();
+    ShownMessages(const ShownMessages&) = delete;
+    ShownMessages& operator=(const ShownMessages&) = delete;
+    const std::vector<std::string>& lines() const { return lines_; }
+    // Whether a shown box carried the text.
+    bool contains(const std::string& text) const;
+
+  private:
+    std::vector<std::string> lines_;
+    std::function<void(const std::string&)> previous_;
+};
 
 }  // namespace kx::test
