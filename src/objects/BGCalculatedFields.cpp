@@ -104,6 +104,7 @@ double ApplyBGOperation(TBGOperation op, std::vector<double> v) {
 TBGCalculatedField::TBGCalculatedField(const std::string& name, TVmGenericDataModel* dm,
                                        const ClassInfo* cls)
     : DataModel(dm), VmObjectClass(cls), Filter(makeVm<TFilter>(cls)) {
+    Filter->ConditionClassToCreate = &TBGCalculatedFieldCondition::Class();
     if (!objtext::trim(name).empty()) Name = name;
 }
 

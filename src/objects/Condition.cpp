@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <memory>
 
 #include "core/Captions.hpp"
 #include "core/DateTimeText.hpp"
@@ -26,6 +28,7 @@ using VT = TConditionValueType;
 // descendants.
 KX_VM_CLASS_DEFINE(TCriteria, TVmObject)
 KX_VM_CLASS_DEFINE(TCondition, TCriteria)
+KX_VM_CLASS_DEFINE(TModelConditionCondition, TCondition)
 
 namespace {
 
@@ -232,6 +235,52 @@ TCondition::TCondition(TFilter* filter, int32_t condNumber, uint16_t field, int3
 TCondition* TCondition::CreateBlank(TFilter* filter, int32_t condNumber) {
     return new TCondition(filter, condNumber, 0, 0, CT::condBetween, 0, 0, "", "", 0, 0, 0,
                           kConditionBlankDate, kConditionBlankDate);
+}
+
+namespace {
+
+std::map<const ClassInfo*, TCondition::BlankFactory>& conditionFactories() {
+    static std::map<const ClassInfo*, TCondition::BlankFactory> m;
+    return m;
+}
+
+}  // namespace
+
+void TCondition::registerConditionClass(const ClassInfo& cls, BlankFactory factory) {
+    conditionFactories()[&cls] = factory;
+}
+
+TCondition* TCondition::CreateBlankOfClass(const ClassInfo* cls, TFilter* filter,
+                                           int32_t condNumber) {
+    auto it = conditionFactories().find(cls);
+    if (it == conditionFactories().end() || !it->second) return CreateBlank(filter, condNumber);
+    return it->second(filter, condNumber);
+}
+
+bool TCondition::IsModelCondition() const {
+    return classInfo().inheritsFrom(&TModelConditionCondition::Class());
+}
+
+void TCondition::SetEvaluateInRef(bool b) {
+    if (IsModelCondition()) c_.EvaluateInRef = b;
+}
+
+void TCondition::SetEvaluateEveryTimeStep(bool b) {
+    if (!IsModelCondition()) return;
+    bool depends = false, status = false;
+    if (classIsValidTransientRASField(GetMyFilterObjectClass(), c_.condsgFieldType, c_.condBusLoc,
+                                      depends, status) &&
+        status)
+        b = true;
+    c_.EvaluateEveryTimeStep = b;
+}
+
+bool classIsValidTransientRASField(const ClassInfo* cls, uint16_t field, int32_t loc,
+                                   bool& dependsOnObject, bool& isStatus) {
+    dependsOnObject = isStatus = false;
+    if (!cls || !cls->canCreate()) return false;
+    std::unique_ptr<TVmObject> probe = cls->create();
+    return probe && probe->IsValidTransientRASField(field, loc, dependsOnObject, isStatus);
 }
 
 TCondition::~TCondition() {
@@ -898,14 +947,23 @@ TCondition* TCondition::readFromString(TFilter* filter, int32_t condNumber, cons
             !convert(v2, othervalue, intothervalue, dt2))
             return nullptr;
     }
-    auto* c = new TCondition(filter, condNumber, field, loc, t, value, othervalue, v1, v2, 0,
-                             intvalue, intothervalue, dt1, dt2);
+    TCondition* c =
+        CreateBlankOfClass(filter ? filter->ConditionClassToCreate : nullptr, filter, condNumber);
+    c->c_.condsgFieldType = field;
+    c->c_.condBusLoc = loc;
+    c->c_.condtype = t;
+    c->c_.value = value;
+    c->c_.othervalue = othervalue;
+    c->c_.str = v1;
+    c->c_.otherstr = v2;
+    c->c_.intvalue = intvalue;
+    c->c_.intothervalue = intothervalue;
+    c->c_.datetime = dt1;
+    c->c_.otherdatetime = dt2;
     c->c_.UseAbs = useAbs;
-    // The reference-state and every-time-step options act on model
-    // conditions only, which this reader does not make: a plain condition
-    // keeps them off.
-    (void)inRef;
-    (void)everyStep;
+    // The two options act on model conditions only (their setters).
+    c->SetEvaluateInRef(inRef);
+    c->SetEvaluateEveryTimeStep(everyStep);
     c->c_.ValueType = vt1;
     c->c_.OtherValueType = vt2;
     c->c_.UseAnotherFilter = isLink && subdata;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GlobalEnums.hpp"
 #include "objects/ConditionCommon.hpp"
 #include "objects/Criteria.hpp"
 
@@ -44,6 +45,25 @@ class TCondition : public TCriteria, public IConditionObjectInterface {
                double otherdatetime);
     // A blank condition: field 0, between, blank dates.
     static TCondition* CreateBlank(TFilter* filter, int32_t condNumber);
+    // A blank condition of a registered condition class (TCondition when
+    // the class is none or not registered).
+    static TCondition* CreateBlankOfClass(const ClassInfo* cls, TFilter* filter,
+                                          int32_t condNumber);
+    using BlankFactory = TCondition* (*)(TFilter* filter, int32_t condNumber);
+    static void registerConditionClass(const ClassInfo& cls, BlankFactory factory);
+    template <class T>
+    static TCondition* blankOf(TFilter* filter, int32_t condNumber) {
+        return new T(filter, condNumber, 0, 0, TConditionType::condBetween, 0, 0, "", "", 0, 0, 0,
+                     kConditionBlankDate, kConditionBlankDate);
+    }
+
+    // The two options act on model conditions only: a plain condition
+    // keeps them off. A model condition on a transient status field always
+    // follows every time step.
+    bool IsModelCondition() const;
+    void SetEvaluateInRef(bool b);
+    void SetEvaluateEveryTimeStep(bool b);
+    TRASToTxValidType TSValid = TRASToTxValidType::rastxNone;
     ~TCondition() override;
 
     TConditionCommon& common() { return c_; }
@@ -151,6 +171,19 @@ class TCondition : public TCriteria, public IConditionObjectInterface {
     // class's, so kinds and names are asked of it while it has no filter.
     const ClassInfo* fStandAloneClass = nullptr;
 };
+
+// The condition class of model conditions: the reference-state and
+// every-time-step options take effect on it.
+class TModelConditionCondition : public TCondition {
+    KX_VM_CLASS(TModelConditionCondition)
+  public:
+    using TCondition::TCondition;
+};
+
+// The transient answer of a class for a field (asked of a new object of
+// the class; false when the class cannot create one).
+bool classIsValidTransientRASField(const ClassInfo* cls, uint16_t field, int32_t loc,
+                                   bool& dependsOnObject, bool& isStatus);
 
 // Whether objects of the class hold a date-time in the field.
 bool classFieldIsDateTime(const ClassInfo* cls, uint16_t field, int32_t loc);

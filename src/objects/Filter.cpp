@@ -5,9 +5,12 @@
 #include <set>
 
 #include "core/Captions.hpp"
+#include "core/MessageLog.hpp"
 #include "core/Stream.hpp"
 #include "core/StreamEncoding.hpp"
 #include "core/StringClass.hpp"
+#include "objects/AuxLineReader.hpp"
+#include "objects/BGCalculatedFields.hpp"
 #include "objects/CaseDataModel.hpp"
 #include "objects/DataModel.hpp"
 #include "objects/ExternalLists.hpp"
@@ -96,7 +99,7 @@ void TFilter::Assign(const TFilter& s) {
     common_.setEnabledFilter(s.EnabledFilter());
     FreeConditions();
     for (int i = 0; i < s.Count(); ++i) {
-        TCondition* c = TCondition::CreateBlank(this, i + 1);
+        TCondition* c = TCondition::CreateBlankOfClass(ConditionClassToCreate, this, i + 1);
         c->Assign(*s.GetFilterCondition(i));
     }
 }
@@ -179,6 +182,27 @@ void TFilter::WriteConditionLines(std::vector<std::string>& lines, char delim, i
     for (auto& c : conditions_)
         lines.push_back(pad + "  " + c->GetStringForSUBDATASection(delim));
     lines.push_back(pad + "</SUBDATA>");
+}
+
+bool TFilter::ReadSubObjects(TAuxLineReader& reader, char delimiter, const ClassInfo* cls) {
+    if (cls != &TCondition::Class()) return true;
+    FreeConditions();
+    int32_t n = 1;
+    std::string line;
+    while (reader.nextNonCommentLine(line)) {
+        if (objtext::upper(line.substr(0, 10)) == "</SUBDATA>") return true;
+        std::vector<std::string> messages;
+        if (TCondition::ReadFromStringForSUBDATASection(this, n, line, delimiter, &messages)) ++n;
+        for (const std::string& m : messages)
+            AddToMessageLog(m, false);
+    }
+    return false;
+}
+
+void TFilter::WriteSubObjects(std::vector<std::string>& lines, char delimiter, const ClassInfo* cls,
+                              int indent) const {
+    if (cls != &TCondition::Class()) return;
+    const_cast<TFilter*>(this)->WriteConditionLines(lines, delimiter, indent);
 }
 
 bool TFilter::ReadConditionLines(const std::vector<std::string>& lines, std::size_t& pos,
@@ -280,7 +304,8 @@ void TFilter::ReadInfo(TStream& s, int32_t version) {
     const int32_t n = readCount(s, 16);
     FreeConditions();
     for (int32_t i = 0; i < n; ++i)
-        TCondition::CreateBlank(this, i + 1)->ReadInfo(s, version, objectType_);
+        TCondition::CreateBlankOfClass(ConditionClassToCreate, this, i + 1)
+            ->ReadInfo(s, version, objectType_);
     if (version >= 425) {
         int32_t len = readCount(s, 1);
         s.Seek(len, SeekOrigin::Current);
@@ -715,6 +740,23 @@ void declareFilterFields(ClassInfo& c) {
         k.add(659, 0);
         return k;
     };
+    c.hooks().subObjectClasses = [](const ClassInfo&) {
+        return std::vector<const ClassInfo*>{&TCondition::Class()};
+    };
+    c.hooks().subObjectClassKind = [](const ClassInfo&, const ClassInfo* sub) {
+        return sub == &TCondition::Class() ? TSubObjectClassKind::socRequired
+                                           : TSubObjectClassKind::socOptional;
+    };
+    c.hooks().requiredFieldsThatAreNotKeys = [](const ClassInfo&) {
+        return std::vector<TSGFieldTypeRec>{{660, 0}};
+    };
+    c.hooks().promptRegardingRequiredFieldsThatAreNotKeysWhenWriting = [](const ClassInfo&) {
+        return true;
+    };
+    c.hooks().addFileFormatFields = [](const ClassInfo&, TSGFieldList& l) {
+        for (uint16_t f : {469, 659, 660, 4673, 661, 2577})
+            l.addfield(f, 0);
+    };
     c.hooks().alwaysUseRegisteredVariableNames = [](const ClassInfo&, uint16_t, int32_t) {
         return true;
     };
@@ -783,6 +825,12 @@ void registerFilterClasses(Registry& r) {
     r.addClass(TCriteria::Class());
     r.addClass(TCondition::Class());
     r.addClass(TFilter::Class());
+    r.addClass(TModelConditionCondition::Class());
+    TCondition::registerConditionClass(TCondition::Class(), &TCondition::blankOf<TCondition>);
+    TCondition::registerConditionClass(TModelConditionCondition::Class(),
+                                       &TCondition::blankOf<TModelConditionCondition>);
+    TCondition::registerConditionClass(TBGCalculatedFieldCondition::Class(),
+                                       &TCondition::blankOf<TBGCalculatedFieldCondition>);
     registerLookupTableClass(r);
     registerCustomExpressionClasses(r);
     registerModelExpressionClasses(r);

@@ -91,6 +91,13 @@ class TFilter : public TCriteria, public IFilterObjectInterface {
                                              const std::string& newName);
 
     uint8_t filternodelabel = 255;
+    // The class of the conditions that reading and copying create.
+    const ClassInfo* ConditionClassToCreate = &TCondition::Class();
+
+    // Auxiliary-file sub-data: the SUBDATA section of conditions.
+    bool ReadSubObjects(TAuxLineReader& reader, char delimiter, const ClassInfo* cls) override;
+    void WriteSubObjects(std::vector<std::string>& lines, char delimiter, const ClassInfo* cls,
+                         int indent) const override;
 
   private:
     friend class TFilterList;
