@@ -535,7 +535,11 @@ void registerIsland(Registry& r) {
     };
     for (const Var& v : vars)
         if (v.loc == 0 && !globalFieldKnown(v.field))
-            declareGlobalField(v.field, v.name, v.caption, v.kind);
+            // A name another class's field row already carries stays with it.
+            declareGlobalField(v.field,
+                               findGlobalFieldByName(v.name) < 0 ? std::string(v.name)
+                                                                 : std::string("Island") + v.name,
+                               v.caption, v.kind);
     if (!globalFieldKnown(64)) declareGlobalField(64, "MaxBusNum", "Max Bus Num", integer);
     for (const Var& v : vars)
         c.declareVariableName(VarNameDecl{v.name, TSGFieldTypeRec{v.field, v.loc},
