@@ -26,9 +26,6 @@ class TBusLoad : public TPSElement {
     uint8_t fstatus = 1;
     float fsmw = 0, fsmvr = 0, fimw = 0, fimvr = 0, fzmw = 0, fzmvr = 0;
     float fmwscale = 1, fmvrscale = 1;
-    // Made by a contingency action; restoring a stored state deletes it.
-    bool CreatedByCTG_CanBeDeletedDuringSystemRestore = false;
-    std::string fShuntEMSType, fShuntEMSID;
     // Island generation balance by injection-group loads.
     TIslandBasedAGCIGLoadType fIBAGCLoadType = TIslandBasedAGCIGLoadType::ibagcNone;
     float fBaseLoadDispatchMW = 0;
@@ -39,6 +36,9 @@ class TBusLoad : public TPSElement {
     float fMWLoadSetPoint = 0;
     // Records the present power factor once.
     void SetIGInitPF(bool forDCPF);
+    // Made by a contingency action; restoring a stored state deletes it.
+    bool CreatedByCTG_CanBeDeletedDuringSystemRestore = false;
+    std::string fShuntEMSType, fShuntEMSID;
 
     uint8_t getStatus() const override { return fstatus; }
     TBus* DefaultOwnerBus() const override { return pBus; }
