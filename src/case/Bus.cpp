@@ -281,9 +281,30 @@ std::string TBus::GetCat() const {
     return "P" + GetCatQ();
 }
 
+// How the bus's reactive power is decided, first match wins. Shunts in
+// SVC mode, voltage droop and continuous shunt control are not modelled at
+// a bus yet and add no texts.
 std::string TBus::GetCatQ() const {
     if (IsSlack()) return "Slack";
-    if (HasGensOnAVR()) return "V";
+    if (HasAGenOnLineDropComp(false)) return "Q (Line Drop Comp)";
+    if (HasGensOnAVR()) {
+        const std::string t = GetVoltSetTolerance() > 0.0f ? "Vtol" : "V";
+        if (!RegHead) return t;
+        if (fRegSlave) return "Q (Remote Reg Secondary)";
+        if (RegHead != this) return t + " (Remote Reg Primary)";
+        for (const TBus* b : RegBuses)
+            if (b != this && b->GenNumberOnline() > 0) return t + " (Local/Remote Reg Primary)";
+        return t;
+    }
+    const std::vector<TBus*>* list = groupList();
+    if (list && !list->empty() && (list->front() != this || list->size() > 1)) {
+        TBus* holder = RegBuses.empty() ? RegHead : const_cast<TBus*>(this);
+        double qmax = 0.0, qmin = 0.0;
+        holder->GenRegGroupVarRange(qmax, qmin, nullptr);
+        const double q = holder->GenRegGroupVars();
+        return qmin < q && q < qmax ? "Q (Remotely Regulated)"
+                                    : "Q (Remotely Regulated at Var Limit)";
+    }
     if (GenAvrable()) return "Q (Gens at Var Limit)";
     return "Q";
 }
