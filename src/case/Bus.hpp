@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "case/BusDevices.hpp"
+#include "case/BusRecordStorage.hpp"
 #include "case/DynamicModelList.hpp"
 #include "case/PSElement.hpp"
 #include "case/Regulation.hpp"
@@ -169,6 +170,13 @@ class TBus : public TPSElement {
                                const TVmBranchDataObject* exceptLine);
     void ResurrectBus(double newvolt, double newangle);
     std::vector<TBus*> RingsOfNeighbors(int32_t numRings) const;
+    // Chains of at least two branches from this bus through buses with
+    // exactly two AC connections: each entry is the path text (the buses
+    // after this one, ", " between them) and the chain's last bus; sorted
+    // by text. With `forceToBus`, only the chain ending there. A walk stops
+    // when it comes back to a bus already on its path.
+    void GetListOfMSLinePossibilities(std::vector<std::pair<std::string, TBus*>>& sList,
+                                      TIDType idBy, const TBus* forceToBus) const;
     bool GuessVoltage();
     TConnection* conhd = nullptr;
 
@@ -182,6 +190,43 @@ class TBus : public TPSElement {
     float BLMW(bool forDCPF) const;
     float BLMvr(bool forDCPF) const;
     void BLDeleteAll() { loads_.clear(); }
+    // Unlinks the first load with the id (or that very load) and hands it
+    // to the caller; nullptr when there is none.
+    VmPtr<TBusLoad> BLRemove(const std::string& id);
+    VmPtr<TBusLoad> BLRemoveByLoadPointer(const TBusLoad* load);
+    // Frees the first load with the load's id; false for no load.
+    bool BLDelete(TBusLoad*& load);
+    // Hands the load to `toBus` (no overwrite; the load's bus follows it).
+    // Without `toBus` the load is freed and the answer is false; a load
+    // that `toBus` refuses stays here.
+    bool BLMove(const std::string& id, TBus* toBus);
+    TBusLoad* BLLast() const { return loads_.empty() ? nullptr : loads_.back().get(); }
+    TBusLoad* BLFirstOnline() const;
+    // The in-service load with the largest present MW (the earliest wins).
+    TBusLoad* BLLargestMW() const;
+    // Adds a constant-power load at the first free id from `tryThisID`.
+    TBusLoad* BuildEquivalentLoadAtBus(const std::string& tryThisID, float theP, float theQ);
+    void BLSetStatus(uint8_t newStatus);
+    void BLSetMWScale(float scale);
+    void BLSetMVRScale(float scale);
+    void BLZeroLoad();
+    // The first load's constant-power part; a load "1 " when there is none.
+    void BLSetMWCnst(float value);
+    void BLSetMVRCnst(float value);
+    void BLSetPercentNominalLoad(float percent, bool scaleMW, bool scaleMVR);
+    // Takes the percentage out of the loads and answers the six components
+    // taken (constant power, current, impedance; MW then Mvar).
+    void BLGetPercentNominalLoad(float percent, float& tsmw, float& timw, float& tzmw, float& tsmvr,
+                                 float& timvr, float& tzmvr, bool removeMW, bool removeMVR,
+                                 bool onlyOnLine);
+    void BLAddNominalLoad(float tsmw, float timw, float tzmw, float tsmvr, float timvr, float tzmvr,
+                          bool ignoreStatus, bool calledByCTG);
+    // Equivalent admittance of the loads (per unit); 0 at 0 volts.
+    double BLEquivG(bool actual) const;
+    double BLEquivB(bool actual) const;
+    // The bus of number fLoadThrowOverBus in the case, or nullptr.
+    TBus* LoadThrowOverBus() const;
+    void SetLoadThrowOverBus(const TBus* bus) { fLoadThrowOverBus = bus ? bus->fnum : 0; }
     const std::vector<VmPtr<TBusLoad>>& Loads() const { return loads_; }
 
     // --- Shunts ---
@@ -196,6 +241,18 @@ class TBus : public TPSElement {
     const std::vector<VmPtr<TSwitchedSHunt>>& SwitchedShunts() const { return shunts_; }
     std::string SSNextID(const std::string& defaultID) const;
     std::string SSNextIDFromStartingID(const std::string& startingID) const;
+    // The bus's own shunt is larger than 1e-4 per unit.
+    bool HasShunts() const;
+    bool hasSwitchedShunts() const { return !shunts_.empty(); }
+    TSwitchedSHunt* GetSwitchedShuntAtPos(int32_t pos) const;
+    // The first shunt for an empty or blank id, else SShuntFind.
+    TSwitchedSHunt* SShuntFindAllowDefault(const std::string& id) const;
+    // Frees the shunt with the id; false when there is none.
+    bool SShuntDelete(const std::string& id);
+    TSwitchedSHunt* SSFirstOnline() const;
+    // The first shunt whose control mode is not 3 (a bus shunt record).
+    TSwitchedSHunt* FindFirstNonBusShunt() const;
+    double dQdCap() const { return fe * fe + ff * ff; }
 
     // --- Generators (not owned; in ascending order of their ids) ---
     std::vector<TGen*> gens;
@@ -489,6 +546,19 @@ class TBus : public TPSElement {
     TTSLoadCharacteristicModelList TSLoadCharacteristicModelList;
     TTSLoadRelayModelList TSLoadRelayModelList;
     TTSLoadDistGenModelList TSLoadDistGenModelList;
+    // --- EPC storage, motors and contingency violations ---
+    std::unique_ptr<TGEBus> theGEBusData;
+    // Absent until the first motor.
+    std::unique_ptr<TGEMotorList> theGEMotorDataList;
+    std::unique_ptr<TContingencyObjectViolList> ContingencyViolList;
+    // Adds a motor with the circuit (cut to two characters); false when a
+    // motor of the bus has that circuit (trimmed, exact comparison).
+    bool addGEMotor(const std::string& ckt);
+    // The first motor whose circuit matches (trimmed, upper-cased).
+    TGEMotor* FindGEMotor(const std::string& ckt) const;
+    // Removes the motor from the list and hands it to the caller.
+    std::unique_ptr<TGEMotor> RemoveGEMotor(const TGEMotor* motor);
+
     // The bus's load model of that type (characteristic, relay or
     // distributed generation list).
     TTSGenericObject* FindTSModel(const std::string& modelType) const override;

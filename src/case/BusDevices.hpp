@@ -36,6 +36,9 @@ class TBusLoad : public TPSElement {
     float fMWLoadSetPoint = 0;
     // Records the present power factor once.
     void SetIGInitPF(bool forDCPF);
+    // Made by a contingency action; restoring a stored state deletes it.
+    bool CreatedByCTG_CanBeDeletedDuringSystemRestore = false;
+    std::string fShuntEMSType, fShuntEMSID;
 
     uint8_t getStatus() const override { return fstatus; }
     TBus* DefaultOwnerBus() const override { return pBus; }
@@ -59,6 +62,7 @@ class TSwitchedSHunt : public TPSElement {
     // 0 fixed, 1 discrete, 2 continuous, 3 bus shunt, 4 SVC.
     uint8_t fControlMode = 0;
     float fVarRegulationSharing = 100.0f;
+    std::string fShuntEMSType, fShuntEMSID;
     uint8_t getStatus() const override { return fstatus; }
 
     // What the bus's voltage regulation and the island totals read.
@@ -116,6 +120,7 @@ class TGen : public TPSElement {
     float PRIVATE_voltset = 1.0f, PRIVATE_VoltSetTol = 0.0f;
     float RMPCTValue = 100.0f;
     double MWRef = 0.0;
+    std::string fShuntEMSType, fShuntEMSID;
     float MaxMW = 10.0f, MinMW = 0.0f;
 
     uint8_t getStatus() const override { return fGstatus; }

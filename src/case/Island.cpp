@@ -1,5 +1,7 @@
 #include "case/Island.hpp"
 
+#include "core/FieldNameTable.hpp"
+
 #include <algorithm>
 
 #include <cmath>
@@ -8,6 +10,7 @@
 #include "case/BusDevices.hpp"
 #include "case/PowerSystem.hpp"
 #include "core/Captions.hpp"
+#include "core/FieldNameTable.hpp"
 #include "core/NumberFormat.hpp"
 #include "objects/DisplayUnits.hpp"
 #include "objects/FieldCaptions.hpp"
@@ -533,8 +536,11 @@ void registerIsland(Registry& r) {
         {"SlackSubName", 454, 0, "Slack Sub Name", text},
         {"SlackSubIDExtra", 455, 0, "Slack Sub ID Extra", text},
     };
+    // The island's names are its own: a default name that another field
+    // already holds in the global table (the bus's GenMvar is field 15, the
+    // island's is 43) stays with that field.
     for (const Var& v : vars)
-        if (v.loc == 0 && !globalFieldKnown(v.field))
+        if (v.loc == 0 && !globalFieldKnown(v.field) && FieldNameTable::FindByName(v.name) < 0)
             declareGlobalField(v.field, v.name, v.caption, v.kind);
     if (!globalFieldKnown(64)) declareGlobalField(64, "MaxBusNum", "Max Bus Num", integer);
     for (const Var& v : vars)

@@ -137,6 +137,10 @@ class TPowerSystem {
                              bool doLinearCTGCheck, const TVmBranchDataObject* excluded,
                              const ILinearCTGBranchStatus* linearCTG = nullptr) const;
 
+    // The data model that stands for the case in the object base (nullptr
+    // until the case model provides one); elements answer it.
+    TVmGenericDataModel* DataModel = nullptr;
+
     // --- Consolidated breaker topology ---
     TVmConsolidationStatusType ConsolidationStatus = TVmConsolidationStatusType::cstFullTopology;
     bool PreventSpecialHandlingInGetListOfForConsolidationStatus = false;

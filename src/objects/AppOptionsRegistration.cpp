@@ -5,11 +5,13 @@
 #include "objects/OptionsATC.hpp"
 #include "objects/OptionsCTG.hpp"
 #include "objects/OptionsCTGAutoInsert.hpp"
+#include "objects/OptionsCaseInfo.hpp"
 #include "objects/OptionsContourMessLog.hpp"
 #include "objects/OptionsDistFact.hpp"
 #include "objects/OptionsEquiv.hpp"
 #include "objects/OptionsIGAutoInsert.hpp"
 #include "objects/OptionsOPF.hpp"
+#include "objects/OptionsQV.hpp"
 #include "objects/OptionsScale.hpp"
 #include "objects/OptionsUCFaultSA.hpp"
 #include "objects/Registry.hpp"
@@ -36,6 +38,8 @@ void registerApplicationOptions(Registry& r) {
     registerUCFaultSAOptions(r);
     registerCTGAutoInsertOptions(r);
     registerContourMessLogOptions(r);
+    registerCaseInfoOptions(r);
+    registerQVOptions(r);
     registerApplicationClasses(r);
     registerMonitorClasses(r);
 }

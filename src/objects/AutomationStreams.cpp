@@ -47,22 +47,20 @@ class TCorvaneCOMData : public ICorvaneCOMData {
   public:
     TCorvaneCOMData(std::string fileName, std::shared_ptr<TNamedLock> sync)
         : filename_(std::move(fileName)), sync_(std::move(sync)) {
-        std::mutex m;
-        std::condition_variable cv;
-        bool ready = false;
-        thread_ = std::thread([this, &m, &cv, &ready] {
+        // The loop lives on the object's own thread; the creator waits until
+        // it is published.
+        thread_ = std::thread([this] {
             platform::MessageLoop loop;
             {
-                std::lock_guard<std::mutex> g(m);
+                std::lock_guard<std::mutex> g(startMutex_);
                 loop_ = &loop;
-                ready = true;
+                startCv_.notify_one();
             }
-            cv.notify_one();
             loop.run();
             loop.close();
         });
-        std::unique_lock<std::mutex> g(m);
-        cv.wait(g, [&] { return ready; });
+        std::unique_lock<std::mutex> g(startMutex_);
+        startCv_.wait(g, [this] { return loop_ != nullptr; });
     }
 
     ~TCorvaneCOMData() override {
@@ -113,6 +111,8 @@ class TCorvaneCOMData : public ICorvaneCOMData {
     std::string filename_;
     std::shared_ptr<TNamedLock> sync_;
     int lockFd_ = -1;
+    std::mutex startMutex_;
+    std::condition_variable startCv_;
     platform::MessageLoop* loop_ = nullptr;
     std::thread thread_;
 };

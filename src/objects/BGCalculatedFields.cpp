@@ -392,6 +392,8 @@ void ReadBGCalculatedFieldBlock(TStream& s, int32_t version, TVmGenericDataModel
 ClassHandlers bgCalculatedFieldClassHandlers() {
     ClassHandlers h;
     h.cls = &TBGCalculatedField::Class();
+    // The case model lets calculated fields be created in edit and run
+    // mode alike (level 1000), like its other user definitions.
     h.createAuthorityLevel = kLevelRun;
     h.findObjectFromKeyFields = [](TVmGenericDataModel& model, KeyLookup& a) -> TVmObject* {
         const std::string name = objtext::trim(a.keyText(0));

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/Captions.hpp"
 #include "core/Exception.hpp"
+#include "objects/ObjectSwitches.hpp"
 #include "objects/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VmObject.hpp"
@@ -111,6 +113,21 @@ const ClassInfo* ClassInfo::findSubObjectClass(const std::string& name) const {
 
 bool ClassInfo::HasSomeSecondaryFilterClasses() const {
     return AllowContainmentInSupplementalData() ||
+           DataMaintainerSupport() != TDataMaintainerSupport::dmsupNo;
+}
+
+std::string ClassInfo::SecondaryAdvancedFilterClassExplanation(const ClassInfo* which) const {
+    return GetSecondaryAdvancedFilterExplanation(which ? which->objectName() : std::string(),
+                                                 objectName());
+}
+
+std::string ClassInfo::SecondaryDeviceFilterClassExplanation(const ClassInfo* which) const {
+    return GetSecondaryDeviceFilterExplanation(which ? which->objectName() : std::string(),
+                                               objectName());
+}
+
+bool ClassInfo::ClassIsBeingDataMaintainerPreFiltered() const {
+    return objectSwitches().UseDataMaintainerFiltering &&
            DataMaintainerSupport() != TDataMaintainerSupport::dmsupNo;
 }
 

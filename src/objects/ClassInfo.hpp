@@ -362,6 +362,12 @@ class ClassInfo {
                                      std::vector<std::string>& captions) const;
     const ClassInfo* findSubObjectClass(const std::string& name) const;
     bool HasSomeSecondaryFilterClasses() const;
+    // The explanations users are shown for filtering this class by an
+    // advanced filter or a device of the secondary class.
+    std::string SecondaryAdvancedFilterClassExplanation(const ClassInfo* which) const;
+    std::string SecondaryDeviceFilterClassExplanation(const ClassInfo* which) const;
+    // Data-maintainer display filtering is on and the class supports it.
+    bool ClassIsBeingDataMaintainerPreFiltered() const;
     bool HasSpecificSecondaryFilterClass(const ClassInfo* which) const;
     bool CanInheritSuppDataContainmentFrom(const ClassInfo* cls, bool classificationAllows) const;
 

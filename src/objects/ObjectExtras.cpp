@@ -6,6 +6,7 @@
 #include "core/Exception.hpp"
 #include "core/GlobalEnums.hpp"
 #include "core/Stream.hpp"
+#include "objects/CaseDataModel.hpp"
 #include "objects/ClassInfo.hpp"
 #include "objects/DataModel.hpp"
 #include "objects/FieldListText.hpp"
@@ -18,6 +19,7 @@
 namespace kx {
 
 KX_VM_CLASS_DEFINE(TVmGeoDataLine, TVmObject)
+KX_VM_CLASS_DEFINE(TVmSpatialData, TVmObject)
 
 bool sgCanGetFromExternalDS(const TVmObject&, uint16_t, int32_t) {
     return false;
@@ -287,8 +289,82 @@ std::unique_ptr<std::vector<THistory::Record>> THistory::RetrieveAllValues(uint1
     return out;
 }
 
+bool GetExpressionVariables(const TVmObject& obj, const IExpressionVariableReader* expression,
+                            const std::array<TVariable*, 8>& variables, TVmDVector& vector,
+                            std::vector<std::string>& strings) {
+    bool result = true;
+    const auto* model = dynamic_cast<const TVmDataModel*>(obj.getDataModel());
+    const bool fromReference =
+        model && model->CTGReferenceValueDictionary &&
+        model->GLOBAL_AllowSpecialHandlingOfModelExpressionsConditionsAndFilters;
+    for (int i = 1; i <= 8; ++i) {
+        TVariable* v = variables[static_cast<size_t>(i - 1)];
+        if (!v) continue;
+        double value = 0.0;
+        std::string text;
+        TSGFieldTypeType type = TSGFieldTypeType::sgFieldTypeUseDefault;
+        bool valid = false;
+        if (const auto* bound = dynamic_cast<const TVariableObject*>(v)) {
+            valid = expression && expression->GetModelFieldValue(*bound, value, text, type);
+        } else {
+            const uint16_t field = v->sgFieldType();
+            const int32_t loc = v->BusLoc();
+            if (v->FieldTypeType == TSGFieldTypeType::sgFieldTypeUseDefault)
+                v->FieldTypeType = variableType(&obj.classInfo(), field, loc);
+            type = v->FieldTypeType;
+            const bool numeric = type != TSGFieldTypeType::SGFieldTypeString &&
+                                 type != TSGFieldTypeType::SGFieldTypeSingleComplexMag;
+            if (v->EvaluateInRef && fromReference) {
+                model->CTGReferenceValueDictionary->FindValue(&obj, field, loc, value, text);
+                double parsed = 0.0;
+                valid = !numeric || v->BlankIsZero || objtext::tryParseReal(text, parsed);
+            } else if (numeric) {
+                value = obj.SGGetValue(field, loc, obj.GetOutputType(), valid);
+                if (!valid && v->BlankIsZero) {
+                    value = 0.0;
+                    valid = true;
+                }
+            } else {
+                text = obj.SGGetField(field, loc, 10, 16);
+                valid = true;
+            }
+        }
+        switch (type) {
+            case TSGFieldTypeType::SGFieldTypeSingle:
+            case TSGFieldTypeType::SGFieldTypeInteger:
+            case TSGFieldTypeType::sgFieldTypeVector:
+                vector.Put(i, value);
+                break;
+            case TSGFieldTypeType::SGFieldTypeString:
+            case TSGFieldTypeType::SGFieldTypeSingleComplexMag:
+                if (strings.size() < static_cast<size_t>(i)) strings.resize(static_cast<size_t>(i));
+                strings[static_cast<size_t>(i - 1)] = text;
+                break;
+            default:
+                break;
+        }
+        if (!valid) result = false;
+    }
+    return result;
+}
+
 void registerObjectExtras(Registry& r) {
     r.addClass(TVmGeoDataLine::Class());
+    ClassInfo& spatial = TVmSpatialData::Class();
+    if (!spatial.sealed()) {
+        ClassHooks& h = spatial.hooks();
+        h.sgGetFieldAvail = [](const ClassInfo&, uint16_t, int32_t, int32_t& maxLoc,
+                               TVmGenericDataModel*) {
+            maxLoc = 0;
+            return std::string();
+        };
+        h.sgGetColHeader = [](const ClassInfo&, uint16_t, int32_t, TVmGenericDataModel*) {
+            return std::string();
+        };
+        h.sgGetFieldDescription = [](const ClassInfo&, uint16_t, int32_t) { return std::string(); };
+        spatial.seal();
+    }
+    r.addClass(spatial);
 }
 
 }  // namespace kx

@@ -2,6 +2,7 @@
 // Smaller services of the object base: data-source answers and the XML form
 // of an object, unique labels, objects by class and the dependency walk,
 // geographic lines, expression variables, general data lists and histories.
+#include <array>
 #include <deque>
 #include <functional>
 #include <map>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/GlobalEnums.hpp"
+#include "core/Vectors.hpp"
 #include "objects/VmObject.hpp"
 
 namespace kx {
@@ -81,6 +83,12 @@ class TVmGeoDataLine : public TVmObject {
     std::vector<double> lat_, lon_;
 };
 
+// The base of spatial-data objects: it offers no field of its own, not
+// even those of the root class; descendants add theirs.
+class TVmSpatialData : public TVmObject {
+    KX_VM_CLASS(TVmSpatialData)
+};
+
 class TVariable {
   public:
     TVariable(uint16_t field, int32_t loc, bool blankIsZero, bool evaluateInRef);
@@ -113,6 +121,8 @@ class TVariableObject : public TVariable {
     float Tfilt = 0.0f;
     std::string SaveUnlinkedStringForRecheckDuringReadInfo;
     std::string ExpressionName;
+    // Why the variable is or is not usable in a time-domain run.
+    TRASToTxValidType TSValid = TRASToTxValidType::rastxNone;
 
   private:
     TVmObject* fvmobject = nullptr;
@@ -133,6 +143,25 @@ class TVariableObjectKeyValueDictionary {
     std::map<std::tuple<const TVmObject*, uint16_t, int32_t>, std::pair<double, std::string>>
         values_;
 };
+
+// Reads the variables of an expression that are bound to other objects.
+class IExpressionVariableReader {
+  public:
+    virtual ~IExpressionVariableReader() = default;
+    // The value of the variable: a number, a text and their type; answers
+    // its validity.
+    virtual bool GetModelFieldValue(const TVariableObject& variable, double& value,
+                                    std::string& text, TSGFieldTypeType& type) const = 0;
+};
+
+// Reads the eight variables of an expression for an object: numbers go to
+// `vector` at index i (1 to 8), texts to `strings` at index i - 1 (grown
+// when shorter). A variable that is not bound to another object reads a
+// field of `obj`, from the contingency reference values while the object's
+// case model allows it. Answers false when any value is invalid.
+bool GetExpressionVariables(const TVmObject& obj, const IExpressionVariableReader* expression,
+                            const std::array<TVariable*, 8>& variables, TVmDVector& vector,
+                            std::vector<std::string>& strings);
 
 // A list of associated objects, kept ordered by object identity when sorted.
 class TVmGeneralDataList {

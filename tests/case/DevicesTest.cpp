@@ -58,6 +58,68 @@ TEST(BusLoads, TotalsFollowTheBusStatusAndVoltage) {
     EXPECT_EQ(b->BLMW(false), 0.0f);
 }
 
+TEST(BusLoads, ChainUpkeepAndSettings) {
+    test::SmallCase c;
+    TBus* b = c.ps.AddBus(1, "A", 1.0f);
+    TBus* other = c.ps.AddBus(2, "B", 1.0f);
+    // No loads: the constant-power setters create load "1 ".
+    b->BLSetMWCnst(0.4f);
+    ASSERT_EQ(b->BLCount(false), 1);
+    EXPECT_EQ(b->Loads()[0]->fID, "1 ");
+    EXPECT_EQ(b->Loads()[0]->fsmw, 0.4f);
+    TBusLoad* two = b->BLAdd(load(b, "2", 0.4f, 0.1f), false);
+    b->BLSetMVRCnst(0.3f);  // only the first load
+    EXPECT_EQ(b->Loads()[0]->fsmvr, 0.3f);
+    EXPECT_EQ(two->fsmvr, 0.1f);
+    EXPECT_EQ(b->BLLargestMW(), b->Loads()[0].get());  // tie: the earliest
+    TBusLoad* built = b->BuildEquivalentLoadAtBus("1", 0.2f, 0.0f);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->fID, " 3");  // "1" and "2" are taken
+    EXPECT_EQ(b->BLLast(), built);
+
+    // A quarter of the in-service loads is taken out; every load keeps 75 %.
+    two->fstatus = 0;
+    float smw, imw, zmw, smvr, imvr, zmvr;
+    b->BLGetPercentNominalLoad(25.0f, smw, imw, zmw, smvr, imvr, zmvr, true, true, true);
+    EXPECT_FLOAT_EQ(smw, 0.25f * (0.4f + 0.2f));
+    EXPECT_FLOAT_EQ(smvr, 0.25f * 0.3f);
+    EXPECT_FLOAT_EQ(two->fsmw, 0.3f);
+    EXPECT_FLOAT_EQ(two->fsmvr, 0.075f);
+
+    // Nominal load added to an out-of-service first load puts it in service
+    // with exactly the added components.
+    b->Loads()[0]->fstatus = 0;
+    b->BLAddNominalLoad(0.1f, 0.2f, 0.3f, 0.0f, 0.0f, 0.0f, false, false);
+    const TBusLoad& first = *b->Loads()[0];
+    EXPECT_EQ(first.fstatus, 1);
+    EXPECT_EQ(first.fsmw, 0.1f);
+    EXPECT_EQ(first.fzmw, 0.3f);
+    EXPECT_EQ(first.fsmvr, 0.0f);
+    EXPECT_EQ(b->BLFirstOnline(), &first);
+
+    // Moving: refused loads stay; accepted ones follow their new bus.
+    other->BLAdd(load(other, "2"), false);
+    EXPECT_FALSE(b->BLMove("2", other));
+    EXPECT_EQ(b->BLFind("2"), two);
+    EXPECT_TRUE(b->BLMove(" 3", other));
+    EXPECT_EQ(other->BLFind("3")->pBus, other);
+    EXPECT_EQ(b->BLFind("3"), nullptr);
+    TBusLoad* victim = two;
+    EXPECT_TRUE(b->BLDelete(victim));
+    EXPECT_EQ(victim, nullptr);
+    EXPECT_EQ(b->BLFind("2"), nullptr);
+    EXPECT_FALSE(b->BLDelete(victim));
+
+    // Equivalent admittance and throw-over bus.
+    EXPECT_FLOAT_EQ(static_cast<float>(b->BLEquivG(false)), b->BLMW(false));
+    b->fvolt = 0.0;
+    EXPECT_EQ(b->BLEquivG(true), 0.0);
+    b->fLoadThrowOverBus = 77;
+    EXPECT_EQ(b->LoadThrowOverBus(), nullptr);
+    b->SetLoadThrowOverBus(other);
+    EXPECT_EQ(b->LoadThrowOverBus(), other);
+}
+
 TEST(BusShunts, ShuntValuesAndIds) {
     test::SmallCase c;
     TBus* b = c.ps.AddBus(1, "A", 1.0f, 1.05);
@@ -75,6 +137,23 @@ TEST(BusShunts, ShuntValuesAndIds) {
     EXPECT_EQ(b->SSNextIDFromStartingID("1"), " 4");
     EXPECT_EQ(b->SSNextIDFromStartingID("7"), "7");
     EXPECT_EQ(b->SShuntFind(" 3"), b->SShuntFind("3 "));
+
+    EXPECT_EQ(b->SShuntFindAllowDefault(" "), b->GetSwitchedShuntAtPos(0));
+    EXPECT_EQ(b->SShuntFindAllowDefault("2"), b->GetSwitchedShuntAtPos(2));
+    EXPECT_EQ(b->GetSwitchedShuntAtPos(3), nullptr);
+    EXPECT_EQ(b->GetSwitchedShuntAtPos(-1), nullptr);
+    EXPECT_EQ(b->SSFirstOnline(), nullptr);  // the bus is disconnected
+    b->fstatus = 1;
+    b->GetSwitchedShuntAtPos(0)->fstatus = 0;
+    EXPECT_EQ(b->SSFirstOnline(), b->GetSwitchedShuntAtPos(1));
+    b->GetSwitchedShuntAtPos(0)->fControlMode = 3;
+    EXPECT_EQ(b->FindFirstNonBusShunt(), b->GetSwitchedShuntAtPos(1));
+    EXPECT_TRUE(b->SShuntDelete("3"));
+    EXPECT_FALSE(b->SShuntDelete("3"));
+    EXPECT_EQ(b->SSCount(), 2);
+    EXPECT_TRUE(b->HasShunts());
+    b->fbcap = 0.00005f;
+    EXPECT_FALSE(b->HasShunts());
 }
 
 // Sharings within 1e-4 of each other used to tie pairwise without tying as

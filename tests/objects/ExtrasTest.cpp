@@ -6,6 +6,7 @@
 #include "ObjectTestSupport.hpp"
 #include "core/Exception.hpp"
 #include "objects/AlarmInhibits.hpp"
+#include "objects/CaseDataModel.hpp"
 #include "objects/DisplayUnits.hpp"
 #include "objects/ObjectExtras.hpp"
 
@@ -100,6 +101,65 @@ TEST(ExtrasTest, GeographicLinesAndRings) {
     two.AddGeoPoint(3, 4);
     two.Store(s, 1);
     EXPECT_EQ(s.Size(), 38);
+
+    // Spatial data offers none of the root fields.
+    int32_t maxLoc = 5;
+    EXPECT_NE(TVmObject::Class().SGGetFieldAvail(505, 0), "");
+    EXPECT_EQ(TVmSpatialData::Class().SGGetFieldAvail(505, 0, maxLoc), "");
+    EXPECT_EQ(maxLoc, 0);
+    EXPECT_EQ(TVmSpatialData::Class().SGGetColHeader(505, 0), "");
+    EXPECT_EQ(TVmSpatialData::Class().sgGetFieldDescription(505, 0), "");
+}
+
+// Bound variables read 7.5, or fail when their expression says so.
+class BoundReader : public IExpressionVariableReader {
+  public:
+    bool GetModelFieldValue(const TVariableObject&, double& value, std::string& text,
+                            TSGFieldTypeType& type) const override {
+        value = 7.5;
+        text = "7.5";
+        type = TSGFieldTypeType::SGFieldTypeSingle;
+        return valid;
+    }
+    bool valid = true;
+};
+
+TEST(ExtrasTest, ExpressionVariablesOfAnObject) {
+    ensureRegistered();
+    TVmDataModel model;
+    TGen gen(4, "G1", &model);
+    gen.mw = 2.5;
+    TVariable number(1, 0, false, false), id(2, 0, false, false), mw(3, 0, false, true);
+    TVariableObject bound(nullptr, "E", 3, 0, false, false);
+    std::array<TVariable*, 8> vars{&number, &id, nullptr, nullptr, &bound, &mw, nullptr, nullptr};
+    TVmDVector values(0, true);
+    values.Put(4, -1.0);
+    std::vector<std::string> texts;
+    BoundReader reader;
+
+    ASSERT_TRUE(GetExpressionVariables(gen, &reader, vars, values, texts));
+    EXPECT_EQ(values.Get(1), 4.0);
+    EXPECT_EQ(texts.at(1), "G1");
+    EXPECT_EQ(values.Get(4), -1.0);  // no variable: untouched
+    EXPECT_EQ(values.Get(5), 7.5);
+    EXPECT_EQ(values.Get(6), 2.5);
+    EXPECT_EQ(number.FieldTypeType, TSGFieldTypeType::SGFieldTypeInteger);
+
+    // In the reference state the marked variable reads the stored value;
+    // a stored text that is no number is invalid unless blanks count as 0.
+    model.CTGReferenceValueDictionary = std::make_unique<TVariableObjectKeyValueDictionary>();
+    model.GLOBAL_AllowSpecialHandlingOfModelExpressionsConditionsAndFilters = true;
+    model.CTGReferenceValueDictionary->AddOne(&gen, 3, 0, 9.0, "9");
+    ASSERT_TRUE(GetExpressionVariables(gen, &reader, vars, values, texts));
+    EXPECT_EQ(values.Get(6), 9.0);
+    model.CTGReferenceValueDictionary->ResetDictionary();
+    model.CTGReferenceValueDictionary->AddOne(&gen, 3, 0, 0.0, "");
+    EXPECT_FALSE(GetExpressionVariables(gen, &reader, vars, values, texts));
+    mw.BlankIsZero = true;
+    EXPECT_TRUE(GetExpressionVariables(gen, &reader, vars, values, texts));
+    reader.valid = false;
+    EXPECT_FALSE(GetExpressionVariables(gen, &reader, vars, values, texts));
+    EXPECT_EQ(values.Get(1), 4.0);  // the others are still read
 }
 
 TEST(ExtrasTest, VariablesListsAndHistories) {

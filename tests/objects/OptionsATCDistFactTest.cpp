@@ -5,6 +5,8 @@
 #include "core/MessageLog.hpp"
 #include "objects/OptionsATC.hpp"
 #include "objects/OptionsDistFact.hpp"
+#include "objects/OptionsEquiv.hpp"
+#include "objects/VariableNames.hpp"
 
 namespace kx::test {
 namespace {
@@ -200,6 +202,45 @@ TEST_F(ATCDistFactTest, TLRFieldsAndPTDFRules) {
     EXPECT_FLOAT_EQ(TPTDFOptions::getPTDFShowValues(), 2.0f);
     EXPECT_TRUE(TPTDFOptions::getPTDFHighLightCounterFlows());
     EXPECT_EQ(TPTDFOptions::getPTDFType(), 1);
+}
+
+}  // namespace
+}  // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+// The concise names each application class registers reach its own option
+// class; one name may address different options in different classes.
+TEST_F(ATCDistFactTest, RegisteredNamesReachEachToolsOptions) {
+    TApplicationList list;
+    for (TVmAppType t :
+         {TVmAppType::vmaPTDF, TVmAppType::vmaLODF, TVmAppType::vmaTLR, TVmAppType::vmaATC}) {
+        TApplicationClass* app = CaseModelGetApplication(list, t);
+        ASSERT_NE(app, nullptr);
+        uint16_t field = 0;
+        int32_t loc = -1;
+        ASSERT_TRUE(
+            FindFieldForClassByVariableName(&app->classInfo(), "linearcalcmethod", field, loc));
+        EXPECT_EQ(field, 664);
+        EXPECT_EQ(loc, 0);
+    }
+    TApplicationClass* tlrApp = CaseModelGetApplication(list, TVmAppType::vmaTLR);
+    EXPECT_TRUE(put(*tlrApp, 664, 0, "2"));
+    EXPECT_EQ(TATCOptions::GetLinearCalcMethod(), 2);
+
+    TApplicationClass* equiv = CaseModelGetApplication(list, TVmAppType::vmaEquiv);
+    TApplicationClassOption* row = equiv->FindOptionByName("RetainAreaTie");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->MySGFieldType, 1062);
+    EXPECT_EQ(row->MyBusLoc, 2);
+    EXPECT_TRUE(put(*row, kOptionRowValue, 0, "YES"));
+    EXPECT_EQ(fieldText(*equiv, 1062, 2), "YES");
+    put(*row, kOptionRowValue, 0, "NO");
+
+    TApplicationClass* sa = CaseModelGetApplication(list, TVmAppType::vmaSA);
+    EXPECT_EQ(sa->classInfo().objectName(), "ScheduledActions_Options");
+    ASSERT_NE(sa->FindOptionByName("ResolutionUnit"), nullptr);
 }
 
 }  // namespace

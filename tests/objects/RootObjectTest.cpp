@@ -73,3 +73,23 @@ TEST(RootObjectTest, DestructionFlagsDisplayObjectsAndCleansTheModel) {
 
 }  // namespace
 }  // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+TEST(RootObjectTest, SecondaryFilterExplanationsAndMaintainerPreFiltering) {
+    ensureRegistered();
+    EXPECT_EQ(TGen::Class().SecondaryAdvancedFilterClassExplanation(&TPlain::Class()),
+              "FILADV_EXP::Plain/Gen");
+    EXPECT_EQ(TGen::Class().SecondaryDeviceFilterClassExplanation(&TPlain::Class()),
+              "FILDEV_EXP::Plain/Gen");
+    SwitchesGuard guard;
+    objectSwitches().UseDataMaintainerFiltering = false;
+    EXPECT_FALSE(TGen::Class().ClassIsBeingDataMaintainerPreFiltered());
+    objectSwitches().UseDataMaintainerFiltering = true;
+    EXPECT_TRUE(TGen::Class().ClassIsBeingDataMaintainerPreFiltered());
+    EXPECT_FALSE(TPlain::Class().ClassIsBeingDataMaintainerPreFiltered());
+}
+
+}  // namespace
+}  // namespace kx::test

@@ -239,6 +239,14 @@ TEST_F(ScriptCommandTest, FileCommandsReportFailures) {
     }
     std::filesystem::permissions(dir.file("locked"), std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add);
+    // Failures that hold for every user: a folder is not deleted as a file,
+    // and a file is not renamed into a folder that does not exist.
+    EXPECT_FALSE(run("DeleteFile(\"locked\");", &error));
+    EXPECT_EQ(error, "Unable to delete file locked");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("locked")));
+    EXPECT_FALSE(run("RenameFile(\"a.txt\", \"nowhere/r.txt\");", &error));
+    EXPECT_EQ(error, "Unable to rename file a.txt as nowhere/r.txt");
+    EXPECT_TRUE(dir.exists("a.txt"));
     EXPECT_TRUE(run("DeleteFile(\"missing.txt\"); DeleteFile(\"a.txt\");", &error));
     EXPECT_FALSE(dir.exists("a.txt"));
     EXPECT_FALSE(run("CopyFile(\"gone.txt\", \"x.txt\");", &error));
