@@ -281,31 +281,35 @@ std::string TBus::GetCat() const {
     return "P" + GetCatQ();
 }
 
-// How the bus's reactive power is decided, first match wins. Shunts in
-// SVC mode, voltage droop and continuous shunt control are not modelled at
-// a bus yet and add no texts.
 std::string TBus::GetCatQ() const {
+    // The first rule that matches names how the bus's reactive power is
+    // decided. Switched shunts in SVC mode and voltage droop controls are not
+    // modelled at a bus yet, so their texts do not occur.
     if (IsSlack()) return "Slack";
     if (HasAGenOnLineDropComp(false)) return "Q (Line Drop Comp)";
+    const std::vector<TBus*>* group = groupList();
     if (HasGensOnAVR()) {
-        const std::string t = GetVoltSetTolerance() > 0.0f ? "Vtol" : "V";
+        const std::string t = GetVoltSetTolerance() > 0 ? "Vtol" : "V";
         if (!RegHead) return t;
         if (fRegSlave) return "Q (Remote Reg Secondary)";
         if (RegHead != this) return t + " (Remote Reg Primary)";
-        for (const TBus* b : RegBuses)
-            if (b != this && b->GenNumberOnline() > 0) return t + " (Local/Remote Reg Primary)";
+        for (const TBus* other : RegBuses)
+            if (other != this)
+                for (const TGen* g : other->gens)
+                    if (g->Online()) return t + " (Local/Remote Reg Primary)";
         return t;
     }
-    const std::vector<TBus*>* list = groupList();
-    if (list && !list->empty() && (list->front() != this || list->size() > 1)) {
-        TBus* holder = RegBuses.empty() ? RegHead : const_cast<TBus*>(this);
+    if (group && !group->empty() && (group->front() != this || group->size() > 1)) {
         double qmax = 0.0, qmin = 0.0;
-        holder->GenRegGroupVarRange(qmax, qmin, nullptr);
-        const double q = holder->GenRegGroupVars();
+        TBus* owner = !RegBuses.empty() || !RegHead ? const_cast<TBus*>(this) : RegHead;
+        // Only sums the group's generator ranges.
+        owner->GenRegGroupVarRange(qmax, qmin, nullptr);
+        const double q = owner->GenRegGroupVars();
         return qmin < q && q < qmax ? "Q (Remotely Regulated)"
                                     : "Q (Remotely Regulated at Var Limit)";
     }
     if (GenAvrable()) return "Q (Gens at Var Limit)";
+    if (PVSS(true)) return "Q (Continuous Shunts at Var Limit)";
     return "Q";
 }
 

@@ -353,6 +353,18 @@ std::map<uint16_t, PutRule> buildPutRules() {
     m[4798] = boolRule([](TBus& b, bool v) { b.fGICIgnoreFull = v; });
 
     // --- Regulation, limits and monitoring ---
+    m[19] = [](TBus& b, int32_t, const std::string& t, std::string&) {
+        if (b.RegBuses.empty()) return true;
+        b.GenRegGroupChangeSetVolt(
+            static_cast<float>(TextToReal(t, b.RegBuses.front()->GenVoltSet())));
+        return true;
+    };
+    m[21] = [](TBus& b, int32_t, const std::string& t, std::string&) {
+        std::string u = upperTrimmed(t);
+        if (u.empty()) return true;
+        b.GenRegGroupSetAVRAble(!(u[0] == '0' || u[0] == 'F' || u[0] == 'N'));
+        return true;
+    };
     m[449] = [](TBus& b, int32_t loc, const std::string& t, std::string&) {
         if (loc != 0) return true;
         if (!TextToBoolean(t))
@@ -694,6 +706,8 @@ std::map<uint16_t, Toggle> buildToggles() {
             TBus::setBit(b.*byte, bitNo, !TBus::bit(b.*byte, bitNo));
         };
     };
+    m[21] = {always, yesNo,
+             [](TBus& b, int32_t) { b.GenRegGroupSetAVRAble(b.GenRegGroupAVRAble() != 1); }};
     m[389] = {always, yesNo, [](TBus& b, int32_t) {
                   b.SetUseDeviceVoltageLimits(!b.GetUseDeviceVoltageLimits());
               }};
@@ -947,10 +961,14 @@ void TBus::ReturnTxFieldFromTSField(uint16_t field, int32_t loc, uint16_t& txFie
     }
 }
 
-bool TBus::LimitViol(uint16_t, int32_t) const {
+bool TBus::LimitViol(uint16_t field, int32_t) const {
     // Voltage violations need the limit groups of the case, which it does
-    // not hold yet; regulation groups are not formed either.
-    return false;
+    // not hold yet.
+    if ((field != 23 && field != 24) || RegBuses.empty()) return false;
+    double mx = 0.0, mn = 0.0;
+    const_cast<TBus*>(this)->GenRegGroupVarRange(mx, mn, nullptr);
+    const double q = GenRegGroupVars();
+    return field == 23 ? q <= mn : q >= mx;
 }
 
 bool TBus::IncludedInLPOPF() const {

@@ -734,21 +734,26 @@ std::string upperTrimmed(const std::string& s) {
     return t;
 }
 
-void declareNames(ClassInfo& c) {
-    // Rows of the field table for every field number the bus answers.
+void declareTableRows() {
+    // Rows of the field table for the field numbers the bus answers, made
+    // after the other case classes so that a name one of them gives its row
+    // is not taken by a bus row (field-table names are unique).
+    auto declare = [](uint16_t f, const char* name, TSGFieldTypeType kind, const char* units) {
+        if (globalFieldKnown(f) || findGlobalFieldByName(name) >= 0) return;
+        declareGlobalField(f, name, name, kind, units);
+    };
     std::map<uint16_t, const VarRow*> first;
     for (const VarRow& r : kRows)
         if (r.loc == 0 && !first.count(r.field)) first[r.field] = &r;
     for (const auto& [f, r] : first) {
-        if (globalFieldKnown(f)) continue;
         auto o = kTableNameOverride.find(f);
-        const char* name = o != kTableNameOverride.end() ? o->second : r->name;
-        declareGlobalField(f, name, name, kindOf(r->type), r->units);
+        declare(f, o != kTableNameOverride.end() ? o->second : r->name, kindOf(r->type), r->units);
     }
     for (const UnnamedRow& u : kUnnamed)
-        if (!globalFieldKnown(u.field))
-            declareGlobalField(u.field, u.tableName, u.tableName, u.kind, "");
+        declare(u.field, u.tableName, u.kind, "");
+}
 
+void declareNames(ClassInfo& c) {
     c.hooks().sgRegisterVariableNames = [](const ClassInfo& self, IVmVariableNameManager& m) {
         // The element base's names (with those of every data object) first.
         TPSElement::Class().hook (&ClassHooks::sgRegisterVariableNames)(self, m);

@@ -63,6 +63,9 @@ std::string utmZoneNumber(double longitude);
 // Declares the naming side (registration, availability, headers,
 // descriptions, device kinds, pad widths, post-creation).
 void declareNames(ClassInfo& c);
+// Fills the field-table rows of the bus's fields that no other class has
+// filled (run after every case class is registered).
+void declareTableRows();
 // Declares the value side (numbers and texts).
 void declareValues(ClassInfo& c);
 // Declares entry (levels, writes, blanks, toggles, enabled state).

@@ -282,8 +282,11 @@ std::map<uint16_t, Rule> buildRules() {
     // The bus is its own zero-impedance group without topology processing.
     val(983, none, Form::I);
     txt(984, [](const TBus&, const FieldTextArgs&) { return std::string(); });
-    txt(985, [](const TBus&, const FieldTextArgs&) { return std::string(); });
-    txt(986, [](const TBus&, const FieldTextArgs&) { return yn(false); });
+    txt(985, [](const TBus& b, const FieldTextArgs& a) -> std::string {
+        if (!b.RegHead) return {};
+        return b.RegHead == &b ? "Self" : IntToStrWidth(b.RegHead->fnum, a.digits);
+    });
+    txt(986, [](const TBus& b, const FieldTextArgs&) { return yn(b.fRegSlave); });
 
     // --- Voltage ---
     val(3, [](const TBus& b, int32_t) -> Val { return b.fvolt; });
@@ -449,10 +452,23 @@ std::map<uint16_t, Rule> buildRules() {
                     nullptr));
     val(17, perUnit([](const TBus& b, int32_t l) { return b.BusShunt(TPowerType::ptQ, l == 1); },
                     nullptr));
-    // Switched shunts carry no admittance steps yet: their sums are 0.
-    for (uint16_t f : {18, 283, 284, 1265})
-        val(f, perUnit([](const TBus&, int32_t) { return 0.0; }, hasShunts));
-    val(4162, perUnit([](const TBus&, int32_t) { return 0.0; }, nullptr));
+    // Switched shunts: the present output, or the nominal output of those
+    // on line (location 1). Their block limits and capacities are not held
+    // by the shunt model yet, so those fields have no value.
+    for (uint16_t f : {18, 1265})
+        val(f, perUnit(
+                   [f](const TBus& b, int32_t l) {
+                       const TPowerType kind = f == 18 ? TPowerType::ptQ : TPowerType::ptP;
+                       if (l != 1) return b.TotalSwitchedShuntValue(kind);
+                       double sum = 0.0;
+                       for (const auto& sh : b.SwitchedShunts())
+                           if (sh->Online())
+                               sum += f == 18 ? sh->PRIVATE_NomValue : sh->PRIVATE_NomValueG;
+                       return sum;
+                   },
+                   hasShunts));
+    for (uint16_t f : {283, 284, 4162})
+        val(f, none);
     val(1769, perUnit([](const TBus& b,
                          int32_t) { return b.GetBusNetInjection(TPowerType::ptP, dcMode()); },
                       nullptr));
@@ -473,10 +489,36 @@ std::map<uint16_t, Rule> buildRules() {
     });
     txt(3833, [](const TBus& b, const FieldTextArgs&) { return b.TSFeederTypeName; });
 
-    // --- Remote regulation and voltage droop (no groups or droop lists) ---
-    for (uint16_t f : {19, 20, 22, 23, 24, 4770, 4773, 4774})
+    // --- Remote regulation (the bus's group) and voltage droop (no droop lists) ---
+    val(19, [](const TBus& b, int32_t) -> Val {
+        if (b.RegBuses.empty()) return std::nullopt;
+        return b.RegBuses.front()->GenVoltSet();
+    });
+    val(20, [](const TBus& b, int32_t) -> Val {
+        if (b.RegBuses.empty()) return std::nullopt;
+        return b.RegBuses.front()->GenVoltSet() - b.fvolt;
+    });
+    txt(21, [](const TBus& b, const FieldTextArgs&) -> std::string {
+        if (b.RegBuses.empty()) return {};
+        switch (b.GenRegGroupAVRAble()) {
+            case 0:
+                return "No";
+            case 1:
+                return "Yes";
+            default:
+                return "Mixed";
+        }
+    });
+    val(22, [](const TBus& b, int32_t) -> Val { return b.GenRegGroupVars() * mvaBase(b); });
+    for (uint16_t f : {23, 24})
+        val(f, [f](const TBus& b, int32_t) -> Val {
+            double mx = 0.0, mn = 0.0;
+            // The range is only summed over the group; nothing is changed.
+            const_cast<TBus&>(b).GenRegGroupVarRange(mx, mn, nullptr);
+            return (f == 23 ? mn : mx) * mvaBase(b);
+        });
+    for (uint16_t f : {4770, 4773, 4774})
         val(f, none);
-    txt(21, [](const TBus&, const FieldTextArgs&) { return std::string(); });
     val(25, [](const TBus&, int32_t) -> Val { return 0.0; });
     txt(25, [](const TBus&, const FieldTextArgs&) { return std::string(); });
     val(
@@ -778,8 +820,10 @@ double TBus::getFrequency() const {
 }
 
 float TBus::GetBusNetInjection(TPowerType type, bool forDCPF) const {
-    double p = SumGenMW() - BLMW(forDCPF) - BusShunt(TPowerType::ptP, false);
-    double q = SumGenMVR(true) - BLMvr(forDCPF) + BusShunt(TPowerType::ptQ, false);
+    double p = SumGenMW() - BLMW(forDCPF) - BusShunt(TPowerType::ptP, false) -
+               TotalSwitchedShuntValue(TPowerType::ptP);
+    double q = SumGenMVR(true) - BLMvr(forDCPF) + BusShunt(TPowerType::ptQ, false) +
+               TotalSwitchedShuntValue(TPowerType::ptQ);
     switch (type) {
         case TPowerType::ptP:
             return static_cast<float>(p);

@@ -50,6 +50,7 @@ void registerCaseElements(Registry& r) {
     registerOwnership(r);
     registerElementIdentity(r);
     registerElementFilters(r);
+    busfield::declareTableRows();
 }
 
 }  // namespace kx

@@ -7,6 +7,7 @@
 #include "case/Island.hpp"
 #include "core/NumberFormat.hpp"
 #include "objects/DisplayUnits.hpp"
+#include "objects/ObjectSwitches.hpp"
 
 namespace kx {
 namespace {
@@ -179,6 +180,115 @@ TEST_F(BusFieldValues, CoordinatesAndTheirDegreeTexts) {
     a->flongitude = 180.0;
     EXPECT_EQ(read(*a, 1546, 0).text, "60X");
     EXPECT_FALSE(read(*a, 1526, 1).valid);  // no substation
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST_F(BusFieldValues, RegulationGroupFields) {
+    // Generators at 8 and 9 regulate bus 7.
+    TGen g8(b, "1"), g9(d, "1");
+    g8.PRIVATE_voltset = 1.04f;
+    g9.PRIVATE_voltset = 1.04f;
+    g8.mvr = 0.3f;
+    g9.mvr = 0.1f;
+    g8.PRIVATE_maxvar = 0.5f;
+    g8.PRIVATE_minvar = -0.2f;
+    g9.PRIVATE_maxvar = 0.25f;
+    g9.PRIVATE_minvar = -0.1f;
+    b->AddGen(&g8);
+    d->AddGen(&g9);
+    EXPECT_FALSE(read(*a, 19, 0).valid);
+    EXPECT_EQ(read(*a, 21, 0).text, "");
+    EXPECT_FALSE(a->LimitViol(24, 0));
+    a->GenRegGroupAdd(b);
+    a->GenRegGroupAdd(d);
+    a->RegHead = a;
+    b->RegHead = a;
+    b->fRegSlave = true;
+    const double base = 100.0 * DisplayPowerUnitFactor();
+    EXPECT_NEAR(read(*a, 19, 0).value, 1.04, 1e-6);
+    EXPECT_NEAR(read(*a, 20, 0).value, 1.04 - 1.02, 1e-6);
+    EXPECT_EQ(read(*a, 21, 0).text, "Yes");
+    EXPECT_NEAR(read(*a, 22, 0).value, 0.4 * base, 1e-4);
+    EXPECT_NEAR(read(*a, 24, 0).value, 0.75 * base, 1e-4);
+    EXPECT_NEAR(read(*a, 23, 0).value, -0.3 * base, 1e-4);
+    EXPECT_FALSE(a->LimitViol(24, 0));
+    EXPECT_EQ(read(*a, 985, 0).text, "Self");
+    EXPECT_EQ(read(*b, 985, 0, 4).text, "   7");
+    EXPECT_EQ(read(*b, 986, 0).text, "YES");
+
+    PutDataMessagesOff quiet;
+    EXPECT_TRUE(a->PutData(19, 0, "1.01"));
+    EXPECT_FLOAT_EQ(g8.PRIVATE_voltset, 1.01f);
+    EXPECT_FLOAT_EQ(g9.PRIVATE_voltset, 1.01f);
+    EXPECT_TRUE(a->PutData(21, 0, "No"));
+    EXPECT_EQ(read(*a, 21, 0).text, "No");
+    a->ToggleToNext(21, 0);
+    EXPECT_EQ(read(*a, 21, 0).text, "Yes");
+    b->RemoveGen("1");
+    d->RemoveGen("1");
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+// The category texts as the type field shows them.
+TEST_F(BusFieldValues, CategoryTexts) {
+    auto cat = [](const TBus& bus) { return bus.SGGetField(272, 0, 0, 0); };
+    EXPECT_EQ(cat(*a), "PQ");
+    TGen g(a, "1");
+    a->AddGen(&g);
+    EXPECT_EQ(cat(*a), "PV");
+    g.PRIVATE_VoltSetTol = 0.01f;
+    EXPECT_EQ(cat(*a), "PVtol");
+    g.PRIVATE_VoltSetTol = 0.0f;
+    g.setoffAVR = true;
+    EXPECT_EQ(cat(*a), "PQ (Gens at Var Limit)");
+    g.setoffAVR = false;
+
+    // Bus 7's generator regulates bus 8 together with bus 9's.
+    TGen g9(d, "1");
+    d->AddGen(&g9);
+    b->GenRegGroupAdd(a);
+    b->GenRegGroupAdd(d);
+    a->RegHead = b;
+    d->RegHead = b;
+    d->fRegSlave = true;
+    EXPECT_EQ(cat(*a), "PV (Remote Reg Primary)");
+    EXPECT_EQ(cat(*d), "PQ (Remote Reg Secondary)");
+    g.setoffAVR = true;
+    g.mvr = g.PRIVATE_maxvar;
+    EXPECT_EQ(cat(*a), "PQ (Remotely Regulated at Var Limit)");
+    g.mvr = 0.0f;  // inside the range of the generator still on AVR
+    EXPECT_EQ(cat(*a), "PQ (Remotely Regulated)");
+    g.setoffAVR = false;
+
+    // A bus that heads its own group with another generator bus.
+    b->RegBuses.clear();
+    a->GenRegGroupAdd(a);
+    a->GenRegGroupAdd(d);
+    a->RegHead = a;
+    d->RegHead = a;
+    EXPECT_EQ(cat(*a), "PV (Local/Remote Reg Primary)");
+    g.UseLineDropComp = TGenLineDropCompStatus::gldcsYes;
+    g.XLineDropComp = 0.05f;
+    c.ps.DontCheckLineDropCompBecauseThereAreNone = false;
+    ASSERT_TRUE(a->HasAGenOnLineDropComp(false));
+    EXPECT_EQ(cat(*a), "PQ (Line Drop Comp)");
+    g.UseLineDropComp = TGenLineDropCompStatus::gldcsNo;
+
+    a->SetToSlack();
+    EXPECT_EQ(cat(*a), "Slack");
+    EXPECT_EQ(a->GetCatQ(), "Slack");
+    a->RemoveGen("1");
+    d->RemoveGen("1");
 }
 
 }  // namespace
