@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/GlobalEnums.hpp"
+#include "objects/ConditionCheck.hpp"
 #include "objects/ConditionCommon.hpp"
 #include "objects/Criteria.hpp"
 
@@ -34,7 +35,10 @@ class TVmObjectFilterView : public IFilterableObjectInterface {
     const TVmObject& obj_;
 };
 
-class TCondition : public TCriteria, public IConditionObjectInterface {
+class TCondition : public TCriteria,
+                   public IConditionObjectInterface,
+                   public IRASToTxValidation,
+                   public ICTGIteratedLinearValidation {
     KX_VM_CLASS(TCondition)
   public:
     // Every constructor: the condition belongs to `filter` when one is
@@ -147,6 +151,15 @@ class TCondition : public TCriteria, public IConditionObjectInterface {
     bool IGetTypeOfFieldSpecial(bool& isNumeric, bool& isString) override;
     double IGetModelExpressionResult(const IFilterableObjectInterface& o, const std::string& name,
                                      bool& isValid) override;
+
+    // --- Checks of the contingency tools ---
+    bool CheckEvaluateInRefForRASTx(TRASToTxScratchPadObject& pad, TVmGenericDataModel* dm,
+                                    std::string& comment, const TVmObject* objectActedUpon,
+                                    bool& containsNonStatusField) override;
+    TCTGIteratedLinearSearchedObjectType ValidForCTGIteratedLinear(
+        const TVmObject* fieldAppliesToThisObject, TVmGenericDataModel* dm,
+        TCTGSearchedObjectDict& dict, const TCTGValidFieldFunc& validField,
+        std::vector<const TVmObject*>* extraMonitors, TCTGFoundFieldList& found) override;
 
     bool UseMetaData = false;
     TMetaType SavedMetaType = TMetaType::mtNone;
