@@ -152,6 +152,12 @@ class TCondition : public TCriteria,
     double IGetModelExpressionResult(const IFilterableObjectInterface& o, const std::string& name,
                                      bool& isValid) override;
 
+    // --- Identity and filtering as a listed object ---
+    std::string whoAmI(TIDType idBy, int option) const override;
+    bool MeetsFilter(const TVmObject* filter) const override;
+    TDataMaintainerRoot* GetDataMaintainerUsed(std::string& description) const override;
+    void GetDependencies(std::vector<TVmObject*>& list, TVmGenericDataModel* dm) const override;
+
     // --- Checks of the contingency tools ---
     bool CheckEvaluateInRefForRASTx(TRASToTxScratchPadObject& pad, TVmGenericDataModel* dm,
                                     std::string& comment, const TVmObject* objectActedUpon,
@@ -200,6 +206,9 @@ bool classIsValidTransientRASField(const ClassInfo* cls, uint16_t field, int32_t
 
 // Whether objects of the class hold a date-time in the field.
 bool classFieldIsDateTime(const ClassInfo* cls, uint16_t field, int32_t loc);
+
+// Declares the field protocol of conditions (once).
+void declareConditionFields();
 
 // Every live condition (so that a filter that goes away can drop the links
 // that name it).

@@ -971,6 +971,12 @@ void declareModelExpressionFields(ClassInfo& c) {
         auto add = [&](const std::string& n, uint16_t f, int32_t l, FT t) {
             m.AddVariableNameTypeUnits(&self, n, t, "", TSGFieldTypeRec{f, l});
         };
+        // The root's names, except for the fields the class names itself.
+        static const uint16_t kOwn[] = {469,  908, 436, 4170, 787,  1115, 4526,
+                                        2257, 655, 499, 4072, 3809, 4850, 1810};
+        for (const VarNameDecl& d : TVmObject::Class().ownVariableNames())
+            if (std::find(std::begin(kOwn), std::end(kOwn), d.address.TheField) == std::end(kOwn))
+                m.AddVariableNameTypeUnits(&self, d.name, d.type, d.units, d.address);
         add("Name", 469, 0, FT::SGFieldTypeString);
         add("Type", 908, 0, FT::SGFieldTypeString);
         add("Result", 436, 0, isStrClass(self) ? FT::SGFieldTypeString : FT::SGFieldTypeSingle);
