@@ -66,7 +66,9 @@ TBus::~TBus() {
     if (pIsland) pIsland->RemoveIslandBus(this);
 }
 
-void TBus::InitFields(bool /*SetupContingencyViolList*/) {
+void TBus::InitFields(bool SetupContingencyViolList) {
+    if (SetupContingencyViolList)
+        ContingencyViolList = std::make_unique<TContingencyObjectViolList>();
     if (fangle == 0.0) {
         fe = fvolt;
         ff = 0.0;

@@ -174,4 +174,50 @@ void registerBusDevices(Registry& r) {
     TPSElement::setOwnerLimitOfClass(TGen::Class(), 8);
 }
 
+bool TSwitchedSHunt::Online() const {
+    return fstatus == 1 && (!pBus || pBus->fstatus == 1);
+}
+
+bool TSwitchedSHunt::ContinuousVoltageControl(bool& inRange) const {
+    inRange = fContinuousInRange;
+    return (fControlMode == 2 || fControlMode == 4) && Online() && fEnabledForControl &&
+           fAutoControl != TShuntControlType::sctNo;
+}
+
+float TSwitchedSHunt::getVdesired(bool enforceLimits) const {
+    if (!enforceLimits) return PRIVATE_Vdesired;
+    return std::max(fVLow, std::min(fVHigh, PRIVATE_Vdesired));
+}
+
+double TSwitchedSHunt::MW() const {
+    if (!Online()) return 0.0;
+    const double v = pBus ? pBus->fvolt : 1.0;
+    return PRIVATE_NomValueG * v * v;
+}
+
+double TSwitchedSHunt::MVR() const {
+    if (!Online()) return 0.0;
+    const double v = pBus ? pBus->fvolt : 1.0;
+    return PRIVATE_NomValue * v * v;
+}
+
+void TBusLoad::SetIGInitPF(bool forDCPF) {
+    if (IGInitPFSet) return;
+    const double p = MW(forDCPF), q = MVR(forDCPF);
+    IGInitPF = p == 0.0 ? 0.0f : static_cast<float>(std::cos(std::atan2(q, p)));
+    IGInitPFSet = true;
+}
+
+double TBus::TotalSwitchedShuntValue(TPowerType kind) const {
+    double p = 0.0, q = 0.0;
+    for (const auto& s : shunts_) {
+        p += s->MW();
+        q += s->MVR();
+    }
+    return kind == TPowerType::ptP   ? p
+           : kind == TPowerType::ptQ ? q
+           : kind == TPowerType::ptS ? std::sqrt(p * p + q * q)
+                                     : 0.0;
+}
+
 }  // namespace kx

@@ -66,8 +66,14 @@ void TBus::Store(TStream& s, int version) const {
     if (fMWMarginalCostEnergy != 0) a |= 32;
     if (fMWMarginalCostCongestion != 0) a |= 64;
     if (fMWMarginalCostLosses != 0) a |= 128;
+    if (ContingencyViolList && ContingencyViolList->Count() > 0) a |= 16;
     if (fMVARMarginalCostCongestion != 0) b |= 1;
     if (fMVARMarginalCostLosses != 0) b |= 2;
+    const bool hasMotors = theGEMotorDataList && !theGEMotorDataList->empty();
+    if (version >= 123) {
+        if (theGEBusData) b |= 4;
+        if (hasMotors) b |= 8;
+    }
     if (version >= 124) {
         if (latitudeValid(flatitude)) b |= 16;
         if (longitudeValid(flongitude)) b |= 32;
@@ -141,6 +147,7 @@ void TBus::Store(TStream& s, int version) const {
     }
     if (version >= 460) writeByte(s, fImplicitBreakers ? 1 : 0);                     // 23
     if (version >= 12 && (version < 68 || !(a & 8))) StreamWriteWord(fDevOwner, s);  // 24
+    if (a & 16) ContingencyViolList->Store(s, version);                              // 25
     if (version >= 24) {                                                             // 26 to 35
         uint8_t opfA = fOPFByteA;
         setBit(opfA, 3, fVoltMarginalCost != 0);
@@ -172,6 +179,15 @@ void TBus::Store(TStream& s, int version) const {
             for (std::size_t i = 0; i < k; ++i)
                 StreamWriteSingle((*lims)[i], s);
         }
+    }
+    if (b & 4) theGEBusData->Store(s, version, *this);  // 39
+    if (b & 8) {                                        // 40
+        std::vector<const TGEMotor*> motors;
+        for (const auto& m : *theGEMotorDataList)
+            if (m && motors.size() < 255) motors.push_back(m.get());
+        writeByte(s, static_cast<uint8_t>(motors.size()));
+        for (const TGEMotor* m : motors)
+            m->Store(s, version);
     }
     if (b & 16) StreamWriteDouble(flatitude, s);                                            // 41
     if (b & 32) StreamWriteDouble(flongitude, s);                                           // 42
@@ -306,8 +322,7 @@ VmPtr<TBus> TBus::Load(TStream& s, int version, TPowerSystem* tThePS) {
         if (u.fDevOwner == 0) u.fDevOwner = 1;
     }
     if (version >= 68 && (a & 16))  // 25
-        throw EReadError("bus " + std::to_string(u.fnum) +
-                         ": contingency violation records in a bus record cannot be read");
+        u.ContingencyViolList = TContingencyObjectViolList::Load(s, version);
     if (version >= 24) {  // 26 to 35
         u.fOPFByteA = readByte(s);
         if (u.fOPFByteA & 1) {
@@ -349,9 +364,17 @@ VmPtr<TBus> TBus::Load(TStream& s, int version, TPowerSystem* tThePS) {
                 (*lims)[i] = StreamReadSingle(s);
         }
     }
-    if (version >= 123 && (b & 12))  // 39, 40
-        throw EReadError("bus " + std::to_string(u.fnum) +
-                         ": PSLF bus and motor records in a bus record cannot be read");
+    if (version >= 123 && (b & 4)) u.theGEBusData = TGEBus::Load(s, version);  // 39
+    if (version >= 123 && (b & 8)) {                                           // 40
+        const uint8_t c = readByte(s);
+        if (c > 0) {
+            u.theGEMotorDataList = std::make_unique<TGEMotorList>();
+            for (uint8_t i = 0; i < c; ++i) {
+                u.theGEMotorDataList->push_back(TGEMotor::Load(s, version));
+                u.theGEMotorDataList->back()->TheBus = bus.get();
+            }
+        }
+    }
     if (version >= 124) {  // 41 to 43
         if (b & 16) u.flatitude = StreamReadDouble(s);
         if (b & 32) u.flongitude = StreamReadDouble(s);
@@ -391,7 +414,7 @@ VmPtr<TBus> TBus::Load(TStream& s, int version, TPowerSystem* tThePS) {
         if (single(loss) && tThePS) tThePS->IslandLossPercentDict.emplace(u.fnum, loss);
         skipBytes(s, rest, "bus record extension");
     }
-    u.InitFields(true);
+    u.InitFields(!u.ContingencyViolList);
     return bus;
 }
 

@@ -313,6 +313,52 @@ std::vector<TBus*> TBus::RingsOfNeighbors(int32_t numRings) const {
     }
 }
 
+void TBus::GetListOfMSLinePossibilities(std::vector<std::pair<std::string, TBus*>>& sList,
+                                        TIDType idBy, const TBus* forceToBus) const {
+    for (TConnection* c0 = conhd; c0; c0 = c0->next) {
+        std::string path;
+        const TBus* previous = this;
+        int32_t i = 0;
+        std::unordered_set<const TBus*> onPath{this};
+        auto append = [&](const TBus* b) {
+            if (!path.empty()) path += ", ";
+            path += b->whoAmI(idBy, 0);
+        };
+        for (TConnection* cur = c0; cur;) {
+            TBus* b = cur->TheBus;
+            if (!b) break;
+            if (!onPath.insert(b).second) break;  // back on the path: a ring
+            if (b->HasOnlyTwoACNeighbors() && b != forceToBus) {
+                append(b);
+                if (i >= 1 && !forceToBus) sList.emplace_back(path, b);
+                ++i;
+                TConnection* next = nullptr;
+                for (TConnection* r = b->conhd; r; r = r->next)
+                    if (r->TheBus != previous) {
+                        next = r;
+                        break;
+                    }
+                previous = b;
+                cur = next;
+            } else {
+                if (i >= 1 && (!forceToBus || b == forceToBus)) {
+                    append(b);
+                    sList.emplace_back(path, b);
+                }
+                break;
+            }
+        }
+    }
+    auto upper = [](const std::string& t) {
+        std::string u = t;
+        for (char& ch : u)
+            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        return u;
+    };
+    std::stable_sort(sList.begin(), sList.end(),
+                     [&](const auto& a, const auto& b) { return upper(a.first) < upper(b.first); });
+}
+
 bool TBus::GuessVoltage() {
     if (fMyCat == kBusCatSlack) return false;
     double w = 0, wv = 0, wa = 0;

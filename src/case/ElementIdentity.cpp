@@ -348,6 +348,52 @@ std::string GetCircuitFullTopology(const TTRLine& branch) {
     return c;
 }
 
+namespace {
+BusSubstationNameSource& substationSource() {
+    static BusSubstationNameSource source;
+    return source;
+}
+}  // namespace
+
+void SetBusSubstationNameSource(BusSubstationNameSource source) {
+    substationSource() = std::move(source);
+}
+
+bool BusSubstationName(const TBus& bus, std::string& name) {
+    name.clear();
+    return substationSource() && substationSource()(bus, name);
+}
+
+std::string TPSElement::BuildArevaEMSKey(const std::string& d) const {
+    std::string sub;
+    auto device = [&](const TBus* bus, const std::string& type, const std::string& id) {
+        if (!bus || !BusSubstationName(*bus, sub)) return std::string();
+        return type + d + sub + d + id;
+    };
+    if (const auto* b = dynamic_cast<const TBus*>(this))
+        return device(b, b->fBusEMSType, b->fBusEMSID);
+    if (const auto* g = dynamic_cast<const TGen*>(this))
+        return device(g->pBus, g->fShuntEMSType, g->fShuntEMSID);
+    if (const auto* l = dynamic_cast<const TBusLoad*>(this))
+        return device(l->pBus, l->fShuntEMSType, l->fShuntEMSID);
+    if (const auto* s = dynamic_cast<const TSwitchedSHunt*>(this))
+        return device(s->pBus, s->fShuntEMSType, s->fShuntEMSID);
+    if (const auto* t = dynamic_cast<const TTRLine*>(this)) {
+        if (t->fEMSType == "LN" || t->fEMSType == "ZBR")
+            return t->fEMSType + d + t->fEMSLineID + d + t->fEMSID;
+        if (t->fEMSType != "CB" && t->fEMSType != "XF") return {};
+        if (t->pfbs) BusSubstationName(*t->pfbs, sub);
+        if (t->fEMSType == "CB") return t->fEMSType + d + sub + d + t->fEMSCBTyp + d + t->fEMSID;
+        return t->fEMSType + d + sub + d + t->fEMSID;
+    }
+    return {};
+}
+
+TVmGenericDataModel* TPSElement::getDataModel() const {
+    const TPowerSystem* ps = elementCase();
+    return ps ? ps->DataModel : nullptr;
+}
+
 bool TPSElement::hasSecondaryIDField() const {
     const ClassInfo& c = classInfo();
     return c.inheritsFrom(&TGen::Class()) || c.inheritsFrom(&TBusLoad::Class()) ||

@@ -2,6 +2,7 @@
 // Identity of the element classes: object names, key fields, the fields a
 // record must carry, the fields applied first, the standard field lists of
 // auxiliary-file records, and the full-topology views of a branch.
+#include <functional>
 #include <string>
 
 namespace kx {
@@ -25,6 +26,12 @@ CaseIdentitySwitches& caseIdentitySwitches();
 // A record is written by name while a file is written with the secondary
 // key-field choice.
 bool WritingRecordsByName();
+
+// The name of a bus's substation: false when the bus has none. The
+// substation layer installs the answer; until then no bus has one.
+using BusSubstationNameSource = std::function<bool(const TBus& bus, std::string& name)>;
+void SetBusSubstationNameSource(BusSubstationNameSource source);
+bool BusSubstationName(const TBus& bus, std::string& name);
 
 // Views of a branch in the full (not consolidated) topology: the present
 // terminals and circuit, or those from before the consolidation while the

@@ -3,9 +3,11 @@
 // slack bus, viability, numbers and the solution record the power flow
 // keeps for it.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "core/GlobalEnums.hpp"
 #include "objects/DataObject.hpp"
 
 namespace kx {
@@ -14,6 +16,16 @@ class Registry;
 
 class TBus;
 class TPowerSystem;
+class TGen;
+
+class TIsland;
+
+// The largest mismatches of an iteration with their bus positions.
+struct mismtch {
+    double pval = 0.0, qval = 0.0, pvval = 0.0, max = 0.0;
+    int32_t ploc = 0, qloc = 0, pvloc = 0;
+    void ZeroOut() { *this = mismtch{}; }
+};
 
 class TSolutionInformation {
   public:
@@ -21,6 +33,13 @@ class TSolutionInformation {
     void InitializeAll();
     void InitializeMismatch();
     void InitializeVoltageControlLoop();
+    // Applies a Newton correction (two doubles per bus position counted
+    // from 1: e then f) to the island's bus voltages; with clamp no
+    // component moves by more than 0.25 per unit.
+    void AddVoltR(const std::vector<double>& dx, bool clamp, bool alsoConvertToPolar,
+                  bool useOptimalMultiplier, TIsland& theIsland) const;
+
+    mismtch Maxmis;
 
     bool MismatchConverged = false;
     double uOptMult = 1.0;
@@ -55,6 +74,63 @@ class TIsland : public TVmDataObject {
     TBus* SlackIfItWasViable = nullptr;
     std::vector<TBus*> IslandBuses;
     TSolutionInformation SolutionInformation;
+
+    bool fSingleSuperArea = false;
+    bool fAGCProblem = false;
+    TVmObject* tempObject = nullptr;
+    bool tempIslandSelected = false;
+    int32_t NumberOfOnlineBusLoadsInTheIsland = 1;
+    float AreaToleranceSum = 0.0f;
+    int32_t NumberOfAreas = 0;
+    bool GetSingleSuperArea() const { return fSingleSuperArea; }
+    void Assign(const TVmObject& source) override;
+    TFieldEnabled GetFieldEnabled(TOutputType ot, uint16_t field, int32_t loc,
+                                  std::string& explanation) const override;
+    using TVmObject::GetFieldEnabled;
+
+    // --- Totals (per unit; kind ptP MW, ptQ Mvar) ---
+    double TotalLoad(TPowerType kind, bool forDCPF) const;
+    double TotalLoadIgnoreStatus(TPowerType kind, bool forDCPF) const;
+    double TotalLoadDistGen(TPowerType kind, bool forDCPF) const;
+    double Generation(TPowerType kind) const;
+    double GenerationIgnoreStatus(TPowerType kind) const;
+    double TrainerInertia() const;
+    float Shunt(TPowerType kind, bool forDCPF) const;
+    // MW leaving through two-terminal DC lines (none are modelled yet).
+    double GetDCMWExports(bool forDCPF) const;
+    double GetSchedMWExports() const;
+    double RealPowerLosses(bool forDCPF) const;
+    // The signed largest mismatch in display units; `theBus` names its bus.
+    double GetBusWithLargestMismatch(TPowerType aType, TBus*& theBus) const;
+    void UpdateIslandLossPercent(bool forDCPF);
+    bool ValidIslandLossPercent() const { return fIslandLossPercent > -0.5f; }
+    // Generator limits summed over the island (field 94, 95, 97, 98 at
+    // locations 1 and 2).
+    double GenLimitSum(uint16_t field, bool ignoreStatus) const;
+
+    // --- Island generation balance (participation-factor control) ---
+    bool GetIslandAGCInjectionGroup() const;
+    void SumIslandParticipationFactors(double change, double& pfSum, double& areaSum,
+                                       std::map<int32_t, float>& areaPF, bool& any,
+                                       bool& anyNonZero) const;
+    bool HasSomePFAvailable(double mwChange, bool& hadAtLeastOneGenOnAGCWithNonZeroPF) const;
+    void GenSetMWSetPoint();
+    double IslandGenNeeded(bool estimateLosses, bool ignoreLosses) const;
+    bool IslandNeedsToBringGenerationBackToLimit(TVmAppType theApp, bool useSlackTol,
+                                                 float slackTol) const;
+    float ResetAGCDispatchToBase(TVmAppType theApp);
+    bool ParticipationFactorControl(double& totalGenMWChange, bool force, bool changeGens,
+                                    bool putInLog, double deltaMinutes, TVmAppType theApp);
+    float RestoreGenMWRefFromSetPointHigh();
+    void StoreGenMWRefAsSetPointHigh();
+    bool GenMWRefAwayFromSetPoints() const;
+    double MoveGenMWRefTowardSetPoints(double deltaMinutes, bool putInLog, double& largest,
+                                       bool& slackHit, bool& nonSlackHit);
+    // Marks the solution record with make-up power left unplaced; the case
+    // keeps the largest amount.
+    void SetMakeUpPowerAtLimits(double amount);
+    // Online generators with fAGCable set, bus by bus in island order.
+    std::vector<TGen*> OnlineAGCGens() const;
 
     void AddIslandBus(TBus* bus);
     void RemoveIslandBus(TBus* bus);

@@ -68,7 +68,9 @@ class TPSElement : public TVmDataObject {
     virtual float BidCostShift() const { return 0.0f; }
     virtual float BidCostMultiplier() const { return 1.0f; }
     virtual int32_t sgGetObjectType(uint16_t /*field*/, int32_t /*loc*/) const { return 0; }
-    virtual std::string BuildArevaEMSKey(const std::string& /*delim*/) const { return {}; }
+    // The key under which an EMS import finds the element; empty when it
+    // has none (buses, bus devices and AC branches have one).
+    virtual std::string BuildArevaEMSKey(const std::string& delim) const;
     // Generators, loads, switched shunts and branches have an id or circuit
     // besides their bus numbers.
     virtual bool hasSecondaryIDField() const;
@@ -139,6 +141,8 @@ class TPSElement : public TVmDataObject {
 
     // The case of the element: its own, or its default bus's.
     TPowerSystem* elementCase() const;
+    // The data model of the element's case (nullptr when none).
+    TVmGenericDataModel* getDataModel() const override;
 
     // --- Record in the case stream ---
     // Writes the data-object part and the element blocks.

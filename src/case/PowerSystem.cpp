@@ -4,6 +4,8 @@
 
 #include "case/Connection.hpp"
 #include "case/Island.hpp"
+#include "objects/DisplayUnits.hpp"
+#include "objects/SimAppRecords.hpp"
 
 namespace kx {
 
@@ -81,6 +83,14 @@ std::string TPowerSystem::AreaName(int32_t num) const {
     return it == areas_.end() ? std::string() : it->second;
 }
 
+int32_t TPowerSystem::findByName(const std::map<int32_t, std::string>& m, const std::string& name) {
+    const std::string key = upperTrim(name);
+    if (key.empty()) return -1;
+    for (const auto& [num, n] : m)
+        if (upperTrim(n) == key) return num;
+    return -1;
+}
+
 void TPowerSystem::BuildIslands() {
     islands_.clear();
     for (auto& b : buses_)
@@ -118,6 +128,15 @@ void TPowerSystem::BuildIslands() {
     int32_t gui = 0;
     for (auto& i : islands_)
         i->fIslandGUINumber = i->ShowIslandInIslandTable() ? ++gui : 0;
+}
+
+double TPowerSystem::SystemMVABaseInDisplayUnits() const {
+    return static_cast<double>(SystemMVABase) * DisplayPowerUnitFactor();
+}
+
+double TPowerSystem::GetIslandAGCTolerance() const {
+    const TSimSolutionDefaults& o = SimSolutionDefaults();
+    return std::max(static_cast<double>(o.IslandBasedAGCTolerance), 4.0 * o.ConvergenceTol);
 }
 
 }  // namespace kx

@@ -2,7 +2,9 @@
 // The least form of the case model that buses need: the buses of a case,
 // kept sorted by number, found by number and by name, the owner names and
 // the islands. The full case model is a later addition to this folder.
+#include <complex>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +26,8 @@ class TPowerSystem {
     TPowerSystem& operator=(const TPowerSystem&) = delete;
 
     float SystemMVABase = 100.0f;
+    // The case's MVA base in the display units (kVA when powers show in kW).
+    double SystemMVABaseInDisplayUnits() const;
 
     // --- Buses (sorted by number) ---
     int32_t BusCount() const { return static_cast<int32_t>(buses_.size()); }
@@ -45,10 +49,25 @@ class TPowerSystem {
     void SetOwnerName(int32_t num, const std::string& name);
     std::string OwnerName(int32_t num) const;
     int32_t FindOwnerByName(const std::string& name) const;
+    bool HasOwner(int32_t num) const { return ownersList_.FindOwner(num) != nullptr; }
 
     // --- Areas (names only) ---
     void SetAreaName(int32_t num, const std::string& name) { areas_[num] = name; }
     std::string AreaName(int32_t num) const;
+    // The number of the area, zone or balancing authority of that name
+    // (compared without regard to case and surrounding blanks); -1 when none.
+    int32_t FindAreaByName(const std::string& name) const { return findByName(areas_, name); }
+    bool HasArea(int32_t num) const { return areas_.count(num) != 0; }
+
+    // --- Zones and balancing authorities (names only) ---
+    void SetZoneName(int32_t num, const std::string& name) { zones_[num] = name; }
+    std::string ZoneName(int32_t num) const { return nameOf(zones_, num); }
+    int32_t FindZoneByName(const std::string& name) const { return findByName(zones_, name); }
+    bool HasZone(int32_t num) const { return zones_.count(num) != 0; }
+    void SetBAName(int32_t num, const std::string& name) { bas_[num] = name; }
+    std::string BAName(int32_t num) const { return nameOf(bas_, num); }
+    int32_t FindBAByName(const std::string& name) const { return findByName(bas_, name); }
+    bool HasBA(int32_t num) const { return bas_.count(num) != 0; }
 
     // --- Islands ---
     // Rebuilds the islands from the connected buses and closed AC branches:
@@ -60,6 +79,41 @@ class TPowerSystem {
     const std::vector<std::unique_ptr<TIsland>>& Islands() const { return islands_; }
     // Island loss percent read with each bus record, by bus number.
     std::map<int32_t, float> IslandLossPercentDict;
+
+    // --- Generation control of areas (the least the buses and islands read) ---
+    struct TAreaGenControl {
+        TAreaControl ControlStatus = TAreaControl::acNoControl;
+        TAreaControl SAControlStatus = TAreaControl::acNoControl;  // of its super area
+        float fCTGMakeUpGen = 0.0f;  // share of make-up power
+        float ExportMWSched = 0.0f;  // scheduled MW export, per unit
+    };
+    // By area number; an area without an entry has no control.
+    std::map<int32_t, TAreaGenControl> AreaGenControl;
+    const TAreaGenControl* AreaGenControlOf(int32_t areaNum) const {
+        auto it = AreaGenControl.find(areaNum);
+        return it == AreaGenControl.end() ? nullptr : &it->second;
+    }
+
+    // --- Solution state the buses and islands read ---
+    bool DCPFMode = false;
+    // Generators carry imbalances as accelerating power (TermMW less mwaccel).
+    bool GenImbalanceAsAcceleratingPower = false;
+    // Every generator holds its Mvar (none regulates).
+    bool POWERSYSTEM_FORCE_ALL_GENS_NO_VAR_CHANGE = false;
+    bool DontCheckLineDropCompBecauseThereAreNone = false;
+    bool IncludeShuntsInLineLosses = false;
+    bool ForceIslandEstimateGen = false;
+    // Mismatches by solution position (DC: MW; AC: complex P + jQ).
+    std::vector<double> PMismatch;
+    std::vector<std::complex<double>> BMismatch;
+    // dV/dQ sensitivity of `regBus` to Mvar injected at `bus` (from the
+    // power flow's factored Jacobian); without it the sensitivity is 0.
+    std::function<double(int solutionType, const TBus* bus, const TBus* regBus)> dVdQFFFB;
+    // The larger of the island AGC tolerance option and 4 times the
+    // convergence tolerance (per unit).
+    double GetIslandAGCTolerance() const;
+    // Largest make-up power left unplaced by an island (per unit).
+    double MakeUpPowerOverLimit = 0.0;
 
     // --- Derived breaker status ---
     // The bus topology must be checked before derived statuses are read.
@@ -83,6 +137,10 @@ class TPowerSystem {
                              bool doLinearCTGCheck, const TVmBranchDataObject* excluded,
                              const ILinearCTGBranchStatus* linearCTG = nullptr) const;
 
+    // The data model that stands for the case in the object base (nullptr
+    // until the case model provides one); elements answer it.
+    TVmGenericDataModel* DataModel = nullptr;
+
     // --- Consolidated breaker topology ---
     TVmConsolidationStatusType ConsolidationStatus = TVmConsolidationStatusType::cstFullTopology;
     bool PreventSpecialHandlingInGetListOfForConsolidationStatus = false;
@@ -96,6 +154,12 @@ class TPowerSystem {
     std::vector<VmPtr<TBus>> buses_;
     TOwnersList ownersList_;
     std::map<int32_t, std::string> areas_;
+    std::map<int32_t, std::string> zones_, bas_;
+    static std::string nameOf(const std::map<int32_t, std::string>& m, int32_t num) {
+        auto it = m.find(num);
+        return it == m.end() ? std::string() : it->second;
+    }
+    static int32_t findByName(const std::map<int32_t, std::string>& m, const std::string& name);
     std::vector<std::unique_ptr<TIsland>> islands_;
 };
 

@@ -7,6 +7,7 @@
 #include "objects/AppOptionsNames.hpp"
 #include "objects/FieldListText.hpp"
 #include "objects/ObjectSwitches.hpp"
+#include "objects/OptionsContourMessLog.hpp"
 #include "objects/Registry.hpp"
 #include "objects/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
@@ -611,7 +612,15 @@ TApplicationClass* TApplicationList::item(int index) const {
 
 TApplicationClass* CaseModelGetApplication(TApplicationList& list, TVmAppType type) {
     if (!specOfType(type)) return nullptr;
-    if (!list.item(type)) list.addApp(type, false);
+    if (!list.item(type)) {
+        list.addApp(type, false);
+        // The message-log options show the settings of the program's
+        // message-log list, when the program has its window.
+        if (type == TVmAppType::vmaMessLog)
+            if (TApplicationClass* a = list.item(type))
+                if (auto* o = dynamic_cast<TMessLogOptions*>(a->getOptions()))
+                    o->thelist = ProgramMessageLogList();
+    }
     return list.item(type);
 }
 

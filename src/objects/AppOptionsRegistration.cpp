@@ -4,6 +4,8 @@
 #include "objects/MonitorsAlarms.hpp"
 #include "objects/OptionsATC.hpp"
 #include "objects/OptionsCTG.hpp"
+#include "objects/OptionsCTGAutoInsert.hpp"
+#include "objects/OptionsContourMessLog.hpp"
 #include "objects/OptionsDistFact.hpp"
 #include "objects/OptionsEquiv.hpp"
 #include "objects/OptionsIGAutoInsert.hpp"
@@ -16,6 +18,7 @@ namespace kx {
 
 void InitServerOptionsFromFactory() {
     using A = TVmAppType;
+    TBasicObjOptions::initFieldsFromFactory();
     for (A t : {A::vmaVmCaseInfo, A::vmaENV, A::vmaSIM, A::vmaMISC})
         if (const TApplicationOptionsClass* c = ApplicationOptionsClassByType(t))
             if (c->initFieldsFromFactory) c->initFieldsFromFactory();
@@ -31,6 +34,8 @@ void registerApplicationOptions(Registry& r) {
     registerDistFactOptions(r);
     registerEquivOptions(r);
     registerUCFaultSAOptions(r);
+    registerCTGAutoInsertOptions(r);
+    registerContourMessLogOptions(r);
     registerApplicationClasses(r);
     registerMonitorClasses(r);
 }

@@ -108,12 +108,32 @@ TAutoVariant TCorvaneAuto::NormalizeArgument(const TAutoVariant& v) {
 TAutoVariant TCorvaneAuto::OpenCase(const std::string&) {
     return notAvailable("OpenCase", "Opening a case");
 }
-TAutoVariant TCorvaneAuto::OpenCaseType(const std::string&, const std::string&,
+TAutoVariant TCorvaneAuto::OpenCaseType(const std::string& fileName, const std::string&,
                                         const TAutoVariant&) {
-    return notAvailable("OpenCaseType", "Opening a case");
+    Call call("OpenCaseType");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(ResolveScriptPath(fileName), ec))
+        call.fail("File " + fileName + " not found");
+    else
+        call.fail("Opening a case is not available in this program yet.");
+    return call.result();
 }
-TAutoVariant TCorvaneAuto::SaveCase(const std::string&, const TAutoVariant&, bool) {
-    return notAvailable("SaveCase", "Saving a case");
+
+TAutoVariant TCorvaneAuto::SaveCase(const std::string& fileName, const TAutoVariant&,
+                                    bool overwrite) {
+    const std::string path = ResolveScriptPath(fileName);
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0)
+        return TAutoVariant::list(
+            {TAutoVariant("SaveCase: Windows has prevented us from writing to the file " +
+                          fileName + ". Verify your write priviledges.")});
+    Call call("SaveCase");
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !overwrite)
+        call.fail("File " + fileName + " exists; will not be overwritten");
+    else
+        call.fail("Saving a case is not available in this program yet.");
+    return call.result();
 }
 TAutoVariant TCorvaneAuto::CaseRequest() {
     return notAvailable("CaseRequest", "Requesting a case");

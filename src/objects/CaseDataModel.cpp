@@ -12,6 +12,7 @@
 #include "objects/CustomFieldDescriptions.hpp"
 #include "objects/CustomMonitors.hpp"
 #include "objects/DataMaintainer.hpp"
+#include "objects/ObjectExtras.hpp"
 #include "objects/Registry.hpp"
 #include "objects/SupplementalData.hpp"
 #include "objects/TextUtil.hpp"
@@ -133,6 +134,16 @@ TVmDataModel::TVmDataModel(const DataModelClass& cls) : TVmGenericDataModel(cls)
     fRTMetaFailoverRestoreMonitor = fRTMetaMonitorList->Add(std::move(online));
     fRTAlarmSoundManager = std::make_unique<TRTAlarmSoundManager>();
     CustomMonitorList = std::make_unique<TCustomMonitorList>();
+    conditionList_ = std::make_unique<TModelCriteriaList>(TModelCriteriaKind::mckCondition);
+    filterList_ = std::make_unique<TModelCriteriaList>(TModelCriteriaKind::mckFilter);
+    planeList_ = std::make_unique<TModelCriteriaList>(TModelCriteriaKind::mckPlane);
+    overrides_ = std::make_unique<TModelResultOverrideDict>();
+    colorMaps_ = std::make_unique<TColorMapList>();
+    caches_ = std::make_unique<ModelEvaluationCaches>();
+    if (const ModelExpressionListFactory& make = modelExpressionListFactory()) {
+        exprList_ = make(*this, false);
+        exprStrList_ = make(*this, true);
+    }
 }
 
 TVmDataModel::~TVmDataModel() {
@@ -143,6 +154,16 @@ TVmDataModel::~TVmDataModel() {
     fRTAlarmSoundManager.reset();
     CustomMonitorList.reset();
     extensions_.clear();
+    // Result overrides refer to model criteria: they go first.
+    overrides_.reset();
+    conditionList_.reset();
+    filterList_.reset();
+    planeList_.reset();
+    colorMaps_.reset();
+    CTGReferenceValueDictionary.reset();
+    exprList_.reset();
+    exprStrList_.reset();
+    caches_.reset();
 }
 
 // ---------------------------------------------------------------------
@@ -225,10 +246,73 @@ bool TVmDataModel::DeleteObject(TVmObject* obj) {
 
 void TVmDataModel::CleanUpObjectReferences(TVmObject* obj) {
     TVmGenericDataModel::CleanUpObjectReferences(obj);
+    for (IModelExpressionObjectList* l : {exprList_.get(), exprStrList_.get()})
+        if (l) l->RemoveObjectReferences(obj);
     for (const ModelWideClass& s : slots())
         if (s.cleanUpReferences) s.cleanUpReferences(*this, obj);
-    if (auto* c = dynamic_cast<TVmSupplementalClassification*>(obj))
+    if (auto* c = dynamic_cast<TVmSupplementalClassification*>(obj)) {
         SupplementalDataItems().RemoveClassificationsFromSupplementalData(c);
+    } else {
+        for (ModelWideSlot slot :
+             {ModelWideSlot::TCustomExpressionObject, ModelWideSlot::TCustomExpressionObjectStr}) {
+            const ClassInfo* cls = modelWideClass(slot).handlers.cls;
+            if (obj && cls && obj->classInfo().inheritsFrom(cls)) {
+                CleanUpCustomExpressionObjectReferences(obj);
+                break;
+            }
+        }
+    }
+    forgetCachedObject(obj);
+}
+
+bool TVmDataModel::FoundReferenceToObjectRelevantForSavingConsolidatedCase(TVmObject* obj) {
+    if (TVmGenericDataModel::FoundReferenceToObjectRelevantForSavingConsolidatedCase(obj))
+        return true;
+    for (IModelExpressionObjectList* l : {exprList_.get(), exprStrList_.get()})
+        if (l && l->FoundObjectReference(obj)) return true;
+    for (int i = 0; i < conditionList_->Count(); ++i)
+        if (conditionList_->Item(i)->FoundObjectReference(obj)) return true;
+    return false;
+}
+
+TVmObject* TVmDataModel::FindScheduledOutageForObject(const TVmObject* /*device*/, double /*time*/,
+                                                      std::string& schedName,
+                                                      double& /*schedStart*/,
+                                                      double& /*schedEnd*/) {
+    schedName.clear();
+    return nullptr;
+}
+
+TVmObject* TVmDataModel::FindScheduledOutageForObjectWithBuffers(
+    const TVmObject* /*device*/, double /*time*/, std::string& schedName, double& /*schedStart*/,
+    double& /*schedEnd*/, double /*bufferBefore*/, double /*bufferAfter*/) {
+    schedName.clear();
+    return nullptr;
+}
+
+namespace {
+[[noreturn]] void notAtThisLevel(const char* what) {
+    throw Exception(std::string(what) + " is answered by the case model only");
+}
+}  // namespace
+
+TVmObject* TVmDataModel::CreateKMLExportFormatDescription(const std::string& /*name*/) {
+    notAtThisLevel("CreateKMLExportFormatDescription");
+}
+void TVmDataModel::TandrilStoreCase() {
+    notAtThisLevel("TandrilStoreCase");
+}
+bool TVmDataModel::TandrilStateHasBeenStored() const {
+    notAtThisLevel("TandrilStateHasBeenStored");
+}
+bool TVmDataModel::TandrilRestoreCase(std::string& /*errMsg*/) {
+    notAtThisLevel("TandrilRestoreCase");
+}
+std::vector<std::string> TVmDataModel::GetCaseHeader() const {
+    notAtThisLevel("GetCaseHeader");
+}
+TVmCaseStatus TVmDataModel::GetCaseStatus() const {
+    notAtThisLevel("GetCaseStatus");
 }
 
 void TVmDataModel::GetListOfModelExpressionClasses(std::vector<const ClassInfo*>& list) const {
@@ -272,6 +356,19 @@ bool TVmDataModel::ClassSupportedForDependency(const ClassInfo* cls) const {
 
 // ---------------------------------------------------------------------
 // Supplemental data front
+
+void TVmDataModel::SortSupplementalData() {
+    SupplementalDataItems().sort();
+}
+
+void TVmDataModel::SortSupplementalClassification() {
+    SupplementalClassifications().sort();
+}
+
+std::vector<TVmSupplementalData*> TVmDataModel::GetListOfSupplementalDataByClassificationName(
+    const std::string& classification) const {
+    return SupplementalDataItems().GetListOfSupplementalDataByClassificationName(classification);
+}
 
 TVmSupplementalClassification* TVmDataModel::FindSupplementalClassificationByName(
     const std::string& name, int& pos) {

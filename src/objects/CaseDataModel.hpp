@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "objects/DataModel.hpp"
+#include "objects/ModelCaches.hpp"
 #include "objects/RealTimeMonitors.hpp"
 
 namespace kx {
@@ -24,6 +25,7 @@ class Registry;
 class TStream;
 class TVmSupplementalClassification;
 class TVmSupplementalData;
+class TVariableObjectKeyValueDictionary;
 
 // The model-wide classes of a case model, in the order of its supported
 // classes.
@@ -137,8 +139,48 @@ class TVmDataModel : public TVmGenericDataModel {
     void FinishOffChangesWrite(const ClassInfo* cls) override;
     bool DeleteObject(TVmObject* obj) override;
     void CleanUpObjectReferences(TVmObject* obj) override;
+    bool FoundReferenceToObjectRelevantForSavingConsolidatedCase(TVmObject* obj) override;
 
     // --- Hooks the case model overrides ---
+    virtual TVmObject* FindScheduledOutageActionByKeys(const std::string& /*outage*/,
+                                                       const std::string& /*device*/,
+                                                       const std::string& /*actionType*/,
+                                                       const std::string& /*field*/) {
+        return nullptr;
+    }
+    virtual TVmObject* FindScheduledOutageForObject(const TVmObject* device, double time,
+                                                    std::string& schedName, double& schedStart,
+                                                    double& schedEnd);
+    virtual TVmObject* FindScheduledOutageForObjectWithBuffers(const TVmObject* device, double time,
+                                                               std::string& schedName,
+                                                               double& schedStart, double& schedEnd,
+                                                               double bufferBefore,
+                                                               double bufferAfter);
+    virtual void CreateCompanionPSObjectForTS(TVmObject* /*nonPSObject*/) {}
+    virtual const ClassInfo* GetCompanionPSObjectClassForTS(const ClassInfo* cls) const {
+        return cls;
+    }
+    virtual const ClassInfo* GetCompanionVmObjectClassForTSPSElement(const ClassInfo* cls) const {
+        return cls;
+    }
+    virtual TVmObject* GetCompanionPSObjectFromVmObjectForTS(TVmObject* obj) const { return obj; }
+    virtual TVmObject* GetCompanionVmObjectFromPSObjectForTS(TVmObject* obj) const { return obj; }
+    // Called by CleanUpObjectReferences for custom expression objects.
+    virtual void CleanUpCustomExpressionObjectReferences(TVmObject* /*obj*/) {}
+    virtual void DoShowDependencies(TVmObject* /*obj*/) {}
+    // The models that keep export formats answer these; this level raises.
+    virtual TVmObject* CreateKMLExportFormatDescription(const std::string& name);
+    // The scheduled outages of the case; none at this level.
+    virtual const std::vector<TVmObject*>* GetScheduledOutageList() const { return nullptr; }
+    virtual void CheckScheduledActions() {}
+    // Storing and restoring the whole case for the automation server, the
+    // case header and the case status: the case model answers them; this
+    // level raises.
+    virtual void TandrilStoreCase();
+    virtual bool TandrilStateHasBeenStored() const;
+    virtual bool TandrilRestoreCase(std::string& errMsg);
+    virtual std::vector<std::string> GetCaseHeader() const;
+    virtual TVmCaseStatus GetCaseStatus() const;
     virtual void GetRTClassesToMonitorList(std::vector<const ClassInfo*>& /*list*/) {}
     virtual void GetListOfModelExpressionClasses(std::vector<const ClassInfo*>& list) const;
     virtual void GetListOfCustomMonitorClasses(std::vector<const ClassInfo*>& list) const;
@@ -148,6 +190,80 @@ class TVmDataModel : public TVmGenericDataModel {
     std::vector<const ClassInfo*> GetListOfObjectClassesThatCanGetDataFromInternalModel() const {
         return {};
     }
+
+    // --- Custom expression objects (null until the expression subsystem
+    // has set the list factory) ---
+    IModelExpressionObjectList* CustomExpressionObjectList() const { return exprList_.get(); }
+    IModelExpressionObjectList* CustomExpressionObjectStrList() const { return exprStrList_.get(); }
+
+    // --- Model criteria, result overrides and colour maps ---
+    TModelCriteriaList& DataModelConditionList() const { return *conditionList_; }
+    TModelCriteriaList& DataModelFilterList() const { return *filterList_; }
+    TModelCriteriaList& DataModelPlaneList() const { return *planeList_; }
+    TModelResultOverrideDict& ModelResultOverrideDict() const { return *overrides_; }
+    TColorMapList& DataModelColorMaps() const { return *colorMaps_; }
+    // Reference values of object fields for contingency evaluation; none
+    // until contingency analysis creates it.
+    std::unique_ptr<TVariableObjectKeyValueDictionary> CTGReferenceValueDictionary;
+
+    // --- Expression evaluation caches (one value per pass) ---
+    int32_t ExpressionObjectEvalLevel() const;
+    void CreateExpressionObjectEvalDict();
+    void DestroyExpressionObjectEvalDict();
+    bool hasExpressionObjectEvalDict() const;
+    bool CanGetExpressionObjectValue(const TVmObject* expression, double& value) const;
+    void StoreExpressionObjectValue(const TVmObject* expression, double value);
+    // The contingency cache is consulted and filled while this is true;
+    // a pass restores the value it got back when it ends.
+    bool UseCTGExpressionObjectEvalDict = false;
+    void CreateCTGExpressionObjectEvalDictAndAllowUse(bool& origUse);
+    void ClearCTGExpressionObjectEvalDictAndAllowUse();
+    void DestroyCTGExpressionObjectEvalDict();
+    bool hasCTGExpressionObjectEvalDict() const;
+
+    // --- Results of model criteria ---
+    bool UseModelCriteriaForBaseCaseDict = false;
+    bool UseModelCriteriaDuringCTGDict = false;
+    // The base-case dictionary is made and freed by the pass that uses it.
+    void createModelCriteriaForBaseCaseDict();
+    void destroyModelCriteriaForBaseCaseDict();
+    bool CanGetModelCriteriaForBaseCaseValue(const TVmObject* criteria, bool& value) const;
+    void AddModelCriteriaForBaseCaseValue(const TVmObject* criteria, bool value);
+    bool CanGetModelCriteriaDuringCTGValue(const TVmObject* criteria, bool& value,
+                                           TVmTimeStamp& timeDelay) const;
+    void AddModelCriteriaDuringCTGValue(const TVmObject* criteria, bool value,
+                                        const TVmTimeStamp& timeStamp);
+    void ClearModelCriteriaDuringCTGDictAndAllowUse(bool& origUse);
+    void ClearModelCriteriaDuringCTGDict();
+    void DestroyModelCriteriaDuringCTGDict();
+    bool hasModelCriteriaDuringCTGDict() const;
+
+    // --- Base-case reference pass of contingency analysis ---
+    void CheckModelConditionConditionFieldsAndExpressionFieldsForBaseCase();
+    bool CheckModelConditionsAndFiltersForBaseCase();
+    void ResetModelConditionsAndFiltersForBaseCase();
+
+    // --- Lookups and renames ---
+    TModelCriteria* FindModelCriteriaFromAnyList(const std::string& name) const;
+    virtual void DoingRenameOfCustomExpressionObject(const std::string& oldName,
+                                                     const std::string& newName);
+
+    // --- Model result overrides ---
+    TModelResultOverride* AddOrReturnModelResultOverride(const std::string& name, bool& wasAdded);
+    TModelResultOverride* ReturnModelResultOverride(const std::string& name) const;
+    bool GetAnalogAndBooleanValueFromModelResultOverride(const TVmObject* modelObject,
+                                                         float& analogValue,
+                                                         bool& booleanValue) const;
+    bool ModelObjectHasEnabledModelResultOverride(const TVmObject* modelObject) const;
+    void ReturnMROListForModelObject(const TVmObject* modelObject,
+                                     std::vector<TModelResultOverride*>& list) const;
+    bool RemoveModelResultOverride(TModelResultOverride* mro);
+
+    // --- Colour maps ---
+    void FillColorMapString(std::vector<std::string>& strings, TColorMapColorByType how) const;
+    TColorMap* FindColorMap(const std::string& name) const;
+    void SetColorMapTo(TColorMap& dest, const std::string& sourceName,
+                       int32_t defaultPreDefined) const;
 
     // --- Supplemental data front ---
     TVmSupplementalClassification* FindSupplementalClassificationByName(const std::string& name,
@@ -159,6 +275,10 @@ class TVmDataModel : public TVmGenericDataModel {
                                                                          int& pos);
     TVmSupplementalData* FindSupplementalDataByNameAndClassificationNameOrInsert(
         const std::string& cls, const std::string& name);
+    void SortSupplementalData();
+    void SortSupplementalClassification();
+    std::vector<TVmSupplementalData*> GetListOfSupplementalDataByClassificationName(
+        const std::string& classification) const;
     void ReadSupplementalClassificationBinary(TStream& s, int version, bool appendCase,
                                               bool doNotOverwriteGlobalLists);
     void ReadSupplementalDataBinary(TStream& s, int version, bool appendCase,
@@ -175,6 +295,16 @@ class TVmDataModel : public TVmGenericDataModel {
     std::unique_ptr<TVmRTSeverityList> fRTMonitorSeverityList;
     std::unique_ptr<TRTAlarmSoundManager> fRTAlarmSoundManager;
     std::unique_ptr<TCustomMonitorList> CustomMonitorList;
+    std::unique_ptr<IModelExpressionObjectList> exprList_;
+    std::unique_ptr<IModelExpressionObjectList> exprStrList_;
+    std::unique_ptr<TModelCriteriaList> conditionList_;
+    std::unique_ptr<TModelCriteriaList> filterList_;
+    std::unique_ptr<TModelCriteriaList> planeList_;
+    std::unique_ptr<TModelResultOverrideDict> overrides_;
+    std::unique_ptr<TColorMapList> colorMaps_;
+    std::unique_ptr<ModelEvaluationCaches> caches_;
+    // Drops the cached values and results of an object that goes away.
+    void forgetCachedObject(const TVmObject* obj);
     std::map<std::type_index, std::shared_ptr<void>> extensions_;
 };
 

@@ -127,6 +127,9 @@ struct ClassHooks {
     Fn<bool> promptRegardingRequiredFieldsThatAreNotKeysWhenWriting;
     Fn<bool> handleForcedExistanceOfRequiredFieldsInFindObjectFromKeyFields;
     Fn<bool> alwaysUseAlternateFindObjectFromSimpleString;
+    // Parses the class's own identification text and finds the object; the
+    // root upper-cases the text in place and finds nothing.
+    Fn<TVmObject*, std::string&, TIDType&, int, TVmGenericDataModel*, TVmObject*&> decodeWhoAmI;
 
     Fn<std::vector<const ClassInfo*>> subObjectClasses;
     Fn<TSubObjectClassKind, const ClassInfo*> subObjectClassKind;
@@ -303,6 +306,10 @@ class ClassInfo {
     }
     bool AlwaysUseAlternateFindObjectFromSimpleString() const {
         return hook(&ClassHooks::alwaysUseAlternateFindObjectFromSimpleString)(*this);
+    }
+    TVmObject* DecodeWhoAmI(std::string& text, TIDType& idBy, int option,
+                            TVmGenericDataModel* owner, TVmObject*& secondObject) const {
+        return hook(&ClassHooks::decodeWhoAmI)(*this, text, idBy, option, owner, secondObject);
     }
     std::vector<const ClassInfo*> SubObjectClasses() const {
         return hook(&ClassHooks::subObjectClasses)(*this);

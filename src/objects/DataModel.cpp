@@ -10,6 +10,7 @@
 #include "objects/CoreBridge.hpp"
 #include "objects/CustomFieldDescriptions.hpp"
 #include "objects/DataObject.hpp"
+#include "objects/DynamicFormats.hpp"
 #include "objects/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 #include "objects/VmObject.hpp"
@@ -295,13 +296,16 @@ int CompareClassesByObjectName(const ClassInfo* a, const ClassInfo* b) {
 // TVmGenericDataModel
 
 TVmGenericDataModel::TVmGenericDataModel(const DataModelClass& modelClass)
-    : modelClass_(&modelClass), labels_(std::make_unique<TVmLabelObjectManager>()) {
+    : modelClass_(&modelClass),
+      labels_(std::make_unique<TVmLabelObjectManager>()),
+      formats_(std::make_unique<TConditionalDynamicFormattingList>()) {
     resetClassLookupCache();
 }
 
 TVmGenericDataModel::~TVmGenericDataModel() {
     for (auto& forget : modelDestructionListeners())
         forget(*this);
+    formats_.reset();
 }
 
 std::vector<std::function<void(TVmGenericDataModel&)>>& modelDestructionListeners() {

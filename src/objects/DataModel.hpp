@@ -20,6 +20,7 @@
 namespace kx {
 
 class TVmGenericDataModel;
+class TConditionalDynamicFormattingList;
 
 // The arguments of a key lookup: one record's values, the positions of its
 // key fields, its extra keys and required non-key fields, and the in/out
@@ -173,6 +174,8 @@ class TVmGenericDataModel {
     const DataModelClass& modelClass() const { return *modelClass_; }
     const std::string& getName() const { return name_; }
     void setName(const std::string& n) { name_ = n; }
+    // The conditional display formats of this model, owned.
+    TConditionalDynamicFormattingList& DynamicFormattingList() const { return *formats_; }
     TVmLabelObjectManager* objectLabels() { return labels_.get(); }
     const TVmLabelObjectManager* objectLabels() const { return labels_.get(); }
 
@@ -276,6 +279,7 @@ class TVmGenericDataModel {
     const DataModelClass* modelClass_;
     std::string name_;
     std::unique_ptr<TVmLabelObjectManager> labels_;
+    std::unique_ptr<TConditionalDynamicFormattingList> formats_;
 };
 
 // Orders classes by their pretty object names (ordinal).

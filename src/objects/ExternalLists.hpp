@@ -5,11 +5,16 @@
 // object base consults them through these interfaces only; an absent list
 // makes its fields unavailable and its locations unnamed.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "objects/ObjectTypes.hpp"
 
 namespace kx {
+
+class TVariable;
+class TConditionalDynamicFormatting;
 
 // A process-wide list of custom expressions (numeric or text).
 class ICustomExpressionList {
@@ -28,6 +33,12 @@ class ICustomExpressionList {
     virtual int32_t busLocFromName(const ClassInfo& cls, const std::string& name) const = 0;
     // The k-th expression (from 1) that applies to the object's type.
     virtual TVmObject* kthInstanceOfObjectType(const TVmObject& obj, int32_t k) const = 0;
+    // Calls `fn` for every variable, of every expression in list order, whose
+    // value is read in the contingency reference state, with the class of
+    // objects that expression is evaluated for.
+    virtual void forEachEvaluateInRefVariable(
+        const std::function<void(const ClassInfo* objectClass, const TVariable& variable)>& /*fn*/)
+        const {}
 };
 
 // The process-wide container of data checks (fields 4700 and 4701).
@@ -48,6 +59,10 @@ class IDataCheckContainer {
                                      const std::string& text) const = 0;
     virtual TVmObject* dataCheckByBusLoc(const TVmObject& obj, uint16_t field,
                                          int32_t loc) const = 0;
+    // Appends the formats of the data checks that apply to the object's field.
+    virtual void getDynamicFormatListForObject(
+        std::vector<TConditionalDynamicFormatting*>& /*list*/, const TVmObject& /*obj*/,
+        uint16_t /*field*/, int32_t /*loc*/) const {}
 };
 
 // The process-wide list of named filters (a filter is a TCriteria; a device
@@ -63,6 +78,10 @@ class IFilterDirectory {
     virtual bool deviceWhoAmIFromString(const std::string& text, std::string& deviceText) const = 0;
     // The filter after `current` that fits the class (null when none).
     virtual TVmObject* nextFilterForClass(const TVmObject* current, const ClassInfo* cls) const = 0;
+    // Replaces references to a renamed custom expression object in the
+    // conditions of every filter.
+    virtual void renameCustomExpressionReferences(const std::string& /*oldName*/,
+                                                  const std::string& /*newName*/) {}
 };
 
 struct ExternalLists {

@@ -6,6 +6,8 @@
 #include "core/MessageBoxes.hpp"
 #include "core/NumberFormat.hpp"
 #include "core/TextConvert.hpp"
+#include "objects/AppOptions.hpp"
+#include "objects/EnvironmentOptions.hpp"
 #include "objects/FieldCaptions.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/RegisterParts.hpp"
@@ -384,6 +386,9 @@ void declareOptionFields(ClassInfo& c, const std::vector<OptionField>& (*table)(
 }  // namespace
 
 void registerSimulationOptions(Registry& r) {
+    // The option module enters its classes in this order: environment,
+    // miscellaneous, simulation (the solution options come before).
+    registerEnvironmentOptions(r);
     ClassInfo& s = TSimSimulationOptions::Class();
     if (s.sealed()) return;
     r.addClass(s);
@@ -399,10 +404,11 @@ void registerSimulationOptions(Registry& r) {
     declareOptionFields(m, miscFields, false);
     m.seal();
 
-    RegisterOptionsClass(12, OptionClassEntry{&m, TSimMiscOptions::initFieldsFromFactory,
-                                              TSimMiscOptions::resetCaseSpecificOptions});
-    RegisterOptionsClass(11, OptionClassEntry{&s, TSimSimulationOptions::initFieldsFromFactory,
-                                              TSimSimulationOptions::resetCaseSpecificOptions});
+    // Both records are copied whole when option lines are tried on a class.
+    RegisterApplicationOptionsClass(makeOptionsClass<TSimMiscOptions>(&SimMiscDefaults),
+                                    TVmAppType::vmaMISC);
+    RegisterApplicationOptionsClass(makeOptionsClass<TSimSimulationOptions>(&SimSimulationDefaults),
+                                    TVmAppType::vmaSIM);
 }
 
 }  // namespace kx

@@ -227,63 +227,86 @@ void TSimSolutionOptions::ChangePUValuesForNewSBase(double oldBase, double newBa
     SetJumperThreshold(zbrThreshold() * newBase / oldBase);
 }
 
+// Members that a case open sets back to their factory values.
+#define KX_SOLUTION_CASE_MEMBERS(X)     \
+    X(InitFlatStart)                    \
+    X(AllowMultIslands)                 \
+    X(DisableOptMultiplier)             \
+    X(DoOneIteration)                   \
+    X(MaxIterations)                    \
+    X(MaxControlLoopIterations)         \
+    X(LossSenseFunc)                    \
+    X(SolutionMethod)                   \
+    X(EvalSolutionIsland)               \
+    X(DCPFMode)                         \
+    X(DCVarCorrLimit)                   \
+    X(DCIgnorePhaseShifterCosineTerm)   \
+    X(DCPFModelType)                    \
+    X(ConvergenceTol)                   \
+    X(PerUnitBase)                      \
+    X(MinVoltILoad)                     \
+    X(SuppressLPVariableMessages)       \
+    X(MessLogBusIdentifiers)            \
+    X(MessLogIncludeNominalVoltages)    \
+    X(DisableGenMVRCheck)               \
+    X(EnableSSControl)                  \
+    X(EnableSVCControl)                 \
+    X(EnableLTCControl)                 \
+    X(EnableLTCTapBalance)              \
+    X(EnablePSControl)                  \
+    X(EnableRegDFACTSControl)           \
+    X(EnforceGenLimits)                 \
+    X(DCControlEnabled)                 \
+    X(FactsControlEnabled)              \
+    X(PreventOscillations)              \
+    X(CheckGenMVRBackOffImmediately)    \
+    X(CheckGenMVRImmediately)           \
+    X(MinLTCSense)                      \
+    X(EnableAreaInt)                    \
+    X(IncludePenaltyFactors)            \
+    X(EnforceConvex)                    \
+    X(IslandBasedAGCTolerance)          \
+    X(IslandBasedAGCInjectionGroupName) \
+    X(IslandBasedAGCLoadUsePowerFactor) \
+    X(IslandBasedAGCEnforceAGC)         \
+    X(IslandBasedAGCEnforcePosLoad)     \
+    X(DisableAngleRotation)             \
+    X(UseConsolidation)
+
+// Members set only when every option returns to its factory value.
+#define KX_SOLUTION_FACTORY_MEMBERS(X) \
+    X(SuppressAGCMessages)             \
+    X(SuppressGenMVARMessages)         \
+    X(SuppressLTCMessages)             \
+    X(SuppressPhaseShifterMessages)    \
+    X(SuppressSwitchedShuntMessages)   \
+    X(ColorAGCMessages)                \
+    X(ColorGenMVARMessages)            \
+    X(ColorLTCMessages)                \
+    X(ColorPhaseShifterMessages)       \
+    X(ColorSwitchedShuntMessages)      \
+    X(ColorLPVariableMessages)         \
+    X(DisableRestoreSolution)          \
+    X(DisableRestoreState)
+
+#define KX_SOLUTION_COPY(m) v.m = k.m;
+
 void TSimSolutionOptions::resetCaseSpecificOptions() {
     TSimSolutionDefaults& v = d();
     const TSimSolutionDefaults& k = f();
-#define KX_CASE(m) v.m = k.m;
-    KX_CASE(InitFlatStart)
-    KX_CASE(AllowMultIslands)
-    KX_CASE(DisableOptMultiplier)
-    KX_CASE(DoOneIteration) KX_CASE(MaxIterations) KX_CASE(MaxControlLoopIterations) KX_CASE(
-        LossSenseFunc) KX_CASE(UseUserDefinedLossSensitivitiesInDCOPFandED) KX_CASE(SolutionMethod)
-        KX_CASE(EvalSolutionIsland) KX_CASE(DCPFMode) KX_CASE(DCVarCorrLimit) KX_CASE(
-            DCIgnoreXFImpedanceCorrection) KX_CASE(DCIgnorePhaseShifterCosineTerm)
-            KX_CASE(DCPFModelType) KX_CASE(ConvergenceTol) KX_CASE(PerUnitBase) KX_CASE(
-                MinVoltSLoad) KX_CASE(MinVoltILoad) KX_CASE(SuppressLPVariableMessages)
-                KX_CASE(MessLogBusIdentifiers) KX_CASE(MessLogIncludeNominalVoltages) KX_CASE(
-                    MessLogShowContainerObjectCreate) KX_CASE(DisableGenMVRCheck)
-                    KX_CASE(EnableSSControl) KX_CASE(EnableSVCControl) KX_CASE(
-                        SSContPFInnerLoop) KX_CASE(EnableLTCControl) KX_CASE(EnableLTCTapBalance)
-                        KX_CASE(EnablePSControl) KX_CASE(EnableRegDFACTSControl) KX_CASE(
-                            ModelPSDiscrete) KX_CASE(EnforceGenLimits) KX_CASE(DCControlEnabled)
-                            KX_CASE(FactsControlEnabled) KX_CASE(PreventOscillations) KX_CASE(
-                                RemoteRegVarAllocationType) KX_CASE(CheckGenMVRBackOffImmediately)
-                                KX_CASE(CheckGenMVRImmediately) KX_CASE(MinLTCSense) KX_CASE(
-                                    TransformerSteppingMethodology) KX_CASE(EnableAreaInt)
-                                    KX_CASE(IncludePenaltyFactors) KX_CASE(EnforceConvex) KX_CASE(
-                                        IslandBasedAGC) KX_CASE(IslandBasedAGCTolerance)
-                                        KX_CASE(IslandBasedAGCInjectionGroupName) KX_CASE(
-                                            IslandBasedAGCLoadUseConstantPF)
-                                            KX_CASE(IslandBasedAGCLoadUsePowerFactor) KX_CASE(
-                                                IslandBasedAGCPFQMultiplier)
-                                                KX_CASE(IslandBasedAGCEnforceAGC) KX_CASE(
-                                                    IslandBasedAGCEnforceGenMWLimits)
-                                                    KX_CASE(IslandBasedAGCEnforcePosLoad) KX_CASE(
-                                                        ContingentInterfaceInclusion)
-                                                        KX_CASE(DisableAngleRotation) KX_CASE(
-                                                            DisableAngleSmoothing)
-                                                            KX_CASE(UseConsolidation) KX_CASE(
-                                                                CloseCBToEnergizeSShunts)
-                                                                KX_CASE(
-                                                                    DisableTransformerTapControlIfSensWrongSign)
-#undef KX_CASE
+    KX_SOLUTION_CASE_MEMBERS(KX_SOLUTION_COPY)
 }
 
 void TSimSolutionOptions::initFieldsFromFactory() {
     resetCaseSpecificOptions();
     TSimSolutionDefaults& v = d();
     const TSimSolutionDefaults& k = f();
-#define KX_FACTORY(m) v.m = k.m;
-    KX_FACTORY(SuppressAGCMessages)
-    KX_FACTORY(SuppressGenMVARMessages)
-    KX_FACTORY(SuppressLTCMessages)
-    KX_FACTORY(SuppressPhaseShifterMessages) KX_FACTORY(SuppressSwitchedShuntMessages)
-        KX_FACTORY(ColorAGCMessages) KX_FACTORY(ColorGenMVARMessages) KX_FACTORY(ColorLTCMessages)
-            KX_FACTORY(ColorPhaseShifterMessages) KX_FACTORY(ColorSwitchedShuntMessages)
-                KX_FACTORY(ColorLPVariableMessages) KX_FACTORY(DisableRestoreSolution)
-                    KX_FACTORY(DisableRestoreState)
-#undef KX_FACTORY
+    KX_SOLUTION_FACTORY_MEMBERS(KX_SOLUTION_COPY)
 }
+
+#undef KX_SOLUTION_COPY
+#undef KX_SOLUTION_FACTORY_MEMBERS
+#undef KX_SOLUTION_CASE_MEMBERS
 
 // ---------------------------------------------------------------------
 // Fields
@@ -727,6 +750,15 @@ int32_t maxLocationOf(uint16_t field) {
     }
 }
 
+// The toggleable fields may be toggled at any location, except the
+// message-suppression switches, which have locations 0 to 5 only.
+bool toggleAllowed(uint16_t field, int32_t loc) {
+    if (field == 1006) return loc >= 0 && loc <= 5;
+    for (const SolField& s : solutionFields())
+        if (s.field == field && s.toggle) return true;
+    return false;
+}
+
 }  // namespace
 
 void TSimSolutionOptions::GetSystemStateSolutionOptions(TSGFieldList& fields,
@@ -836,12 +868,13 @@ void registerSolutionOptions(Registry& r) {
             return ok;
         };
         d.toggleAllow = [field](const TVmObject&, int32_t loc) {
-            const SolField* sf = solField(field, multiLocation(field) ? loc : 0);
-            return sf && sf->toggle;
+            return toggleAllowed(field, loc);
         };
         d.toggleChoices = [field](const TVmObject&, int32_t loc, std::vector<std::string>& ch) {
             ch.clear();
-            switch (loc == 0 ? field : 0) {
+            // Only the loss-sensitivity field has a second location with
+            // other choices; the single-location fields ignore the location.
+            switch (field == 733 && loc != 0 ? 0 : field) {
                 case 733:
                     ch = {"Island",         "Area",           "Superarea/Area",
                           "Selected Areas", "User-Specified", "None"};
@@ -868,8 +901,7 @@ void registerSolutionOptions(Registry& r) {
                 default:
                     break;
             }
-            const SolField* sf = solField(field, multiLocation(field) ? loc : 0);
-            if (sf && sf->toggle) TVmObject::ToggleChoicesYESNO(ch);
+            if (toggleAllowed(field, loc)) TVmObject::ToggleChoicesYESNO(ch);
         };
         d.toggleToNext = [field](TVmObject&, int32_t loc) {
             const SolField* sf = solField(field, multiLocation(field) ? loc : 0);

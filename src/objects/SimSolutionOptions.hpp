@@ -10,12 +10,167 @@
 
 namespace kx {
 
+// The members read by a plain getter get<Member>.
+#define KX_SOLUTION_PLAIN_GETTERS(X)                     \
+    X(bool, InitFlatStart)                               \
+    X(bool, AllowMultIslands)                            \
+    X(bool, DisableOptMultiplier)                        \
+    X(bool, DoOneIteration)                              \
+    X(int16_t, MaxIterations)                            \
+    X(int16_t, MaxControlLoopIterations)                 \
+    X(int16_t, LossSenseFunc)                            \
+    X(bool, UseUserDefinedLossSensitivitiesInDCOPFandED) \
+    X(bool, EvalSolutionIsland)                          \
+    X(bool, DCPFMode)                                    \
+    X(bool, DCIgnoreXFImpedanceCorrection)               \
+    X(bool, DCIgnorePhaseShifterCosineTerm)              \
+    X(int32_t, DCPFModelType)                            \
+    X(double, ConvergenceTol)                            \
+    X(float, PerUnitBase)                                \
+    X(float, MinVoltSLoad)                               \
+    X(float, MinVoltILoad)                               \
+    X(bool, SuppressAGCMessages)                         \
+    X(bool, SuppressGenMVARMessages)                     \
+    X(bool, SuppressLTCMessages)                         \
+    X(bool, SuppressPhaseShifterMessages)                \
+    X(bool, SuppressSwitchedShuntMessages)               \
+    X(bool, SuppressLPVariableMessages)                  \
+    X(bool, SuppressRegDFACTSMessages)                   \
+    X(int32_t, ColorAGCMessages)                         \
+    X(int32_t, ColorGenMVARMessages)                     \
+    X(int32_t, ColorLTCMessages)                         \
+    X(int32_t, ColorPhaseShifterMessages)                \
+    X(int32_t, ColorSwitchedShuntMessages)               \
+    X(int32_t, ColorLPVariableMessages)                  \
+    X(int32_t, ColorRegDFACTSMessages)                   \
+    X(int32_t, MessLogBusIdentifiers)                    \
+    X(bool, MessLogIncludeNominalVoltages)               \
+    X(bool, MessLogShowContainerObjectCreate)            \
+    X(bool, DisableGenMVRCheck)                          \
+    X(bool, EnableSSControl)                             \
+    X(bool, EnableSVCControl)                            \
+    X(bool, SSContPFInnerLoop)                           \
+    X(bool, EnableLTCControl)                            \
+    X(bool, EnableLTCTapBalance)                         \
+    X(bool, EnablePSControl)                             \
+    X(bool, EnableRegDFACTSControl)                      \
+    X(bool, ModelPSDiscrete)                             \
+    X(bool, EnforceGenLimits)                            \
+    X(bool, DCControlEnabled)                            \
+    X(bool, FactsControlEnabled)                         \
+    X(bool, PreventOscillations)                         \
+    X(uint8_t, RemoteRegVarAllocationType)               \
+    X(bool, CheckGenMVRBackOffImmediately)               \
+    X(float, CheckGenMVRImmediately)                     \
+    X(float, MinLTCSense)                                \
+    X(uint8_t, TransformerSteppingMethodology)           \
+    X(bool, EnableAreaInt)                               \
+    X(bool, IncludePenaltyFactors)                       \
+    X(bool, EnforceConvex)                               \
+    X(uint8_t, IslandBasedAGC)                           \
+    X(float, IslandBasedAGCTolerance)                    \
+    X(bool, IslandBasedAGCLoadUseConstantPF)             \
+    X(float, IslandBasedAGCLoadUsePowerFactor)           \
+    X(float, IslandBasedAGCPFQMultiplier)                \
+    X(bool, IslandBasedAGCEnforceAGC)                    \
+    X(bool, IslandBasedAGCEnforceGenMWLimits)            \
+    X(bool, IslandBasedAGCEnforcePosLoad)                \
+    X(bool, DisableRestoreSolution)                      \
+    X(bool, DisableRestoreState)                         \
+    X(bool, DisableAngleRotation)                        \
+    X(bool, DisableAngleSmoothing)                       \
+    X(bool, UseConsolidation)                            \
+    X(bool, CloseCBToEnergizeSShunts)                    \
+    X(bool, DisableTransformerTapControlIfSensWrongSign)
+
+// The members whose setter set<Member> stores any value and answers true.
+#define KX_SOLUTION_PLAIN_SETTERS(X)                     \
+    X(bool, InitFlatStart)                               \
+    X(bool, AllowMultIslands)                            \
+    X(bool, DisableOptMultiplier)                        \
+    X(bool, DoOneIteration)                              \
+    X(bool, UseUserDefinedLossSensitivitiesInDCOPFandED) \
+    X(bool, EvalSolutionIsland)                          \
+    X(bool, DCPFMode)                                    \
+    X(bool, DCIgnoreXFImpedanceCorrection)               \
+    X(bool, DCIgnorePhaseShifterCosineTerm)              \
+    X(bool, SuppressAGCMessages)                         \
+    X(bool, SuppressGenMVARMessages)                     \
+    X(bool, SuppressLTCMessages)                         \
+    X(bool, SuppressPhaseShifterMessages)                \
+    X(bool, SuppressSwitchedShuntMessages)               \
+    X(bool, SuppressLPVariableMessages)                  \
+    X(int32_t, ColorAGCMessages)                         \
+    X(int32_t, ColorGenMVARMessages)                     \
+    X(int32_t, ColorLTCMessages)                         \
+    X(int32_t, ColorPhaseShifterMessages)                \
+    X(int32_t, ColorSwitchedShuntMessages)               \
+    X(int32_t, ColorLPVariableMessages)                  \
+    X(bool, MessLogIncludeNominalVoltages)               \
+    X(bool, MessLogShowContainerObjectCreate)            \
+    X(bool, DisableGenMVRCheck)                          \
+    X(bool, EnableSSControl)                             \
+    X(bool, EnableSVCControl)                            \
+    X(bool, SSContPFInnerLoop)                           \
+    X(bool, EnableLTCControl)                            \
+    X(bool, EnableLTCTapBalance)                         \
+    X(bool, EnablePSControl)                             \
+    X(bool, EnableRegDFACTSControl)                      \
+    X(bool, ModelPSDiscrete)                             \
+    X(bool, EnforceGenLimits)                            \
+    X(bool, DCControlEnabled)                            \
+    X(bool, FactsControlEnabled)                         \
+    X(bool, PreventOscillations)                         \
+    X(bool, CheckGenMVRBackOffImmediately)               \
+    X(float, CheckGenMVRImmediately)                     \
+    X(bool, EnableAreaInt)                               \
+    X(bool, IncludePenaltyFactors)                       \
+    X(bool, EnforceConvex)                               \
+    X(bool, IslandBasedAGCLoadUseConstantPF)             \
+    X(bool, IslandBasedAGCEnforceAGC)                    \
+    X(bool, IslandBasedAGCEnforceGenMWLimits)            \
+    X(bool, IslandBasedAGCEnforcePosLoad)                \
+    X(bool, DisableRestoreSolution)                      \
+    X(bool, DisableRestoreState)                         \
+    X(bool, DisableAngleRotation)                        \
+    X(bool, DisableAngleSmoothing)                       \
+    X(bool, UseConsolidation)                            \
+    X(bool, CloseCBToEnergizeSShunts)                    \
+    X(bool, DisableTransformerTapControlIfSensWrongSign)
+
 class TSimSolutionOptions : public TApplicationOptions {
     KX_VM_CLASS(TSimSolutionOptions)
   public:
     static const TSimSolutionDefaults& values() { return SimSolutionDefaults(); }
     // Stores a member that takes any value (Booleans, colours and the like).
     static TSimSolutionDefaults& unchecked() { return SimSolutionDefaults(); }
+
+#define KX_SOLUTION_GET(Type, Member) \
+    static Type get##Member() {       \
+        return values().Member;       \
+    }
+    KX_SOLUTION_PLAIN_GETTERS(KX_SOLUTION_GET)
+#undef KX_SOLUTION_GET
+#define KX_SOLUTION_SET(Type, Member)     \
+    static bool set##Member(Type v) {     \
+        SimSolutionDefaults().Member = v; \
+        return true;                      \
+    }
+    KX_SOLUTION_PLAIN_SETTERS(KX_SOLUTION_SET)
+#undef KX_SOLUTION_SET
+    static bool getRealUseConsolidation() {
+        return values().UseConsolidation;
+    }
+    static uint8_t GetContingentInterfaceInclusion() {
+        return values().ContingentInterfaceInclusion;
+    }
+    static std::string getIslandBasedAGCInjectionGroupName() {
+        return values().IslandBasedAGCInjectionGroupName;
+    }
+    static bool setIslandBasedAGCInjectionGroupName(const std::string& v) {
+        SimSolutionDefaults().IslandBasedAGCInjectionGroupName = v;
+        return true;
+    }
 
     static int32_t getSolutionMethod();
     static bool getDCVarCorrLimit();

@@ -52,6 +52,18 @@ void registerSpecialFieldLocations(uint16_t field, SpecialFieldLocations s);
 // calculated fields, data checks), or null.
 TVmObject* FindObjectForSpecialField(uint16_t field, int32_t loc, const TVmObject* obj);
 
+// A reference to a custom expression object or a field: "<Expression>"
+// or "<Field>" (any case) followed by a name, or a bare name that is tried
+// as an expression of the case model first and as a field of the object
+// next. `kind` is 1 for an expression, 2 for a field, 0 when undecided or
+// not found; a recognised reference is rewritten with its tag.
+bool ParseExpressionOrFieldReference(const TVmObject* obj, TVmGenericDataModel* dm,
+                                     std::string& reference, uint8_t& kind, uint16_t& field,
+                                     int32_t& loc, TVmObject*& expression, std::string& name);
+// The value the reference names (0 when nothing is found).
+double EvaluateExpressionOrFieldReference(const TVmObject* obj, TVmGenericDataModel* dm,
+                                          std::string& reference);
+
 // Field substitution (class, field, location) -> (field, location); the
 // first registration of a key stays.
 void RegisterFieldSubstitution(const ClassInfo* cls, uint16_t field, uint16_t newField, int32_t loc,

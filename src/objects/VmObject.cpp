@@ -124,6 +124,12 @@ ClassHooks makeRootHooks() {
         return false;
     };
     h.alwaysUseAlternateFindObjectFromSimpleString = [](const ClassInfo&) { return false; };
+    h.decodeWhoAmI = [](const ClassInfo&, std::string& text, TIDType&, int, TVmGenericDataModel*,
+                        TVmObject*& second) -> TVmObject* {
+        second = nullptr;
+        text = objtext::upper(text);
+        return nullptr;
+    };
 
     h.subObjectClasses = [](const ClassInfo&) { return std::vector<const ClassInfo*>{}; };
     h.subObjectClassKind = [](const ClassInfo&, const ClassInfo*) {
@@ -194,12 +200,7 @@ TVmObject::~TVmObject() {
     suppManager_.reset();
     // Freeing the publisher tells every subscriber that the object goes.
     publisher_.reset();
-    if (enabledFormats_) {
-        auto formats = *enabledFormats_;
-        enabledFormats_.reset();
-        for (TVmObject* f : formats)
-            if (f->hasReferencePublisher()) f->ReferenceUnsubscribe(this);
-    }
+    releaseFormats();
     metaStore().erase(this);
     ClearOutAll();
 }
@@ -229,10 +230,12 @@ void TVmObject::ManageReferences(TReferenceObject* holder, TVmObject* oldReferen
 }
 
 void TVmObject::ObjectNotify(TReferenceObject* controller, TNotificationType notification) {
-    if (notification != ntFree || !enabledFormats_) return;
+    if (notification != ntFree) return;
+    const TVmObject* freed = dynamic_cast<TVmObject*>(controller);
+    forgetFormat(freed);
+    if (!enabledFormats_) return;
     auto& v = *enabledFormats_;
-    auto it = std::find(v.begin(), v.end(),
-                        static_cast<TVmObject*>(dynamic_cast<TVmObject*>(controller)));
+    auto it = std::find(v.begin(), v.end(), freed);
     if (it == v.end()) return;
     if (v.size() == 1)
         enabledFormats_.reset();

@@ -19,6 +19,8 @@ class TDataMaintainerRoot;
 class TSupplementalClassManager;
 class TScreenObjectLink;
 class TAuxLineReader;
+class TConditionalDynamicFormatting;
+class TStream;
 
 class TVmObject : public TReferenceObject,
                   public IReferenceNotificationSubscriber,
@@ -220,6 +222,45 @@ class TVmObject : public TReferenceObject,
     // --- Enabled conditional formats (kept sorted by address) ---
     const std::vector<TVmObject*>* EnabledDynamicFormats() const { return enabledFormats_.get(); }
     void enableDynamicFormat(TVmObject* format);
+    // Their record in the object's stream: an Int32 count and the names of
+    // the enabled formats of the model's list (UTF-8 with a 4-byte length).
+    // Names the model does not know are skipped when read.
+    virtual void ReadEnabledDynamicFormats(TStream& s);
+    virtual void WriteEnabledDynamicFormats(TStream& s) const;
+
+    // --- Drawing with conditional formats ---
+    // Formats subscribed to the object (not owned; a freed format leaves).
+    const std::vector<TConditionalDynamicFormatting*>* DynamicFormattingSubscription() const {
+        return subscription_.get();
+    }
+    void addDynamicFormattingSubscription(TConditionalDynamicFormatting* format);
+    void removeDynamicFormattingSubscription(TConditionalDynamicFormatting* format);
+    // Appends the subscribed formats, then the model's formats meant for the
+    // field, then those of the data checks.
+    virtual void GetDynamicFormatListForMe(std::vector<TConditionalDynamicFormatting*>& list,
+                                           uint16_t field, int32_t loc) const;
+    // The object whose data the formats test.
+    virtual const TVmObject* GetDynamicFormatFilteredObject() const { return this; }
+    virtual void InitializeDraw(bool buildCDFList);
+    virtual void FinalizeDraw();
+    const std::vector<TConditionalDynamicFormatting*>* DynamicFormatListForDrawing() const {
+        return drawList_.get();
+    }
+    // Drawing queries: the formats of the drawing list are asked in order
+    // and the first that answers decides.
+    virtual bool HasCDFFontStyleForDraw(uint8_t& style) const;
+    bool HasCDFThicknessForDraw(int16_t& thickness) const;
+    bool HasCDFDashedForDraw(uint8_t& dashed) const;
+    bool HasCDFColorForDraw(int32_t& color) const;
+    bool HasCDFFillColorForDraw(int32_t& fillColor, bool& fillOverride) const;
+    bool HasCDFFontNameForDraw(std::string& name) const;
+    bool HasCDFFontHeightForDraw(int16_t& height) const;
+    bool HasCDFFontColorForDraw(int32_t& color) const;
+    bool HasCDFBlinkColorForDraw(int32_t& color) const;
+    bool HasCDFXOutColorForDraw(int32_t& color) const;
+    bool HasCDFScaleForDraw(double& scale) const;
+    bool DoCDFShowFlowArrows(int32_t& flowColor, int32_t& secondaryFlowColor) const;
+    bool DoCDFHideFlowArrows() const;
 
   protected:
     TDataMaintainerRoot* dataMaintainer_ = nullptr;
@@ -230,6 +271,12 @@ class TVmObject : public TReferenceObject,
     bool releasePublisher_ = false;
     std::unique_ptr<std::vector<TScreenObjectLink*>> screenObjects_;
     std::unique_ptr<std::vector<TVmObject*>> enabledFormats_;
+    std::unique_ptr<std::vector<TConditionalDynamicFormatting*>> subscription_;
+    std::unique_ptr<std::vector<TConditionalDynamicFormatting*>> drawList_;
+    // Drops a format that is freed from the subscription and drawing lists.
+    void forgetFormat(const TVmObject* format);
+    // Leaves every enabled and subscribed format (destruction).
+    void releaseFormats();
     uint8_t flags_ = 2;
 };
 

@@ -6,6 +6,7 @@
 #include "core/Stream.hpp"
 #include "core/StreamEncoding.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kx {
@@ -189,6 +190,107 @@ TEST(BusRecord, VersionBoundariesAndTruncation) {
             EXPECT_THROW(loadAt(part, v, &c.ps), Exception) << "cut at " << cut;
         }
     }
+}
+
+TEST(BusRecord, StorageMotorsAndViolationsSubRecords) {
+    test::SmallCase c;
+    TBus* b = c.ps.AddBus(12, "Twelve", 69.0f);
+    b->VoltHighLimSpecified = {1.1f, 1.08f};
+    b->theGEBusData = std::make_unique<TGEBus>();
+    TGEBus& g = *b->theGEBusData;
+    g.SchedVolt = 1.02f;
+    g.Level = 3;
+    g.stisol = 1;
+    g.islnum = 7;
+    g.sdmon = 0.5f;
+    g.dvmax = 0.2f;
+    g.LongID = "LONG BUS ID";
+    g.Basic.ProjID = 44;
+    g.Basic.DateIn = "20200101";
+    g.Basic.OwnerList = std::make_unique<std::vector<TGEOwnerListElement>>(
+        std::vector<TGEOwnerListElement>{{5, 0.25f}, {6, 0.75f}});
+    ASSERT_TRUE(b->addGEMotor("M1"));
+    ASSERT_FALSE(b->addGEMotor("M1 "));  // same circuit
+    ASSERT_TRUE(b->addGEMotor("m2x"));   // cut to two characters
+    TGEMotor* m = b->FindGEMotor(" M2");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->TheBus, b);
+    m->mbase = 12.5f;
+    m->values[19] = 3.0f;
+    m->MotType = "IND";
+    m->LongID = "MOTOR TWO";
+    auto viol = std::make_unique<TViolationCTG>();
+    viol->hasCTG = viol->hasViolation = true;
+    viol->TempCTGPosIn = 9;
+    viol->TempViolationPosIn = 2;
+    viol->TempDCLODFVector = std::make_unique<std::vector<double>>(std::vector<double>{0.5, -1});
+    b->ContingencyViolList->Items.push_back(std::move(viol));
+    b->ContingencyViolList->Items.push_back(std::make_unique<TViolationCTG>());
+
+    for (int v : {67, 68, 122, 123, 155, 156, 286, 287, 333, 334, 508}) {
+        SCOPED_TRACE(v);
+        auto bytes = storeAt(*b, v);
+        int64_t left = -1;
+        VmPtr<TBus> r = loadAt(bytes, v, &c.ps, &left);
+        EXPECT_EQ(left, 0);
+        ASSERT_NE(r->ContingencyViolList, nullptr);
+        EXPECT_EQ(r->ContingencyViolList->Count(), v >= 68 ? 2 : 0);
+        if (v >= 68) {
+            const TViolationCTG& rv = *r->ContingencyViolList->Items[0];
+            EXPECT_EQ(rv.TempCTGPosIn, 9);
+            EXPECT_EQ(rv.TempViolationPosIn, 2);
+            ASSERT_NE(rv.TempDCLODFVector, nullptr);
+            EXPECT_EQ(*rv.TempDCLODFVector, (std::vector<double>{0.5, -1}));
+            EXPECT_EQ(rv.TempOPFBusSenseP, nullptr);
+        }
+        if (v < 123) {
+            EXPECT_EQ(r->theGEBusData, nullptr);
+            EXPECT_EQ(r->theGEMotorDataList, nullptr);
+            continue;
+        }
+        ASSERT_NE(r->theGEBusData, nullptr);
+        const TGEBus& rg = *r->theGEBusData;
+        EXPECT_EQ(rg.SchedVolt, 1.02f);
+        EXPECT_EQ(rg.Level, 3);
+        EXPECT_EQ(rg.islnum, v > 155 ? 7 : 0);
+        EXPECT_EQ(rg.dvmax, v > 286 ? 0.2f : 0.0f);
+        EXPECT_EQ(rg.LongID, v > 333 ? "LONG BUS ID" : "");
+        EXPECT_EQ(rg.Basic.ProjID, 44);
+        EXPECT_EQ(rg.Basic.DateIn, "20200101");
+        ASSERT_NE(rg.Basic.OwnerList, nullptr);
+        EXPECT_EQ(rg.Basic.OwnerList->at(1).ParFac, 0.75f);
+        ASSERT_NE(r->theGEMotorDataList, nullptr);
+        ASSERT_EQ(r->theGEMotorDataList->size(), 2u);
+        const TGEMotor& rm = *r->theGEMotorDataList->at(1);
+        EXPECT_EQ(rm.ckt, "m2");
+        EXPECT_EQ(rm.TheBus, r.get());
+        EXPECT_EQ(rm.mbase, 12.5f);
+        EXPECT_EQ(rm.values[19], 3.0f);
+        EXPECT_EQ(rm.MotType, "IND");
+        EXPECT_EQ(rm.LongID, v >= 334 ? "MOTOR TWO" : "MOTOR TW");
+        for (std::size_t cut = 0; cut < bytes.size(); cut += 1 + cut / 16) {
+            std::vector<uint8_t> part(bytes.begin(), bytes.begin() + static_cast<long>(cut));
+            EXPECT_THROW(loadAt(part, v, &c.ps), Exception) << "cut at " << cut;
+        }
+    }
+
+    // A count of violations or of a vector beyond the bytes left fails the
+    // read before anything is allocated.
+    auto bytes = storeAt(*b, 508);
+    const uint8_t pattern[] = {0, 2, 0, 0, 0, 0x23};  // list head and the first flags
+    auto at = std::search(bytes.begin(), bytes.end(), std::begin(pattern), std::end(pattern));
+    ASSERT_NE(at, bytes.end());
+    auto huge = bytes;
+    std::size_t pos = static_cast<std::size_t>(at - bytes.begin());
+    huge[pos + 4] = 0x7F;  // count 0x7F000002
+    EXPECT_THROW(loadAt(huge, 508, &c.ps), Exception);
+    auto vec = bytes;
+    vec[pos + 14] = 0xFF;  // vector count of the first record
+    vec[pos + 15] = 0xFF;
+    EXPECT_THROW(loadAt(vec, 508, &c.ps), Exception);
+
+    EXPECT_NE(b->RemoveGEMotor(m), nullptr);
+    EXPECT_EQ(b->FindGEMotor("M2"), nullptr);
 }
 
 TEST(BusRecord, CategoryAndStatusRepairs) {

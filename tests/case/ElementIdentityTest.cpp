@@ -192,5 +192,47 @@ TEST(ElementIdentity, BranchNamesSecondaryIdsAndFullTopology) {
     EXPECT_EQ(GetCircuitFullTopology(br), "1");
 }
 
+TEST(ElementIdentity, EMSKeys) {
+    test::SmallCase c;
+    TBus* inSub = c.ps.AddBus(1, "One", 138.0f);
+    TBus* bare = c.ps.AddBus(2, "Two", 138.0f);
+    inSub->fBusEMSType = "BB";
+    inSub->fBusEMSID = "B1";
+    SetBusSubstationNameSource([inSub](const TBus& b, std::string& name) {
+        if (&b != inSub) return false;
+        name = "North";
+        return true;
+    });
+    TGen genIn(inSub, "1"), genBare(bare, "1"), loose;
+    genIn.fShuntEMSType = "UN";
+    genIn.fShuntEMSID = "G7";
+    TSwitchedSHunt shunt(inSub, "1");
+    shunt.fShuntEMSType = "CP";
+    shunt.fShuntEMSID = "S";
+    auto branch = [&](TBus* from, const char* type) {
+        auto t = std::make_unique<TTRLine>(from, bare, "1");
+        t->fEMSType = type;
+        t->fEMSLineID = "L9";
+        t->fEMSCBTyp = "BRK";
+        t->fEMSID = "X";
+        return t;
+    };
+    struct Row {
+        const TPSElement* e;
+        const char* key;
+    };
+    auto ln = branch(inSub, "LN"), zbr = branch(bare, "ZBR"), cb = branch(inSub, "CB"),
+         cbBare = branch(bare, "CB"), xf = branch(inSub, "XF"), lower = branch(inSub, "ln"),
+         none = branch(inSub, "");
+    for (Row r : {Row{inSub, "BB$$$North$$$B1"}, Row{bare, ""}, Row{&genIn, "UN$$$North$$$G7"},
+                  Row{&genBare, ""}, Row{&loose, ""}, Row{&shunt, "CP$$$North$$$S"},
+                  Row{ln.get(), "LN$$$L9$$$X"}, Row{zbr.get(), "ZBR$$$L9$$$X"},
+                  Row{cb.get(), "CB$$$North$$$BRK$$$X"}, Row{cbBare.get(), "CB$$$$$$BRK$$$X"},
+                  Row{xf.get(), "XF$$$North$$$X"}, Row{lower.get(), ""}, Row{none.get(), ""}})
+        EXPECT_EQ(r.e->BuildArevaEMSKey("$$$"), r.key) << r.e->classInfo().className();
+    SetBusSubstationNameSource(nullptr);
+    EXPECT_EQ(inSub->BuildArevaEMSKey("$"), "");
+}
+
 }  // namespace
 }  // namespace kx

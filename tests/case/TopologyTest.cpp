@@ -90,6 +90,44 @@ TEST(Connections, RingsOfNeighbors) {
     EXPECT_EQ(nums(b1->RingsOfNeighbors(3)), (std::vector<int>{1, 2, 5, 3, 4}));
 }
 
+TEST(Connections, MultiSectionLineCandidates) {
+    test::SmallCase c;
+    for (int n = 1; n <= 9; ++n)
+        c.ps.AddBus(n, "", 1.0f);
+    c.line(1, 2);
+    c.line(2, 3);
+    c.line(3, 4);
+    c.line(4, 5);
+    c.line(4, 6);
+    c.line(1, 9);
+    using Entries = std::vector<std::pair<std::string, int>>;
+    auto run = [&](const TBus* force) {
+        std::vector<std::pair<std::string, TBus*>> list;
+        c.ps.PSFindBus(1)->GetListOfMSLinePossibilities(list, TIDType::idNum, force);
+        Entries e;
+        for (auto& [t, b] : list)
+            e.emplace_back(t, b->fnum);
+        return e;
+    };
+    // The single branch to bus 9 enters nothing.
+    EXPECT_EQ(run(nullptr), (Entries{{"2, 3", 3}, {"2, 3, 4", 4}}));
+    EXPECT_EQ(run(c.ps.PSFindBus(4)), (Entries{{"2, 3, 4", 4}}));
+    EXPECT_EQ(run(c.ps.PSFindBus(3)), (Entries{{"2, 3", 3}}));
+    EXPECT_EQ(run(c.ps.PSFindBus(9)), Entries{});
+
+    // A ring of buses with two connections each ends the walk when it comes
+    // back to a bus on the path.
+    test::SmallCase r;
+    const int n = 50;
+    for (int i = 1; i <= n; ++i)
+        r.ps.AddBus(i, "", 1.0f);
+    for (int i = 1; i <= n; ++i)
+        r.line(i, i % n + 1);
+    std::vector<std::pair<std::string, TBus*>> list;
+    r.ps.PSFindBus(1)->GetListOfMSLinePossibilities(list, TIDType::idNum, nullptr);
+    EXPECT_EQ(list.size(), static_cast<std::size_t>(2 * (n - 2)));
+}
+
 TEST(Connections, DeadenAndResurrect) {
     test::SmallCase c;
     for (int n = 1; n <= 4; ++n)

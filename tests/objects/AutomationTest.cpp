@@ -10,6 +10,8 @@
 #include "core/Stream.hpp"
 #include "objects/Automation.hpp"
 #include "objects/AutomationData.hpp"
+#include "objects/AutomationFactory.hpp"
+#include "platform/Settings.hpp"
 #include "platform/TempFolder.hpp"
 
 namespace kx::auxtest {
@@ -209,6 +211,29 @@ TEST_F(AutomationTest, CaseFileMethodsSayTheyAreNotAvailable) {
     EXPECT_EQ(automation.OpenCase("x.pwb").at(0).toText(),
               "OpenCase: Opening a case is not available in this program yet.");
     EXPECT_NE(automation.SaveState().at(0).toText(), "");
+    // The argument checks come before the answer that the facility is missing.
+    dir.write("here.pwb", "x");
+    struct Case {
+        TAutoVariant result;
+        const char* error;
+    };
+    const Case cases[] = {
+        {automation.SaveCase("here.pwb", TAutoVariant(), false),
+         "SaveCase: File here.pwb exists; will not be overwritten"},
+        {automation.SaveCase("here.pwb", TAutoVariant(), true),
+         "SaveCase: Saving a case is not available in this program yet."},
+        {automation.SaveCase("/proc/none/x.pwb", TAutoVariant(), true),
+         "SaveCase: Windows has prevented us from writing to the file /proc/none/x.pwb. Verify "
+         "your write priviledges."},
+        {automation.OpenCaseType("gone.raw", "PTI", TAutoVariant::omitted()),
+         "OpenCaseType: File gone.raw not found"},
+        {automation.OpenCaseType("here.pwb", "PWB", TAutoVariant::omitted()),
+         "OpenCaseType: Opening a case is not available in this program yet."},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.result.count(), 1);
+        EXPECT_EQ(c.result.at(0).toText(), c.error);
+    }
     TAutoVariant info = automation.GetComputerInformation();
     EXPECT_EQ(info.at(0).toText(), "");
     EXPECT_GT(std::stoll(info.at(1).at(0).toText()), 0);
@@ -441,6 +466,56 @@ TEST(AutomationSwitchesTest, ServerSwitchesAndHiddenInterface) {
     UserInterfaceShown() = true;
     EXPECT_FALSE(AutomationWithHiddenUI({"prog", "-EMBEDDING"}));
     UserInterfaceShown() = false;
+}
+
+TEST(AutomationSwitchesTest, RegistrationSwitchesAndTheClassRegistration) {
+    struct Case {
+        std::vector<std::string> args;
+        TAutomationStartMode mode;
+        bool perUser;
+    };
+    const Case cases[] = {
+        {{"prog", "/regserver"}, TAutomationStartMode::Register, false},
+        {{"prog", "-REGSERVER"}, TAutomationStartMode::Register, false},
+        {{"prog", "-RegServerPerUser"}, TAutomationStartMode::Register, true},
+        {{"prog", "/unregserverperuser"}, TAutomationStartMode::Unregister, true},
+        {{"prog", "-Embedding"}, TAutomationStartMode::Server, false},
+        {{"prog", "-automation", "/regserver"}, TAutomationStartMode::Register, false},
+        {{"prog", "regserver"}, TAutomationStartMode::None, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        TAutomationSwitches s = ParseAutomationSwitches(c.args);
+        EXPECT_EQ(s.mode, c.mode);
+        EXPECT_EQ(s.perUser, c.perUser);
+    }
+
+    TempDir dir;
+    platform::Settings store(dir.file("settings.ini"));
+    store.writeString("Software\\Other", "keep", "yes");
+    TTandrilObjectFactory::UpdateRegistry(store, true, "/opt/kexon/kexon -automation");
+    const std::string classes = "Software\\Classes\\";
+    const std::string clsid = TTandrilObjectFactory::kClassId;
+    const std::string versioned = TTandrilObjectFactory::VersionedProgId();
+    EXPECT_EQ(versioned, "Kexon.CorvaneAuto.21");
+    EXPECT_EQ(store.readString(classes + versioned, ""), TTandrilObjectFactory::kDescription);
+    EXPECT_EQ(store.readString(classes + versioned + "\\Clsid", ""), clsid);
+    EXPECT_EQ(store.readString(classes + "CLSID\\" + clsid + "\\ProgID", ""), versioned);
+    EXPECT_EQ(store.readString(classes + "CLSID\\" + clsid + "\\LocalServer32", ""),
+              "/opt/kexon/kexon -automation");
+    EXPECT_EQ(store.readString(classes + "CLSID\\" + clsid, "AppID"),
+              TTandrilObjectFactory::kAppId);
+    EXPECT_EQ(store.readString(classes + "AppID\\" + TTandrilObjectFactory::kAppId, ""), "Tandril");
+    EXPECT_EQ(store.readString(classes + "AppID\\Velmora.exe", "AppID"),
+              TTandrilObjectFactory::kAppId);
+
+    TTandrilObjectFactory::UpdateRegistry(store, false, "");
+    EXPECT_FALSE(store.keyExists(classes + versioned));
+    EXPECT_FALSE(store.keyExists(classes + versioned + "\\Clsid"));
+    EXPECT_FALSE(store.keyExists(classes + "CLSID\\" + clsid));
+    EXPECT_FALSE(store.keyExists(classes + "AppID\\" + TTandrilObjectFactory::kAppId));
+    EXPECT_FALSE(store.keyExists(classes + "AppID\\Velmora.exe"));
+    EXPECT_EQ(store.readString("Software\\Other", "keep"), "yes");
 }
 
 TEST(AutomationVariantTest, ArraysKeepBoundsAndConvertElements) {

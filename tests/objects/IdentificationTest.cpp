@@ -95,6 +95,28 @@ TEST_F(IdentificationTest, TaggedTextConvertsToSimpleText) {
         EXPECT_EQ(TVmObject::ConvertWhoAmIToWhoAmISimpleString(c.tagged), c.simple) << c.tagged;
 }
 
+TEST_F(IdentificationTest, DecodingIsLeftToClassesThatOverrideIt) {
+    std::string text = "gen 'a'";
+    TIDType idBy = TIDType::idNum;
+    TPlain previous;
+    TVmObject* second = &previous;
+    EXPECT_EQ(TGen::Class().DecodeWhoAmI(text, idBy, 0, nullptr, second), nullptr);
+    EXPECT_EQ(text, "GEN 'A'");
+    EXPECT_EQ(second, nullptr);
+
+    // A class that decodes its own form answers through the same entry.
+    TestModel model;
+    TGen* g = model.addGen(5, "1");
+    ClassInfo decoding("TDecoding", &TGen::Class());
+    decoding.hooks().decodeWhoAmI = [g](const ClassInfo&, std::string& t, TIDType&, int,
+                                        TVmGenericDataModel*, TVmObject*& s) -> TVmObject* {
+        s = nullptr;
+        return t == "5" ? g : nullptr;
+    };
+    text = "5";
+    EXPECT_EQ(decoding.DecodeWhoAmI(text, idBy, 0, &model, second), g);
+}
+
 TEST_F(IdentificationTest, KeyIdentifierChoiceAndLabels) {
     TestModel model;
     TGen* g = model.addGen(5, "1");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestSupport.hpp"
+#include "objects/AppOptions.hpp"
+#include "objects/EnvironmentOptions.hpp"
 #include "objects/SimSimulationOptions.hpp"
 
 namespace kx::test {
@@ -135,10 +137,17 @@ TEST_F(SimulationOptionsTest, ColoursWithinRange) {
 }
 
 TEST_F(SimulationOptionsTest, OptionClassesByToolType) {
-    ASSERT_NE(optionsClass(11), nullptr);
-    EXPECT_EQ(optionsClass(11)->cls, &TSimSimulationOptions::Class());
-    ASSERT_NE(optionsClass(12), nullptr);
-    EXPECT_EQ(optionsClass(12)->cls, &TSimMiscOptions::Class());
+    // The option module's tool types: environment 10, simulation 11,
+    // miscellaneous 12.
+    const std::pair<int, const ClassInfo*> expected[] = {{10, &TSimEnvironmentOptions::Class()},
+                                                         {11, &TSimSimulationOptions::Class()},
+                                                         {12, &TSimMiscOptions::Class()}};
+    for (auto [type, cls] : expected) {
+        const TApplicationOptionsClass* c =
+            ApplicationOptionsClassByType(static_cast<TVmAppType>(type));
+        ASSERT_NE(c, nullptr) << type;
+        EXPECT_EQ(c->info, cls) << type;
+    }
 }
 
 }  // namespace

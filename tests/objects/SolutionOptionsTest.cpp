@@ -4,6 +4,7 @@
 #include "ObjectTestSupport.hpp"
 #include "objects/DisplayUnits.hpp"
 #include "objects/SimSolutionOptions.hpp"
+#include "platform/MessageBoxGate.hpp"
 
 namespace kx::test {
 namespace {
@@ -138,6 +139,43 @@ TEST_F(SolutionOptionsTest, SystemStateAndSecondaryApplications) {
     O::RemoveInvalidSolutionOptionFieldsForSecondaryApplications(only, v);
     EXPECT_EQ(only, "");
     EXPECT_EQ(v, "");
+}
+
+TEST_F(SolutionOptionsTest, RefusedFieldWriteShowsTheSetterText) {
+    std::vector<std::string> shown;
+    platform::MessageBoxGate::setMessagePresenter([&](const platform::MessageBoxRequest& r) {
+        shown.push_back(r.text);
+        return platform::mrOk;
+    });
+    O opt;
+    objectSwitches().PutDataShowMessages = true;
+    EXPECT_FALSE(opt.PutData(599, 0, "0"));
+    EXPECT_FALSE(opt.PutData(600, 0, "-1"));
+    // The jumper threshold refuses silently and still answers true.
+    EXPECT_TRUE(opt.PutData(4378, 0, "0"));
+    platform::MessageBoxGate::setMessagePresenter(nullptr);
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"Maximum number of iterations must be greater than 0",
+                                        "Convergence tolerance must be greater than 0"}));
+    EXPECT_EQ(O::getMaxIterations(), 50);
+    EXPECT_DOUBLE_EQ(O::getConvergenceTol(), 0.001);
+}
+
+TEST_F(SolutionOptionsTest, ToggleChoicesIgnoreTheLocationOfSingleLocationFields) {
+    O opt;
+    std::vector<std::string> ch;
+    opt.ToggleChoices(981, 2, ch);
+    EXPECT_EQ(ch,
+              (std::vector<std::string>{"Gen Part Factors", "Area Part Factors",
+                                        "Injection Group Part Factors", "Use Area/SuperArea ACE"}));
+    opt.ToggleChoices(733, 1, ch);
+    EXPECT_EQ(ch, (std::vector<std::string>{"YES", "NO"}));
+    // Toggleable at any location, except the message switches beyond 5.
+    EXPECT_TRUE(opt.ToggleAllow(593, 4));
+    EXPECT_TRUE(opt.ToggleAllow(1006, 5));
+    EXPECT_FALSE(opt.ToggleAllow(1006, 6));
+    opt.ToggleChoices(1006, 6, ch);
+    EXPECT_TRUE(ch.empty());
 }
 
 }  // namespace
