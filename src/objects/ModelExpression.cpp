@@ -13,6 +13,7 @@
 #include "objects/AuxLineReader.hpp"
 #include "objects/CaseDataModel.hpp"
 #include "objects/FieldCaptions.hpp"
+#include "objects/ModelCaches.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/Registry.hpp"
 #include "objects/ScriptState.hpp"
@@ -777,36 +778,43 @@ TModelExpressionStore::~TModelExpressionStore() {
 }
 
 void TModelExpressionStore::CreateExpressionObjectEvalDict() {
-    ++evalLevel_;
+    dm_.CreateExpressionObjectEvalDict();
 }
 
 void TModelExpressionStore::DestroyExpressionObjectEvalDict() {
-    if (evalLevel_ > 0 && --evalLevel_ == 0) cache_.clear();
+    dm_.DestroyExpressionObjectEvalDict();
 }
 
 bool TModelExpressionStore::CanGetExpressionObjectValue(const TVmObject* e, double& v) const {
-    if (UseCTGExpressionObjectEvalDict) {
-        auto it = ctgCache_.find(e);
-        if (it != ctgCache_.end()) {
-            v = it->second;
-            return true;
-        }
-    }
-    if (evalLevel_ <= 0) return false;
-    auto it = cache_.find(e);
-    if (it == cache_.end()) return false;
-    v = it->second;
-    return true;
+    return dm_.CanGetExpressionObjectValue(e, v);
 }
 
 void TModelExpressionStore::StoreExpressionObjectValue(const TVmObject* e, double v) {
-    if (UseCTGExpressionObjectEvalDict) ctgCache_[e] = v;
-    if (evalLevel_ > 0) cache_[e] = v;
+    dm_.StoreExpressionObjectValue(e, v);
+}
+
+TVariableObjectKeyValueDictionary* TModelExpressionStore::CTGReferenceValueDictionary() const {
+    return dm_.CTGReferenceValueDictionary.get();
 }
 
 TVariableObjectKeyValueDictionary& TModelExpressionStore::CreateCTGReferenceValueDictionary() {
-    if (!refDict_) refDict_ = std::make_unique<TVariableObjectKeyValueDictionary>();
-    return *refDict_;
+    if (!dm_.CTGReferenceValueDictionary)
+        dm_.CTGReferenceValueDictionary = std::make_unique<TVariableObjectKeyValueDictionary>();
+    return *dm_.CTGReferenceValueDictionary;
+}
+
+void TModelExpressionStore::DestroyCTGReferenceValueDictionary() {
+    dm_.CTGReferenceValueDictionary.reset();
+}
+
+bool TModelExpressionStore::GetValueFromModelResultOverride(const TVmObject* obj,
+                                                            double& value) const {
+    if (ModelResultOverride) return ModelResultOverride(obj, value);
+    float analog = 0.0f;
+    bool boolean = false;
+    if (!dm_.GetAnalogAndBooleanValueFromModelResultOverride(obj, analog, boolean)) return false;
+    value = analog;
+    return true;
 }
 
 void TModelExpressionStore::WriteModelExpressions(TStream& s, int32_t version) const {
