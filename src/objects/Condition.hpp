@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/GlobalEnums.hpp"
+#include "objects/ConditionCheck.hpp"
 #include "objects/ConditionCommon.hpp"
 #include "objects/Criteria.hpp"
 
@@ -34,7 +35,10 @@ class TVmObjectFilterView : public IFilterableObjectInterface {
     const TVmObject& obj_;
 };
 
-class TCondition : public TCriteria, public IConditionObjectInterface {
+class TCondition : public TCriteria,
+                   public IConditionObjectInterface,
+                   public IRASToTxValidation,
+                   public ICTGIteratedLinearValidation {
     KX_VM_CLASS(TCondition)
   public:
     // Every constructor: the condition belongs to `filter` when one is
@@ -148,6 +152,21 @@ class TCondition : public TCriteria, public IConditionObjectInterface {
     double IGetModelExpressionResult(const IFilterableObjectInterface& o, const std::string& name,
                                      bool& isValid) override;
 
+    // --- Identity and filtering as a listed object ---
+    std::string whoAmI(TIDType idBy, int option) const override;
+    bool MeetsFilter(const TVmObject* filter) const override;
+    TDataMaintainerRoot* GetDataMaintainerUsed(std::string& description) const override;
+    void GetDependencies(std::vector<TVmObject*>& list, TVmGenericDataModel* dm) const override;
+
+    // --- Checks of the contingency tools ---
+    bool CheckEvaluateInRefForRASTx(TRASToTxScratchPadObject& pad, TVmGenericDataModel* dm,
+                                    std::string& comment, const TVmObject* objectActedUpon,
+                                    bool& containsNonStatusField) override;
+    TCTGIteratedLinearSearchedObjectType ValidForCTGIteratedLinear(
+        const TVmObject* fieldAppliesToThisObject, TVmGenericDataModel* dm,
+        TCTGSearchedObjectDict& dict, const TCTGValidFieldFunc& validField,
+        std::vector<const TVmObject*>* extraMonitors, TCTGFoundFieldList& found) override;
+
     bool UseMetaData = false;
     TMetaType SavedMetaType = TMetaType::mtNone;
     bool TriedSavedStrLookup = false;
@@ -187,6 +206,9 @@ bool classIsValidTransientRASField(const ClassInfo* cls, uint16_t field, int32_t
 
 // Whether objects of the class hold a date-time in the field.
 bool classFieldIsDateTime(const ClassInfo* cls, uint16_t field, int32_t loc);
+
+// Declares the field protocol of conditions (once).
+void declareConditionFields();
 
 // Every live condition (so that a filter that goes away can drop the links
 // that name it).

@@ -838,6 +838,7 @@ void registerFilterClasses(Registry& r) {
     if (done) return;
     done = true;
     declareFilterFields(TFilter::Class());
+    declareConditionFields();
     registerFilterSlots();
     TFilter::Class().seal();
 }

@@ -15,7 +15,10 @@
 
 namespace kx {
 
-class TFilter : public TCriteria, public IFilterObjectInterface {
+class TFilter : public TCriteria,
+                public IFilterObjectInterface,
+                public IRASToTxValidation,
+                public ICTGIteratedLinearValidation {
     KX_VM_CLASS(TFilter)
   public:
     explicit TFilter(const ClassInfo* objectType = nullptr, const std::string& name = "",
@@ -91,6 +94,16 @@ class TFilter : public TCriteria, public IFilterObjectInterface {
                                              const std::string& newName);
 
     uint8_t filternodelabel = 255;
+    TRASToTxValidType TSValid = TRASToTxValidType::rastxNone;
+    // The states of the filter and its conditions back to none.
+    void InitializeTSValid();
+    bool CheckEvaluateInRefForRASTx(TRASToTxScratchPadObject& pad, TVmGenericDataModel* dm,
+                                    std::string& comment, const TVmObject* objectActedUpon,
+                                    bool& containsNonStatusField) override;
+    TCTGIteratedLinearSearchedObjectType ValidForCTGIteratedLinear(
+        const TVmObject* fieldAppliesToThisObject, TVmGenericDataModel* dm,
+        TCTGSearchedObjectDict& dict, const TCTGValidFieldFunc& validField,
+        std::vector<const TVmObject*>* extraMonitors, TCTGFoundFieldList& found) override;
     // The class of the conditions that reading and copying create.
     const ClassInfo* ConditionClassToCreate = &TCondition::Class();
 

@@ -13,6 +13,7 @@
 #include "objects/AuxLineReader.hpp"
 #include "objects/CaseDataModel.hpp"
 #include "objects/FieldCaptions.hpp"
+#include "objects/ModelCaches.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/Registry.hpp"
 #include "objects/ScriptState.hpp"
@@ -777,36 +778,43 @@ TModelExpressionStore::~TModelExpressionStore() {
 }
 
 void TModelExpressionStore::CreateExpressionObjectEvalDict() {
-    ++evalLevel_;
+    dm_.CreateExpressionObjectEvalDict();
 }
 
 void TModelExpressionStore::DestroyExpressionObjectEvalDict() {
-    if (evalLevel_ > 0 && --evalLevel_ == 0) cache_.clear();
+    dm_.DestroyExpressionObjectEvalDict();
 }
 
 bool TModelExpressionStore::CanGetExpressionObjectValue(const TVmObject* e, double& v) const {
-    if (UseCTGExpressionObjectEvalDict) {
-        auto it = ctgCache_.find(e);
-        if (it != ctgCache_.end()) {
-            v = it->second;
-            return true;
-        }
-    }
-    if (evalLevel_ <= 0) return false;
-    auto it = cache_.find(e);
-    if (it == cache_.end()) return false;
-    v = it->second;
-    return true;
+    return dm_.CanGetExpressionObjectValue(e, v);
 }
 
 void TModelExpressionStore::StoreExpressionObjectValue(const TVmObject* e, double v) {
-    if (UseCTGExpressionObjectEvalDict) ctgCache_[e] = v;
-    if (evalLevel_ > 0) cache_[e] = v;
+    dm_.StoreExpressionObjectValue(e, v);
+}
+
+TVariableObjectKeyValueDictionary* TModelExpressionStore::CTGReferenceValueDictionary() const {
+    return dm_.CTGReferenceValueDictionary.get();
 }
 
 TVariableObjectKeyValueDictionary& TModelExpressionStore::CreateCTGReferenceValueDictionary() {
-    if (!refDict_) refDict_ = std::make_unique<TVariableObjectKeyValueDictionary>();
-    return *refDict_;
+    if (!dm_.CTGReferenceValueDictionary)
+        dm_.CTGReferenceValueDictionary = std::make_unique<TVariableObjectKeyValueDictionary>();
+    return *dm_.CTGReferenceValueDictionary;
+}
+
+void TModelExpressionStore::DestroyCTGReferenceValueDictionary() {
+    dm_.CTGReferenceValueDictionary.reset();
+}
+
+bool TModelExpressionStore::GetValueFromModelResultOverride(const TVmObject* obj,
+                                                            double& value) const {
+    if (ModelResultOverride) return ModelResultOverride(obj, value);
+    float analog = 0.0f;
+    bool boolean = false;
+    if (!dm_.GetAnalogAndBooleanValueFromModelResultOverride(obj, analog, boolean)) return false;
+    value = analog;
+    return true;
 }
 
 void TModelExpressionStore::WriteModelExpressions(TStream& s, int32_t version) const {
@@ -971,6 +979,12 @@ void declareModelExpressionFields(ClassInfo& c) {
         auto add = [&](const std::string& n, uint16_t f, int32_t l, FT t) {
             m.AddVariableNameTypeUnits(&self, n, t, "", TSGFieldTypeRec{f, l});
         };
+        // The root's names, except for the fields the class names itself.
+        static const uint16_t kOwn[] = {469,  908, 436, 4170, 787,  1115, 4526,
+                                        2257, 655, 499, 4072, 3809, 4850, 1810};
+        for (const VarNameDecl& d : TVmObject::Class().ownVariableNames())
+            if (std::find(std::begin(kOwn), std::end(kOwn), d.address.TheField) == std::end(kOwn))
+                m.AddVariableNameTypeUnits(&self, d.name, d.type, d.units, d.address);
         add("Name", 469, 0, FT::SGFieldTypeString);
         add("Type", 908, 0, FT::SGFieldTypeString);
         add("Result", 436, 0, isStrClass(self) ? FT::SGFieldTypeString : FT::SGFieldTypeSingle);

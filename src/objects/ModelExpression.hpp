@@ -162,29 +162,19 @@ class TModelExpressionStore {
     TCustomExpressionObjectList& Numeric() { return *numeric_; }
     TCustomExpressionObjectStrList& Strings() { return *strings_; }
 
-    // The evaluation-pass cache: exists from the outermost open to its close.
+    // The evaluation caches, the reference-state values and the model
+    // result overrides are the case model's own.
     void CreateExpressionObjectEvalDict();
     void DestroyExpressionObjectEvalDict();
-    int32_t ExpressionObjectEvalLevel() const { return evalLevel_; }
     bool CanGetExpressionObjectValue(const TVmObject* e, double& v) const;
     void StoreExpressionObjectValue(const TVmObject* e, double v);
-    // The contingency cache, consulted and filled while in use.
-    bool UseCTGExpressionObjectEvalDict = false;
-    void ClearCTGExpressionObjectEvalDict() { ctgCache_.clear(); }
-
-    // The reference-state values of fields (none until created).
-    TVariableObjectKeyValueDictionary* CTGReferenceValueDictionary() const {
-        return refDict_.get();
-    }
+    TVariableObjectKeyValueDictionary* CTGReferenceValueDictionary() const;
     TVariableObjectKeyValueDictionary& CreateCTGReferenceValueDictionary();
-    void DestroyCTGReferenceValueDictionary() { refDict_.reset(); }
+    void DestroyCTGReferenceValueDictionary();
 
-    // The value of an enabled model result override of an object; the
-    // model result overrides answer through this hook.
+    // When set, answers in place of the model's result overrides.
     std::function<bool(const TVmObject* obj, double& value)> ModelResultOverride;
-    bool GetValueFromModelResultOverride(const TVmObject* obj, double& value) const {
-        return ModelResultOverride && ModelResultOverride(obj, value);
-    }
+    bool GetValueFromModelResultOverride(const TVmObject* obj, double& value) const;
 
     void WriteModelExpressions(TStream& s, int32_t version) const;
     void ReadModelExpressions(TStream& s, int32_t version);
@@ -193,10 +183,6 @@ class TModelExpressionStore {
     TVmDataModel& dm_;
     std::unique_ptr<TCustomExpressionObjectList> numeric_;
     std::unique_ptr<TCustomExpressionObjectStrList> strings_;
-    int32_t evalLevel_ = 0;
-    std::map<const TVmObject*, double> cache_;
-    std::map<const TVmObject*, double> ctgCache_;
-    std::unique_ptr<TVariableObjectKeyValueDictionary> refDict_;
 };
 
 // The store of a case model, created on first use.

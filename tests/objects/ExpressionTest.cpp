@@ -393,6 +393,19 @@ TEST_F(ModelExpressionTest, CaseStreamWithForwardReference) {
     EXPECT_EQ(sec->VariableObject(1)->vmobject(), nullptr);
     EXPECT_TRUE(sec->VariableObject(1)->EvaluateInRef);
     EXPECT_FALSE(sec->VariableObject(1)->BlankIsZero);
+
+    // Damaged streams fail with a read error.
+    for (std::size_t cut : {std::size_t(3), std::size_t(20), s.Bytes().size() - 2}) {
+        std::vector<uint8_t> bytes(s.Bytes().begin(), s.Bytes().begin() + static_cast<long>(cut));
+        TMemoryStream damaged(bytes);
+        TVmDataModel third;
+        EXPECT_THROW(ModelExpressionStore(&third).ReadModelExpressions(damaged, 500), EReadError)
+            << cut;
+    }
+    std::vector<uint8_t> huge = {0xff, 0xff, 0xff, 0x7f};
+    TMemoryStream big(huge);
+    TVmDataModel fourth;
+    EXPECT_THROW(ModelExpressionStore(&fourth).ReadModelExpressions(big, 500), EReadError);
 }
 
 TEST_F(ModelExpressionTest, TransientAndIteratedLinearChecks) {
