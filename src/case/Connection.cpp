@@ -274,7 +274,7 @@ void TBus::ResurrectBus(double newvolt, double newangle) {
 }
 
 // The buses within numRings steps, this bus first, in the order of the
-// depth-first merge of the description: for each record, the far-end bus's
+// depth-first merge: for each record, the far-end bus's
 // own rings (one fewer) are merged in, new buses appended in their order.
 // Each level is a frame of an explicit stack.
 std::vector<TBus*> TBus::RingsOfNeighbors(int32_t numRings) const {

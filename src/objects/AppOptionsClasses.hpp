@@ -68,7 +68,7 @@ class TApplicationClass : public TApplicationClassWithOptionList {
     TApplicationClass();
     ~TApplicationClass() override;
 
-    // The application type of this class (class-level in the description).
+    // The application type of this class (one per class).
     virtual TVmAppType getVmAppType() const { return TVmAppType::vmaNone; }
 
     const std::string& getName() const { return name_; }

@@ -15,7 +15,7 @@
 // The methods that open, save or close case files, store and restore the
 // case state or read case headers need the case file subsystem, which this
 // program does not have yet: they answer a "not available" error text
-// instead of pretending success. Requests that the described program sends
+// instead of pretending success. Requests that the program would send
 // to its main window go to the host (IAutomationHost).
 #include <cstdint>
 #include <memory>
@@ -32,7 +32,7 @@ class TStream;
 class TVmGenericDataModel;
 
 // What the automation object needs of the program that hosts it: the
-// requests that the described program sends to its main window. The
+// requests that the program sends to its main window. The
 // defaults are those of a host without the case-file and dynamics-results
 // subsystems: they answer that the facility is not available.
 class IAutomationHost : public ITSResultsReceiver {

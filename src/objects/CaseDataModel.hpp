@@ -3,9 +3,9 @@
 // services it holds the model-wide objects every case carries (real-time
 // monitors with their severities and the alarm sound thread, custom
 // monitors, the supplemental data front) and a second class registry. The
-// model-wide classes of the description are kept in one ordered table of
+// model-wide classes are kept in one ordered table of
 // slots; each slot is filled by the subsystem that owns the class, so that
-// the order of the supported classes stays the described one.
+// the order of the supported classes stays fixed.
 #include <any>
 #include <array>
 #include <map>

@@ -27,7 +27,7 @@ int compareSupplementalKeys(const std::string& a, const std::string& b) {
 
 namespace {
 
-// Bisection with the insert position of the description's find operation.
+// Bisection with the insert position of the find operation.
 template <class Key>
 int findSorted(int count, Key keyAt, const std::string& wanted, int& insertPosition) {
     insertPosition = 0;
@@ -115,7 +115,7 @@ TVmSupplementalClassification::TVmSupplementalClassification(TStream& s, int ver
                                                              TVmGenericDataModel* dm)
     : TCustomFieldDescription(&TVmSupplementalClassification::Class()), theDataModel(dm) {
     const bool utf8 = version >= 265;
-    bridge::streamReadString(s, utf8);  // object-class name of the description record
+    bridge::streamReadString(s, utf8);  // object-class name of the field description
     uint8_t kinds = s.ReadValue<uint8_t>();
     for (int k = 0; k < 8; ++k)
         if (kinds & (1u << k)) TCustomFieldTypeDescription(s, version, nullptr);
