@@ -518,59 +518,19 @@ int32_t maxLocationOf(uint16_t f) {
     }
 }
 
-// Fields whose availability follows a rule of their own at any location.
+// Fields whose availability follows a rule of their own at any location:
+// every field with more than one location, and these single-location ones.
 bool hasLocationRule(uint16_t f) {
+    if (maxLocationOf(f) > 0) return true;
     switch (f) {
-        case 1:
-        case 16:
-        case 17:
-        case 18:
-        case 388:
-        case 761:
-        case 980:
-        case 1177:
-        case 1265:
-        case 1526:
-        case 1527:
-        case 1623:
-        case 1624:
-        case 1980:
-        case 2007:
-        case 2212:
-        case 2220:
-        case 2578:
-        case 3478:
-        case 3479:
-        case 3480:
-        case 3481:
-        case 3661:
-        case 4162:
-        case 4774:
-        case 4867:
-        case 449:
-        case 645:
-        case 647:
-        case 1627:
-        case 1628:
-        case 4871:
-        case 4519:
-        case 1666:
         case 6:
         case 7:
+        case 428:
+        case 988:
+        case 1181:
+        case 1229:
         case 1794:
         case 1795:
-        case 390:
-        case 391:
-        case 437:
-        case 439:
-        case 456:
-        case 458:
-        case 648:
-        case 3376:
-        case 428:
-        case 1181:
-        case 988:
-        case 1229:
         case 3881:
             return true;
         default:
