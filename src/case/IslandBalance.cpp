@@ -13,6 +13,7 @@
 #include "core/MessageLog.hpp"
 #include "core/NumberFormat.hpp"
 #include "objects/DisplayUnits.hpp"
+#include "objects/OptionsPV.hpp"
 #include "objects/SimAppRecords.hpp"
 #include "objects/SimSolutionOptions.hpp"
 
@@ -25,8 +26,26 @@ double mvaBaseDisplay(const TPowerSystem* ps) {
 }  // namespace
 
 namespace {
+// The PV-curve options: the sink side decides whether generators move in
+// merit order, the loads change at the tool's power factor and ZIP split.
+bool pvToolSettings(TVmAppType, TIslandAGCSettings& s) {
+    using P = TPVOptions;
+    s.EnforceAGC = P::getEnforceAGC();
+    s.EnforceGenLimits = P::getEnforceGenLimits();
+    s.EnforcePosLoad = P::getEnforcePosLoad();
+    s.MeritOrder = P::getUseGenMeritOrderSink();
+    s.EconomicMeritOrder = P::getUseEconomicMeritOrderSink();
+    s.pfQMult = P::getpfQMult();
+    s.LoadPowerFactor = P::getUseConstantPF() ? -1.0f : P::getPowerFac();
+    s.ZIPType = P::getUseZIPFactors();
+    s.ZIP = {P::getSellerpfs(),  P::getSellerpfi(),  P::getSellerpfz(), P::getSellerpfQs(),
+             P::getSellerpfQi(), P::getSellerpfQz(), P::getBuyerpfs(),  P::getBuyerpfi(),
+             P::getBuyerpfz(),   P::getBuyerpfQs(),  P::getBuyerpfQi(), P::getBuyerpfQz()};
+    return true;
+}
+
 IslandAGCToolOptionsProvider& toolProvider() {
-    static IslandAGCToolOptionsProvider p;
+    static IslandAGCToolOptionsProvider p = pvToolSettings;
     return p;
 }
 

@@ -24,7 +24,8 @@ struct TIslandAGCSettings {
 };
 
 // Fills the settings of a PV-curve tool run (vmaPVC, vmaCTGPVC); answers
-// false when the tool has none. Empty until the tool layer installs it.
+// false when the tool has none. Reads the PV-curve options unless another
+// provider is installed.
 using IslandAGCToolOptionsProvider = std::function<bool(TVmAppType, TIslandAGCSettings&)>;
 void SetIslandAGCToolOptionsProvider(IslandAGCToolOptionsProvider provider);
 

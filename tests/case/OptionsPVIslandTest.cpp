@@ -1,0 +1,54 @@
+// Island generation balance during PV-curve runs takes its settings from the
+// PV-curve options; other runs keep the solution options.
+#include <gtest/gtest.h>
+
+#include "case/IslandBalance.hpp"
+#include "objects/OptionsPV.hpp"
+#include "objects/SimSolutionOptions.hpp"
+
+namespace kx {
+namespace {
+
+TEST(PVIslandSettingsTest, PVRunsReadThePVOptionsAndOthersTheSolutionOptions) {
+    using P = TPVOptions;
+    TSimSolutionOptions::initFieldsFromFactory();
+    P::initFieldsFromFactory();
+    std::string msg;
+    P::setEnforceAGC(true);
+    P::setEnforcePosLoad(true);
+    P::setUseGenMeritOrderSource(true);
+    P::setUseEconomicMeritOrderSource(TIGEconMeritOrderType::igemotMeritClose);
+    P::setUseGenMeritOrderSink(false);
+    P::setUseEconomicMeritOrderSink(TIGEconMeritOrderType::igemotYes);
+    P::setPowerFac(0.8f, msg);
+    P::setpfQMult(2.0f);
+    P::setUseZIPFactors(TPVCZIPFactorType::pvcZIPSpecify);
+    P::setSellerpfi(0.25f);
+    P::setBuyerpfQz(0.5f);
+
+    for (TVmAppType app : {TVmAppType::vmaPVC, TVmAppType::vmaCTGPVC}) {
+        const TIslandAGCSettings s = IslandAGCSettingsFor(app);
+        EXPECT_TRUE(s.EnforceAGC);
+        EXPECT_FALSE(s.EnforceGenLimits);
+        EXPECT_TRUE(s.EnforcePosLoad);
+        // The sink side decides.
+        EXPECT_FALSE(s.MeritOrder);
+        EXPECT_EQ(s.EconomicMeritOrder, TIGEconMeritOrderType::igemotYes);
+        EXPECT_FLOAT_EQ(s.LoadPowerFactor, 0.8f);
+        EXPECT_FLOAT_EQ(s.pfQMult, 2.0f);
+        EXPECT_EQ(s.ZIPType, TPVCZIPFactorType::pvcZIPSpecify);
+        EXPECT_FLOAT_EQ(s.ZIP[1], 0.25f);
+        EXPECT_FLOAT_EQ(s.ZIP[11], 0.5f);
+        EXPECT_FLOAT_EQ(s.ZIP[6], 1.0f);
+    }
+    P::setUseConstantPF(true);
+    EXPECT_FLOAT_EQ(IslandAGCSettingsFor(TVmAppType::vmaPVC).LoadPowerFactor, -1.0f);
+
+    const TIslandAGCSettings sol = IslandAGCSettingsFor(TVmAppType::vmaSOL);
+    EXPECT_EQ(sol.EnforceAGC, TSimSolutionOptions::values().IslandBasedAGCEnforceAGC);
+    EXPECT_EQ(sol.ZIPType, TPVCZIPFactorType::pvcZIPConstantPower);
+    P::initFieldsFromFactory();
+}
+
+}  // namespace
+}  // namespace kx
