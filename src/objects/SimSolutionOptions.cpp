@@ -823,6 +823,7 @@ void registerSolutionOptions(Registry& r) {
     r.addClass(c);
     c.setFactory([] { return std::make_unique<TSimSolutionOptions>(); });
     c.hooks().objectName = [](const ClassInfo&) { return std::string("Sim_Solution_Options"); };
+    markColorableFields(c, {1356});  // the message-log colours of the solution steps
     for (const SolField& s : solutionFields()) {
         if (s.var)
             c.declareVariableName(VarNameDecl{s.var, TSGFieldTypeRec{s.field, s.loc},
