@@ -386,6 +386,7 @@ TEST_F(AppOptionsTest, EachToolRegistersItsOwnNames) {
         {A::vmaTLR, "LinearCalcMethod", 664, 0},
         {A::vmaATC, "LinearCalcMethod", 664, 0},
         {A::vmaQVC, "TrackLimitInterfaceFilter", 1618, 9},
+        {A::vmaPVC, "TrackLimitInterfaceFilter", 1617, 9},
         {A::vmaTLR, "EnforceAGC", 53, 0},
         {A::vmaScale, "EnforceAGC", 101, 0},
     };
