@@ -253,6 +253,13 @@ TEST_F(AppOptionsTest, SupportedClassesListApplicationThenRowClassInOrder) {
     EXPECT_EQ(MyAppClassClass(&TScaleApplicationOption::Class()), &TScaleApplication::Class());
     EXPECT_EQ(TScaleApplicationOption::Class().objectName(), "Scale_Options_Value");
     EXPECT_EQ(TSimMiscApplication::Class().objectName(), "Sim_Misc_Options");
+    // These option classes answer the object type of their application.
+    using A = TVmAppType;
+    for (A t : {A::vmaQVC, A::vmaPVC, A::vmaSOL, A::vmaENV, A::vmaSIM, A::vmaMISC, A::vmaVmCaseInfo,
+                A::vmaMessLog, A::vmaCTG, A::vmaCTGPrimary, A::vmaSA})
+        EXPECT_EQ(ApplicationOptionsClassByType(t)->info->objectName(),
+                  ApplicationClassOfType(t)->objectName())
+            << static_cast<int>(t);
 }
 
 // A case model holds its own application list: key lookups, lists and
