@@ -33,10 +33,25 @@ double& zbrThreshold() {
     return v;
 }
 
-template <class T>
-bool refuse(std::string& error, const std::string& text) {
-    error = text;
-    return false;
+// Stores `v` in the member when `ok`; else refuses with `text`. Setters
+// given `clear` also empty the message when they store.
+template <class T, class V>
+bool storeIf(bool ok, T TSimSolutionDefaults::*m, V v, std::string& e, const std::string& text,
+             bool clear = false) {
+    if (!ok) {
+        e = text;
+        return false;
+    }
+    d().*m = static_cast<T>(v);
+    if (clear) e.clear();
+    return true;
+}
+
+// A byte option takes the low byte of the value, at most `highest`.
+bool storeByte(uint8_t TSimSolutionDefaults::*m, int32_t v, uint8_t highest, std::string& e,
+               const char* text, bool clear) {
+    auto b = static_cast<uint8_t>(v & 0xFF);
+    return storeIf(b <= highest, m, b, e, text, clear);
 }
 
 }  // namespace
@@ -77,134 +92,103 @@ TIDType TSimSolutionOptions::GetMessLogIDType() {
     }
 }
 
+using Opt = TSimSolutionDefaults;
+
 bool TSimSolutionOptions::setMaxIterations(int16_t v, std::string& e) {
-    if (!(v >= 1)) return refuse<int>(e, "Maximum number of iterations must be greater than 0");
-    d().MaxIterations = v;
-    return true;
+    return storeIf(v >= 1, &Opt::MaxIterations, v, e,
+                   "Maximum number of iterations must be greater than 0");
 }
 
 bool TSimSolutionOptions::setMaxControlLoopIterations(int16_t v, std::string& e) {
-    if (!(v >= 1))
-        return refuse<int>(
-            e, "Maximum number of voltage control loop iterations must be greater than 0");
-    d().MaxControlLoopIterations = v;
-    return true;
+    return storeIf(v >= 1, &Opt::MaxControlLoopIterations, v, e,
+                   "Maximum number of voltage control loop iterations must be greater than 0");
 }
 
 bool TSimSolutionOptions::setSolutionMethod(int32_t v, std::string& e) {
-    if (v < 0 || v > 5)
-        return refuse<int>(e, std::to_string(v) + " not a valid Solution Method setting");
-    d().SolutionMethod = v;
-    return true;
+    return storeIf(v >= 0 && v <= 5, &Opt::SolutionMethod, v, e,
+                   std::to_string(v) + " not a valid Solution Method setting");
 }
 
 bool TSimSolutionOptions::setDCPFModelType(int32_t v, std::string& e) {
-    if (v != 0 && v != 1) return refuse<int>(e, "DCPFModelType must be zero 0 or 1");
-    d().DCPFModelType = v;
-    return true;
+    return storeIf(v == 0 || v == 1, &Opt::DCPFModelType, v, e,
+                   "DCPFModelType must be zero 0 or 1");
 }
 
 bool TSimSolutionOptions::setConvergenceTol(double v, std::string& e) {
-    if (!(v > 0)) return refuse<int>(e, "Convergence tolerance must be greater than 0");
-    d().ConvergenceTol = v;
-    return true;
+    return storeIf(v > 0, &Opt::ConvergenceTol, v, e,
+                   "Convergence tolerance must be greater than 0");
 }
 
 bool TSimSolutionOptions::setPerUnitBase(float v, std::string& e) {
-    if (!(v > 0)) return refuse<int>(e, "Per Unit Base must be greater than 0");
-    d().PerUnitBase = v;
-    return true;
+    return storeIf(v > 0, &Opt::PerUnitBase, v, e, "Per Unit Base must be greater than 0");
 }
 
 bool TSimSolutionOptions::setMinVoltSLoad(float v, std::string& e) {
-    if (!(v >= 0))
-        return refuse<int>(e, "Minimum Per Unit Voltage for Constant Power Loads must be >= 0");
-    d().MinVoltSLoad = v;
-    return true;
+    return storeIf(v >= 0, &Opt::MinVoltSLoad, v, e,
+                   "Minimum Per Unit Voltage for Constant Power Loads must be >= 0");
 }
 
 bool TSimSolutionOptions::setMinVoltILoad(float v, std::string& e) {
-    if (!(v >= 0))
-        return refuse<int>(e, "Minimum Per Unit Voltage for Constant Current Loads must be >= 0");
-    d().MinVoltILoad = v;
-    return true;
+    return storeIf(v >= 0, &Opt::MinVoltILoad, v, e,
+                   "Minimum Per Unit Voltage for Constant Current Loads must be >= 0");
 }
 
 bool TSimSolutionOptions::setMessLogBusIdentifiers(int32_t v, std::string& e) {
-    if (v < 0 || v > 2)
-        return refuse<int>(e,
-                           "The bus identifier must be set to 0 (number), 1 (name), or 2 (both)");
-    d().MessLogBusIdentifiers = v;
-    e.clear();
-    return true;
+    return storeIf(v >= 0 && v <= 2, &Opt::MessLogBusIdentifiers, v, e,
+                   "The bus identifier must be set to 0 (number), 1 (name), or 2 (both)", true);
 }
 
 bool TSimSolutionOptions::setRemoteRegVarAllocationType(int32_t v, std::string& e) {
-    auto b = static_cast<uint8_t>(v & 0xFF);
-    if (b > 2) return refuse<int>(e, "Remote regulation allocation type must be 0, 1 or 2");
-    d().RemoteRegVarAllocationType = b;
-    e.clear();
-    return true;
+    return storeByte(&Opt::RemoteRegVarAllocationType, v, 2, e,
+                     "Remote regulation allocation type must be 0, 1 or 2", true);
 }
 
 bool TSimSolutionOptions::setTransformerSteppingMethodology(int32_t v, std::string& e) {
-    auto b = static_cast<uint8_t>(v & 0xFF);
-    if (b > 1) return refuse<int>(e, "Transformer Stepping Methodology must be be 0 or 1");
-    d().TransformerSteppingMethodology = b;
-    e.clear();
-    return true;
+    return storeByte(&Opt::TransformerSteppingMethodology, v, 1, e,
+                     "Transformer Stepping Methodology must be be 0 or 1", true);
 }
 
 bool TSimSolutionOptions::setMinLTCSense(float v, std::string& e) {
-    if (!(v > 0)) return refuse<int>(e, "Minimum LTC Sensitivity must be greater than 0");
-    d().MinLTCSense = v;
-    return true;
+    return storeIf(v > 0, &Opt::MinLTCSense, v, e,
+                   "Minimum LTC Sensitivity must be greater than 0");
 }
 
 bool TSimSolutionOptions::setIslandBasedAGC(int32_t v, std::string& e) {
-    auto b = static_cast<uint8_t>(v & 0xFF);
-    if (b > 3) return refuse<int>(e, "IslandBasedAGC value must be between 0 and 3");
-    d().IslandBasedAGC = b;
-    e.clear();
-    return true;
+    return storeByte(&Opt::IslandBasedAGC, v, 3, e, "IslandBasedAGC value must be between 0 and 3",
+                     true);
 }
 
 bool TSimSolutionOptions::setIslandBasedAGCTolerance(float v, std::string& e) {
+    // While island-based AGC is off, a value that is not positive keeps the
+    // present tolerance (or 0.05 when that is negative).
     if (d().IslandBasedAGC == 0 && v <= 0) {
         v = d().IslandBasedAGCTolerance;
         if (v < 0) v = 0.05f;
     }
-    if (!(v > 0)) return refuse<int>(e, "IslandBasedAGC tolerance must be greater than 0");
-    d().IslandBasedAGCTolerance = v;
-    e.clear();
-    return true;
+    return storeIf(v > 0, &Opt::IslandBasedAGCTolerance, v, e,
+                   "IslandBasedAGC tolerance must be greater than 0", true);
 }
 
 bool TSimSolutionOptions::setIslandBasedAGCLoadUsePowerFactor(float v, std::string& e) {
-    if (!(v >= 0.0f && v <= 1.0f))
-        return refuse<int>(e, "Power Factor value must be between 0.0 and 1.0");
-    d().IslandBasedAGCLoadUsePowerFactor = v;
-    e.clear();
-    return true;
+    return storeIf(v >= 0.0f && v <= 1.0f, &Opt::IslandBasedAGCLoadUsePowerFactor, v, e,
+                   "Power Factor value must be between 0.0 and 1.0", true);
 }
 
 bool TSimSolutionOptions::setIslandBasedAGCPFQMultiplier(float v, std::string& e) {
-    if (!(v >= 0.0f && v <= 1.0f))
-        return refuse<int>(e, "Power factor Mvar multiplier value must be between 0.0 and 1.0");
-    d().IslandBasedAGCPFQMultiplier = v;
-    e.clear();
-    return true;
+    return storeIf(v >= 0.0f && v <= 1.0f, &Opt::IslandBasedAGCPFQMultiplier, v, e,
+                   "Power factor Mvar multiplier value must be between 0.0 and 1.0", true);
 }
 
 bool TSimSolutionOptions::SetContingentInterfaceInclusion(int32_t v, std::string& e) {
-    auto b = static_cast<uint8_t>(v & 0xFF);
-    if (b > 2) return refuse<int>(e, "ContingentInterfaceInclusion must be between 0 and 2");
-    d().ContingentInterfaceInclusion = b;
-    return true;
+    return storeByte(&Opt::ContingentInterfaceInclusion, v, 2, e,
+                     "ContingentInterfaceInclusion must be between 0 and 2", false);
 }
 
 bool TSimSolutionOptions::setZBRThreshold(double v, std::string& e) {
-    if (!(v > 0)) return refuse<int>(e, "The jumper threshold must be greater than 0");
+    if (!(v > 0)) {
+        e = "The jumper threshold must be greater than 0";
+        return false;
+    }
     SetJumperThreshold(v);
     return true;
 }
