@@ -315,6 +315,14 @@ void registerOPFOptions(Registry& r) {
             std::string s = avail(self, loc, maxLoc, dm);
             return loc == 1 ? std::string("Disable Load MW") : s;
         };
+        // The field as a whole is a toggled Boolean that may be entered: a
+        // location above 1 offers YES and NO and a toggle that changes
+        // nothing.
+        d.toggleAllow = [](const TVmObject&, int32_t) { return true; };
+        d.toggleChoices = [](const TVmObject&, int32_t, std::vector<std::string>& choices) {
+            TVmObject::ToggleChoicesYESNO(choices);
+        };
+        d.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
     }
     {
         FieldDecl& d = c.declareField(362);

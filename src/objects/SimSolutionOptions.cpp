@@ -94,69 +94,55 @@ TIDType TSimSolutionOptions::GetMessLogIDType() {
 
 using Opt = TSimSolutionDefaults;
 
-bool TSimSolutionOptions::setMaxIterations(int16_t v, std::string& e) {
-    return storeIf(v >= 1, &Opt::MaxIterations, v, e,
-                   "Maximum number of iterations must be greater than 0");
-}
+// The checked setters: setter, argument type, member, the condition the
+// value must meet, the refusal message, and whether a store also empties
+// the message. The byte options take the low byte of the value, at most
+// the given highest value.
+#define KX_SOLUTION_RULE(Setter, Arg, Member, allowed, message, clear) \
+    bool TSimSolutionOptions::Setter(Arg v, std::string& e) {          \
+        return storeIf((allowed), &Opt::Member, v, e, message, clear); \
+    }
+#define KX_SOLUTION_BYTE_RULE(Setter, Member, highest, message, clear) \
+    bool TSimSolutionOptions::Setter(int32_t v, std::string& e) {      \
+        return storeByte(&Opt::Member, v, highest, e, message, clear); \
+    }
 
-bool TSimSolutionOptions::setMaxControlLoopIterations(int16_t v, std::string& e) {
-    return storeIf(v >= 1, &Opt::MaxControlLoopIterations, v, e,
-                   "Maximum number of voltage control loop iterations must be greater than 0");
-}
+KX_SOLUTION_RULE(setMaxIterations, int16_t, MaxIterations, v >= 1,
+                 "Maximum number of iterations must be greater than 0", false)
+KX_SOLUTION_RULE(setMaxControlLoopIterations, int16_t, MaxControlLoopIterations, v >= 1,
+                 "Maximum number of voltage control loop iterations must be greater than 0", false)
+KX_SOLUTION_RULE(setSolutionMethod, int32_t, SolutionMethod, v >= 0 && v <= 5,
+                 std::to_string(v) + " not a valid Solution Method setting", false)
+KX_SOLUTION_RULE(setDCPFModelType, int32_t, DCPFModelType, v == 0 || v == 1,
+                 "DCPFModelType must be zero 0 or 1", false)
+KX_SOLUTION_RULE(setConvergenceTol, double, ConvergenceTol, v > 0,
+                 "Convergence tolerance must be greater than 0", false)
+KX_SOLUTION_RULE(setPerUnitBase, float, PerUnitBase, v > 0, "Per Unit Base must be greater than 0",
+                 false)
+KX_SOLUTION_RULE(setMinVoltSLoad, float, MinVoltSLoad, v >= 0,
+                 "Minimum Per Unit Voltage for Constant Power Loads must be >= 0", false)
+KX_SOLUTION_RULE(setMinVoltILoad, float, MinVoltILoad, v >= 0,
+                 "Minimum Per Unit Voltage for Constant Current Loads must be >= 0", false)
+KX_SOLUTION_RULE(setMessLogBusIdentifiers, int32_t, MessLogBusIdentifiers, v >= 0 && v <= 2,
+                 "The bus identifier must be set to 0 (number), 1 (name), or 2 (both)", true)
+KX_SOLUTION_BYTE_RULE(setRemoteRegVarAllocationType, RemoteRegVarAllocationType, 2,
+                      "Remote regulation allocation type must be 0, 1 or 2", true)
+KX_SOLUTION_BYTE_RULE(setTransformerSteppingMethodology, TransformerSteppingMethodology, 1,
+                      "Transformer Stepping Methodology must be be 0 or 1", true)
+KX_SOLUTION_RULE(setMinLTCSense, float, MinLTCSense, v > 0,
+                 "Minimum LTC Sensitivity must be greater than 0", false)
+KX_SOLUTION_BYTE_RULE(setIslandBasedAGC, IslandBasedAGC, 3,
+                      "IslandBasedAGC value must be between 0 and 3", true)
+KX_SOLUTION_RULE(setIslandBasedAGCLoadUsePowerFactor, float, IslandBasedAGCLoadUsePowerFactor,
+                 v >= 0.0f && v <= 1.0f, "Power Factor value must be between 0.0 and 1.0", true)
+KX_SOLUTION_RULE(setIslandBasedAGCPFQMultiplier, float, IslandBasedAGCPFQMultiplier,
+                 v >= 0.0f && v <= 1.0f,
+                 "Power factor Mvar multiplier value must be between 0.0 and 1.0", true)
+KX_SOLUTION_BYTE_RULE(SetContingentInterfaceInclusion, ContingentInterfaceInclusion, 2,
+                      "ContingentInterfaceInclusion must be between 0 and 2", false)
 
-bool TSimSolutionOptions::setSolutionMethod(int32_t v, std::string& e) {
-    return storeIf(v >= 0 && v <= 5, &Opt::SolutionMethod, v, e,
-                   std::to_string(v) + " not a valid Solution Method setting");
-}
-
-bool TSimSolutionOptions::setDCPFModelType(int32_t v, std::string& e) {
-    return storeIf(v == 0 || v == 1, &Opt::DCPFModelType, v, e,
-                   "DCPFModelType must be zero 0 or 1");
-}
-
-bool TSimSolutionOptions::setConvergenceTol(double v, std::string& e) {
-    return storeIf(v > 0, &Opt::ConvergenceTol, v, e,
-                   "Convergence tolerance must be greater than 0");
-}
-
-bool TSimSolutionOptions::setPerUnitBase(float v, std::string& e) {
-    return storeIf(v > 0, &Opt::PerUnitBase, v, e, "Per Unit Base must be greater than 0");
-}
-
-bool TSimSolutionOptions::setMinVoltSLoad(float v, std::string& e) {
-    return storeIf(v >= 0, &Opt::MinVoltSLoad, v, e,
-                   "Minimum Per Unit Voltage for Constant Power Loads must be >= 0");
-}
-
-bool TSimSolutionOptions::setMinVoltILoad(float v, std::string& e) {
-    return storeIf(v >= 0, &Opt::MinVoltILoad, v, e,
-                   "Minimum Per Unit Voltage for Constant Current Loads must be >= 0");
-}
-
-bool TSimSolutionOptions::setMessLogBusIdentifiers(int32_t v, std::string& e) {
-    return storeIf(v >= 0 && v <= 2, &Opt::MessLogBusIdentifiers, v, e,
-                   "The bus identifier must be set to 0 (number), 1 (name), or 2 (both)", true);
-}
-
-bool TSimSolutionOptions::setRemoteRegVarAllocationType(int32_t v, std::string& e) {
-    return storeByte(&Opt::RemoteRegVarAllocationType, v, 2, e,
-                     "Remote regulation allocation type must be 0, 1 or 2", true);
-}
-
-bool TSimSolutionOptions::setTransformerSteppingMethodology(int32_t v, std::string& e) {
-    return storeByte(&Opt::TransformerSteppingMethodology, v, 1, e,
-                     "Transformer Stepping Methodology must be be 0 or 1", true);
-}
-
-bool TSimSolutionOptions::setMinLTCSense(float v, std::string& e) {
-    return storeIf(v > 0, &Opt::MinLTCSense, v, e,
-                   "Minimum LTC Sensitivity must be greater than 0");
-}
-
-bool TSimSolutionOptions::setIslandBasedAGC(int32_t v, std::string& e) {
-    return storeByte(&Opt::IslandBasedAGC, v, 3, e, "IslandBasedAGC value must be between 0 and 3",
-                     true);
-}
+#undef KX_SOLUTION_BYTE_RULE
+#undef KX_SOLUTION_RULE
 
 bool TSimSolutionOptions::setIslandBasedAGCTolerance(float v, std::string& e) {
     // While island-based AGC is off, a value that is not positive keeps the
@@ -167,21 +153,6 @@ bool TSimSolutionOptions::setIslandBasedAGCTolerance(float v, std::string& e) {
     }
     return storeIf(v > 0, &Opt::IslandBasedAGCTolerance, v, e,
                    "IslandBasedAGC tolerance must be greater than 0", true);
-}
-
-bool TSimSolutionOptions::setIslandBasedAGCLoadUsePowerFactor(float v, std::string& e) {
-    return storeIf(v >= 0.0f && v <= 1.0f, &Opt::IslandBasedAGCLoadUsePowerFactor, v, e,
-                   "Power Factor value must be between 0.0 and 1.0", true);
-}
-
-bool TSimSolutionOptions::setIslandBasedAGCPFQMultiplier(float v, std::string& e) {
-    return storeIf(v >= 0.0f && v <= 1.0f, &Opt::IslandBasedAGCPFQMultiplier, v, e,
-                   "Power factor Mvar multiplier value must be between 0.0 and 1.0", true);
-}
-
-bool TSimSolutionOptions::SetContingentInterfaceInclusion(int32_t v, std::string& e) {
-    return storeByte(&Opt::ContingentInterfaceInclusion, v, 2, e,
-                     "ContingentInterfaceInclusion must be between 0 and 2", false);
 }
 
 bool TSimSolutionOptions::setZBRThreshold(double v, std::string& e) {

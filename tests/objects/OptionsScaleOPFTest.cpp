@@ -161,8 +161,11 @@ TEST_F(ScaleOPFTest, OPFCaptionsAndDescriptions) {
     EXPECT_TRUE(put(*opf, 680, 1, "NO"));
     EXPECT_FALSE(TOPFOptions::GetDisableLoadMW());
     EXPECT_TRUE(put(*opf, 680, 2, "YES"));
+    opf->ToggleToNext(680, 2);
     EXPECT_FALSE(TOPFOptions::GetDisableLoadMW());
     EXPECT_FALSE(TOPFOptions::GetDisableGenMW());
+    EXPECT_TRUE(opf->ToggleAllow(680, 2));
+    EXPECT_EQ(opf->EnterAuthorityLevel(680, 2), 1000);
     EXPECT_EQ(opf->SGGetField(1169, 0, 0, 0), " 12");
     EXPECT_EQ(opf->SGGetField(675, 0, 6, 0), "  9999");
 }
