@@ -483,10 +483,8 @@ void TCustomExpression::GetDependencies(std::vector<TVmObject*>& list,
 // Lists
 
 TCustomExpressionBaseList::~TCustomExpressionBaseList() {
-    bool saved = RecompileSuspended();
-    RecompileSuspended() = true;
+    RecompileSuspension hold;
     items_.clear();
-    RecompileSuspended() = saved;
 }
 
 int TCustomExpressionBaseList::IndexOf(const TCustomExpression* e) const {
@@ -662,8 +660,7 @@ TCustomExpression* TCustomExpressionList::FindExpression(TVmGenericDataModel* mo
                            "exceeded";
             return nullptr;
         }
-        bool saved = RecompileSuspended();
-        RecompileSuspended() = true;
+        RecompileSuspension hold;
         while (CountOfType(cls) < k) {
             VmPtr<TCustomExpression> e =
                 ListStoresStringExpressions()
@@ -672,7 +669,7 @@ TCustomExpression* TCustomExpressionList::FindExpression(TVmGenericDataModel* mo
             items_.push_back(std::move(e));
             newOneCreated = true;
         }
-        RecompileSuspended() = saved;
+        hold.release();
         if (newOneCreated) RecompileAllCustomExpressions();
     }
     return GetKthInstanceOfObjectType(cls, k);
@@ -712,15 +709,8 @@ void TCustomExpressionList::WriteInfo(TStream& s, int32_t version) const {
 void TCustomExpressionList::ReadInfo(TVmGenericDataModel* model, TStream& s, int32_t version) {
     if (version <= 30) return;
     bool utf8 = version > 264;
-    bool saved = RecompileSuspended();
-    RecompileSuspended() = true;
-    struct Restore {
-        bool saved;
-        ~Restore() { RecompileSuspended() = saved; }
-    } restore{saved};
-    int32_t n = s.ReadValue<int32_t>();
-    if (n < 0) throw EReadError("Negative expression count");
-    s.RequireRemaining(int64_t(n) * 8, "custom expressions");
+    RecompileSuspension hold;
+    int32_t n = readListCount(s, 8, "custom expressions");
     for (int32_t k = 0; k < n; ++k) {
         std::string text = StreamReadString(s, utf8);
         std::string className = StreamReadString(s, utf8);
@@ -763,7 +753,7 @@ void TCustomExpressionList::ReadInfo(TVmGenericDataModel* model, TStream& s, int
         e->MyExpName = name;
         AddIt(std::move(e));
     }
-    RecompileSuspended() = saved;
+    hold.release();
     RecompileAllCustomExpressions();
 }
 
@@ -831,6 +821,13 @@ void DestroyGlobalCustomExpressionLists() {
     externalLists().stringExpressions = nullptr;
     globalNumeric().reset();
     globalString().reset();
+}
+
+int32_t readListCount(TStream& s, int64_t minItemBytes, const char* what) {
+    int32_t n = s.ReadValue<int32_t>();
+    if (n < 0) throw EReadError(std::string("Negative count of ") + what);
+    s.RequireRemaining(int64_t(n) * minItemBytes, what);
+    return n;
 }
 
 bool& RecompileSuspended() {

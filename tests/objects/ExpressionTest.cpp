@@ -259,6 +259,14 @@ TEST_F(ModelExpressionTest, LookupStyle) {
     EXPECT_DOUBLE_EQ(eval(e, valid, err), 4.0);
     EXPECT_TRUE(valid);
     EXPECT_EQ(e->SGGetFieldObj(908, 0, 0, 0), "Lookup");
+    // A text that is no number makes the result not valid instead of raising.
+    TExprItem words(&dm, "W", 0.0, "abc");
+    e->BindVariable(2, &words, kTxt, 0);
+    EXPECT_NO_THROW(eval(e, valid, err));
+    EXPECT_FALSE(valid);
+    EXPECT_EQ(err, "ERROR: 'abc' is not a valid floating point value");
+    EXPECT_EQ(e->SGGetFieldObj(4170, 0, 0, 0), err);
+    e->BindVariable(2, &b, kVal, 0);
     std::string why;
     EXPECT_EQ(e->GetFieldEnabled(TOutputType::otPresent, 787, 0, why), -1);
     EXPECT_EQ(why, "Style <> ceosExpression");
