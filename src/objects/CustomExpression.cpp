@@ -405,6 +405,7 @@ double TCustomExpression::EvaluateFor(const TVmObject& obj, bool& valid) {
         return 0.0;
     }
     CircularReferenceFound = false;
+    LastEvaluationError.clear();
     if (&obj.classInfo() != VmObjectClass) {
         valid = false;
         return 0.0;
@@ -416,7 +417,12 @@ double TCustomExpression::EvaluateFor(const TVmObject& obj, bool& valid) {
     }
     ExpressionValue r = ExpressionPtr->Evaluate();
     double d = 0.0;
-    if (ExpressionPtr->GetEvaluationError() || !variantToReal(r, d)) {
+    if (ExpressionPtr->GetEvaluationError()) {
+        LastEvaluationError = ExpressionPtr->GetEvaluationErrorMessage();
+        valid = false;
+        return 0.0;
+    }
+    if (!variantToReal(r, d)) {
         valid = false;
         return 0.0;
     }
@@ -596,7 +602,7 @@ std::string TCustomExpressionList::EvaluateString(const TVmObject& obj, int32_t 
     double d = e->EvaluateFor(obj, valid);
     if (valid) return FormatReal(d, digits, rod);
     if (e->GetCircularReferenceFound()) return "Circular Reference";
-    return {};
+    return e->LastEvaluationError;
 }
 
 std::string TCustomExpressionList::ExpressionGetFieldAvail(const ClassInfo& cls, int32_t busLoc,

@@ -57,6 +57,9 @@ class TCustomExpression : public TVmObject {
     virtual std::string DefineVariablesAndCompile();
     bool Compiled() const { return ExpressionPtr != nullptr; }
     double EvaluateFor(const TVmObject& obj, bool& valid);
+    // The message of the program's evaluation error in the last EvaluateFor
+    // (blank when the program did not run or ran without error).
+    std::string LastEvaluationError;
     std::string EvaluateStringFor(const TVmObject& obj, bool& valid);
     bool GetCircularReferenceFound() const { return CircularReferenceFound; }
     void SetCircularReferenceFound(bool b) { CircularReferenceFound = b; }

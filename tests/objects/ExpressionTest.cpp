@@ -84,6 +84,13 @@ TEST_F(CustomExpressionTest, CompileErrorsAndStringForms) {
     EXPECT_FALSE(e->Compiled());
     // Variables are defined only for the compile.
     EXPECT_FALSE(IsVariableDefined("x1"));
+    // The grid text of a failed run is the program's error message.
+    e->Expression = "x1 + (7 mod 0)";
+    RecompileAllCustomExpressions();
+    EXPECT_EQ(a.SGGetField(436, 0, 8, 2), "Error: Division by zero");
+    e->Expression = "x1 + 1";
+    RecompileAllCustomExpressions();
+    EXPECT_EQ(a.SGGetField(436, 0, 8, 2), "    2.00");
 
     auto* s = GlobalCustomExpressionStrList()->AddIt(VmPtr<TCustomExpression>(
         new TCustomExpressionStr(&TExprItem::Class(), "x1 + \"!\"", {}, &dm)));
