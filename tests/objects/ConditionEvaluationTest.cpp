@@ -107,6 +107,27 @@ TEST_F(ConditionEvaluation, FieldValueGivenByItsCaption) {
     EXPECT_FALSE(cond->MeetsCriteria(TFiltItem(0, "", 3.0, -693594.0, 4.0)));
 }
 
+TEST_F(ConditionEvaluation, MetaDataIsTestedInsteadOfTheValue) {
+    TFiltItem it(0, "x", 1.0);
+    it.sgPutMetaData(kLabel, 0, TMetaType::mtQuality, "Good");
+    it.sgPutMetaData(kMW, 0, TMetaType::mtPreviousValue, "4");
+    auto quality = TCondition::ReadFromStringForStandAlone(&TFiltItem::Class(), "Label = 'good'");
+    auto previous = TCondition::ReadFromStringForStandAlone(&TFiltItem::Class(), "MW > 3");
+    ASSERT_TRUE(quality && previous);
+    EXPECT_FALSE(quality->MeetsCriteria(it));
+    EXPECT_FALSE(previous->MeetsCriteria(it));
+    quality->UseMetaData = true;
+    quality->SavedMetaType = TMetaType::mtQuality;
+    previous->UseMetaData = true;
+    previous->SavedMetaType = TMetaType::mtPreviousValue;
+    EXPECT_TRUE(quality->MeetsCriteria(it));
+    EXPECT_TRUE(previous->MeetsCriteria(it));
+    // Meta data missing for the object: an empty text, which is no number.
+    TFiltItem bare(0, "good", 9.0);
+    EXPECT_FALSE(quality->MeetsCriteria(bare));
+    EXPECT_FALSE(previous->MeetsCriteria(bare));
+}
+
 TEST_F(ConditionEvaluation, MeetsAnotherFilterThroughTheGlobalList) {
     TFilterList& list = GetFilterList();
     list.ClearAll();
