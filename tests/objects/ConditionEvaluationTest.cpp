@@ -56,6 +56,9 @@ TEST_F(ConditionEvaluation, StandAloneConditionsOnRealObjects) {
         {"Label between 'B' 'A'", {0, "AB", 0}, false},
         {"Label between 'A' 'C'", {0, "b", 0}, true},
         {"Label > 'a'", {0, "B", 0}, true},
+        // texts order by UTF-16 units: U+FF21 comes after U+1F600 (a surrogate pair)
+        {"Label > '\xF0\x9F\x98\x80'", {0, "\xEF\xBC\xA1", 0}, true},
+        {"Label between '\xC3\xA9' '\xF0\x9F\x98\x80'", {0, "\xEF\xBC\xA1", 0}, false},
         {"Label isblank", {0, "", 0}, true},
         {"MW isblank", {0, "", 0.0}, false},
         {"MW ascending", {0, "", 1.0}, true},
