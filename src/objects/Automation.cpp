@@ -115,6 +115,25 @@ void withData(Call& call, IAutomationHost& host, const std::string& objType,
     });
 }
 
+// The field list of a file or spreadsheet output: an array (normalised) or
+// the word "all" for the writer's default fields, compared exactly or, when
+// `loose`, trimmed and in any case.
+bool outputFields(Call& call, const TAutoVariant& fieldList, bool loose, TAutoVariant& fields) {
+    if (fieldList.isArray()) {
+        fields = TCorvaneAuto::NormalizeArgument(fieldList);
+        return true;
+    }
+    if (fieldList.kind() == TAutoVariant::Kind::String) {
+        const std::string word = fieldList.toText();
+        if ((loose ? objtext::lower(objtext::trim(word)) : word) == "all") {
+            fields = TAutoVariant::omitted();
+            return true;
+        }
+    }
+    call.fail("You must specify a field list or the string 'all'.");
+    return false;
+}
+
 // Every occurrence of `what`, letter case ignored, replaced by `by`.
 std::string replaceAllNoCase(std::string text, const std::string& what, const std::string& by) {
     const std::string key = objtext::upper(what);
@@ -314,15 +333,16 @@ TAutoVariant TCorvaneAuto::TSGetResults(const std::string& ctgName,
         {TAutoVariant(error), error.empty() ? header : TAutoVariant(), values});
 }
 
-TAutoVariant TCorvaneAuto::SendToExcel(const std::string&, const std::string&,
+TAutoVariant TCorvaneAuto::SendToExcel(const std::string& objType, const std::string& filter,
                                        const TAutoVariant& fieldList) {
     Call call("SendToExcel");
-    if (!fieldList.isArray() && (fieldList.kind() != TAutoVariant::Kind::String ||
-                                 objtext::lower(objtext::trim(fieldList.toText())) != "all")) {
-        call.fail("You must specify a field list or the string 'all'.");
-        return call.result();
-    }
-    call.fail("Writing to a spreadsheet is not available in this program yet.");
+    TAutoVariant fields;
+    if (!outputFields(call, fieldList, true, fields)) return call.result();
+    call.onCase(host_, [&](TVmGenericDataModel& model) {
+        TCustomInterfaceData data(&model, objType);
+        data.doSendToExcel(filter, fields);
+        call.take(data);
+    });
     return call.result();
 }
 
@@ -403,14 +423,7 @@ TAutoVariant TCorvaneAuto::WriteAuxFile(const std::string& fileName, const std::
                                         const TAutoVariant& fieldList) {
     Call call("WriteAuxFile");
     TAutoVariant fields;
-    if (fieldList.isArray()) {
-        fields = NormalizeArgument(fieldList);
-    } else if (fieldList.kind() == TAutoVariant::Kind::String && fieldList.toText() == "all") {
-        fields = TAutoVariant::omitted();
-    } else {
-        call.fail("You must specify a field list or the string 'all'.");
-        return call.result();
-    }
+    if (!outputFields(call, fieldList, false, fields)) return call.result();
     TVmGenericDataModel* model = host_.GetGlobalCase();
     if (!model) {
         call.caseNotLoaded();

@@ -517,18 +517,27 @@ void TCustomInterfaceData::doGetSpecificFieldList(TAutoVariant& values) {
     values = table;
 }
 
+bool TCustomInterfaceData::outputObjects(const std::string& filterName,
+                                         const TAutoVariant& fieldList,
+                                         std::vector<TVmObject*>& objects,
+                                         const TSGFieldList*& fields) {
+    fields = nullptr;
+    if (!resolveType(true)) return false;
+    if (!listObjects(filterName, objects) || objects.empty()) return false;
+    if (!isEmptyParam(fieldList)) {
+        fieldarray = fieldList;
+        if (!ParseFieldArray(false)) return false;
+        fields = fieldlist.get();
+    }
+    return true;
+}
+
 void TCustomInterfaceData::doWriteAuxFile(const std::string& fileName,
                                           const std::string& filterName,
                                           const TAutoVariant& fieldList, bool append) {
-    if (!resolveType(true)) return;
     std::vector<TVmObject*> objects;
-    if (!listObjects(filterName, objects) || objects.empty()) return;
     const TSGFieldList* fields = nullptr;
-    if (!isEmptyParam(fieldList)) {
-        fieldarray = fieldList;
-        if (!ParseFieldArray(false)) return;
-        fields = fieldlist.get();
-    }
+    if (!outputObjects(filterName, fieldList, objects, fields)) return;
     TAuxOutputFile out;
     std::string path = ResolveScriptPath(fileName);
     if (append)
@@ -539,6 +548,16 @@ void TCustomInterfaceData::doWriteAuxFile(const std::string& fileName,
     TCustomAuxFileData::writeToFile(out, theModel, objecttype, fields, &objects, &sub, 6, 3, false,
                                     errormessage, false);
     out.close();
+}
+
+void TCustomInterfaceData::doSendToExcel(const std::string& filterName,
+                                         const TAutoVariant& fieldList) {
+    std::vector<TVmObject*> objects;
+    const TSGFieldList* fields = nullptr;
+    if (!outputObjects(filterName, fieldList, objects, fields)) return;
+    // The objects and fields are resolved; the spreadsheet writer itself is
+    // not part of this program yet.
+    errormessage = "Writing to a spreadsheet is not available in this program yet.";
 }
 
 }  // namespace kx

@@ -52,6 +52,11 @@ class TCustomInterfaceData : public TBasicDataCustom {
     void doWriteAuxFile(const std::string& fileName, const std::string& filterName,
                         const TAutoVariant& fieldList, bool append);
 
+    // Resolves the type, the filter and the field list of a spreadsheet;
+    // with objects to send, `errormessage` says that writing spreadsheets
+    // is not available.
+    void doSendToExcel(const std::string& filterName, const TAutoVariant& fieldList);
+
     // True for the value of a parameter the caller left out.
     static bool isEmptyParam(const TAutoVariant& v) { return v.isOmitted(); }
 
@@ -62,6 +67,11 @@ class TCustomInterfaceData : public TBasicDataCustom {
     bool ParseFieldArray(bool strict);
     // The objects of a filter, or none with the message set.
     bool listObjects(const std::string& filterName, std::vector<TVmObject*>& objects);
+    // The objects and fields of a file or spreadsheet output (no fields: the
+    // writer's default set); false when there is nothing to write or the
+    // type, the filter or the field list fails.
+    bool outputObjects(const std::string& filterName, const TAutoVariant& fieldList,
+                       std::vector<TVmObject*>& objects, const TSGFieldList*& fields);
     std::string fieldText(const TVmObject& obj, int index) const;
     // The field text, or Null for a blank number.
     TAutoVariant fieldValue(const TVmObject& obj, int index) const;

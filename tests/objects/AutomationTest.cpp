@@ -444,6 +444,30 @@ TEST_F(AutomationTest, FilterReadsAndRowChanges) {
     EXPECT_EQ(r.at(0).toText(), "GetParameters: Variant array index out of bounds");
 }
 
+TEST_F(AutomationTest, SpreadsheetOutputResolvesItsArgumentsFirst) {
+    struct Case {
+        const char* type;
+        const char* filter;
+        TAutoVariant fields;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"Nothing", "", TAutoVariant("all"), "SendToExcel: Object type not recognized"},
+        {"AuxPart", "NoSuchFilter", TAutoVariant("all"),
+         "SendToExcel: Filter \"NoSuchFilter\" cannot be found."},
+        // No objects: nothing to send and nothing to report.
+        {"AuxPart", "SELECTED", TAutoVariant("all"), ""},
+        {"AuxPart", "", names({"PartNumber"}),
+         "SendToExcel: Writing to a spreadsheet is not available in this program yet."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(automation.SendToExcel(c.type, c.filter, c.fields).at(0).toText(), c.error)
+            << c.type << " " << c.filter;
+    host.model = nullptr;
+    EXPECT_EQ(automation.SendToExcel("AuxPart", "", TAutoVariant("all")).at(0).toText(),
+              "SendToExcel: Power system case not loaded");
+}
+
 TEST_F(AutomationTest, FieldDescriptionsOfATypeAndOfListedFields) {
     TAutoVariant r = automation.GetFieldListAsStrings("AuxPart");
     ASSERT_EQ(r.count(), 2);
