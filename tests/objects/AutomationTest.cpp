@@ -261,8 +261,14 @@ class RecordingHost : public TestHost {
   private:
     std::string take(std::vector<std::string> request) {
         requests.push_back(std::move(request));
+        if (!box.empty())
+            ShowMessageDlg(box, platform::mtError, platform::mbOK, 0, platform::mrOk, true);
         return answer;
     }
+
+  public:
+    // A message box that the request shows.
+    std::string box;
 };
 
 TEST_F(AutomationTest, CaseFileRequestsGoToTheHost) {
@@ -303,13 +309,19 @@ TEST_F(AutomationTest, CaseFileRequestsGoToTheHost) {
     EXPECT_EQ(a.CaseRequest().at(0).toText(), "");
     EXPECT_TRUE(rec.requests.empty());
 
-    // The host's text is the error text as it is; without one, a message
-    // recorded during the call is.
+    // The host's text is the error text as it is; without one, a box shown
+    // during the call with the interface hidden is, and one recorded before
+    // the call is not.
     rec.model = &model;
     rec.answer = "The case could not be read";
     EXPECT_EQ(a.OpenCase("here.pwb").at(0).toText(), "The case could not be read");
     rec.answer.clear();
-    TandrilMessageList.Add("old");
+    a.SetUserInterfaceVisible(false);
+    rec.box = "The case file is damaged";
+    EXPECT_EQ(a.OpenCase("here.pwb").at(0).toText(), "The case file is damaged");
+    EXPECT_EQ(TandrilMessageList.Count(), 0);
+    rec.box.clear();
+    TandrilMessageList.Add("before the call");
     EXPECT_EQ(a.OpenCase("here.pwb").at(0).toText(), "");
 }
 
