@@ -4,7 +4,9 @@
 
 #include "ConditionFixture.hpp"
 #include "objects/Condition.hpp"
+#include "objects/FieldCaptions.hpp"
 #include "objects/Filter.hpp"
+#include "objects/TextUtil.hpp"
 
 namespace kx::test {
 namespace {
@@ -89,6 +91,20 @@ TEST_F(ConditionEvaluation, FailedFieldLookupIsNotRepeatedUntilValueIsSet) {
     cond->PutConditionValueString(0, "<Field>Limit");
     EXPECT_TRUE(cond->MeetsCriteria(it));
     EXPECT_EQ(cond->ProcessVariableNamesInFilterConditions(&TFiltItem::Class()), "");
+}
+
+TEST_F(ConditionEvaluation, FieldValueGivenByItsCaption) {
+    // A value that names a field by its caption resolves through the
+    // class's captions and is named by the variable name from then on.
+    const std::string caption = GetObjectFieldCaption(TFiltItem::Class(), kLimit, 0);
+    ASSERT_NE(objtext::upperTrim(caption), "LIMIT");
+    auto cond = TCondition::ReadFromStringForStandAlone(&TFiltItem::Class(),
+                                                        "MW > '<Field>" + caption + "'");
+    ASSERT_TRUE(cond);
+    EXPECT_EQ(cond->common().str, caption);
+    EXPECT_TRUE(cond->MeetsCriteria(TFiltItem(0, "", 5.0, -693594.0, 4.0)));
+    EXPECT_EQ(cond->common().str, "Limit");
+    EXPECT_FALSE(cond->MeetsCriteria(TFiltItem(0, "", 3.0, -693594.0, 4.0)));
 }
 
 TEST_F(ConditionEvaluation, MeetsAnotherFilterThroughTheGlobalList) {

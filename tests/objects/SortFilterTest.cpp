@@ -91,6 +91,13 @@ TEST_F(SortFilter, SortsObjectsBySeveralKeys) {
     std::vector<TVmObject*> objects{&a, &b, &c, &d};
     TSortingVmObjectList::SortMyPointerIndex(objects, index, 4, *f);
     EXPECT_EQ(index, (std::vector<int32_t>{2, 4, 1, 3}));
+    // A column index is reordered in place; only its first n entries take part.
+    std::vector<int32_t> columns{3, 1, 2, 4};
+    TSortingVmObjectList::SortMyMatrixColObjects(objects, 3, *f, columns);
+    EXPECT_EQ(columns, (std::vector<int32_t>{2, 1, 3, 4}));
+    std::vector<int32_t> bad{1, 9};
+    TSortingVmObjectList::SortMyMatrixColObjects(objects, 2, *f, bad);
+    EXPECT_EQ(bad, (std::vector<int32_t>{1, 9}));
 }
 
 TEST_F(SortFilter, OneFieldByAbsoluteValueAndMissingNumbers) {
