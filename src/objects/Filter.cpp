@@ -324,6 +324,7 @@ void TFilter::ReadInfo(TStream& s, int32_t version) {
         int32_t len = readCount(s, 1);
         s.Seek(len, SeekOrigin::Current);
     }
+    TSValid = TRASToTxValidType::rastxNone;
 }
 
 bool TFilter::ProcessVariableNamesInFilterConditions(std::vector<std::string>* messages,

@@ -183,6 +183,30 @@ TEST_F(FilterServices, ListOperations) {
     list.DoingRenameOfCustomExpressionObject("Old", "New");
     EXPECT_EQ(a->GetFilterCondition(0)->common().str, "New");
 
+    // Conditions have the filter class among their secondary filter classes,
+    // so filters of filters are listed and found for them as <Filter>Name.
+    list.Add(&TFilter::Class(), "Of Filters");
+    list.Add(&TCondition::Class(), "B Cond");
+    list.Add(&TCondition::Class(), "A Cond");
+    EXPECT_EQ(list.GetListOfFiltersOfType(&TCondition::Class(), false),
+              (std::vector<std::string>{"A Cond", "B Cond"}));
+    EXPECT_EQ(list.GetListOfFiltersOfType(&TCondition::Class(), true),
+              (std::vector<std::string>{"A Cond", "B Cond", "<Filter>Of Filters"}));
+    TFilter* ofFilters = list.FindFilter(&TCondition::Class(), " <filter>of filters");
+    ASSERT_NE(ofFilters, nullptr);
+    EXPECT_EQ(list.FindFilter(&TCondition::Class(), "Of Filters"), nullptr);
+    EXPECT_EQ(list.FindFilterOrDevice(&TCondition::Class(), "<Filter>Of Filters", nullptr),
+              ofFilters);
+    EXPECT_EQ(list.FindFilterOrDevice(&TCondition::Class(), "<DEVICE>Filter 'x'", nullptr),
+              nullptr);
+
+    // A list that does not store itself writes an empty block.
+    TMemoryStream empty;
+    list.DisableStoring = true;
+    list.WriteInfo(empty, 600);
+    list.DisableStoring = false;
+    EXPECT_EQ(empty.Size(), 4);
+
     // A chosen set is written whatever the version supports, and reads back.
     TFilter* x = add("X");
     x->setFilterType(TFilterType::filtXOR);
