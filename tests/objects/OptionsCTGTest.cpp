@@ -796,5 +796,22 @@ TEST_F(CTGOptionsTest, SubdataReadBackAndForThePrimaryOptions) {
     EXPECT_EQ(subs[0], &TSimSolutionApplication::Class());
 }
 
+TEST_F(CTGOptionsTest, TryingOptionLinesLeavesSharedValuesAsTheyWere) {
+    TransientModelsInPowerFlowContingencyAnalysis() = {&TScaleApplication::Class()};
+    put(*opt, 2753, 0, "Options");
+    TStringsLineSource file = TStringsLineSource::fromText(
+        "TSTime,TSModelClass,WhatActuallyOccuredContingencyDescription,CTG_BCFlows\n"
+        "20,,LABEL,5\n</SUBDATA>\n");
+    std::string err, names, values;
+    ConsolidateOptionsFromTextLines(*ApplicationOptionsClassByType(TVmAppType::vmaCTG), err, file,
+                                    ',', "</SUBDATA>", names, values);
+    EXPECT_EQ(err, "");
+    EXPECT_DOUBLE_EQ(CTGSharedValues().TSMaxTimeDelay, 3600.0);
+    EXPECT_EQ(CTGSharedValues().TSModelsTrip.size(), 1u);
+    EXPECT_EQ(fieldText(*opt, 3981), "PRETTY NAME_NUMBER");
+    EXPECT_FLOAT_EQ(V().BCFlows, 0.0f);
+    TransientModelsInPowerFlowContingencyAnalysis().clear();
+}
+
 }  // namespace
 }  // namespace kx::test
