@@ -646,11 +646,16 @@ void TCTGOptionSet::RemoveProcForChange(const std::string& key) {
 void TCTGOptionSet::ImplementProcForChange() {
     if (DuringProcForChange || procs_.empty()) return;
     DuringProcForChange = true;
+    // The flag is cleared however the procedures end, or no change would
+    // ever be reported again.
+    struct ClearFlag {
+        bool& flag;
+        ~ClearFlag() { flag = false; }
+    } clear{DuringProcForChange};
     // A procedure may add or remove procedures; call a copy.
     auto procs = procs_;
     for (auto& [key, proc] : procs)
         if (proc) proc();
-    DuringProcForChange = false;
 }
 
 // ---------------------------------------------------------------------

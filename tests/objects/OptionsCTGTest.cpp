@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "OptionsTestSupport.hpp"
+#include "core/Exception.hpp"
 #include "core/MessageLog.hpp"
 #include "objects/OptionsCTG.hpp"
 
@@ -124,10 +125,28 @@ TEST_F(CTGOptionsTest, ChangeProceduresRunOncePerActualChange) {
     S().RemoveProcForChange("FORM");
     S().SetIterateOnActionStatus(false);
     EXPECT_EQ(calls, 1);
+    // A procedure that changes the option again does not start the
+    // procedures a second time; one that throws does not stop later runs.
+    S().AddProcForChange("again", [&] {
+        ++calls;
+        S().SetIterateOnActionStatus(!S().getIterateOnActionStatus());
+    });
+    S().SetIterateOnActionStatus(true);
+    EXPECT_EQ(calls, 2);
+    S().AddProcForChange("again", [&] {
+        ++calls;
+        throw Exception("form gone");
+    });
+    EXPECT_THROW(S().SetIterateOnActionStatus(!S().getIterateOnActionStatus()), Exception);
+    S().RemoveProcForChange("again");
+    S().AddProcForChange("form", [&] { ++calls; });
+    S().SetIterateOnActionStatus(!S().getIterateOnActionStatus());
+    EXPECT_EQ(calls, 4);
+    S().RemoveProcForChange("form");
     // The primary class takes no procedures.
     TCTGPrimaryOptions::Options().AddProcForChange("Form", [&] { ++calls; });
     TCTGPrimaryOptions::Options().SetIterateOnActionStatus(true);
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(calls, 4);
 }
 
 struct FieldCase {
