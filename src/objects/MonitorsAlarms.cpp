@@ -11,6 +11,7 @@
 #include "core/TextConvert.hpp"
 #include "objects/DataModel.hpp"
 #include "objects/FieldCaptions.hpp"
+#include "objects/Filter.hpp"
 #include "objects/GlobalFields.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/OptionsFieldTable.hpp"
@@ -174,11 +175,6 @@ bool RTReadDateTime(const std::string& text, double& value) {
         return true;
     }
     return false;
-}
-
-RTFilterLookup& rtFilterLookup() {
-    static RTFilterLookup l;
-    return l;
 }
 
 bool& rtCustomExpressionsExist() {
@@ -374,12 +370,55 @@ bool TVmRTAlarmList::remove(const TVmObject* alarm) {
 // ---------------------------------------------------------------------
 // Monitors
 
-TVmRTMonitor::TVmRTMonitor() : fRTMonitorAlarmList(std::make_unique<TVmRTAlarmList>()) {}
+TVmRTMonitor::TVmRTMonitor()
+    : fRTMonitorAlarmList(std::make_unique<TVmRTAlarmList>()),
+      fTrackFilter(std::make_unique<TFilterOrConditionRecord>()),
+      fAlarmFilter(std::make_unique<TFilterOrConditionRecord>()) {}
 
 TVmRTMonitor::TVmRTMonitor(std::string theName, TVmRTMonitorList* theMonitorList)
     : fRTMonitorAlarmList(std::make_unique<TVmRTAlarmList>(this)),
       name(std::move(theName)),
-      owner(theMonitorList) {}
+      owner(theMonitorList),
+      fTrackFilter(std::make_unique<TFilterOrConditionRecord>()),
+      fAlarmFilter(std::make_unique<TFilterOrConditionRecord>()) {}
+
+namespace {
+
+// Holds the named filter of the class in the record, or nothing. Only
+// filters of the global list are taken (no condition texts).
+void holdFilter(TFilterOrConditionRecord& record, const ClassInfo* cls, const std::string& name) {
+    const std::string n = objtext::trim(name);
+    if (cls && !n.empty() && GetFilterList().FindFilter(cls, n))
+        record.SetCriteriaString(cls, n);
+    else
+        record.Clear();
+}
+
+}  // namespace
+
+const TVmObject* TVmRTMonitor::trackFilter() const {
+    return fTrackFilter->item();
+}
+
+const TVmObject* TVmRTMonitor::alarmFilter() const {
+    return fAlarmFilter->item();
+}
+
+void TVmRTMonitor::setTrackFilter(const std::string& name) {
+    holdFilter(*fTrackFilter, objectType, name);
+}
+
+void TVmRTMonitor::setAlarmFilter(const std::string& name) {
+    holdFilter(*fAlarmFilter, objectType, name);
+}
+
+std::string TVmRTMonitor::trackFilterName() const {
+    return fTrackFilter->GetCriteriaString(objectType);
+}
+
+std::string TVmRTMonitor::alarmFilterName() const {
+    return fAlarmFilter->GetCriteriaString(objectType);
+}
 
 TVmRTMonitor::~TVmRTMonitor() {
     fRTMonitorAlarmList.reset();
@@ -454,8 +493,6 @@ void TVmRTMonitorList::ForgetReferencesTo(const TVmObject* obj) {
     if (!obj) return;
     for (const auto& m : items_) {
         if (m->severity == obj) m->severity = nullptr;
-        if (m->trackFilter == obj) m->trackFilter = nullptr;
-        if (m->alarmFilter == obj) m->alarmFilter = nullptr;
         if (!m->fRTMonitorAlarmList) continue;
         for (const auto& a : m->fRTMonitorAlarmList->items()) {
             if (a->violatingObject == obj) a->violatingObject = nullptr;
@@ -724,19 +761,16 @@ void registerMonitor(Registry& r) {
         FieldDecl& d = captioned(c, kFilterName, 1);
         d.text = [](const TVmObject& o, const FieldTextArgs& a) -> std::string {
             const TVmRTMonitor& m = mon(o);
-            const TVmObject* f =
-                a.loc == 0 ? m.trackFilter : (a.loc == 1 ? m.alarmFilter : nullptr);
-            if (a.loc != 0 && a.loc != 1) return {};
-            if (!f) return a.loc == 0 ? "All" : "";
-            auto& look = rtFilterLookup();
-            return look.nameOf ? look.nameOf(f, m.objectType) : f->whoAmI(TIDType::idName, 0);
+            if (a.loc == 0) return m.trackFilter() ? m.trackFilterName() : "All";
+            return a.loc == 1 ? m.alarmFilterName() : std::string();
         };
         d.put = [](TVmObject& o, int32_t loc, const std::string& t, std::string&) {
             if (loc != 0 && loc != 1) return false;
             TVmRTMonitor& m = mon(o);
-            auto& look = rtFilterLookup();
-            TVmObject* f = look.find ? look.find(m.objectType, objtext::trim(t)) : nullptr;
-            (loc == 0 ? m.trackFilter : m.alarmFilter) = f;
+            if (loc == 0)
+                m.setTrackFilter(t);
+            else
+                m.setAlarmFilter(t);
             return true;
         };
         level(d);

@@ -30,6 +30,7 @@ class TVmRTMonitorList;
 class TVmRTSeverityList;
 class TVmRTMonitor;
 class TVmRTAlarmList;
+class TFilterOrConditionRecord;
 
 // A field and location (equal when both are).
 struct TFieldAndLoc {
@@ -220,13 +221,26 @@ class TVmRTMonitor : public TVmDataObject {
     std::string name;
     bool active = false;
     const ClassInfo* objectType = nullptr;
-    TVmObject* trackFilter = nullptr;
-    TVmObject* alarmFilter = nullptr;
+    // The filters, held by reference to the global filter list; a freed
+    // filter leaves the monitor without one (null).
+    const TVmObject* trackFilter() const;
+    const TVmObject* alarmFilter() const;
+    // Holds the filter of that name for the object type (the text trimmed,
+    // compared without regard to case); none when no such filter exists.
+    void setTrackFilter(const std::string& name);
+    void setAlarmFilter(const std::string& name);
+    // The name of the held filter for the object type; empty when none.
+    std::string trackFilterName() const;
+    std::string alarmFilterName() const;
     double startDuration = 0.0;
     double endDuration = 0.0;
     TVmRTMonitorSeverity* severity = nullptr;
     std::string falarmSoundFileName;
     TVmRTMonitorList* owner = nullptr;  // myRTMonList
+
+  private:
+    std::unique_ptr<TFilterOrConditionRecord> fTrackFilter;
+    std::unique_ptr<TFilterOrConditionRecord> fAlarmFilter;
 };
 
 class TVmRTMonitorList {
@@ -250,8 +264,9 @@ class TVmRTMonitorList {
     void ClearAllAlarms();
     void RefreshAlarmGrid();
     // Lets go of an object that is about to be freed: monitors drop it as
-    // their severity or filter, alarms as their violating object or
-    // scheduled action. Nothing keeps a pointer to a freed object.
+    // their severity, alarms as their violating object or scheduled action.
+    // Nothing keeps a pointer to a freed object (freed filters are dropped
+    // by the filter list itself).
     void ForgetReferencesTo(const TVmObject* obj);
     bool remove(const TVmObject* m);
     int count() const { return static_cast<int>(items_.size()); }
@@ -270,14 +285,6 @@ class TVmRTMonitorList {
     std::vector<VmPtr<TVmRTMonitor>> items_;
 };
 
-// The global filter list as the monitors need it: the filter of a name for
-// a class, and the name of a filter. Filled by the filters' subsystem; until
-// then no filter is found.
-struct RTFilterLookup {
-    std::function<TVmObject*(const ClassInfo* cls, const std::string& name)> find;
-    std::function<std::string(const TVmObject* filter, const ClassInfo* cls)> nameOf;
-};
-RTFilterLookup& rtFilterLookup();
 // Whether the program's list of custom expressions exists (the expression
 // numbers of a monitor are written only then); true until told otherwise.
 bool& rtCustomExpressionsExist();

@@ -5,6 +5,7 @@
 #include "OptionsTestSupport.hpp"
 #include "core/DateTimeText.hpp"
 #include "objects/CaseDataModel.hpp"
+#include "objects/Filter.hpp"
 #include "objects/MonitorsAlarms.hpp"
 #include "objects/Registry.hpp"
 
@@ -148,6 +149,29 @@ TEST_F(MonitorsAlarmsTest, MonitorDefaultsAndFields) {
     EXPECT_TRUE(put(*m, 3571, 0, "other.wav"));
     EXPECT_EQ(fieldText(*m, 3571), "");
     EXPECT_EQ(m->falarmSoundFileName, "bell.wav");
+}
+
+// The filters are named filters of the global list for the monitor's
+// object type; an unknown name, or a filter that is freed, leaves none.
+TEST_F(MonitorsAlarmsTest, FiltersComeFromTheGlobalFilterList) {
+    TFilter* high = GetFilterList().Add(&TRTWatched::Class(), "High Volts");
+    TFilter* other = GetFilterList().Add(&TGen::Class(), "Big Units");
+    TVmRTMonitor* m = monitors->AddMonitorAndSeverity("F", severities->item(0));
+    EXPECT_TRUE(put(*m, 659, 0, "High Volts"));  // no object type yet
+    EXPECT_EQ(m->trackFilter(), nullptr);
+    ASSERT_TRUE(put(*m, 3337, 0, "Watched"));
+    EXPECT_TRUE(put(*m, 659, 0, " high volts "));
+    EXPECT_EQ(m->trackFilter(), high);
+    EXPECT_EQ(fieldText(*m, 659, 0), "High Volts");
+    EXPECT_TRUE(put(*m, 659, 1, "High Volts"));
+    EXPECT_EQ(fieldText(*m, 659, 1), "High Volts");
+    EXPECT_TRUE(put(*m, 659, 1, "Big Units"));  // a filter of another class
+    EXPECT_EQ(m->alarmFilter(), nullptr);
+    EXPECT_EQ(fieldText(*m, 659, 1), "");
+    GetFilterList().RemoveIt(high);
+    EXPECT_EQ(m->trackFilter(), nullptr);
+    EXPECT_EQ(fieldText(*m, 659, 0), "All");
+    GetFilterList().RemoveIt(other);
 }
 
 TEST_F(MonitorsAlarmsTest, MonitorWithoutSeverityKeepsNone) {
