@@ -284,6 +284,20 @@ std::string TVmRTAlarm::whoAmI(TIDType idBy, int option) const {
     return s;
 }
 
+bool TVmRTAlarm::AlarmUsesDerivedStatus() const {
+    constexpr uint16_t kBusObjectOnline = 362;
+    const auto* filter =
+        violatingMonitor ? dynamic_cast<const TFilter*>(violatingMonitor->alarmFilter()) : nullptr;
+    if (!filter) return false;
+    std::vector<TFieldUsedRecord> used;
+    filter->GetFieldsUsedByFilter(used);
+    const int derived = findGlobalFieldByName("DerivedStatus");
+    for (const TFieldUsedRecord& u : used)
+        if ((derived > 0 && u.field == derived) || (u.field == kBusObjectOnline && u.loc == 1))
+            return true;
+    return false;
+}
+
 void TVmRTAlarm::addSorted(std::vector<std::string>& list, const std::string& text) {
     auto less = [](const std::string& a, const std::string& b) {
         return objtext::compareNoCase(a, b) < 0;

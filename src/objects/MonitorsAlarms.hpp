@@ -121,6 +121,10 @@ class TVmRTAlarm : public TVmObject {
 
     // True while the alarm is not acknowledged.
     bool Active() const { return !fAlarmAck; }
+    // True when the violating monitor's alarm filter uses the derived
+    // status (field DerivedStatus at any location, or the online field
+    // BusObjectOnline at location 1).
+    bool AlarmUsesDerivedStatus() const;
     // The alias lists take every text of the list (sorted, no duplicates,
     // compared without regard to case).
     void SetAliasNameList(const std::vector<std::string>& list);

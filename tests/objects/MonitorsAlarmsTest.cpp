@@ -5,6 +5,7 @@
 #include "OptionsTestSupport.hpp"
 #include "core/DateTimeText.hpp"
 #include "objects/CaseDataModel.hpp"
+#include "objects/Condition.hpp"
 #include "objects/Filter.hpp"
 #include "objects/MonitorsAlarms.hpp"
 #include "objects/Registry.hpp"
@@ -168,8 +169,19 @@ TEST_F(MonitorsAlarmsTest, FiltersComeFromTheGlobalFilterList) {
     EXPECT_TRUE(put(*m, 659, 1, "Big Units"));  // a filter of another class
     EXPECT_EQ(m->alarmFilter(), nullptr);
     EXPECT_EQ(fieldText(*m, 659, 1), "");
+    // An alarm uses the derived status when its monitor's alarm filter
+    // looks at the online field at location 1.
+    TVmRTAlarm* a = m->RTMonitorAlarmList()->AddAlarmByObjectAndStart(nullptr, &watched, 1.0);
+    EXPECT_FALSE(a->AlarmUsesDerivedStatus());
+    ASSERT_TRUE(put(*m, 659, 1, "High Volts"));
+    TCondition* online = TCondition::CreateBlank(high, 0);
+    online->setField(362);
+    EXPECT_FALSE(a->AlarmUsesDerivedStatus());  // location 0
+    online->setBusLoc(1);
+    EXPECT_TRUE(a->AlarmUsesDerivedStatus());
     GetFilterList().RemoveIt(high);
     EXPECT_EQ(m->trackFilter(), nullptr);
+    EXPECT_FALSE(a->AlarmUsesDerivedStatus());
     EXPECT_EQ(fieldText(*m, 659, 0), "All");
     GetFilterList().RemoveIt(other);
 }
