@@ -498,5 +498,52 @@ TEST_F(ModelExpressionTest, TransientAndIteratedLinearChecks) {
     EXPECT_EQ(again, found);
 }
 
+TEST_F(ModelExpressionTest, TransientCheckAsksTheExpressionsItReads) {
+    using EV = TTSRASEvaluationType;
+    using RV = TRASToTxValidType;
+    TExprItem a(&dm, "A", 1.0);
+    TCustomExpressionObject* inner = make("B", "x1");
+    TCustomExpressionObject* outer = make("A", "x1 * 2");
+    outer->BindVariable(1, inner, 436, 0, true, false, EV::tsrasetYes);
+    auto check = [&](TCustomExpressionObject* e, std::string& comment, bool& nonStatus) {
+        RecompileAllCustomExpressions();
+        TRASToTxScratchPadObject pad;
+        return e->CheckEvaluateInRefForRASTx(pad, &dm, comment, nullptr, nonStatus);
+    };
+    std::string comment;
+    bool nonStatus = false;
+
+    // The inner expression follows a non-status field at each time step.
+    inner->BindVariable(1, &a, test::kFlow, 0, true, false, EV::tsrasetYes);
+    EXPECT_FALSE(check(outer, comment, nonStatus));
+    EXPECT_TRUE(nonStatus);
+    EXPECT_EQ(outer->TSValid, RV::rastxFullTS);
+    EXPECT_EQ(comment, "");
+
+    // Evaluated once in the reference state, it makes the outer component an
+    // initial condition, and its comment is carried along.
+    inner->BindVariable(1, &a, test::kFlow, 0, true, false, EV::tsrasetNo);
+    EXPECT_TRUE(check(outer, comment, nonStatus));
+    EXPECT_FALSE(nonStatus);
+    EXPECT_EQ(outer->TSValid, RV::rastxSomeComponentsNotEvalInTS);
+    EXPECT_EQ(outer->VariableTSValid(1), RV::rastxInitialCondition);
+    EXPECT_EQ(comment, "ModelExpression 'A'||ModelExpression 'B'||VarObjNotEvalTransTime");
+
+    // A cycle is found before anything else.
+    inner->BindVariable(1, outer, 436, 0, true, false, EV::tsrasetYes);
+    EXPECT_TRUE(check(outer, comment, nonStatus));
+    EXPECT_EQ(outer->TSValid, RV::rastxCircularReference);
+    EXPECT_EQ(comment, "ModelExpression 'A'||CircularReference");
+
+    // A string model expression is always evaluated in the reference state.
+    bool created = false;
+    TCustomExpressionObject* text =
+        ModelExpressionStore(&dm).Strings().FindExpression("S", true, created);
+    text->BindVariable(1, &a, test::kFlow, 0, true, false, EV::tsrasetYes);
+    EXPECT_TRUE(check(text, comment, nonStatus));
+    bool depends = true, status = true;
+    EXPECT_FALSE(text->IsValidTransientRASField(436, 0, depends, status));
+}
+
 }  // namespace
 }  // namespace kx
