@@ -904,6 +904,33 @@ void declareFilterFields(ClassInfo& c) {
     c.hooks().alwaysUseRegisteredVariableNames = [](const ClassInfo&, uint16_t, int32_t) {
         return true;
     };
+    c.hooks().dataMaintainerSupport = [](const ClassInfo&) {
+        return TDataMaintainerSupport::dmsupYes;
+    };
+    // Besides its own fields a filter offers only the root's selection,
+    // supplemental-data and data-maintainer fields, at location 0.
+    c.hooks().sgGetFieldAvail = [](const ClassInfo& self, uint16_t field, int32_t loc,
+                                   int32_t& maxLoc, TVmGenericDataModel* dm) -> std::string {
+        maxLoc = 0;
+        if (loc != 0) return {};
+        switch (field) {
+            case 505:
+            case 2256:
+            case 4357:
+            case 4358:
+            case 4449:
+            case 4453:
+                if (auto* root =
+                        ClassInfo::inheritedAspect(TFilter::Class(), field, &FieldDecl::avail)) {
+                    std::string caption = (*root)(self, 0, maxLoc, dm);
+                    maxLoc = 0;
+                    return caption;
+                }
+                return {};
+            default:
+                return {};
+        }
+    };
 }
 
 }  // namespace
