@@ -492,21 +492,31 @@ TVmObject* TFilterList::FindFilterOrDevice(const ClassInfo* cls, const std::stri
 }
 
 std::vector<std::string> TFilterList::GetListOfFiltersOfType(const ClassInfo* cls,
-                                                             bool includeSecondary) const {
-    std::vector<std::string> out;
+                                                             bool includeSecondary,
+                                                             std::vector<TFilter*>* objects) const {
+    // The class's own filters sorted by name, then the secondary ones by
+    // their <Class>Name texts; `objects` gets the filter of each entry.
+    using Entry = std::pair<std::string, TFilter*>;
+    auto byName = [](const Entry& a, const Entry& b) { return a.first < b.first; };
+    std::vector<Entry> own, more;
     for (auto& f : filters_)
-        if (f->VmObjectType() == cls) out.push_back(f->Name());
-    std::sort(out.begin(), out.end());
+        if (f->VmObjectType() == cls) own.emplace_back(f->Name(), f.get());
+    std::stable_sort(own.begin(), own.end(), byName);
     if (includeSecondary && cls) {
         std::vector<const ClassInfo*> sec;
         cls->SecondaryFilterClasses(sec);
-        std::vector<std::string> more;
         for (auto& f : filters_)
             if (f->VmObjectType() != cls &&
                 std::find(sec.begin(), sec.end(), f->VmObjectType()) != sec.end())
-                more.push_back(f->GetName(cls));
-        std::sort(more.begin(), more.end());
-        out.insert(out.end(), more.begin(), more.end());
+                more.emplace_back(f->GetName(cls), f.get());
+        std::stable_sort(more.begin(), more.end(), byName);
+    }
+    own.insert(own.end(), more.begin(), more.end());
+    std::vector<std::string> out;
+    if (objects) objects->clear();
+    for (Entry& e : own) {
+        out.push_back(std::move(e.first));
+        if (objects) objects->push_back(e.second);
     }
     return out;
 }
@@ -906,6 +916,14 @@ void declareFilterFields(ClassInfo& c) {
     };
     c.hooks().dataMaintainerSupport = [](const ClassInfo&) {
         return TDataMaintainerSupport::dmsupYes;
+    };
+    c.hooks().objectNamePretty = [](const ClassInfo& self) {
+        std::string n = GetCaseObjectNamePretty(self.objectName());
+        return n.empty() ? self.objectName() : n;
+    };
+    c.hooks().objectPathPretty = [](const ClassInfo& self, TVmGenericDataModel*) {
+        std::string p = GetCaseObjectPathPretty(self.objectName());
+        return p.empty() ? std::string("Case Information") : p;
     };
     // Besides its own fields a filter offers only the root's selection,
     // supplemental-data and data-maintainer fields, at location 0.

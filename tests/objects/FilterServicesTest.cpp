@@ -34,6 +34,9 @@ class FilterServices : public ::testing::Test {
 TEST_F(FilterServices, IdentityShownNameAndDependencies) {
     TFilter* f = add("High Voltage");
     EXPECT_EQ(f->whoAmI(TIDType{}, 0), "<FiltItem> High Voltage");
+    EXPECT_EQ(TFilter::Class().objectNamePretty(), "Filter");
+    EXPECT_EQ(TFilter::Class().objectPathPretty(nullptr), "Case Information");
+    EXPECT_EQ(TCondition::Class().objectPathPretty(nullptr), "Case Information");
     TFilter loose(nullptr, "Bus Filter");
     EXPECT_EQ(loose.whoAmI(TIDType{}, 0), "<> Bus Filter");
     // A filter made for a model condition shows that condition's name.
@@ -190,10 +193,14 @@ TEST_F(FilterServices, ListOperations) {
     list.Add(&TCondition::Class(), "A Cond");
     EXPECT_EQ(list.GetListOfFiltersOfType(&TCondition::Class(), false),
               (std::vector<std::string>{"A Cond", "B Cond"}));
-    EXPECT_EQ(list.GetListOfFiltersOfType(&TCondition::Class(), true),
+    std::vector<TFilter*> entries;
+    EXPECT_EQ(list.GetListOfFiltersOfType(&TCondition::Class(), true, &entries),
               (std::vector<std::string>{"A Cond", "B Cond", "<Filter>Of Filters"}));
     TFilter* ofFilters = list.FindFilter(&TCondition::Class(), " <filter>of filters");
     ASSERT_NE(ofFilters, nullptr);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0]->Name(), "A Cond");
+    EXPECT_EQ(entries[2], ofFilters);
     EXPECT_EQ(list.FindFilter(&TCondition::Class(), "Of Filters"), nullptr);
     EXPECT_EQ(list.FindFilterOrDevice(&TCondition::Class(), "<Filter>Of Filters", nullptr),
               ofFilters);
