@@ -35,8 +35,10 @@ KX_VM_CLASS_DEFINE(TModelConditionCondition, TCondition)
 namespace {
 
 std::vector<TCondition*>& liveList() {
-    static std::vector<TCondition*> v;
-    return v;
+    // Never destroyed: filters of the global list, which is destroyed at
+    // exit in an order of its own, still deregister through it.
+    static auto* v = new std::vector<TCondition*>();
+    return *v;
 }
 
 const TVmObject* objectOf(const IFilterableObjectInterface& o) {

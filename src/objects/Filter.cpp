@@ -34,8 +34,10 @@ TFilter::TFilter(const ClassInfo* objectType, const std::string& name, TFilterTy
 
 namespace {
 std::vector<TFilterOrConditionRecord*>& liveRecords() {
-    static std::vector<TFilterOrConditionRecord*> v;
-    return v;
+    // Never destroyed: filters of the global list, which is destroyed at
+    // exit in an order of its own, still deregister through it.
+    static auto* v = new std::vector<TFilterOrConditionRecord*>();
+    return *v;
 }
 }  // namespace
 
