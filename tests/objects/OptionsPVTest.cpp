@@ -2,9 +2,11 @@
 // text forms written and read through the field protocol, toggling, the
 // legacy fields, the base change and the plot styling.
 #include <cmath>
+#include <set>
 
 #include "OptionsTestSupport.hpp"
 #include "core/FieldList.hpp"
+#include "objects/AppOptionsNames.hpp"
 #include "objects/DisplayUnits.hpp"
 #include "objects/LimitNames.hpp"
 #include "objects/ObjectSwitches.hpp"
@@ -499,6 +501,28 @@ TEST_F(PVOptionsTest, AvailabilityTogglingAndAuthorityOfTheFields) {
     }
     for (uint16_t f : {887, 1617, 4350, 2684})
         EXPECT_EQ(opt->EnterAuthorityLevel(f, 0), kLevelRun) << f;
+}
+
+TEST_F(PVOptionsTest, TheConciseNamesAreExactlyTheOfferedFields) {
+    const ClassInfo& cls = opt->classInfo();
+    std::set<std::pair<uint16_t, int32_t>> named;
+    for (const ApplicationNameTable& t : applicationNameTables()) {
+        if (std::string(t.applicationClass) != "TPVCurveApplication") continue;
+        for (const ApplicationVariableName& n : t.names) {
+            int32_t maxLoc = 0;
+            EXPECT_FALSE(cls.SGGetFieldAvail(n.field, n.loc, maxLoc, nullptr).empty()) << n.name;
+            named.insert({n.field, n.loc});
+        }
+    }
+    EXPECT_EQ(named.size(), 96u);
+    TSGFieldList fields;
+    TPVCurveApplication::Class().addFileFormatFields(fields);
+    std::set<std::pair<uint16_t, int32_t>> offered;
+    for (int32_t i = 0; i < fields.Count(); ++i)
+        offered.insert({static_cast<uint16_t>(fields.item(i)->TheField), fields.item(i)->busloc});
+    EXPECT_EQ(offered, named);
+    // The record carries no sub-object block.
+    EXPECT_TRUE(cls.SubObjectClasses().empty());
 }
 
 TEST_F(PVOptionsTest, EveryOfferedFieldReadsBackWhatItWrites) {
