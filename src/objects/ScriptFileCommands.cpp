@@ -73,51 +73,30 @@ class TStopAuxFile : public TScriptAction {
 
 // ---- LoadScript, LoadData ---------------------------------------------------------
 
-class TLoadScript : public TScriptAction {
+// Both read one named section of a file: a file that must exist, the
+// section's name and a third argument (LoadData: create-if-not-found;
+// LoadScript: accepted and without effect).
+class TLoadSectionAction : public TScriptAction {
   public:
     std::string filename;
-    std::string scriptname;
+    // The upper-cased name of the section (LoadScript's script name,
+    // LoadData's data name).
+    std::string sectionname;
     bool CreateIfNotFound = false;
 
-    const TScriptActionClass& actionClass() const override { return loadScriptActionClass(); }
-    static bool parse(TLoadScript& a, TVmGenericDataModel*, const Args& args, bool,
+    // The action passed in is of the command's own class, so its keyword
+    // and section kind are the command's.
+    static bool parse(TLoadSectionAction& a, TVmGenericDataModel*, const Args& args, bool,
                       std::string& errMsg) {
         if (args.size() < 2 || args.size() > 3) {
-            errMsg = incorrectArgumentCount(loadScriptActionClass().objectName());
+            errMsg = incorrectArgumentCount(a.actionClass().objectName());
             return false;
         }
         a.filename = args[0];
         if (!CheckFileNameArgumentExists(a.filename, errMsg, false, false)) return false;
-        a.scriptname = scriptTrimUnquote(objtext::upper(args[1]));
-        return true;
-    }
-    bool Apply(TVmGenericDataModel* model, std::string& errMsg) override {
-        bool cancelled = false;
-        std::string name = filename;
-        PromptOpenFileNameArgument(model, name, errMsg, cancelled);
-        if (cancelled) return true;
-        return readFileFromScript(name, model, TCreateIfNotFoundOption::cinfNever,
-                                  {TAuxFileSectionType::afstSCRIPT}, scriptname, errMsg);
-    }
-};
-
-class TLoadData : public TScriptAction {
-  public:
-    std::string filename;
-    std::string DataName;
-    bool CreateIfNotFound = false;
-
-    const TScriptActionClass& actionClass() const override { return loadDataActionClass(); }
-    static bool parse(TLoadData& a, TVmGenericDataModel*, const Args& args, bool,
-                      std::string& errMsg) {
-        if (args.size() < 2 || args.size() > 3) {
-            errMsg = incorrectArgumentCount(loadDataActionClass().objectName());
-            return false;
-        }
-        a.filename = args[0];
-        if (!CheckFileNameArgumentExists(a.filename, errMsg, false, false)) return false;
-        a.DataName = scriptTrimUnquote(objtext::upper(args[1]));
-        a.CreateIfNotFound = args.size() > 2 && scriptYesOrCreate(args[2]);
+        a.sectionname = scriptTrimUnquote(objtext::upper(args[1]));
+        a.CreateIfNotFound = a.section() == TAuxFileSectionType::afstDATA && args.size() > 2 &&
+                             scriptYesOrCreate(args[2]);
         return true;
     }
     bool Apply(TVmGenericDataModel* model, std::string& errMsg) override {
@@ -128,8 +107,28 @@ class TLoadData : public TScriptAction {
         return readFileFromScript(name, model,
                                   CreateIfNotFound ? TCreateIfNotFoundOption::cinfAlways
                                                    : TCreateIfNotFoundOption::cinfNever,
-                                  {TAuxFileSectionType::afstDATA}, DataName, errMsg);
+                                  {section()}, sectionname, errMsg);
     }
+
+  protected:
+    // The kind of section the command reads.
+    virtual TAuxFileSectionType section() const = 0;
+};
+
+class TLoadScript : public TLoadSectionAction {
+  public:
+    const TScriptActionClass& actionClass() const override { return loadScriptActionClass(); }
+
+  protected:
+    TAuxFileSectionType section() const override { return TAuxFileSectionType::afstSCRIPT; }
+};
+
+class TLoadData : public TLoadSectionAction {
+  public:
+    const TScriptActionClass& actionClass() const override { return loadDataActionClass(); }
+
+  protected:
+    TAuxFileSectionType section() const override { return TAuxFileSectionType::afstDATA; }
 };
 
 // ---- LoadAuxDirectory ------------------------------------------------------------
