@@ -11,6 +11,7 @@
 #include "objects/OptionsEquiv.hpp"
 #include "objects/OptionsIGAutoInsert.hpp"
 #include "objects/OptionsOPF.hpp"
+#include "objects/OptionsPV.hpp"
 #include "objects/OptionsQV.hpp"
 #include "objects/OptionsScale.hpp"
 #include "objects/OptionsUCFaultSA.hpp"
@@ -40,6 +41,7 @@ void registerApplicationOptions(Registry& r) {
     registerContourMessLogOptions(r);
     registerCaseInfoOptions(r);
     registerQVOptions(r);
+    registerPVOptions(r);
     registerApplicationClasses(r);
     registerMonitorClasses(r);
 }

@@ -8,11 +8,13 @@
 
 #include "core/Captions.hpp"
 #include "core/DateTimeText.hpp"
+#include "core/FieldList.hpp"
 #include "core/NumberFormat.hpp"
 #include "core/Stream.hpp"
 #include "core/StreamEncoding.hpp"
 #include "core/StringClass.hpp"
 #include "objects/CaseDataModel.hpp"
+#include "objects/FieldPaste.hpp"
 #include "objects/Filter.hpp"
 #include "objects/ModelExpression.hpp"
 #include "objects/TextUtil.hpp"
@@ -176,7 +178,10 @@ void TCondition::ReadInfo(TStream& s, int32_t version, const ClassInfo* cls) {
         c_.str.clear();
         c_.otherstr.clear();
     }
-    if (version > 32) c_.setFieldopt(s.ReadValue<uint8_t>());
+    if (version > 32) {
+        c_.setFieldopt(s.ReadValue<uint8_t>());
+        SetEvaluateEveryTimeStep(c_.EvaluateEveryTimeStep);
+    }
     if (version < 186) {
         c_.intvalue = roundHalfEven(c_.value);
         c_.intothervalue = roundHalfEven(c_.othervalue);
@@ -196,6 +201,7 @@ void TCondition::ReadInfo(TStream& s, int32_t version, const ClassInfo* cls) {
     TriedSavedStrLookup = TriedSavedOtherStrLookup = false;
     c_.SavedstrSGFieldType = c_.SavedotherstrSGFieldType = 0;
     c_.SavedstrBusLoc = c_.SavedotherstrBusLoc = 0;
+    TSValid = TRASToTxValidType::rastxNone;
 }
 
 const std::vector<TCondition*>& liveConditions() {
@@ -273,6 +279,16 @@ void TCondition::SetEvaluateEveryTimeStep(bool b) {
         status)
         b = true;
     c_.EvaluateEveryTimeStep = b;
+}
+
+void TCondition::setField(uint16_t field) {
+    c_.condsgFieldType = field;
+    SetEvaluateEveryTimeStep(c_.EvaluateEveryTimeStep);
+}
+
+void TCondition::setBusLoc(int32_t loc) {
+    c_.condBusLoc = loc;
+    SetEvaluateEveryTimeStep(c_.EvaluateEveryTimeStep);
 }
 
 bool classIsValidTransientRASField(const ClassInfo* cls, uint16_t field, int32_t loc,
@@ -451,7 +467,7 @@ bool TCondition::checkVariable(bool other, const ClassInfo* cls) {
     uint16_t& savedField = other ? c_.SavedotherstrSGFieldType : c_.SavedstrSGFieldType;
     int32_t& savedLoc = other ? c_.SavedotherstrBusLoc : c_.SavedstrBusLoc;
     bool& tried = other ? TriedSavedOtherStrLookup : TriedSavedStrLookup;
-    const std::string& name = other ? c_.otherstr : c_.str;
+    std::string& name = other ? c_.otherstr : c_.str;
     if (savedField != 0) {
         tried = false;
         return true;
@@ -460,6 +476,13 @@ bool TCondition::checkVariable(bool other, const ClassInfo* cls) {
     uint16_t f = 0;
     int32_t loc = 0;
     bool found = FindFieldForClassByVariableName(cls, name, f, loc) && f != 0;
+    if (!found && cls && FindFieldListValue(*cls, name, f, loc, nullptr) && f != 0) {
+        // A field given by its caption: the value names it by its variable
+        // name from now on.
+        found = true;
+        std::string var = GetVariableNameForClass(cls, f, loc);
+        if (!var.empty()) name = var;
+    }
     if (found) {
         savedField = f;
         savedLoc = loc;
@@ -506,15 +529,12 @@ std::string TCondition::fieldText(const TVmObject& obj, uint16_t field, int32_t 
     if (c_.EvaluateInRef) {
         // The reference-state text while the model reads the reference state.
         auto* cm = dynamic_cast<TVmDataModel*>(obj.getDataModel());
-        if (cm && cm->GLOBAL_AllowSpecialHandlingOfModelExpressionsConditionsAndFilters)
-            if (TVariableObjectKeyValueDictionary* dict =
-                    FindModelExpressionStore(cm)
-                        ? FindModelExpressionStore(cm)->CTGReferenceValueDictionary()
-                        : nullptr) {
-                double d = 0.0;
-                std::string text;
-                if (dict->FindValue(&obj, field, loc, d, text)) return text;
-            }
+        if (cm && cm->GLOBAL_AllowSpecialHandlingOfModelExpressionsConditionsAndFilters &&
+            cm->CTGReferenceValueDictionary) {
+            double d = 0.0;
+            std::string text;
+            if (cm->CTGReferenceValueDictionary->FindValue(&obj, field, loc, d, text)) return text;
+        }
     }
     return objtext::trim(obj.SGGetField(field, loc, 32, 16));
 }
@@ -601,6 +621,31 @@ double TCondition::IGetModelExpressionResult(const IFilterableObjectInterface& o
     TCustomExpressionObjectList* list =
         GetCustomExpressionObjectList(obj ? obj->getDataModel() : nullptr);
     return list ? list->Evaluate(name, isValid, false) : 0.0;
+}
+
+// --- Fields the condition reads ---
+
+void TCondition::GetFieldsFromCondition(std::vector<TFieldUsedRecord>& list) const {
+    list.push_back(TFieldUsedRecord{c_.condsgFieldType, c_.condBusLoc, GetMyFilterObjectClass()});
+}
+
+void TCondition::PopulateSGFieldList(TSGFieldList& list, TVmGenericDataModel* dm) {
+    if (c_.UseAnotherFilter) {
+        if (!fConditionFilter) SetupConditionFilter(GetMyFilterObjectClass());
+        auto* f = dynamic_cast<TFilter*>(fConditionFilter);
+        const ClassInfo* own = fMyFilter ? fMyFilter->VmObjectType() : nullptr;
+        if (f && f->VmObjectType() == own) f->PopulateSGFieldList(list, dm);
+        return;
+    }
+    auto addOnce = [&](uint16_t field, int32_t loc) {
+        if (list.findfield(field, loc) < 0) list.addfield(field, loc);
+    };
+    addOnce(c_.condsgFieldType, c_.condBusLoc);
+    const ClassInfo* cls = GetMyFilterObjectClass();
+    if (CheckStrVariable(cls) && c_.SavedstrSGFieldType != 0)
+        addOnce(c_.SavedstrSGFieldType, c_.SavedstrBusLoc);
+    if (CheckOtherStrVariable(cls) && c_.SavedotherstrSGFieldType != 0)
+        addOnce(c_.SavedotherstrSGFieldType, c_.SavedotherstrBusLoc);
 }
 
 // --- Sort support ---
@@ -916,27 +961,14 @@ TCondition* TCondition::readFromString(TFilter* filter, int32_t condNumber, cons
     double dt1 = kConditionBlankDate, dt2 = kConditionBlankDate;
     if (isNumericFieldKind(kind) && !inSet(IntegerRangeConditionTypes, t) &&
         !inSet(SubstringConditionTypes, t) && !isLink) {
-        const bool isDate = inSet(DateTimeConditionTypes, t);
         auto convert = [&](std::string& text, float& f, int32_t& i, double& d) {
-            if (isDate) {
-                double x = kConditionBlankDate;
-                if (!TryTextToDateTime(objtext::trim(text), x)) x = kConditionBlankDate;
-                d = x;
-                text.clear();
-                return true;
-            }
-            double x = 0;
-            if (!objtext::tryParseReal(text, x)) {
+            if (!convertValueText(kind, t, text, f, i, d)) {
                 warn(log("VmS_Log_WarningInvalidnumberinConditionSubdatalineforLines:1") + text +
                      log("VmS_Log_WarningInvalidnumberinConditionSubdatalineforLines:2") +
                      filterDesc +
                      log("VmS_Log_WarningInvalidnumberinConditionSubdatalineforLines:3"));
                 return false;
             }
-            if (kind == TSGFieldTypeType::SGFieldTypeInteger)
-                i = roundHalfEven(x);
-            else
-                f = static_cast<float>(x);
             text.clear();
             return true;
         };
@@ -971,6 +1003,53 @@ TCondition* TCondition::readFromString(TFilter* filter, int32_t condNumber, cons
     return c;
 }
 
+bool TCondition::convertValueText(TSGFieldTypeType kind, TConditionType t, const std::string& text,
+                                  float& value, int32_t& intValue, double& datetime) {
+    value = 0;
+    intValue = 0;
+    datetime = kConditionBlankDate;
+    if (inSet(DateTimeConditionTypes, t)) {
+        // A text that is no date leaves the blank date.
+        double d = kConditionBlankDate;
+        if (TryTextToDateTime(objtext::trim(text), d)) datetime = d;
+        return true;
+    }
+    double x = 0;
+    if (!objtext::tryParseReal(text, x)) return false;
+    if (kind == TSGFieldTypeType::SGFieldTypeInteger)
+        intValue = roundHalfEven(x);
+    else
+        value = static_cast<float>(x);
+    return true;
+}
+
+bool TCondition::MustConvertStringsToNumbersBasedOnConditionType() const {
+    const CT t = c_.condtype;
+    return isNumericFieldKind(fieldKind()) && !inSet(IntegerRangeConditionTypes, t) &&
+           !inSet(NoValueConditionTypes, t) && !inSet(SubstringConditionTypes, t) &&
+           !c_.UseAnotherFilter;
+}
+
+void TCondition::GetNumbersConvertedFromStringsBasedOnConditionType(const std::string& text,
+                                                                    float& value, int32_t& intValue,
+                                                                    double& datetime) const {
+    if (!convertValueText(fieldKind(), c_.condtype, text, value, intValue, datetime)) {
+        value = 0;
+        intValue = 0;
+        datetime = kConditionBlankDate;
+    }
+}
+
+bool TCondition::StrAndOtherStrMightNeedToBeConverted() const {
+    const CT t = c_.condtype;
+    return !c_.UseAnotherFilter && t != CT::condIntegerRange && t != CT::condNotIntegerRange &&
+           !inSet(NoValueConditionTypes, t);
+}
+
+bool TCondition::OtherStrMightNeedToBeConverted() const {
+    return StrAndOtherStrMightNeedToBeConverted() && inSet(TwoValueConditionTypes, c_.condtype);
+}
+
 bool TCondition::PutConditionValueString(int which, const std::string& dataString) {
     const CT t = c_.condtype;
     VT vt = VT::condvaluetypeConstant;
@@ -994,46 +1073,32 @@ bool TCondition::PutConditionValueString(int which, const std::string& dataStrin
                 }
         if (vt == VT::condvaluetypeConstant) {
             text = marked ? tt : dataString;
-            const TSGFieldTypeType kind = fieldKind();
-            if (isNumericFieldKind(kind) && !inSet(IntegerRangeConditionTypes, t) &&
-                !inSet(NoValueConditionTypes, t) && !inSet(SubstringConditionTypes, t)) {
-                if (inSet(DateTimeConditionTypes, t)) {
-                    double x = kConditionBlankDate;
-                    if (TryTextToDateTime(objtext::trim(text), x)) d = x;
-                } else {
-                    double x = 0;
-                    if (objtext::tryParseReal(text, x)) {
-                        if (kind == TSGFieldTypeType::SGFieldTypeInteger)
-                            i = roundHalfEven(x);
-                        else
-                            f = static_cast<float>(x);
-                    }
-                }
+            if (MustConvertStringsToNumbersBasedOnConditionType()) {
+                GetNumbersConvertedFromStringsBasedOnConditionType(text, f, i, d);
                 text.clear();
             }
         } else {
             text = tt;
         }
     }
-    if (which == 1) {
-        c_.OtherValueType = vt;
-        c_.otherstr = text;
-        c_.othervalue = f;
-        c_.intothervalue = i;
-        c_.otherdatetime = d;
-        TriedSavedOtherStrLookup = false;
-        c_.SavedotherstrSGFieldType = 0;
-        c_.SavedotherstrBusLoc = 0;
-    } else {
-        c_.ValueType = vt;
-        c_.str = text;
-        c_.value = f;
-        c_.intvalue = i;
-        c_.datetime = d;
-        TriedSavedStrLookup = false;
-        c_.SavedstrSGFieldType = 0;
-        c_.SavedstrBusLoc = 0;
-    }
+    // The side's value, and its field lookup starts afresh.
+    auto setSide = [&](VT& type, std::string& str, float& value, int32_t& intValue,
+                       double& datetime, bool& tried, uint16_t& savedField, int32_t& savedLoc) {
+        type = vt;
+        str = text;
+        value = f;
+        intValue = i;
+        datetime = d;
+        tried = false;
+        savedField = 0;
+        savedLoc = 0;
+    };
+    if (which == 1)
+        setSide(c_.OtherValueType, c_.otherstr, c_.othervalue, c_.intothervalue, c_.otherdatetime,
+                TriedSavedOtherStrLookup, c_.SavedotherstrSGFieldType, c_.SavedotherstrBusLoc);
+    else
+        setSide(c_.ValueType, c_.str, c_.value, c_.intvalue, c_.datetime, TriedSavedStrLookup,
+                c_.SavedstrSGFieldType, c_.SavedstrBusLoc);
     return true;
 }
 

@@ -20,7 +20,31 @@ class TStream;
 namespace kx {
 
 class TFilter;
+class TSGFieldList;
 class TVariableObjectKeyValueDictionary;
+
+// One field that a condition reads, with the class it belongs to.
+struct TFieldUsedRecord {
+    uint16_t field = 0;
+    int32_t loc = 0;
+    const ClassInfo* cls = nullptr;
+    bool operator==(const TFieldUsedRecord&) const = default;
+};
+
+// What setting a condition's value through a chooser asks of the user.
+class IConditionValueChooser {
+  public:
+    virtual ~IConditionValueChooser() = default;
+    // A text typed into an input box; the preset text when cancelled.
+    virtual std::string InputString(const std::string& caption, const std::string& prompt,
+                                    const std::string& preset) = 0;
+    // A field of the class by its variable name; empty when none is chosen.
+    virtual std::string ChooseField(const ClassInfo* cls, TVmGenericDataModel* dm) = 0;
+    // A numeric model expression by its name; empty when none is chosen.
+    virtual std::string ChooseModelExpression(TVmGenericDataModel* dm) = 0;
+    // A filter of the global list for the class; none when none is chosen.
+    virtual TFilter* ChooseFilter(const ClassInfo* cls, const std::string& initial) = 0;
+};
 
 // The filterable view of an object of the object base.
 class TVmObjectFilterView : public IFilterableObjectInterface {
@@ -78,8 +102,10 @@ class TCondition : public TCriteria,
 
     uint8_t fieldopt() const { return c_.fieldopt(); }
     void setFieldopt(uint8_t b) { c_.setFieldopt(b); }
-    void setField(uint16_t field) { c_.condsgFieldType = field; }
-    void setBusLoc(int32_t loc) { c_.condBusLoc = loc; }
+    // Changing the field re-applies the every-time-step option, so that its
+    // forced state follows the new field.
+    void setField(uint16_t field);
+    void setBusLoc(int32_t loc);
 
     // Copies the data of another condition (number and filter stay).
     void Assign(const TVmObject& source);
@@ -111,6 +137,17 @@ class TCondition : public TCriteria,
     bool CheckOtherStrVariable(const ClassInfo* cls);
     std::string ProcessVariableNamesInFilterConditions(const ClassInfo* cls);
 
+    // --- Fields the condition reads ---
+    void GetFieldBusLoc(uint16_t& field, int32_t& loc) const {
+        field = c_.condsgFieldType;
+        loc = c_.condBusLoc;
+    }
+    // Appends the condition's field with its filter's class.
+    void GetFieldsFromCondition(std::vector<TFieldUsedRecord>& list) const;
+    // Adds the condition's field and the fields its values name (each once);
+    // a link to a filter of the same class adds that filter's fields.
+    void PopulateSGFieldList(TSGFieldList& list, TVmGenericDataModel* dm);
+
     // --- Sort support ---
     bool GetSortDir(int& sortDir) const;
     std::string GetSortFilterStringFromFilter() const;
@@ -129,6 +166,17 @@ class TCondition : public TCriteria,
     std::string GetConditionValueString(int which, bool enclose, bool markValueType, char quote,
                                         const ClassInfo* cls);
     bool PutConditionValueString(int which, const std::string& text);
+    // Whether constant value texts of this condition are numbers or dates
+    // (a numeric field, a type that compares values, no filter link).
+    bool MustConvertStringsToNumbersBasedOnConditionType() const;
+    // A value text as the condition's constant: the date for date types,
+    // the rounded integer on an integer field, else the single. A text
+    // that is no number gives 0, 0 and the blank date.
+    void GetNumbersConvertedFromStringsBasedOnConditionType(const std::string& text, float& value,
+                                                            int32_t& intValue,
+                                                            double& datetime) const;
+    bool StrAndOtherStrMightNeedToBeConverted() const;
+    bool OtherStrMightNeedToBeConverted() const;
 
     // --- Binary form in the case stream ---
     void WriteInfo(TStream& s, int32_t version) const;
@@ -152,9 +200,18 @@ class TCondition : public TCriteria,
     double IGetModelExpressionResult(const IFilterableObjectInterface& o, const std::string& name,
                                      bool& isValid) override;
 
+    // Sets the first (loc 0) or second value through a chooser: a filter
+    // link picks a filter; otherwise choice 0 types a constant, 1 picks a
+    // field and 2 a model expression.
+    void ValueChoiceDialogs(int32_t loc, int choice, IConditionValueChooser& chooser,
+                            TVmGenericDataModel* dm);
+
     // --- Identity and filtering as a listed object ---
     std::string whoAmI(TIDType idBy, int option) const override;
     bool MeetsFilter(const TVmObject* filter) const override;
+    // For the filter class, a plain condition answers its own filter.
+    void SecondaryFilterClassObjects(const ClassInfo* filterClass, const TVmObject* filter,
+                                     std::vector<TVmObject*>& list) const override;
     TDataMaintainerRoot* GetDataMaintainerUsed(std::string& description) const override;
     void GetDependencies(std::vector<TVmObject*>& list, TVmGenericDataModel* dm) const override;
 
@@ -179,6 +236,10 @@ class TCondition : public TCriteria,
                                       const std::string& line, char delim,
                                       std::vector<std::string>* messages, bool subdata);
     bool checkVariable(bool other, const ClassInfo* cls);
+    // Converts a constant text for a field kind and type; false when a
+    // number was expected and the text is none.
+    static bool convertValueText(TSGFieldTypeType kind, TConditionType t, const std::string& text,
+                                 float& value, int32_t& intValue, double& datetime);
     std::string fieldText(const TVmObject& obj, uint16_t field, int32_t loc, TMetaType mt) const;
     TSGFieldTypeType fieldKind() const;
 

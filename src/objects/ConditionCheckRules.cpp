@@ -25,6 +25,65 @@ bool hasValueOperand(CT t) {
            !inSet(NoValueConditionTypes, t);
 }
 
+// A value operand that names another field or a model expression.
+struct NamedOperand {
+    VT type = VT::condvaluetypeConstant;
+    bool resolved = false;  // a field name that names a field of the class
+    uint16_t field = 0;
+    int32_t loc = 0;
+    std::string name;
+};
+
+// The first (`other` false) or second value operand, its field name
+// resolved for the condition's class.
+NamedOperand namedOperand(TCondition& c, bool other) {
+    const TConditionCommon& d = c.common();
+    NamedOperand op;
+    op.type = other ? d.OtherValueType : d.ValueType;
+    op.name = other ? d.otherstr : d.str;
+    if (op.type == VT::condvaluetypeVariable) {
+        const ClassInfo* cls = c.GetMyFilterObjectClass();
+        op.resolved = other ? c.CheckOtherStrVariable(cls) : c.CheckStrVariable(cls);
+        op.field = other ? d.SavedotherstrSGFieldType : d.SavedstrSGFieldType;
+        op.loc = other ? d.SavedotherstrBusLoc : d.SavedstrBusLoc;
+    }
+    return op;
+}
+
+// How many value operands the condition has for its checks.
+int operandCount(CT t) {
+    if (inSet(NoValueConditionTypes, t)) return 0;
+    return inSet(TwoValueConditionTypes, t) ? 2 : 1;
+}
+
+// A criterion's transient check, answered once per scratch pad: a recorded
+// answer is given back; otherwise `check` runs with the non-status flag
+// cleared and its answer is recorded with the comment and the flag.
+template <class Check>
+bool checkOncePerPad(const void* who, TRASToTxScratchPadObject& pad, std::string& comment,
+                     bool& containsNonStatusField, Check&& check) {
+    bool answer = false;
+    if (pad.GetEvaluateInRef(who, answer, comment, containsNonStatusField)) return answer;
+    containsNonStatusField = false;
+    answer = check();
+    pad.UpdateEvaluateInRefDict(who, answer, comment, containsNonStatusField);
+    return answer;
+}
+
+// A criterion's iterated-linear check, answered once per dictionary: a
+// recorded answer gives back its type and fields; otherwise `search` runs
+// and its type is recorded with the fields it found.
+template <class Search>
+ST searchOncePerDict(const void* who, TCTGSearchedObjectDict& dict, TCTGFoundFieldList& found,
+                     Search&& search) {
+    ST r = ST::ctgsotNone;
+    if (GetIteratedLinearSearchedFields(who, r, dict, found)) return r;
+    const std::size_t start = found.size();
+    r = search();
+    AddIteratedLinearSearchedObject(who, r, dict, found, start);
+    return r;
+}
+
 // One condition's transient check (the state and flags it works on).
 class RASCheck {
   public:
@@ -90,17 +149,11 @@ class RASCheck {
 
     // Component 1 (first value) or 2 (second value).
     bool operand(bool other, std::string& comment) {
-        const TConditionCommon& d = c_.common();
-        VT vt = other ? d.OtherValueType : d.ValueType;
-        const ClassInfo* cls = c_.GetMyFilterObjectClass();
-        if (vt == VT::condvaluetypeVariable) {
-            bool resolved = other ? c_.CheckOtherStrVariable(cls) : c_.CheckStrVariable(cls);
-            if (!resolved) return true;
-            return field(other ? d.SavedotherstrSGFieldType : d.SavedstrSGFieldType,
-                         other ? d.SavedotherstrBusLoc : d.SavedstrBusLoc, comment, false);
-        }
-        if (vt == VT::condvaluetypeExpression)
-            return expression(objtext::trim(other ? d.otherstr : d.str), comment);
+        NamedOperand op = namedOperand(c_, other);
+        if (op.type == VT::condvaluetypeVariable)
+            return op.resolved ? field(op.field, op.loc, comment, false) : true;
+        if (op.type == VT::condvaluetypeExpression)
+            return expression(objtext::trim(op.name), comment);
         return true;
     }
 
@@ -117,40 +170,32 @@ class RASCheck {
 bool TCondition::CheckEvaluateInRefForRASTx(TRASToTxScratchPadObject& pad, TVmGenericDataModel* dm,
                                             std::string& comment, const TVmObject* objectActedUpon,
                                             bool& containsNonStatusField) {
-    bool answer = false;
-    if (pad.GetEvaluateInRef(this, answer, comment, containsNonStatusField)) return answer;
-    containsNonStatusField = false;
-    TSValid = TRASToTxValidType::rastxFullTS;
-    if (UseMetaData || c_.UseAnotherFilter) {
-        comment = UseMetaData ? "MetaData" : "UseAnotherFilter";
-        TSValid = UseMetaData ? TRASToTxValidType::rastxOtherError
-                              : TRASToTxValidType::rastxUseAnotherFilter;
-        pad.UpdateEvaluateInRefDict(this, true, comment, containsNonStatusField);
-        return true;
-    }
-    answer = true;
-    comment.clear();
-    pad.InitializeComponentEvalInRefDict(this, 3);
-    RASCheck check(*this, pad, dm, objectActedUpon, containsNonStatusField);
-    std::string text;
-    bool comp = c_.EvaluateInRef || check.field(c_.condsgFieldType, c_.condBusLoc, text, true);
-    pad.UpdateComponentEvalInRefDict(this, 0, comp);
-    appendComment(comment, text);
-    answer = comp;
-    for (int k = 1; k <= 2; ++k) {
-        if (k == 2 && !inSet(TwoValueConditionTypes, c_.condtype)) break;
-        text.clear();
-        comp = true;
-        if (hasValueOperand(c_.condtype))
-            comp = check.operand(k == 2, text);
-        else if (inSet(NoValueConditionTypes, c_.condtype))
-            continue;
-        answer = answer && comp;
-        pad.UpdateComponentEvalInRefDict(this, k, comp);
+    return checkOncePerPad(this, pad, comment, containsNonStatusField, [&] {
+        TSValid = TRASToTxValidType::rastxFullTS;
+        if (UseMetaData || c_.UseAnotherFilter) {
+            comment = UseMetaData ? "MetaData" : "UseAnotherFilter";
+            TSValid = UseMetaData ? TRASToTxValidType::rastxOtherError
+                                  : TRASToTxValidType::rastxUseAnotherFilter;
+            return true;
+        }
+        comment.clear();
+        pad.InitializeComponentEvalInRefDict(this, 3);
+        RASCheck check(*this, pad, dm, objectActedUpon, containsNonStatusField);
+        std::string text;
+        bool answer =
+            c_.EvaluateInRef || check.field(c_.condsgFieldType, c_.condBusLoc, text, true);
+        pad.UpdateComponentEvalInRefDict(this, 0, answer);
         appendComment(comment, text);
-    }
-    pad.UpdateEvaluateInRefDict(this, answer, comment, containsNonStatusField);
-    return answer;
+        // Range lists are constants: their components are met.
+        for (int k = 1; k <= operandCount(c_.condtype); ++k) {
+            text.clear();
+            bool comp = !hasValueOperand(c_.condtype) || check.operand(k == 2, text);
+            answer = answer && comp;
+            pad.UpdateComponentEvalInRefDict(this, k, comp);
+            appendComment(comment, text);
+        }
+        return answer;
+    });
 }
 
 ST TCondition::ValidForCTGIteratedLinear(const TVmObject* fieldAppliesToThisObject,
@@ -158,45 +203,32 @@ ST TCondition::ValidForCTGIteratedLinear(const TVmObject* fieldAppliesToThisObje
                                          const TCTGValidFieldFunc& validField,
                                          std::vector<const TVmObject*>* extraMonitors,
                                          TCTGFoundFieldList& found) {
-    ST r = ST::ctgsotNone;
-    if (GetIteratedLinearSearchedFields(this, r, dict, found)) return r;
-    std::size_t start = found.size();
-    auto ask = [&](uint16_t field, int32_t loc) {
-        return validField ? validField(fieldAppliesToThisObject, dm, field, loc, dict,
-                                       extraMonitors, found)
-                          : ST::ctgsotNotValid;
-    };
-    if (c_.UseAnotherFilter) {
-        r = ST::ctgsotNotValid;
-    } else if (c_.EvaluateInRef) {
-        r = ST::ctgsotValid;
-    } else {
-        r = ST::ctgsotValid;
+    return searchOncePerDict(this, dict, found, [&] {
+        if (c_.UseAnotherFilter) return ST::ctgsotNotValid;
+        if (c_.EvaluateInRef) return ST::ctgsotValid;
+        auto ask = [&](uint16_t field, int32_t loc) {
+            return validField ? validField(fieldAppliesToThisObject, dm, field, loc, dict,
+                                           extraMonitors, found)
+                              : ST::ctgsotNotValid;
+        };
+        ST r = ST::ctgsotValid;
         MergeIteratedLinearSearchType(r, ask(c_.condsgFieldType, c_.condBusLoc));
-        const ClassInfo* cls = GetMyFilterObjectClass();
-        for (int k = 1; k <= 2 && hasValueOperand(c_.condtype); ++k) {
-            if (k == 2 && !inSet(TwoValueConditionTypes, c_.condtype)) break;
-            bool other = k == 2;
-            VT vt = other ? c_.OtherValueType : c_.ValueType;
-            if (vt == VT::condvaluetypeVariable) {
-                bool ok = other ? CheckOtherStrVariable(cls) : CheckStrVariable(cls);
+        for (int k = 1; hasValueOperand(c_.condtype) && k <= operandCount(c_.condtype); ++k) {
+            NamedOperand op = namedOperand(*this, k == 2);
+            if (op.type == VT::condvaluetypeVariable) {
                 MergeIteratedLinearSearchType(
-                    r, ok ? ask(other ? c_.SavedotherstrSGFieldType : c_.SavedstrSGFieldType,
-                                other ? c_.SavedotherstrBusLoc : c_.SavedstrBusLoc)
-                          : ST::ctgsotNotValid);
-            } else if (vt == VT::condvaluetypeExpression) {
+                    r, op.resolved ? ask(op.field, op.loc) : ST::ctgsotNotValid);
+            } else if (op.type == VT::condvaluetypeExpression) {
                 TCustomExpressionObjectList* list = GetCustomExpressionObjectList(dm);
-                TCustomExpressionObject* e =
-                    list ? list->FindExpression(other ? c_.otherstr : c_.str) : nullptr;
+                TCustomExpressionObject* e = list ? list->FindExpression(op.name) : nullptr;
                 MergeIteratedLinearSearchType(
                     r,
                     e ? e->ValidForCTGIteratedLinear(e, dm, dict, validField, extraMonitors, found)
                       : ST::ctgsotNotValid);
             }
         }
-    }
-    AddIteratedLinearSearchedObject(this, r, dict, found, start);
-    return r;
+        return r;
+    });
 }
 
 // ---------------------------------------------------------------------
@@ -211,45 +243,44 @@ void TFilter::InitializeTSValid() {
 bool TFilter::CheckEvaluateInRefForRASTx(TRASToTxScratchPadObject& pad, TVmGenericDataModel* dm,
                                          std::string& comment, const TVmObject* objectActedUpon,
                                          bool& containsNonStatusField) {
-    bool answer = false;
-    if (pad.GetEvaluateInRef(this, answer, comment, containsNonStatusField)) return answer;
-    containsNonStatusField = false;
-    comment.clear();
-    TSValid = TRASToTxValidType::rastxFullTS;
-    if (!EnabledFilter() || PreFilter || CriteriaHasCircularReference()) {
+    return checkOncePerPad(this, pad, comment, containsNonStatusField, [&] {
+        comment.clear();
+        TSValid = TRASToTxValidType::rastxFullTS;
         if (!EnabledFilter()) {
             comment = "NotEnabledFilter";
             TSValid = TRASToTxValidType::rastxFilterNotEnabled;
-        } else if (PreFilter) {
+            return true;
+        }
+        if (PreFilter) {
             comment = "PreFilter";
             TSValid = TRASToTxValidType::rastxPreFilter;
-        } else {
+            return true;
+        }
+        if (CriteriaHasCircularReference()) {
             comment = "CircularReferenceFound";
             TSValid = TRASToTxValidType::rastxCircularReference;
+            return true;
         }
-        pad.UpdateEvaluateInRefDict(this, true, comment, false);
-        return true;
-    }
-    pad.InitializeComponentEvalInRefDict(this, Count());
-    answer = true;
-    int k = 0;
-    for (int i = 0; i < Count(); ++i) {
-        TCondition* c = GetFilterCondition(i);
-        std::string text;
-        bool nonStatus = false;
-        bool r = c->CheckEvaluateInRefForRASTx(pad, dm, text, objectActedUpon, nonStatus);
-        if (nonStatus && !r) containsNonStatusField = true;
-        if (r) ++k;
-        answer = answer && r;
-        pad.UpdateComponentEvalInRefDict(this, i, answer);
-        appendComment(comment, text);
-    }
-    if (k > 0 && k < Count())
-        TSValid = TRASToTxValidType::rastxSomeComponentsNotEvalInTS;
-    else if (k > 0 && k == Count())
-        TSValid = TRASToTxValidType::rastxNoComponentsEvalInTS;
-    pad.UpdateEvaluateInRefDict(this, answer, comment, containsNonStatusField);
-    return answer;
+        pad.InitializeComponentEvalInRefDict(this, Count());
+        bool answer = true;
+        int k = 0;
+        for (int i = 0; i < Count(); ++i) {
+            std::string text;
+            bool nonStatus = false;
+            bool r = GetFilterCondition(i)->CheckEvaluateInRefForRASTx(pad, dm, text,
+                                                                       objectActedUpon, nonStatus);
+            if (nonStatus && !r) containsNonStatusField = true;
+            if (r) ++k;
+            answer = answer && r;
+            pad.UpdateComponentEvalInRefDict(this, i, answer);
+            appendComment(comment, text);
+        }
+        if (k > 0 && k < Count())
+            TSValid = TRASToTxValidType::rastxSomeComponentsNotEvalInTS;
+        else if (k > 0 && k == Count())
+            TSValid = TRASToTxValidType::rastxNoComponentsEvalInTS;
+        return answer;
+    });
 }
 
 ST TFilter::ValidForCTGIteratedLinear(const TVmObject* fieldAppliesToThisObject,
@@ -257,16 +288,14 @@ ST TFilter::ValidForCTGIteratedLinear(const TVmObject* fieldAppliesToThisObject,
                                       const TCTGValidFieldFunc& validField,
                                       std::vector<const TVmObject*>* extraMonitors,
                                       TCTGFoundFieldList& found) {
-    ST r = ST::ctgsotNone;
-    if (GetIteratedLinearSearchedFields(this, r, dict, found)) return r;
-    std::size_t start = found.size();
-    r = ST::ctgsotValid;
-    for (int i = 0; i < Count(); ++i)
-        MergeIteratedLinearSearchType(
-            r, GetFilterCondition(i)->ValidForCTGIteratedLinear(fieldAppliesToThisObject, dm, dict,
-                                                                validField, extraMonitors, found));
-    AddIteratedLinearSearchedObject(this, r, dict, found, start);
-    return r;
+    return searchOncePerDict(this, dict, found, [&] {
+        ST r = ST::ctgsotValid;
+        for (int i = 0; i < Count(); ++i)
+            MergeIteratedLinearSearchType(
+                r, GetFilterCondition(i)->ValidForCTGIteratedLinear(
+                       fieldAppliesToThisObject, dm, dict, validField, extraMonitors, found));
+        return r;
+    });
 }
 
 }  // namespace kx

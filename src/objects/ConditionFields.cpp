@@ -2,6 +2,7 @@
 // editor reach a condition's field, type, values and options through it.
 #include <memory>
 
+#include "core/Captions.hpp"
 #include "core/MessageBoxes.hpp"
 #include "core/MessageLog.hpp"
 #include "core/TextConvert.hpp"
@@ -78,8 +79,8 @@ bool putObjectField(TCondition& c, const std::string& text) {
         uint16_t field = 0;
         int32_t loc = 0;
         bool found = cls && FindFieldForClassByVariableName(cls, objtext::trim(text), field, loc);
-        c.common().condsgFieldType = found ? field : 0;
-        c.common().condBusLoc = found ? loc : 0;
+        c.setField(found ? field : 0);
+        c.setBusLoc(found ? loc : 0);
         if (found) {
             c.common().UseAnotherFilter = false;
         } else {
@@ -133,6 +134,41 @@ bool TCondition::MeetsFilter(const TVmObject* filter) const {
     if (isPlainCondition(classInfo()) && dynamic_cast<const TFilter*>(filter))
         return filter == fMyFilter;
     return TCriteria::MeetsFilter(filter);
+}
+
+void TCondition::ValueChoiceDialogs(int32_t loc, int choice, IConditionValueChooser& chooser,
+                                    TVmGenericDataModel* dm) {
+    if (c_.UseAnotherFilter) {
+        if (loc != 0 || !fMyFilter) return;
+        const ClassInfo* cls = fMyFilter->VmObjectType();
+        if (TFilter* f = chooser.ChooseFilter(cls, c_.str)) {
+            PutConditionValueString(0, f->GetName(cls));
+            ProcessVariableNamesInFilterConditions(cls);
+            GetFilterList().PerformCircularReferenceChecks();
+        }
+        return;
+    }
+    std::string result;
+    if (choice == 0) {
+        result = chooser.InputString("Enter", "Enter new value", SGGetFieldObj(658, loc, 0, 0));
+    } else if (choice == 1) {
+        std::string name = chooser.ChooseField(GetMyFilterObjectClass(), dm);
+        if (!name.empty()) result = "<Field>" + name;
+    } else if (choice == 2) {
+        std::string name = chooser.ChooseModelExpression(dm);
+        if (!name.empty()) result = "<Expression>" + name;
+    }
+    if (!result.empty()) PutData(658, loc, result);
+}
+
+void TCondition::SecondaryFilterClassObjects(const ClassInfo* filterClass, const TVmObject* filter,
+                                             std::vector<TVmObject*>& list) const {
+    if (filterClass == &TFilter::Class() && isPlainCondition(classInfo()) && fMyFilter) {
+        list.clear();
+        CheckSecondaryFilterObject(fMyFilter, filter, list);
+        return;
+    }
+    TCriteria::SecondaryFilterClassObjects(filterClass, filter, list);
 }
 
 TDataMaintainerRoot* TCondition::GetDataMaintainerUsed(std::string& description) const {
@@ -248,8 +284,20 @@ void declareConditionFields() {
     c.hooks().automaticSuppDataContainmentFrom = [](const ClassInfo&) -> const ClassInfo* {
         return &TFilter::Class();
     };
-    c.hooks().objectPathPretty = [](const ClassInfo&, TVmGenericDataModel*) {
-        return std::string("Case Information");
+    c.hooks().objectPathPretty = [](const ClassInfo& self, TVmGenericDataModel*) {
+        std::string p = GetCaseObjectPathPretty(self.objectName());
+        return p.empty() ? std::string("Case Information") : p;
+    };
+    // Plain conditions can be filtered by the filter that owns them.
+    c.hooks().secondaryFilterClasses =
+        [inherited = TCriteria::Class().hook(&ClassHooks::secondaryFilterClasses)](
+            const ClassInfo& self, std::vector<const ClassInfo*>& which) {
+            inherited(self, which);
+            if (isPlainCondition(self)) which.push_back(&TFilter::Class());
+        };
+    c.hooks().dataMaintainerHelpExplanation = [](const ClassInfo&) {
+        return TFilter::Class().objectName() + ">" +
+               TFilter::Class().GetDataMaintainerHelpExplanation();
     };
 
     auto captioned = [&c](uint16_t field, int32_t maxLoc, bool descendantsOnly) -> FieldDecl& {
@@ -395,7 +443,7 @@ void declareConditionFields() {
         if (cond.common().EvaluateInRef) {
             why =
                 "Condition field will be evaluated in the initial state because Condition "
-                "EvalRef = YES.";
+                "EvalInRef = YES.";
             return TFieldEnabled(-1);
         }
         bool depends = false, status = false;

@@ -5,6 +5,8 @@
 #include <set>
 
 #include "core/Captions.hpp"
+#include "core/FieldList.hpp"
+#include "core/MessageBoxes.hpp"
 #include "core/MessageLog.hpp"
 #include "core/Stream.hpp"
 #include "core/StreamEncoding.hpp"
@@ -16,6 +18,7 @@
 #include "objects/ExternalLists.hpp"
 #include "objects/FieldCaptions.hpp"
 #include "objects/LookupTable.hpp"
+#include "objects/ModelCaches.hpp"
 #include "objects/ModelExpression.hpp"
 #include "objects/Registry.hpp"
 #include "objects/TextUtil.hpp"
@@ -242,6 +245,17 @@ std::string objectNameOf(const ClassInfo* c) {
     return c ? c->objectName() : std::string();
 }
 
+// Asks whether a filter of one condition is to be kept as that condition
+// alone; a hidden interface answers yes.
+bool confirmKeepConditionAlone() {
+    return ShowMessageDlg(
+               "Your filter has only one condition.  Would you like to simply store the "
+               "condition by itself without linking to the filter?\r\nClick YES to store the "
+               "condition.\r\nClick NO to store a link to the filter.",
+               platform::mtConfirmation, platform::mbYes | platform::mbNo, 0, platform::mrYes,
+               true) == platform::mrYes;
+}
+
 // Counts read from the stream are checked against what remains.
 int32_t readCount(TStream& s, int64_t minBytesEach) {
     int32_t n = s.ReadValue<int32_t>();
@@ -310,17 +324,116 @@ void TFilter::ReadInfo(TStream& s, int32_t version) {
         int32_t len = readCount(s, 1);
         s.Seek(len, SeekOrigin::Current);
     }
+    TSValid = TRASToTxValidType::rastxNone;
 }
 
-std::string TFilter::ProcessVariableNamesInFilterConditions(const std::string& header) {
-    std::string report;
-    for (auto& c : conditions_) {
-        std::string r = c->ProcessVariableNamesInFilterConditions(objectType_);
+bool TFilter::ProcessVariableNamesInFilterConditions(std::vector<std::string>* messages,
+                                                     const std::string& header,
+                                                     TVmGenericDataModel* /*dm*/) {
+    auto log = [](const char* key) { return GetLOGCaption("Filter", key); };
+    bool any = false;
+    for (std::size_t i = 0; i < conditions_.size(); ++i) {
+        std::string r = conditions_[i]->ProcessVariableNamesInFilterConditions(objectType_);
         if (r.empty()) continue;
-        if (!report.empty()) report += "\n";
-        report += header.empty() ? r : header + r;
+        if (messages && !any) {
+            const std::string h =
+                header.empty() ? log("VmS_Log_Filter") + " \"" + name_ + "\"" : header;
+            messages->push_back(log("VmS_Log_WarningInforobjecttypethefollowingerrorswerefound:1") +
+                                h +
+                                log("VmS_Log_WarningInforobjecttypethefollowingerrorswerefound:2") +
+                                objectNameOf(objectType_) +
+                                log("VmS_Log_WarningInforobjecttypethefollowingerrorswerefound:3"));
+        }
+        any = true;
+        if (messages)
+            messages->push_back(log("VmS_Log_Condition") + std::to_string(i + 1) + ": " + r);
     }
-    return report;
+    return any;
+}
+
+std::string TFilter::ShownName() const {
+    return MyModelCondition ? MyModelCondition->Name() : name_;
+}
+
+std::string TFilter::whoAmI(TIDType, int) const {
+    return "<" + objectNameOf(objectType_) + "> " + ShownName();
+}
+
+void TFilter::GetDependencies(std::vector<TVmObject*>& list, TVmGenericDataModel* dm) const {
+    TCriteria::GetDependencies(list, dm);
+    for (auto& c : conditions_)
+        list.push_back(c.get());
+}
+
+std::string TFilter::GetConditionStringForSingleConditionFilter(const TVmObject* filter,
+                                                                const ClassInfo* cls,
+                                                                bool promptUser) {
+    auto* f = dynamic_cast<const TFilter*>(filter);
+    if (!f || f->Count() != 1 || !cls || f->VmObjectType() != cls) return {};
+    if (promptUser && !confirmKeepConditionAlone()) return {};
+    return f->GetFilterCondition(0)->GetStringForStandAlone(cls);
+}
+
+std::string TFilter::HasOnlyOneMeetsFilterConditionAndNoPreFilterAndEnabled(
+    const ClassInfo* mustBeThisType) {
+    if (Count() != 1 || mustBeThisType != objectType_ || PreFilter || !EnabledFilter()) return {};
+    TCondition* c = GetFilterCondition(0);
+    if (!c->common().UseAnotherFilter || c->common().condtype != TConditionType::condMeetsFilter)
+        return {};
+    c->IfNecessarySetupConditionFilter();
+    auto* linked = dynamic_cast<const TFilter*>(c->GetFilterIfConditionIsFilter());
+    return linked ? linked->GetName(objectType_) : std::string();
+}
+
+void TFilter::SetToOnlyOneMeetsFilterCondition(const TFilter* f) {
+    if (!f) return;
+    FreeConditions();
+    auto* c = new TCondition(this, 1, 0, 0, TConditionType::condMeetsFilter, 0, 0,
+                             f->GetName(objectType_), "", 0, 0, 0, kConditionBlankDate,
+                             kConditionBlankDate);
+    c->common().UseAnotherFilter = true;
+    PreFilter = false;
+    setEnabledFilter(true);
+}
+
+void TFilter::PopulateWithFiltersUsed(std::map<TFilter*, int>& used) {
+    if (CriteriaHasCircularReference() || used.count(this)) return;
+    used[this] = 0;
+    for (auto& c : conditions_) {
+        c->IfNecessarySetupConditionFilter();
+        if (auto* g = dynamic_cast<TFilter*>(c->GetFilterIfConditionIsFilter()))
+            g->PopulateWithFiltersUsed(used);
+    }
+}
+
+void TFilter::GetFieldsUsedByFilter(std::vector<TFieldUsedRecord>& list) const {
+    for (auto& c : conditions_)
+        c->GetFieldsFromCondition(list);
+}
+
+void TFilter::PopulateSGFieldList(TSGFieldList& list, TVmGenericDataModel* dm) {
+    std::vector<const TFilter*> walking;
+    populateSGFieldList(list, dm, walking);
+}
+
+void TFilter::populateSGFieldList(TSGFieldList& list, TVmGenericDataModel* dm,
+                                  std::vector<const TFilter*>& walking) {
+    // A filter on the walk already is on a loop the cycle check has not
+    // flagged yet: its fields are being added.
+    if (CriteriaHasCircularReference() ||
+        std::find(walking.begin(), walking.end(), this) != walking.end())
+        return;
+    walking.push_back(this);
+    for (auto& c : conditions_) {
+        if (!c->common().UseAnotherFilter) {
+            c->PopulateSGFieldList(list, dm);
+            continue;
+        }
+        c->IfNecessarySetupConditionFilter();
+        auto* g = dynamic_cast<TFilter*>(c->GetFilterIfConditionIsFilter());
+        if (g && g->VmObjectType() == objectType_) g->populateSGFieldList(list, dm, walking);
+    }
+    walking.pop_back();
 }
 
 void TFilter::DoingRenameOfCustomExpressionObject(const std::string& oldName,
@@ -396,6 +509,27 @@ std::vector<std::string> TFilterList::GetListOfFiltersOfType(const ClassInfo* cl
         out.insert(out.end(), more.begin(), more.end());
     }
     return out;
+}
+
+std::string TFilterList::GetObjectTypeFor(int i) const {
+    if (i < 0 || i >= Count()) return {};
+    return objectNameOf(filters_[static_cast<std::size_t>(i)]->VmObjectType());
+}
+
+void TFilterList::RemoveCondition(TCondition* c) {
+    if (c && c->MyFilter()) c->MyFilter()->RemoveCondition(c);
+}
+
+void TFilterList::ProcessVariableNamesInFilterConditions(std::vector<std::string>* messages,
+                                                         TVmGenericDataModel* dm) {
+    for (auto& f : filters_)
+        f->ProcessVariableNamesInFilterConditions(messages, "", dm);
+}
+
+void TFilterList::DoingRenameOfCustomExpressionObject(const std::string& oldName,
+                                                      const std::string& newName) {
+    for (auto& f : filters_)
+        f->DoingRenameOfCustomExpressionObject(oldName, newName);
 }
 
 void TFilterList::RenameFilter(TFilter* f, const std::string& newName) {
@@ -560,17 +694,27 @@ void TFilterList::WriteInfo(TStream& s, int32_t version, std::vector<std::string
         else
             reasons.insert(reason);
     }
-    s.WriteValue<int32_t>(static_cast<int32_t>(ok.size()));
-    for (const TFilter* f : ok)
+    WriteInfoThisList(ok, s, version);
+    if (reasons.empty()) return;
+    std::vector<std::string> lines{
+        "Warning: Some Filters are not being written to the file because they have features "
+        "which are not supported in the version of the VmB being written.  The following are "
+        "the reasons."};
+    for (const std::string& r : reasons)
+        lines.push_back("     " + r);
+    // Without a list of the caller's, the warnings go to the message log in red.
+    for (const std::string& l : lines)
+        if (warnings)
+            warnings->push_back(l);
+        else
+            AddToMessageLogColored(l, 0x0000FF, false);
+}
+
+void TFilterList::WriteInfoThisList(const std::vector<const TFilter*>& list, TStream& s,
+                                    int32_t version) {
+    s.WriteValue<int32_t>(static_cast<int32_t>(list.size()));
+    for (const TFilter* f : list)
         f->WriteInfoFilter(s, version);
-    if (!reasons.empty() && warnings) {
-        warnings->push_back(
-            "Warning: Some Filters are not being written to the file because they have features "
-            "which are not supported in the version of the VmB being written.  The following are "
-            "the reasons.");
-        for (const std::string& r : reasons)
-            warnings->push_back("     " + r);
-    }
 }
 
 void TFilterList::ReadInfo(TStream& s, int32_t version) {

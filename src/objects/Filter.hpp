@@ -5,6 +5,7 @@
 // texts, renaming, removal and the check for filters that name each other
 // in a cycle.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "objects/Registry.hpp"
 
 namespace kx {
+
+class TModelCriteria;
 
 class TFilter : public TCriteria,
                 public IFilterObjectInterface,
@@ -39,6 +42,10 @@ class TFilter : public TCriteria,
     void setLogicNumTrue(int32_t n) { common_.setLogicNumTrue(n); }
     bool PreFilter = false;
     std::string DescribeCircularReferenceProblem;
+    // The model condition or model filter this filter was made for (not
+    // owned); its name is then the filter's shown name.
+    const TModelCriteria* MyModelCondition = nullptr;
+    std::string ShownName() const;
 
     // --- Conditions (owned, sorted by number) ---
     int Count() const { return static_cast<int>(conditions_.size()); }
@@ -71,6 +78,30 @@ class TFilter : public TCriteria,
     // secondary filter classes, empty otherwise.
     std::string GetName(const ClassInfo* cls) const;
     std::string whoAmIText() const;
+    // "<Class> Name" (the shown name).
+    std::string whoAmI(TIDType idBy, int option) const override;
+    // The root's dependencies, then every condition.
+    void GetDependencies(std::vector<TVmObject*>& list, TVmGenericDataModel* dm) const override;
+    // The condition text of a filter that has exactly one condition and
+    // selects `cls`; when `promptUser`, only when the user agrees to keep
+    // the condition by itself. Empty otherwise.
+    static std::string GetConditionStringForSingleConditionFilter(const TVmObject* filter,
+                                                                  const ClassInfo* cls,
+                                                                  bool promptUser);
+
+    // --- Services to other subsystems ---
+    // The name (for this filter's class) of the filter that the only
+    // condition meets, when this enabled, non-pre filter of class
+    // `mustBeThisType` is nothing but that link; empty otherwise.
+    std::string HasOnlyOneMeetsFilterConditionAndNoPreFilterAndEnabled(
+        const ClassInfo* mustBeThisType);
+    // Replaces the conditions by one that meets `f` (none: nothing).
+    void SetToOnlyOneMeetsFilterCondition(const TFilter* f);
+    // Adds this filter and, depth first, every filter its conditions link
+    // to (circular filters and filters already present are passed over).
+    void PopulateWithFiltersUsed(std::map<TFilter*, int>& used);
+    void GetFieldsUsedByFilter(std::vector<TFieldUsedRecord>& list) const;
+    void PopulateSGFieldList(TSGFieldList& list, TVmGenericDataModel* dm);
     static std::string GetNameOrDeviceWhoAmI(const TVmObject* filter, const ClassInfo* cls,
                                              TAuxDataKeyTypes keyStatus);
     static bool GetDeviceWhoAmIFromString(const std::string& text, std::string& rest);
@@ -89,7 +120,10 @@ class TFilter : public TCriteria,
     void ReadInfo(TStream& s, int32_t version);
     int32_t WriteInfoMemoryRequired(int32_t version) const;
 
-    std::string ProcessVariableNamesInFilterConditions(const std::string& header);
+    // Lets every condition resolve its field names; problems go to
+    // `messages` under a header line. Answers whether there were any.
+    bool ProcessVariableNamesInFilterConditions(std::vector<std::string>* messages,
+                                                const std::string& header, TVmGenericDataModel* dm);
     void DoingRenameOfCustomExpressionObject(const std::string& oldName,
                                              const std::string& newName);
 
@@ -114,6 +148,8 @@ class TFilter : public TCriteria,
 
   private:
     friend class TFilterList;
+    void populateSGFieldList(TSGFieldList& list, TVmGenericDataModel* dm,
+                             std::vector<const TFilter*>& walking);
     std::string name_;
     const ClassInfo* objectType_ = nullptr;
     TFilterCommon common_;
@@ -130,6 +166,8 @@ class TFilterList {
     int Count() const { return static_cast<int>(filters_.size()); }
     bool IsEmpty() const { return filters_.empty(); }
     TFilter* Item(int i) const { return filters_.at(static_cast<std::size_t>(i)).get(); }
+    // The object name of filter i's class; empty outside the list.
+    std::string GetObjectTypeFor(int i) const;
     // Takes ownership.
     TFilter* Add(VmPtr<TFilter> f);
     TFilter* Add(const ClassInfo* cls, const std::string& name,
@@ -141,6 +179,12 @@ class TFilterList {
     std::vector<std::string> GetListOfFiltersOfType(const ClassInfo* cls,
                                                     bool includeSecondary) const;
     void RenameFilter(TFilter* f, const std::string& newName);
+    // Takes the condition out of its filter and frees it.
+    static void RemoveCondition(TCondition* c);
+    void ProcessVariableNamesInFilterConditions(std::vector<std::string>* messages,
+                                                TVmGenericDataModel* dm);
+    void DoingRenameOfCustomExpressionObject(const std::string& oldName,
+                                             const std::string& newName);
     // Frees the filter; its former position, -1 when not in the list.
     int RemoveIt(TFilter* f);
     const TFilter* RemovingFilter() const { return removing_; }
@@ -153,6 +197,10 @@ class TFilterList {
     bool DisableStoring = false;
     void WriteInfo(TStream& s, int32_t version, std::vector<std::string>* warnings = nullptr) const;
     void ReadInfo(TStream& s, int32_t version);
+    // Writes a chosen set of filters (count, then each), whatever the
+    // version supports.
+    static void WriteInfoThisList(const std::vector<const TFilter*>& list, TStream& s,
+                                  int32_t version);
 
   private:
     std::vector<VmPtr<TFilter>> filters_;

@@ -353,10 +353,20 @@ int TVmRTAlarmList::FindAllExistingAlarmsByObject(const TVmObject* violObj,
     return static_cast<int>(violobjs->size());
 }
 
+TVmRTAlarmList::~TVmRTAlarmList() {
+    clear();
+}
+
+void TVmRTAlarmList::clear() {
+    std::vector<VmPtr<TVmRTAlarm>> gone;
+    gone.swap(items_);
+}
+
 bool TVmRTAlarmList::remove(const TVmObject* alarm) {
     auto it = std::find_if(items_.begin(), items_.end(),
                            [alarm](const auto& p) { return p.get() == alarm; });
     if (it == items_.end()) return false;
+    VmPtr<TVmRTAlarm> gone = std::move(*it);
     items_.erase(it);
     return true;
 }
@@ -440,14 +450,35 @@ void TVmRTMonitorList::ClearAllAlarms() {
     RefreshAlarmGrid();
 }
 
+void TVmRTMonitorList::ForgetReferencesTo(const TVmObject* obj) {
+    if (!obj) return;
+    for (const auto& m : items_) {
+        if (m->severity == obj) m->severity = nullptr;
+        if (m->trackFilter == obj) m->trackFilter = nullptr;
+        if (m->alarmFilter == obj) m->alarmFilter = nullptr;
+        if (!m->fRTMonitorAlarmList) continue;
+        for (const auto& a : m->fRTMonitorAlarmList->items()) {
+            if (a->violatingObject == obj) a->violatingObject = nullptr;
+            if (a->fschedAction == obj) a->fschedAction = nullptr;
+            if (a->impactingScheduleAction == obj) a->impactingScheduleAction = nullptr;
+        }
+    }
+}
+
 void TVmRTMonitorList::RefreshAlarmGrid() {
     if (fAlarmGrid) fAlarmGrid();
+}
+
+TVmRTMonitorList::~TVmRTMonitorList() {
+    std::vector<VmPtr<TVmRTMonitor>> gone;
+    gone.swap(items_);
 }
 
 bool TVmRTMonitorList::remove(const TVmObject* m) {
     auto it =
         std::find_if(items_.begin(), items_.end(), [m](const auto& p) { return p.get() == m; });
     if (it == items_.end()) return false;
+    VmPtr<TVmRTMonitor> gone = std::move(*it);
     items_.erase(it);
     return true;
 }

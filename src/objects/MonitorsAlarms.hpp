@@ -160,6 +160,9 @@ class TVmRTAlarmList {
   public:
     TVmRTAlarmList() = default;
     explicit TVmRTAlarmList(TVmRTMonitor* owner) : monitorForList(owner) {}
+    ~TVmRTAlarmList();
+    TVmRTAlarmList(const TVmRTAlarmList&) = delete;
+    TVmRTAlarmList& operator=(const TVmRTAlarmList&) = delete;
 
     // A new alarm of the list's monitor, appended.
     TVmRTAlarm* AddAlarmByObjectAndStart(TVmGenericDataModel* dm, TVmObject* violObj,
@@ -173,8 +176,10 @@ class TVmRTAlarmList {
     // list's length.
     int FindAllExistingAlarmsByObject(const TVmObject* violObj,
                                       std::vector<TVmRTAlarm*>* violobjs) const;
+    // Removing and clearing take the alarms out of the list before they are
+    // freed: freeing one tells the model, which may walk the lists again.
     bool remove(const TVmObject* alarm);
-    void clear() { items_.clear(); }
+    void clear();
     const std::vector<VmPtr<TVmRTAlarm>>& items() const { return items_; }
     int count() const { return static_cast<int>(items_.size()); }
 
@@ -227,6 +232,9 @@ class TVmRTMonitor : public TVmDataObject {
 class TVmRTMonitorList {
   public:
     explicit TVmRTMonitorList(TVmGenericDataModel* dm) : model(dm) {}
+    ~TVmRTMonitorList();
+    TVmRTMonitorList(const TVmRTMonitorList&) = delete;
+    TVmRTMonitorList& operator=(const TVmRTMonitorList&) = delete;
 
     TVmRTMonitor* AddMonitor(const std::string& theName);
     TVmRTMonitor* AddMonitorAndSeverity(const std::string& theName, TVmRTMonitorSeverity* theSev);
@@ -241,6 +249,10 @@ class TVmRTMonitorList {
     void AckAllAlarms();
     void ClearAllAlarms();
     void RefreshAlarmGrid();
+    // Lets go of an object that is about to be freed: monitors drop it as
+    // their severity or filter, alarms as their violating object or
+    // scheduled action. Nothing keeps a pointer to a freed object.
+    void ForgetReferencesTo(const TVmObject* obj);
     bool remove(const TVmObject* m);
     int count() const { return static_cast<int>(items_.size()); }
     TVmRTMonitor* item(int i) const {

@@ -69,7 +69,7 @@ int compareKeys(const TSortKey& a, const TSortKey& b) {
         return *x < y ? -1 : (*x > y ? 1 : 0);
     }
     if (auto* x = std::get_if<std::string>(&a)) {
-        int r = x->compare(std::get<std::string>(b));
+        int r = compareTextUnits(*x, std::get<std::string>(b));
         return r < 0 ? -1 : (r > 0 ? 1 : 0);
     }
     return 0;
@@ -112,18 +112,8 @@ VmPtr<TFilter> CreateSortFilterFromString(const std::string& text, const ClassIn
     errMsg.clear();
     VmPtr<TFilter> f;
     std::vector<std::string> tokens;
-    {
-        std::string cur;
-        for (char ch : text) {
-            if (ch == argDelim) {
-                tokens.push_back(cur);
-                cur.clear();
-            } else
-                cur += ch;
-        }
-        if (!cur.empty() || !tokens.empty()) tokens.push_back(cur);
-        if (objtext::trim(text).empty()) tokens.clear();
-    }
+    if (auto list = StringClass::tokenize(text, static_cast<char32_t>(argDelim)))
+        tokens.assign(list->begin(), list->end());
     for (std::size_t j = 0; j < tokens.size() && errMsg.empty(); ++j) {
         const std::string& tok = tokens[j];
         std::vector<std::string> parts;
@@ -255,6 +245,26 @@ void TSortingVmObjectList::SortMyListByOneField(std::vector<TVmObject*>& list, u
         "", "", 0, 0, 0, kConditionBlankDate, kConditionBlankDate);
     c->common().UseAbs = directionCode > 1;
     SortMyList(list, f);
+}
+
+void TSortingVmObjectList::SortMyMatrixColObjects(const std::vector<TVmObject*>& matrixColObjects,
+                                                  int n, const TFilter& sortFilter,
+                                                  std::vector<int32_t>& matrixBusLocIndex) {
+    n = std::clamp(n, 0, static_cast<int>(matrixBusLocIndex.size()));
+    std::vector<SortRecord> records;
+    for (int k = 0; k < n; ++k) {
+        const int32_t pos = matrixBusLocIndex[static_cast<std::size_t>(k)];
+        // A position outside the objects cannot be sorted: it keeps its place.
+        if (pos < 1 || pos > static_cast<int32_t>(matrixColObjects.size()) ||
+            !matrixColObjects[static_cast<std::size_t>(pos - 1)])
+            return;
+        records.push_back(
+            makeRecord(*matrixColObjects[static_cast<std::size_t>(pos - 1)], pos, sortFilter));
+    }
+    sortRecords(records);
+    for (int k = 0; k < n; ++k)
+        matrixBusLocIndex[static_cast<std::size_t>(k)] =
+            static_cast<int32_t>(records[static_cast<std::size_t>(k)].pointerIndex);
 }
 
 void TSortingVmObjectList::SortMyPointerIndex(const std::vector<TVmObject*>& objects,

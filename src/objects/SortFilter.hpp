@@ -39,6 +39,12 @@ class TSortingVmObjectList {
                                      int directionCode);
     // index[k] := the 1-based position in `objects` of the k-th object in
     // sorted order (k from 0); the first n objects take part.
+    // Reorders the first n entries of `matrixBusLocIndex` (1-based positions
+    // in `matrixColObjects`) so that they name the objects in sorted order.
+    // Nothing changes when an entry names no object.
+    static void SortMyMatrixColObjects(const std::vector<TVmObject*>& matrixColObjects, int n,
+                                       const TFilter& sortFilter,
+                                       std::vector<int32_t>& matrixBusLocIndex);
     static void SortMyPointerIndex(const std::vector<TVmObject*>& objects,
                                    std::vector<int32_t>& index, int n, const TFilter& sortFilter);
 };

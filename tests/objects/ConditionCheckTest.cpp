@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ExpressionFixture.hpp"
+#include "core/Stream.hpp"
 #include "objects/Filter.hpp"
 #include "objects/ModelExpression.hpp"
 
@@ -115,6 +116,58 @@ TEST_F(ConditionCheckTest, FilterCombinesItsConditions) {
     filter.InitializeTSValid();
     EXPECT_EQ(filter.TSValid, TRASToTxValidType::rastxNone);
     EXPECT_EQ(once->TSValid, TRASToTxValidType::rastxNone);
+}
+
+TEST_F(ConditionCheckTest, EveryTimeStepOptionFollowsTheField) {
+    // On a model condition a status field forces the option on; changing the
+    // field re-applies it.
+    TCondition* model = add(kFlow, CT::condEqual);
+    model->SetEvaluateEveryTimeStep(false);
+    EXPECT_FALSE(model->common().EvaluateEveryTimeStep);
+    model->setField(kStatus);
+    EXPECT_TRUE(model->common().EvaluateEveryTimeStep);
+    TCondition* plain = add(kFlow, CT::condEqual, false);
+    plain->setField(kStatus);
+    EXPECT_FALSE(plain->common().EvaluateEveryTimeStep);
+
+    // Reading the binary form re-applies it too and forgets the last check.
+    model->setFieldopt(0);
+    TMemoryStream s;
+    model->WriteInfo(s, 600);
+    for (bool isModel : {true, false}) {
+        TCondition* back = add(kVal, CT::condBetween, isModel);
+        back->TSValid = TRASToTxValidType::rastxFullTS;
+        s.SetPosition(0);
+        back->ReadInfo(s, 600, &TExprItem::Class());
+        EXPECT_EQ(back->common().condsgFieldType, kStatus);
+        EXPECT_EQ(back->common().EvaluateEveryTimeStep, isModel);
+        EXPECT_EQ(back->TSValid, TRASToTxValidType::rastxNone);
+    }
+}
+
+TEST_F(ConditionCheckTest, ReferenceStateValuesAreReadWhileTheModelAllowsIt) {
+    TExprItem item(&dm, "A", 5.0);
+    TCondition* inRef = add(kVal, CT::condGreater);
+    inRef->common().value = 3.0f;
+    inRef->SetEvaluateInRef(true);
+    TCondition* live = add(kVal, CT::condGreater);
+    live->common().value = 3.0f;
+    TVariableObjectKeyValueDictionary& dict =
+        ModelExpressionStore(&dm).CreateCTGReferenceValueDictionary();
+    inRef->PopulateDictionaryIfEvaluateInRef(&item, dict);
+    live->PopulateDictionaryIfEvaluateInRef(&item, dict);  // not a reference-state condition
+    double v = 0;
+    std::string text;
+    ASSERT_TRUE(dict.FindValue(&item, kVal, 0, v, text));
+    EXPECT_EQ(v, 5.0);
+    item.val = 1.0;
+    EXPECT_FALSE(inRef->MeetsCriteria(item));  // the model does not allow it yet
+    dm.GLOBAL_AllowSpecialHandlingOfModelExpressionsConditionsAndFilters = true;
+    EXPECT_TRUE(inRef->MeetsCriteria(item));
+    EXPECT_FALSE(live->MeetsCriteria(item));
+    ModelExpressionStore(&dm).DestroyCTGReferenceValueDictionary();
+    EXPECT_FALSE(inRef->MeetsCriteria(item));
+    dm.GLOBAL_AllowSpecialHandlingOfModelExpressionsConditionsAndFilters = false;
 }
 
 TEST_F(ConditionCheckTest, IteratedLinearCheck) {

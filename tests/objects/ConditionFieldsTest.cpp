@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ConditionFixture.hpp"
 #include "core/MessageBoxes.hpp"
 #include "core/MessageLog.hpp"
@@ -113,6 +115,79 @@ TEST_F(ConditionFieldsTest, TogglingAndAuthority) {
     // The options stay off on a plain condition.
     EXPECT_TRUE(c->PutData(3809, 0, "YES"));
     EXPECT_FALSE(c->common().EvaluateInRef);
+}
+
+TEST_F(ConditionFieldsTest, FilteringConditionsByTheirFilterAndOptionTexts) {
+    TCondition* c = add(kMW, CT::condGreater);
+    std::vector<const ClassInfo*> classes;
+    TCondition::Class().SecondaryFilterClasses(classes);
+    EXPECT_NE(std::find(classes.begin(), classes.end(), &TFilter::Class()), classes.end());
+    classes.clear();
+    TModelConditionCondition::Class().SecondaryFilterClasses(classes);
+    EXPECT_EQ(std::find(classes.begin(), classes.end(), &TFilter::Class()), classes.end());
+    std::vector<TVmObject*> objs;
+    c->SecondaryFilterClassObjects(&TFilter::Class(), nullptr, objs);
+    EXPECT_EQ(objs, (std::vector<TVmObject*>{&filter}));
+    TFilter none(&TFilter::Class(), "None", TFilterType::filtOr);  // passes no filter
+    c->SecondaryFilterClassObjects(&TFilter::Class(), &none, objs);
+    EXPECT_TRUE(objs.empty());
+    EXPECT_EQ(TCondition::Class().GetDataMaintainerHelpExplanation().rfind("Filter>", 0), 0u);
+
+    // Why the every-time-step option of a model condition cannot be edited.
+    auto* m = new TModelConditionCondition(&filter, 0, kMW, 0, CT::condGreater, 0, 0, "", "", 0, 0,
+                                           0, 0, 0);
+    m->SetEvaluateInRef(true);
+    std::string why;
+    EXPECT_EQ(m->GetFieldEnabled(TOutputType{}, 4850, 0, why), -1);
+    EXPECT_EQ(why,
+              "Condition field will be evaluated in the initial state because Condition "
+              "EvalInRef = YES.");
+    m->common().UseAnotherFilter = true;
+    EXPECT_EQ(m->GetFieldEnabled(TOutputType{}, 4850, 0, why), -1);
+    EXPECT_EQ(why, "Another filter is being used.");
+}
+
+TEST_F(ConditionFieldsTest, ValueChoicesThroughAChooser) {
+    struct Chooser : IConditionValueChooser {
+        std::string typed, field, expression, preset;
+        TFilter* filter = nullptr;
+        std::string InputString(const std::string&, const std::string&,
+                                const std::string& p) override {
+            preset = p;
+            return typed.empty() ? p : typed;
+        }
+        std::string ChooseField(const ClassInfo*, TVmGenericDataModel*) override { return field; }
+        std::string ChooseModelExpression(TVmGenericDataModel*) override { return expression; }
+        TFilter* ChooseFilter(const ClassInfo*, const std::string&) override { return filter; }
+    } chooser;
+    TCondition* c = add(kMW, CT::condBetween);
+    c->PutConditionValueString(1, "7");
+    chooser.typed = "3";
+    c->ValueChoiceDialogs(0, 0, chooser, nullptr);
+    EXPECT_EQ(c->common().value, 3.0f);
+    chooser.field = "Limit";
+    c->ValueChoiceDialogs(1, 1, chooser, nullptr);
+    EXPECT_EQ(c->common().OtherValueType, TConditionValueType::condvaluetypeVariable);
+    EXPECT_EQ(c->common().otherstr, "Limit");
+    chooser.typed.clear();  // cancelled: the present text is put back unchanged
+    c->ValueChoiceDialogs(1, 0, chooser, nullptr);
+    EXPECT_EQ(chooser.preset, "<Field>Limit");
+    EXPECT_EQ(c->common().otherstr, "Limit");
+    chooser.expression = "Total";
+    c->ValueChoiceDialogs(0, 2, chooser, nullptr);
+    EXPECT_EQ(c->common().ValueType, TConditionValueType::condvaluetypeExpression);
+    EXPECT_EQ(c->common().str, "Total");
+
+    // A filter link picks a filter of the global list by its name.
+    GetFilterList().ClearAll();
+    chooser.filter = GetFilterList().Add(&TFiltItem::Class(), "Picked");
+    TCondition* link = add(kMW, CT::condGreater);
+    link->PutData(655, 0, "_UseAnotherFilter");
+    link->ValueChoiceDialogs(1, 0, chooser, nullptr);
+    EXPECT_EQ(link->common().str, "");
+    link->ValueChoiceDialogs(0, 0, chooser, nullptr);
+    EXPECT_EQ(link->common().str, "Picked");
+    GetFilterList().ClearAll();
 }
 
 }  // namespace

@@ -151,5 +151,40 @@ TEST_F(ConditionText, ValueTextsSetTheValueType) {
     EXPECT_EQ(c->common().otherstr, "");
 }
 
+TEST_F(ConditionText, WhichValueTextsAreConvertedToNumbers) {
+    struct {
+        const char* line;
+        bool mustConvert, strMayNeed, otherMayNeed;
+        const char* text;
+        float value;
+        int32_t intValue;
+        bool dated;
+    } cases[] = {
+        {"MW > 1", true, true, false, "2.5", 2.5f, 0, false},
+        {"Num between 1 2", true, true, true, "3.5", 0, 4, false},
+        {"Num inrange '1-3'", false, false, false, "3", 0, 3, false},
+        {"MW contains '1'", false, true, false, "x", 0, 0, false},
+        {"MW isblank", false, false, false, "1", 1.0f, 0, false},
+        {"Label = 'a'", false, true, false, "7", 7.0f, 0, false},
+        {"Stamp after '1/2/2020 00:00'", true, true, false, "1/2/2020 00:00", 0, 0, true},
+        {"Stamp after '1/2/2020 00:00'", true, true, false, "no date", 0, 0, false},
+        {"MW > 1", true, true, false, "no number", 0, 0, false},
+    };
+    for (auto& k : cases) {
+        auto c = TCondition::ReadFromStringForStandAlone(cls(), k.line);
+        ASSERT_TRUE(c) << k.line;
+        EXPECT_EQ(c->MustConvertStringsToNumbersBasedOnConditionType(), k.mustConvert) << k.line;
+        EXPECT_EQ(c->StrAndOtherStrMightNeedToBeConverted(), k.strMayNeed) << k.line;
+        EXPECT_EQ(c->OtherStrMightNeedToBeConverted(), k.otherMayNeed) << k.line;
+        float v = -1;
+        int32_t i = -1;
+        double d = 0;
+        c->GetNumbersConvertedFromStringsBasedOnConditionType(k.text, v, i, d);
+        EXPECT_EQ(v, k.value) << k.line << " " << k.text;
+        EXPECT_EQ(i, k.intValue) << k.line << " " << k.text;
+        EXPECT_EQ(d != -693594.0, k.dated) << k.line << " " << k.text;
+    }
+}
+
 }  // namespace
 }  // namespace kx::test

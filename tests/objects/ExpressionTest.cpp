@@ -84,6 +84,13 @@ TEST_F(CustomExpressionTest, CompileErrorsAndStringForms) {
     EXPECT_FALSE(e->Compiled());
     // Variables are defined only for the compile.
     EXPECT_FALSE(IsVariableDefined("x1"));
+    // The grid text of a failed run is the program's error message.
+    e->Expression = "x1 + (7 mod 0)";
+    RecompileAllCustomExpressions();
+    EXPECT_EQ(a.SGGetField(436, 0, 8, 2), "Error: Division by zero");
+    e->Expression = "x1 + 1";
+    RecompileAllCustomExpressions();
+    EXPECT_EQ(a.SGGetField(436, 0, 8, 2), "    2.00");
 
     auto* s = GlobalCustomExpressionStrList()->AddIt(VmPtr<TCustomExpression>(
         new TCustomExpressionStr(&TExprItem::Class(), "x1 + \"!\"", {}, &dm)));
@@ -259,6 +266,14 @@ TEST_F(ModelExpressionTest, LookupStyle) {
     EXPECT_DOUBLE_EQ(eval(e, valid, err), 4.0);
     EXPECT_TRUE(valid);
     EXPECT_EQ(e->SGGetFieldObj(908, 0, 0, 0), "Lookup");
+    // A text that is no number makes the result not valid instead of raising.
+    TExprItem words(&dm, "W", 0.0, "abc");
+    e->BindVariable(2, &words, kTxt, 0);
+    EXPECT_NO_THROW(eval(e, valid, err));
+    EXPECT_FALSE(valid);
+    EXPECT_EQ(err, "ERROR: 'abc' is not a valid floating point value");
+    EXPECT_EQ(e->SGGetFieldObj(4170, 0, 0, 0), err);
+    e->BindVariable(2, &b, kVal, 0);
     std::string why;
     EXPECT_EQ(e->GetFieldEnabled(TOutputType::otPresent, 787, 0, why), -1);
     EXPECT_EQ(why, "Style <> ceosExpression");

@@ -91,6 +91,13 @@ TEST_F(SortFilter, SortsObjectsBySeveralKeys) {
     std::vector<TVmObject*> objects{&a, &b, &c, &d};
     TSortingVmObjectList::SortMyPointerIndex(objects, index, 4, *f);
     EXPECT_EQ(index, (std::vector<int32_t>{2, 4, 1, 3}));
+    // A column index is reordered in place; only its first n entries take part.
+    std::vector<int32_t> columns{3, 1, 2, 4};
+    TSortingVmObjectList::SortMyMatrixColObjects(objects, 3, *f, columns);
+    EXPECT_EQ(columns, (std::vector<int32_t>{2, 1, 3, 4}));
+    std::vector<int32_t> bad{1, 9};
+    TSortingVmObjectList::SortMyMatrixColObjects(objects, 2, *f, bad);
+    EXPECT_EQ(bad, (std::vector<int32_t>{1, 9}));
 }
 
 TEST_F(SortFilter, OneFieldByAbsoluteValueAndMissingNumbers) {
@@ -108,6 +115,12 @@ TEST_F(SortFilter, OneFieldByAbsoluteValueAndMissingNumbers) {
     EXPECT_EQ(again, expect);
     TSortingVmObjectList::SortMyListByOneField(again, kMW, 0, 1);
     EXPECT_EQ(again, (std::vector<TVmObject*>{&w, &y, &z, &x}));
+    // Texts order by UTF-16 units: a surrogate pair before U+FF21.
+    TFiltItem wide(5, "\xEF\xBC\xA1", 0), pair(6, "\xF0\x9F\x98\x80", 0);
+    std::vector<TVmObject*> texts{&wide, &pair};
+    auto byLabel = CreateSortFilterFromString("Label:+", cls(), ';', err);
+    TSortingVmObjectList::SortMyList(texts, *byLabel);
+    EXPECT_EQ(texts, (std::vector<TVmObject*>{&pair, &wide}));
 }
 
 }  // namespace
