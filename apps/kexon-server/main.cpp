@@ -16,6 +16,8 @@
 #include "core/NumberFormat.hpp"
 #include "core/SparseMatrix.hpp"
 #include "core/Vectors.hpp"
+#include "objects/CustomExpression.hpp"
+#include "objects/Registry.hpp"
 
 #ifndef KX_DEFAULT_SAMPLE
 #define KX_DEFAULT_SAMPLE "data/case2383wp_bp.mtx"
@@ -106,6 +108,11 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The object classes, and the application-wide custom expression lists
+    // that every case model's objects read their calculated fields from.
+    registerObjects(Registry::global());
+    CreateGlobalCustomExpressionLists();
+
     TCircularListForm log(nullptr, true, false);
     MessageLogForm = &log;
     std::vector<std::string> echo;
@@ -122,5 +129,6 @@ int main(int argc, char** argv) {
     log.List->CopyToStringList(nullptr);
     MessageLogForm = nullptr;
     for (const auto& line : echo) std::printf("%s\n", line.c_str());
+    DestroyGlobalCustomExpressionLists();
     return ok ? 0 : 1;
 }

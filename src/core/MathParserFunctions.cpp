@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <type_traits>
 
 #include "core/DateTimeText.hpp"
 #include "core/FormatSettings.hpp"
@@ -53,6 +54,16 @@ constexpr double kTwoPow32 = 4294967296.0;
 
 uint32_t nextSeed(uint32_t s) {
     return s * 134775813u + 1u;
+}
+
+// The next draws of the generator; the caller holds its lock.
+double nextFloat(RandomState& r) {
+    r.seed = nextSeed(r.seed);
+    return r.seed / kTwoPow32;
+}
+uint32_t nextBelow(RandomState& r, uint32_t range) {
+    r.seed = nextSeed(r.seed);
+    return static_cast<uint32_t>((static_cast<uint64_t>(r.seed) * range) >> 32);
 }
 
 // ---- UTF-16 views -------------------------------------------------------------------
@@ -139,6 +150,28 @@ std::string trimControls(std::string_view s, bool left, bool right) {
     return std::string(s.substr(b, e - b));
 }
 
+// ---- Typed stack access ------------------------------------------------------------
+
+// One body serves the integer, float and string overload of a function.
+template <typename T>
+T pop(S& s) {
+    if constexpr (std::is_same_v<T, int32_t>)
+        return s.PopInteger();
+    else if constexpr (std::is_same_v<T, double>)
+        return s.PopFloat();
+    else
+        return s.PopString();
+}
+void push(S& s, int32_t v) {
+    s.PushInteger(v);
+}
+void push(S& s, double v) {
+    s.PushFloat(v);
+}
+void push(S& s, std::string v) {
+    s.PushString(std::move(v));
+}
+
 // ---- Operators -----------------------------------------------------------------------
 
 void nop(S&) {}
@@ -150,18 +183,19 @@ void negateFloat(S& s) {
     s.PushFloat(0.0 - s.PopFloat());
 }
 
+template <typename T, typename Op>
+void binary(S& s, Op op) {
+    const T a = pop<T>(s);
+    const T b = pop<T>(s);
+    push(s, T(op(a, b)));
+}
 template <typename Op>
 void intBinary(S& s, Op op) {
-    const int32_t a = s.PopInteger();
-    const int32_t b = s.PopInteger();
-    s.PushInteger(op(a, b));
+    binary<int32_t>(s, op);
 }
-
 template <typename Op>
 void floatBinary(S& s, Op op) {
-    const double a = s.PopFloat();
-    const double b = s.PopFloat();
-    s.PushFloat(op(a, b));
+    binary<double>(s, op);
 }
 
 void addInt(S& s) {
@@ -191,23 +225,17 @@ void divFloat(S& s) {
     floatBinary(s, [](double a, double b) { return a / b; });
 }
 
-template <typename Cmp>
-void compareInt(S& s) {
-    const int32_t a = s.PopInteger();
-    const int32_t b = s.PopInteger();
-    s.PushInteger(Cmp{}(a, b) ? 1 : 0);
-}
-template <typename Cmp>
-void compareFloat(S& s) {
-    const double a = s.PopFloat();
-    const double b = s.PopFloat();
-    s.PushInteger(Cmp{}(a, b) ? 1 : 0);
-}
-template <typename Cmp>
-void compareString(S& s) {
-    const std::string a = s.PopString();
-    const std::string b = s.PopString();
-    s.PushInteger(Cmp{}(compareUnits(a, b), 0) ? 1 : 0);
+// A comparison gives the integer 1 or 0; strings compare by UTF-16 units.
+template <typename T, typename Cmp>
+void compare(S& s) {
+    const T a = pop<T>(s);
+    const T b = pop<T>(s);
+    bool holds = false;
+    if constexpr (std::is_same_v<T, std::string>)
+        holds = Cmp{}(compareUnits(a, b), 0);
+    else
+        holds = Cmp{}(a, b);
+    s.PushInteger(holds ? 1 : 0);
 }
 
 void bitAnd(S& s) {
@@ -300,60 +328,18 @@ void factorial(S& s) {
 
 // ---- Numeric functions ------------------------------------------------------------------
 
-template <double (*Fn)(double)>
-void floatUnary(S& s) {
-    s.PushFloat(Fn(s.PopFloat()));
+// A function of one float argument.
+TExpressionFunction floatUnary(double (*fn)(double)) {
+    return [fn](S& s) { s.PushFloat(fn(s.PopFloat())); };
 }
 
 constexpr double kTiny = 1e-12;
 
-double fSin(double x) {
-    return std::sin(x);
-}
-double fCos(double x) {
-    return std::cos(x);
-}
-double fTan(double x) {
-    return std::tan(x);
-}
-double fAtan(double x) {
-    return std::atan(x);
-}
-double fAsin(double x) {
-    return std::asin(x);
-}
-double fAcos(double x) {
-    return std::acos(x);
-}
-double fSec(double x) {
-    return 1.0 / std::cos(x);
-}
-double fCsc(double x) {
-    return 1.0 / std::sin(x);
-}
-double fCot(double x) {
-    return 1.0 / std::tan(x);
-}
 double fSinh(double x) {
     return std::fabs(x) <= kTiny ? 0.0 : (std::exp(x) - std::exp(-x)) / 2.0;
 }
 double fCosh(double x) {
     return std::fabs(x) <= kTiny ? 1.0 : (std::exp(x) + std::exp(-x)) / 2.0;
-}
-double fTanh(double x) {
-    return std::tanh(x);
-}
-double fCoth(double x) {
-    return 1.0 / std::tanh(x);
-}
-double fSech(double x) {
-    return 1.0 / fCosh(x);
-}
-double fCsch(double x) {
-    return 1.0 / fSinh(x);
-}
-double fAsinh(double x) {
-    return std::log(x + std::sqrt(x * x + 1.0));
 }
 double fAcosh(double x) {
     if (!(x >= 1.0)) return std::numeric_limits<double>::quiet_NaN();
@@ -379,36 +365,6 @@ double fAcsch(double x) {
     if (x < 0.0) return std::log((1.0 - std::sqrt(x * x + 1.0)) / x);
     return std::log((1.0 + std::sqrt(x * x + 1.0)) / x);
 }
-double fExp(double x) {
-    return std::exp(x);
-}
-double fExp2(double x) {
-    return powerFloat(2.0, x);
-}
-double fExp10(double x) {
-    return powerFloat(10.0, x);
-}
-double fLn(double x) {
-    return std::log(x);
-}
-double fLog2(double x) {
-    return std::log(x) * 1.4426950408889634074;
-}
-double fLog10(double x) {
-    return std::log(x) * 0.43429448190325182765;
-}
-double fSqrt(double x) {
-    return std::sqrt(x);
-}
-double fAbs(double x) {
-    return std::fabs(x);
-}
-double fInt(double x) {
-    return std::trunc(x);
-}
-double fFrac(double x) {
-    return x - std::trunc(x);
-}
 double fSgn(double x) {
     if (x == 0.0) return 0.0;
     return std::signbit(x) ? -1.0 : 1.0;
@@ -429,8 +385,7 @@ void ceilFn(S& s) {
 void randNoArg(S& s) {
     RandomState& r = randomState();
     std::lock_guard lock(r.mutex);
-    r.seed = nextSeed(r.seed);
-    r.last = r.seed / kTwoPow32;
+    r.last = nextFloat(r);
     s.PushFloat(r.last);
 }
 
@@ -439,10 +394,7 @@ void randFloatArg(S& s) {
     RandomState& r = randomState();
     std::lock_guard lock(r.mutex);
     if (x < 0.0) r.seed = static_cast<uint32_t>(std::bit_cast<uint64_t>(x));
-    if (x < 0.0 || x > 0.0) {
-        r.seed = nextSeed(r.seed);
-        r.last = r.seed / kTwoPow32;
-    }
+    if (x < 0.0 || x > 0.0) r.last = nextFloat(r);
     s.PushFloat(r.last);
 }
 
@@ -452,51 +404,30 @@ void randRange(S& s) {
     const uint32_t range = bits(hi) - bits(lo);
     RandomState& r = randomState();
     std::lock_guard lock(r.mutex);
-    r.seed = nextSeed(r.seed);
-    const auto draw = static_cast<uint32_t>((static_cast<uint64_t>(r.seed) * range) >> 32);
-    const int32_t result = wrap(bits(lo) + draw);
+    const int32_t result = wrap(bits(lo) + nextBelow(r, range));
     r.last = result;
     s.PushInteger(result);
 }
 
-void iifInt(S& s) {
+// Both branches are evaluated; the condition picks one.
+template <typename T>
+void iif(S& s) {
     const int32_t c = s.PopInteger();
-    const int32_t a = s.PopInteger();
-    const int32_t b = s.PopInteger();
-    s.PushInteger(c != 0 ? a : b);
-}
-void iifFloat(S& s) {
-    const int32_t c = s.PopInteger();
-    const double a = s.PopFloat();
-    const double b = s.PopFloat();
-    s.PushFloat(c != 0 ? a : b);
-}
-void iifString(S& s) {
-    const int32_t c = s.PopInteger();
-    std::string a = s.PopString();
-    std::string b = s.PopString();
-    s.PushString(c != 0 ? std::move(a) : std::move(b));
+    T a = pop<T>(s);
+    T b = pop<T>(s);
+    push(s, c != 0 ? std::move(a) : std::move(b));
 }
 
-template <bool Min>
-void extremeInt(S& s) {
+// The variadic tail arrives with its count first.
+template <typename T, bool Min>
+void extreme(S& s) {
     const int32_t n = s.PopInteger();
-    int32_t current = s.PopInteger();
+    T current = pop<T>(s);
     for (int32_t i = 1; i < n; ++i) {
-        const int32_t v = s.PopInteger();
+        const T v = pop<T>(s);
         if (Min ? v < current : v > current) current = v;
     }
-    s.PushInteger(current);
-}
-template <bool Min>
-void extremeFloat(S& s) {
-    const int32_t n = s.PopInteger();
-    double current = s.PopFloat();
-    for (int32_t i = 1; i < n; ++i) {
-        const double v = s.PopFloat();
-        if (Min ? v < current : v > current) current = v;
-    }
-    s.PushFloat(current);
+    push(s, current);
 }
 void average(S& s) {
     const int32_t n = s.PopInteger();
@@ -617,43 +548,36 @@ void isTrue(S& s) {
     s.PushInteger(result);
 }
 
-void trimBoth(S& s) {
-    s.PushString(trimControls(s.PopString(), true, true));
-}
-void trimLeft(S& s) {
-    s.PushString(trimControls(s.PopString(), true, false));
-}
-void trimRight(S& s) {
-    s.PushString(trimControls(s.PopString(), false, true));
+template <bool Left, bool Right>
+void trimFn(S& s) {
+    s.PushString(trimControls(s.PopString(), Left, Right));
 }
 
+// The 1-based position of `find` in `within` from `start`, counted in the
+// units of the string type; 0 when absent.
+template <typename Str>
+int32_t findUnits(const Str& find, const Str& within, int32_t start) {
+    const auto len = static_cast<int64_t>(within.size());
+    if (start > len || find.empty() || within.empty() || start < 1) return 0;
+    if (static_cast<int64_t>(find.size()) > len - start + 1) return 0;
+    const std::size_t pos = within.find(find, static_cast<std::size_t>(start - 1));
+    return pos == Str::npos ? 0 : static_cast<int32_t>(pos + 1);
+}
+
+// Positions count UTF-16 units; ASCII texts are searched as they are.
 int32_t findText(const std::string& find, const std::string& within, int32_t start) {
-    if (isAscii(find) && isAscii(within)) {
-        const auto len = static_cast<int64_t>(within.size());
-        if (start > len || find.empty() || within.empty() || start < 1) return 0;
-        if (static_cast<int64_t>(find.size()) > len - start + 1) return 0;
-        const std::size_t pos = within.find(find, static_cast<std::size_t>(start - 1));
-        return pos == std::string::npos ? 0 : static_cast<int32_t>(pos + 1);
-    }
-    const std::u16string f = utf8ToUtf16(find);
-    const std::u16string w = utf8ToUtf16(within);
-    const auto len = static_cast<int64_t>(w.size());
-    if (start > len || f.empty() || w.empty() || start < 1) return 0;
-    if (static_cast<int64_t>(f.size()) > len - start + 1) return 0;
-    const std::size_t pos = w.find(f, static_cast<std::size_t>(start - 1));
-    return pos == std::u16string::npos ? 0 : static_cast<int32_t>(pos + 1);
+    if (isAscii(find) && isAscii(within)) return findUnits(find, within, start);
+    return findUnits(utf8ToUtf16(find), utf8ToUtf16(within), start);
 }
 
-void findFrom(S& s) {
+// FIND and SEARCH take (find, within) and an optional 1-based start.
+using TextPosition = int32_t (*)(const std::string&, const std::string&, int32_t);
+template <TextPosition Fn, bool WithStart>
+void textPosition(S& s) {
     const std::string find = s.PopString();
     const std::string within = s.PopString();
-    const int32_t start = s.PopInteger();
-    s.PushInteger(findText(find, within, start));
-}
-void findFirst(S& s) {
-    const std::string find = s.PopString();
-    const std::string within = s.PopString();
-    s.PushInteger(findText(find, within, 1));
+    const int32_t start = WithStart ? s.PopInteger() : 1;
+    s.PushInteger(Fn(find, within, start));
 }
 
 int32_t searchText(const std::string& find, const std::string& within, int32_t start) {
@@ -689,18 +613,6 @@ int32_t searchText(const std::string& find, const std::string& within, int32_t s
     pcre2_match_data_free(match);
     pcre2_code_free(code);
     return result;
-}
-
-void searchFrom(S& s) {
-    const std::string find = s.PopString();
-    const std::string within = s.PopString();
-    const int32_t start = s.PopInteger();
-    s.PushInteger(searchText(find, within, start));
-}
-void searchFirst(S& s) {
-    const std::string find = s.PopString();
-    const std::string within = s.PopString();
-    s.PushInteger(searchText(find, within, 1));
 }
 
 void upperFn(S& s) {
@@ -940,15 +852,13 @@ void setRandomSeed(uint32_t seed) {
 double randomFloat() {
     RandomState& r = randomState();
     std::lock_guard lock(r.mutex);
-    r.seed = nextSeed(r.seed);
-    return r.seed / kTwoPow32;
+    return nextFloat(r);
 }
 
 int32_t randomRange(uint32_t range) {
     RandomState& r = randomState();
     std::lock_guard lock(r.mutex);
-    r.seed = nextSeed(r.seed);
-    return wrap(static_cast<uint32_t>((static_cast<uint64_t>(r.seed) * range) >> 32));
+    return wrap(nextBelow(r, range));
 }
 
 double lastRandomValue() {
@@ -1097,24 +1007,24 @@ void RegisterFunctions(TRegistrar add) {
     add("__MULTIPLY", mulInt, {I, I}, I);
     add("__MULTIPLY", mulFloat, {F, F}, F);
     add("__DIVIDE", divFloat, {F, F}, F);
-    add("__GREATERTHAN", compareInt<std::greater<>>, {I, I}, I);
-    add("__GREATERTHAN", compareFloat<std::greater<>>, {F, F}, I);
-    add("__GREATERTHAN", compareString<std::greater<>>, {T, T}, I);
-    add("__LESSTHAN", compareInt<std::less<>>, {I, I}, I);
-    add("__LESSTHAN", compareFloat<std::less<>>, {F, F}, I);
-    add("__LESSTHAN", compareString<std::less<>>, {T, T}, I);
-    add("__GREATERTHANEQUAL", compareInt<std::greater_equal<>>, {I, I}, I);
-    add("__GREATERTHANEQUAL", compareFloat<std::greater_equal<>>, {F, F}, I);
-    add("__GREATERTHANEQUAL", compareString<std::greater_equal<>>, {T, T}, I);
-    add("__LESSTHANEQUAL", compareInt<std::less_equal<>>, {I, I}, I);
-    add("__LESSTHANEQUAL", compareFloat<std::less_equal<>>, {F, F}, I);
-    add("__LESSTHANEQUAL", compareString<std::less_equal<>>, {T, T}, I);
-    add("__NOTEQUAL", compareInt<std::not_equal_to<>>, {I, I}, I);
-    add("__NOTEQUAL", compareFloat<std::not_equal_to<>>, {F, F}, I);
-    add("__NOTEQUAL", compareString<std::not_equal_to<>>, {T, T}, I);
-    add("__EQUAL", compareInt<std::equal_to<>>, {I, I}, I);
-    add("__EQUAL", compareFloat<std::equal_to<>>, {F, F}, I);
-    add("__EQUAL", compareString<std::equal_to<>>, {T, T}, I);
+    add("__GREATERTHAN", compare<int32_t, std::greater<>>, {I, I}, I);
+    add("__GREATERTHAN", compare<double, std::greater<>>, {F, F}, I);
+    add("__GREATERTHAN", compare<std::string, std::greater<>>, {T, T}, I);
+    add("__LESSTHAN", compare<int32_t, std::less<>>, {I, I}, I);
+    add("__LESSTHAN", compare<double, std::less<>>, {F, F}, I);
+    add("__LESSTHAN", compare<std::string, std::less<>>, {T, T}, I);
+    add("__GREATERTHANEQUAL", compare<int32_t, std::greater_equal<>>, {I, I}, I);
+    add("__GREATERTHANEQUAL", compare<double, std::greater_equal<>>, {F, F}, I);
+    add("__GREATERTHANEQUAL", compare<std::string, std::greater_equal<>>, {T, T}, I);
+    add("__LESSTHANEQUAL", compare<int32_t, std::less_equal<>>, {I, I}, I);
+    add("__LESSTHANEQUAL", compare<double, std::less_equal<>>, {F, F}, I);
+    add("__LESSTHANEQUAL", compare<std::string, std::less_equal<>>, {T, T}, I);
+    add("__NOTEQUAL", compare<int32_t, std::not_equal_to<>>, {I, I}, I);
+    add("__NOTEQUAL", compare<double, std::not_equal_to<>>, {F, F}, I);
+    add("__NOTEQUAL", compare<std::string, std::not_equal_to<>>, {T, T}, I);
+    add("__EQUAL", compare<int32_t, std::equal_to<>>, {I, I}, I);
+    add("__EQUAL", compare<double, std::equal_to<>>, {F, F}, I);
+    add("__EQUAL", compare<std::string, std::equal_to<>>, {T, T}, I);
     add("__BITWISEAND", bitAnd, {I, I}, I);
     add("__BITWISEOR", bitOr, {I, I}, I);
     add("__BITWISEXOR", bitXor, {I, I}, I);
@@ -1132,54 +1042,54 @@ void RegisterFunctions(TRegistrar add) {
     add("__INTDIV", intDiv, {I, I}, I);
 
     // Numeric functions.
-    add("SIN", floatUnary<fSin>, {F}, F);
-    add("COS", floatUnary<fCos>, {F}, F);
-    add("TAN", floatUnary<fTan>, {F}, F);
-    add("ATAN", floatUnary<fAtan>, {F}, F);
-    add("ATN", floatUnary<fAtan>, {F}, F);
-    add("ASIN", floatUnary<fAsin>, {F}, F);
-    add("ACOS", floatUnary<fAcos>, {F}, F);
-    add("SEC", floatUnary<fSec>, {F}, F);
-    add("CSC", floatUnary<fCsc>, {F}, F);
-    add("COT", floatUnary<fCot>, {F}, F);
-    add("SINH", floatUnary<fSinh>, {F}, F);
-    add("COSH", floatUnary<fCosh>, {F}, F);
-    add("TANH", floatUnary<fTanh>, {F}, F);
-    add("COTH", floatUnary<fCoth>, {F}, F);
-    add("SECH", floatUnary<fSech>, {F}, F);
-    add("CSCH", floatUnary<fCsch>, {F}, F);
-    add("ASINH", floatUnary<fAsinh>, {F}, F);
-    add("ACOSH", floatUnary<fAcosh>, {F}, F);
-    add("ATANH", floatUnary<fAtanh>, {F}, F);
-    add("ACOTH", floatUnary<fAcoth>, {F}, F);
-    add("ASECH", floatUnary<fAsech>, {F}, F);
-    add("ACSCH", floatUnary<fAcsch>, {F}, F);
-    add("EXP", floatUnary<fExp>, {F}, F);
-    add("EXP2", floatUnary<fExp2>, {F}, F);
-    add("EXP10", floatUnary<fExp10>, {F}, F);
-    add("LN", floatUnary<fLn>, {F}, F);
-    add("LOG", floatUnary<fLn>, {F}, F);
-    add("LOG2", floatUnary<fLog2>, {F}, F);
-    add("LOG10", floatUnary<fLog10>, {F}, F);
-    add("SQRT", floatUnary<fSqrt>, {F}, F);
-    add("SQR", floatUnary<fSqrt>, {F}, F);
+    add("SIN", floatUnary([](double x) { return std::sin(x); }), {F}, F);
+    add("COS", floatUnary([](double x) { return std::cos(x); }), {F}, F);
+    add("TAN", floatUnary([](double x) { return std::tan(x); }), {F}, F);
+    add("ATAN", floatUnary([](double x) { return std::atan(x); }), {F}, F);
+    add("ATN", floatUnary([](double x) { return std::atan(x); }), {F}, F);
+    add("ASIN", floatUnary([](double x) { return std::asin(x); }), {F}, F);
+    add("ACOS", floatUnary([](double x) { return std::acos(x); }), {F}, F);
+    add("SEC", floatUnary([](double x) { return 1.0 / std::cos(x); }), {F}, F);
+    add("CSC", floatUnary([](double x) { return 1.0 / std::sin(x); }), {F}, F);
+    add("COT", floatUnary([](double x) { return 1.0 / std::tan(x); }), {F}, F);
+    add("SINH", floatUnary(fSinh), {F}, F);
+    add("COSH", floatUnary(fCosh), {F}, F);
+    add("TANH", floatUnary([](double x) { return std::tanh(x); }), {F}, F);
+    add("COTH", floatUnary([](double x) { return 1.0 / std::tanh(x); }), {F}, F);
+    add("SECH", floatUnary([](double x) { return 1.0 / fCosh(x); }), {F}, F);
+    add("CSCH", floatUnary([](double x) { return 1.0 / fSinh(x); }), {F}, F);
+    add("ASINH", floatUnary([](double x) { return std::log(x + std::sqrt(x * x + 1.0)); }), {F}, F);
+    add("ACOSH", floatUnary(fAcosh), {F}, F);
+    add("ATANH", floatUnary(fAtanh), {F}, F);
+    add("ACOTH", floatUnary(fAcoth), {F}, F);
+    add("ASECH", floatUnary(fAsech), {F}, F);
+    add("ACSCH", floatUnary(fAcsch), {F}, F);
+    add("EXP", floatUnary([](double x) { return std::exp(x); }), {F}, F);
+    add("EXP2", floatUnary([](double x) { return powerFloat(2.0, x); }), {F}, F);
+    add("EXP10", floatUnary([](double x) { return powerFloat(10.0, x); }), {F}, F);
+    add("LN", floatUnary([](double x) { return std::log(x); }), {F}, F);
+    add("LOG", floatUnary([](double x) { return std::log(x); }), {F}, F);
+    add("LOG2", floatUnary([](double x) { return std::log(x) * 1.4426950408889634074; }), {F}, F);
+    add("LOG10", floatUnary([](double x) { return std::log(x) * 0.43429448190325182765; }), {F}, F);
+    add("SQRT", floatUnary([](double x) { return std::sqrt(x); }), {F}, F);
+    add("SQR", floatUnary([](double x) { return std::sqrt(x); }), {F}, F);
     add("ABS", absInt, {I}, I);
-    add("ABS", floatUnary<fAbs>, {F}, F);
-    add("INT", floatUnary<fInt>, {F}, F);
-    add("FRAC", floatUnary<fFrac>, {F}, F);
+    add("ABS", floatUnary([](double x) { return std::fabs(x); }), {F}, F);
+    add("INT", floatUnary([](double x) { return std::trunc(x); }), {F}, F);
+    add("FRAC", floatUnary([](double x) { return x - std::trunc(x); }), {F}, F);
     add("CEIL", ceilFn, {F}, I);
-    add("SGN", floatUnary<fSgn>, {F}, F);
-    add("SIGN", floatUnary<fSgn>, {F}, F);
+    add("SGN", floatUnary(fSgn), {F}, F);
+    add("SIGN", floatUnary(fSgn), {F}, F);
     add("RAND", randNoArg, {}, F);
     add("RAND", randFloatArg, {F}, F);
     add("RAND", randRange, {I, I}, I);
-    add("IIF", iifInt, {I, I, I}, I);
-    add("IIF", iifFloat, {I, F, F}, F);
-    add("IIF", iifString, {I, T, T}, T);
-    add("MIN", extremeInt<true>, {I, V}, I);
-    add("MIN", extremeFloat<true>, {F, V}, F);
-    add("MAX", extremeInt<false>, {I, V}, I);
-    add("MAX", extremeFloat<false>, {F, V}, F);
+    add("IIF", iif<int32_t>, {I, I, I}, I);
+    add("IIF", iif<double>, {I, F, F}, F);
+    add("IIF", iif<std::string>, {I, T, T}, T);
+    add("MIN", extreme<int32_t, true>, {I, V}, I);
+    add("MIN", extreme<double, true>, {F, V}, F);
+    add("MAX", extreme<int32_t, false>, {I, V}, I);
+    add("MAX", extreme<double, false>, {F, V}, F);
     add("AVERAGE", average, {F, V}, F);
     // Casts change only the static type; the value stays as computed.
     add("INTEGER", nop, {F}, I);
@@ -1200,13 +1110,13 @@ void RegisterFunctions(TRegistrar add) {
     add("RIGHT", rightFn, {T, I}, T);
     add("MID", midFn, {T, I, I}, T);
     add("ISTRUE", isTrue, {T}, I);
-    add("TRIM", trimBoth, {T}, T);
-    add("LTRIM", trimLeft, {T}, T);
-    add("RTRIM", trimRight, {T}, T);
-    add("FIND", findFrom, {T, T, I}, I);
-    add("FIND", findFirst, {T, T}, I);
-    add("SEARCH", searchFrom, {T, T, I}, I);
-    add("SEARCH", searchFirst, {T, T}, I);
+    add("TRIM", trimFn<true, true>, {T}, T);
+    add("LTRIM", trimFn<true, false>, {T}, T);
+    add("RTRIM", trimFn<false, true>, {T}, T);
+    add("FIND", textPosition<findText, true>, {T, T, I}, I);
+    add("FIND", textPosition<findText, false>, {T, T}, I);
+    add("SEARCH", textPosition<searchText, true>, {T, T, I}, I);
+    add("SEARCH", textPosition<searchText, false>, {T, T}, I);
     add("UPPER", upperFn, {T}, T);
     add("LOWER", lowerFn, {T}, T);
     add("TEXT", textFn, {F, T}, T);

@@ -2,11 +2,34 @@
 
 namespace kx {
 
+namespace {
+
+std::mutex& serviceMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::shared_ptr<IAlarmSoundPlayer>& serviceSlot() {
+    static std::shared_ptr<IAlarmSoundPlayer> p = std::make_shared<TSilentAlarmSoundPlayer>();
+    return p;
+}
+
+}  // namespace
+
+std::shared_ptr<IAlarmSoundPlayer> AlarmSoundService() {
+    std::lock_guard<std::mutex> lock(serviceMutex());
+    return serviceSlot();
+}
+
+void SetAlarmSoundService(std::shared_ptr<IAlarmSoundPlayer> player) {
+    std::lock_guard<std::mutex> lock(serviceMutex());
+    serviceSlot() = player ? std::move(player) : std::make_shared<TSilentAlarmSoundPlayer>();
+}
+
 TRTAlarmSoundManager::TRTAlarmSoundManager(std::shared_ptr<IAlarmSoundPlayer> player,
                                            std::chrono::milliseconds passTimeout,
                                            bool startSuspended)
-    : player_(player ? std::move(player) : std::make_shared<TSilentAlarmSoundPlayer>()),
-      passTimeout_(passTimeout) {
+    : player_(player ? std::move(player) : AlarmSoundService()), passTimeout_(passTimeout) {
     if (!startSuspended) Start();
 }
 
@@ -85,6 +108,15 @@ int TRTAlarmSoundManager::waitForAny() {
 }
 
 void TRTAlarmSoundManager::run() {
+    try {
+        loop();
+    } catch (...) {
+        // A failing sound service ends the run; the program goes on.
+    }
+    finished_.store(true);
+}
+
+void TRTAlarmSoundManager::loop() {
     bool playing = false;
     bool started = false;
     fpaused_.store(false);
@@ -128,7 +160,6 @@ void TRTAlarmSoundManager::run() {
     }
     // Leaving the loop ends the looped sound this thread started.
     if (started) player_->stop();
-    finished_.store(true);
 }
 
 }  // namespace kx

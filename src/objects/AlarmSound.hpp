@@ -34,15 +34,26 @@ class TSilentAlarmSoundPlayer : public IAlarmSoundPlayer {
     void stop() override {}
 };
 
+// The process's sound service: what the alarm threads of the data models
+// and the monitor dialog's test sound play through, so that the stop
+// request of an idle alarm thread also ends a sound another part of the
+// program started. Silent until a player is installed; installing a null
+// player restores the silent one.
+std::shared_ptr<IAlarmSoundPlayer> AlarmSoundService();
+void SetAlarmSoundService(std::shared_ptr<IAlarmSoundPlayer> player);
+
 class TRTAlarmSoundManager {
   public:
     // The wake-up signals, in the order in which a wait reports them.
     enum Signal : int { sigPlay = 0, sigDone = 1, sigPause = 2, sigUnPause = 3, sigCount = 4 };
 
     // Creates the manager and, unless `startSuspended`, starts its thread at
-    // once. `passTimeout` is the longest wait of one pass (one second).
+    // once. `passTimeout` is the longest wait of one pass (one second). The
+    // sound goes to `player`, or to the process's sound service when null.
+    // A player that fails (throws) ends the thread's run, as a failed wait
+    // does; the requests are then still taken and change nothing.
     explicit TRTAlarmSoundManager(
-        std::shared_ptr<IAlarmSoundPlayer> player = std::make_shared<TSilentAlarmSoundPlayer>(),
+        std::shared_ptr<IAlarmSoundPlayer> player = nullptr,
         std::chrono::milliseconds passTimeout = std::chrono::milliseconds(1000),
         bool startSuspended = false);
     // Asks the thread to end and waits for it.
@@ -73,6 +84,7 @@ class TRTAlarmSoundManager {
   private:
     void signal(Signal s);
     void run();
+    void loop();
     // Waits for any signal or the pass time-out; the lowest signalled
     // position is reported and reset; -1 for a time-out.
     int waitForAny();

@@ -1,10 +1,12 @@
 #include "objects/AppOptions.hpp"
 #include "objects/ApplicationOptions.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/FieldList.hpp"
 #include "core/MessageBoxes.hpp"
+#include "core/MessageLog.hpp"
 #include "core/StringClass.hpp"
 #include "objects/AuxLineReader.hpp"
 #include "objects/FieldListText.hpp"
@@ -256,6 +258,33 @@ void ConsolidateOptionsFromTextLines(const TApplicationOptionsClass& cls, std::s
             restoreTextSnapshot(*temp, snapshot);
     }
     skipToEndMarker(file, endMarker);
+}
+
+// ---------------------------------------------------------------------
+// SUBDATA sections
+
+bool ReadSubObjectsToMessageLog(
+    TAuxLineReader& reader,
+    const std::function<bool(TTextLineSource& lines, TCircularListBoxGeneric* log)>& read) {
+    TAuxReaderLineSource lines(reader);
+    TCircularListBoxGeneric log(nullptr, false);
+    bool ok = read(lines, &log);
+    for (int i = 0; i < log.ItemsCount(); ++i)
+        AddToMessageLog(log.Item(i));
+    return ok;
+}
+
+void setOptionSubObjectClasses(ClassInfo& cls, std::vector<const ClassInfo*> classes,
+                               std::vector<const ClassInfo*> required) {
+    cls.hooks().subObjectClasses = [classes = std::move(classes)](const ClassInfo&) {
+        return classes;
+    };
+    cls.hooks().subObjectClassKind = [required = std::move(required)](const ClassInfo&,
+                                                                      const ClassInfo* sub) {
+        return std::find(required.begin(), required.end(), sub) != required.end()
+                   ? TSubObjectClassKind::socRequired
+                   : TSubObjectClassKind::socOptional;
+    };
 }
 
 // ---------------------------------------------------------------------

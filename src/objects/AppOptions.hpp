@@ -151,6 +151,20 @@ void ConsolidateOptionsFromTextLines(const TApplicationOptionsClass& cls, std::s
                                      const std::string& endMarker, std::string& fieldNames,
                                      std::string& fieldValues);
 
+// --- SUBDATA sections of option classes -------------------------------------
+
+// Reads an option object's SUBDATA section from an auxiliary-file reader
+// through `read`, which notes its warnings in the log it is given; the
+// warnings then go to the program's message log. Answers what `read` answers.
+bool ReadSubObjectsToMessageLog(
+    TAuxLineReader& reader,
+    const std::function<bool(TTextLineSource& lines, TCircularListBoxGeneric* log)>& read);
+
+// Sets the SUBDATA types of an option class: `classes` in their order, each
+// one in `required` required, every other class optional.
+void setOptionSubObjectClasses(ClassInfo& cls, std::vector<const ClassInfo*> classes,
+                               std::vector<const ClassInfo*> required);
+
 // --- Start-up and case-open resets -------------------------------------------
 
 // The option classes that the server sets to their factory values when its

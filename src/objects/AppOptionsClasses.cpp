@@ -5,6 +5,7 @@
 
 #include "core/NumberFormat.hpp"
 #include "objects/AppOptionsNames.hpp"
+#include "objects/CaseDataModel.hpp"
 #include "objects/FieldListText.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/OptionsContourMessLog.hpp"
@@ -203,6 +204,17 @@ void installForwarding(ClassInfo& appCls, const ClassInfo& optCls) {
         };
         d.toggleToNext = [f](TVmObject& o, int32_t loc) {
             if (TApplicationOptions* opt = asApp(o).getOptions()) opt->ToggleToNext(f, loc);
+        };
+        // The option object's answer; when false the class descriptor falls
+        // back to the application object's own (the base) answer.
+        d.colorable = [f](const TVmObject& o, int32_t loc) {
+            const TApplicationOptions* opt = asApp(o).getOptions();
+            return opt && opt->classInfo().Colorable(*opt, f, loc);
+        };
+        d.colorableNone = [f](const TVmObject& o, int32_t loc) {
+            const TApplicationOptions* opt = asApp(o).getOptions();
+            return opt ? opt->classInfo().ColorableNoneString(*opt, f, loc)
+                       : o.ColorableNoneString();
         };
     }
 }
@@ -679,6 +691,57 @@ TVmObject* FindApplicationObjectFromKey(TApplicationList& list, const ClassInfo*
 }
 
 // ---------------------------------------------------------------------
+// The application list of a case model
+
+namespace {
+
+// Kept with each case model, created on first use.
+struct TCaseApplicationList {
+    explicit TCaseApplicationList(TVmDataModel& /*model*/) {}
+    TApplicationList list;
+};
+
+}  // namespace
+
+TApplicationList& CaseApplicationList(TVmDataModel& model) {
+    return model.extension<TCaseApplicationList>().list;
+}
+
+namespace {
+
+// Makes the application and option-row classes supported classes of every
+// case model, in the order of AddApplicationObjectClasses: a record of an
+// application class names the model's one application object of the type,
+// a record of an option-row class the row of its "Option" value.
+void registerWithCaseModels() {
+    std::vector<const ClassInfo*> classes;
+    AddApplicationObjectClasses(classes);
+    for (const ClassInfo* cls : classes) {
+        if (dataModelClassRegistry().find(cls)) continue;
+        TPSClassRegistration reg;
+        reg.handlers.cls = cls;
+        reg.handlers.findObjectFromKeyFields = [](TVmGenericDataModel& m,
+                                                  KeyLookup& a) -> TVmObject* {
+            auto* model = dynamic_cast<TVmDataModel*>(&m);
+            if (!model) return nullptr;
+            a.newOneCreated = false;
+            return FindApplicationObjectFromKey(CaseApplicationList(*model), a.objectType,
+                                                a.keyText(0));
+        };
+        reg.handlers.getListOf = [](TVmGenericDataModel& m, const ClassInfo* c,
+                                    TAuxDataFilterMethod, const TVmObject*) {
+            auto* model = dynamic_cast<TVmDataModel*>(&m);
+            return model ? GetApplicationObjectsOfClass(CaseApplicationList(*model), c)
+                         : std::vector<TVmObject*>{};
+        };
+        reg.Register();
+    }
+    resetClassLookupCache();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------
 // Registration
 
 namespace {
@@ -810,6 +873,11 @@ void registerOptionRowBase(Registry& r) {
             d.toggleToNext = [](TVmObject& o, int32_t) {
                 auto& row = const_cast<TApplicationClassOption&>(asRow(o));
                 if (row.AppClass) row.AppClass->ToggleToNext(row.MySGFieldType, row.MyBusLoc);
+            };
+            d.colorable = [](const TVmObject& o, int32_t) {
+                const TApplicationClassOption& row = asRow(o);
+                return row.AppClass && row.AppClass->classInfo().Colorable(
+                                           *row.AppClass, row.MySGFieldType, row.MyBusLoc);
             };
         } else {
             d.put = [](TVmObject&, int32_t, const std::string&, std::string&) { return false; };
@@ -964,6 +1032,7 @@ void registerApplicationClasses(Registry& r) {
         c.seal();
         s.row().seal();
     }
+    registerWithCaseModels();
 }
 
 }  // namespace kx

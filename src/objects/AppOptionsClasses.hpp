@@ -21,6 +21,7 @@ namespace kx {
 
 class TApplicationClassOption;
 class TAuxLineReader;
+class TVmDataModel;
 
 // An application object with its list of option rows.
 class TApplicationClassWithOptionList : public TVmObject {
@@ -264,6 +265,12 @@ std::vector<TVmObject*> GetApplicationObjectsOfClass(TApplicationList& list, con
 // application object itself, or the row of the key value ("Option").
 TVmObject* FindApplicationObjectFromKey(TApplicationList& list, const ClassInfo* cls,
                                         const std::string& optionName);
+
+// The application list of a case model (created with its first use, freed
+// with the model). Auxiliary files, scripts and grids reach the model's
+// application objects and option rows through the model's key lookup and
+// lists, which answer from this list.
+TApplicationList& CaseApplicationList(TVmDataModel& model);
 
 // Registers the application and option-row classes: class hooks, variable
 // names and the forwarding of the field protocol to the option classes.

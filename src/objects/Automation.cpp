@@ -44,6 +44,31 @@ class Call {
     void fail(const std::string& text) { error = name_ + ": " + text; }
     void exception(const std::exception& e) { error = name_ + ": Exception: " + e.what(); }
     void caseNotLoaded() { error = name_ + ": Power system case not loaded"; }
+    // The message a data interface left, when any, as the call's error.
+    void take(const TCustomInterfaceData& data) {
+        if (!data.errormessage.empty()) fail(data.errormessage);
+    }
+    // A text answered for a request, when any, is the error text as it is.
+    void answer(const std::string& text) {
+        if (!text.empty()) error = text;
+    }
+    // Runs the work inside the guard: an exception becomes the error text.
+    template <class Work>
+    void guard(Work&& work) {
+        try {
+            work();
+        } catch (const std::exception& e) {
+            exception(e);
+        }
+    }
+    // Runs the work on the open case inside the guard; without a case the
+    // error text says so and nothing runs.
+    template <class Work>
+    void onCase(IAutomationHost& host, Work&& work) {
+        TVmGenericDataModel* model = host.GetGlobalCase();
+        if (!model) return caseNotLoaded();
+        guard([&] { work(*model); });
+    }
     std::string finish() {
         if (error.empty()) error = TandrilMessageList.retrieveLastMessage(true);
         return error;
@@ -55,28 +80,109 @@ class Call {
             items.push_back(std::move(r));
         return TAutoVariant::list(std::move(items));
     }
+    // [error] on failure, else [empty text, value].
+    TAutoVariant resultIfOk(TAutoVariant value) {
+        if (!finish().empty()) return result();
+        return result({std::move(value)});
+    }
     std::string error;
 
   private:
     std::string name_;
 };
 
-TAutoVariant notAvailable(const std::string& method, const std::string& what) {
-    return TAutoVariant::list(
-        {TAutoVariant(method + ": " + what + " is not available in this program yet.")});
+bool isTwoDimensional(const TAutoVariant& v) {
+    return v.isArray() && v.dimensions() > 1;
 }
 
-std::string ciRemove(std::string text, const std::string& what) {
-    for (std::size_t at = objtext::upper(text).find(objtext::upper(what)); at != std::string::npos;
-         at = objtext::upper(text).find(objtext::upper(what), at))
-        text.erase(at, what.size());
+// The values that go with a field list: reduced to their first row along
+// with a two-dimensional field list.
+TAutoVariant valuesFor(const TAutoVariant& fieldList, const TAutoVariant& values) {
+    return isTwoDimensional(fieldList) ? TCorvaneAuto::NormalizeArgument(values) : values;
+}
+
+// Runs the work on a data interface for the type, the normalised field list
+// and the values, on the open case; the interface's message becomes the
+// call's error text.
+template <class Work>
+void withData(Call& call, IAutomationHost& host, const std::string& objType,
+              const TAutoVariant& fieldList, const TAutoVariant& values, Work&& work) {
+    call.onCase(host, [&](TVmGenericDataModel& model) {
+        TCustomInterfaceData data(&model, objType, TCorvaneAuto::NormalizeArgument(fieldList),
+                                  values);
+        work(data);
+        call.take(data);
+    });
+}
+
+// The field list of a file or spreadsheet output: an array (normalised) or
+// the word "all" for the writer's default fields, compared exactly or, when
+// `loose`, trimmed and in any case.
+bool outputFields(Call& call, const TAutoVariant& fieldList, bool loose, TAutoVariant& fields) {
+    if (fieldList.isArray()) {
+        fields = TCorvaneAuto::NormalizeArgument(fieldList);
+        return true;
+    }
+    if (fieldList.kind() == TAutoVariant::Kind::String) {
+        const std::string word = fieldList.toText();
+        if ((loose ? objtext::lower(objtext::trim(word)) : word) == "all") {
+            fields = TAutoVariant::omitted();
+            return true;
+        }
+    }
+    call.fail("You must specify a field list or the string 'all'.");
+    return false;
+}
+
+// Every occurrence of `what`, letter case ignored, replaced by `by`.
+std::string replaceAllNoCase(std::string text, const std::string& what, const std::string& by) {
+    const std::string key = objtext::upper(what);
+    std::string upper = objtext::upper(text);
+    for (std::size_t at = upper.find(key); at != std::string::npos; at = upper.find(key, at)) {
+        text.replace(at, what.size(), by);
+        upper.replace(at, what.size(), objtext::upper(by));
+        at += by.size();
+    }
     return text;
+}
+
+// The case model behind the global case, which stores and restores the
+// case state and knows its header.
+TVmDataModel& caseModel(TVmGenericDataModel& model) {
+    auto* c = dynamic_cast<TVmDataModel*>(&model);
+    if (!c) throw Exception("The open data model is not a case");
+    return *c;
 }
 
 }  // namespace
 
 std::string IAutomationHost::CaseDirectory() {
     return ScriptCurrentDirectory();
+}
+
+bool IAutomationHost::CaseStatusSet() {
+    auto* c = dynamic_cast<TVmDataModel*>(GetGlobalCase());
+    try {
+        return c && c->GetCaseStatus() != TVmCaseStatus::csNone;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+std::string IAutomationHost::OpenCase(const std::string&) {
+    return "OpenCase: Opening a case is not available in this program yet.";
+}
+
+std::string IAutomationHost::OpenCaseType(const std::vector<std::string>&) {
+    return "OpenCaseType: Opening a case is not available in this program yet.";
+}
+
+std::string IAutomationHost::SaveCase(const std::string&, const std::string&) {
+    return "SaveCase: Saving a case is not available in this program yet.";
+}
+
+std::string IAutomationHost::CaseRequest() {
+    return "CaseRequest: Requesting a case is not available in this program yet.";
 }
 
 std::string IAutomationHost::OpenCaseFromStream(TStream&) {
@@ -96,30 +202,48 @@ TCorvaneAuto::TCorvaneAuto(IAutomationHost& host, const std::string& syncName)
     : host_(host), dataStreamSync_(std::make_shared<TNamedLock>(syncName)) {}
 
 TAutoVariant TCorvaneAuto::NormalizeArgument(const TAutoVariant& v) {
-    if (!v.isArray() || v.dimensions() < 2) return v;
+    if (!isTwoDimensional(v)) return v;
     std::vector<TAutoVariant> row;
     for (int32_t j = v.low(2); j <= v.high(2); ++j)
         row.push_back(v.at(v.low(1), j));
     return TAutoVariant::list(std::move(row));
 }
 
-// ---- Case files ----------------------------------------------------------------------
+// ---- Case files and the case state ------------------------------------------------------
 
-TAutoVariant TCorvaneAuto::OpenCase(const std::string&) {
-    return notAvailable("OpenCase", "Opening a case");
-}
-TAutoVariant TCorvaneAuto::OpenCaseType(const std::string& fileName, const std::string&,
-                                        const TAutoVariant&) {
-    Call call("OpenCaseType");
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(ResolveScriptPath(fileName), ec))
-        call.fail("File " + fileName + " not found");
-    else
-        call.fail("Opening a case is not available in this program yet.");
+TAutoVariant TCorvaneAuto::OpenCase(const std::string& fileName) {
+    Call call("OpenCase");
+    call.guard([&] { call.answer(host_.OpenCase(ResolveScriptPath(fileName))); });
     return call.result();
 }
 
-TAutoVariant TCorvaneAuto::SaveCase(const std::string& fileName, const TAutoVariant&,
+TAutoVariant TCorvaneAuto::OpenCaseType(const std::string& fileName, const std::string& fileType,
+                                        const TAutoVariant& options) {
+    Call call("OpenCaseType");
+    const std::string path = ResolveScriptPath(fileName);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        call.fail("File " + fileName + " not found");
+        return call.result();
+    }
+    std::vector<std::string> request{path, fileType};
+    bool converted = true;
+    try {
+        if (options.isArray()) {
+            for (int32_t i = options.low(); i <= options.high(); ++i)
+                request.push_back(options.at(i).toText());
+        } else if (!options.isEmpty() && !options.isOmitted()) {
+            request.push_back(options.toText());
+        }
+    } catch (const std::exception& e) {
+        call.exception(e);
+        converted = false;
+    }
+    if (converted) call.answer(host_.OpenCaseType(request));
+    return call.result();
+}
+
+TAutoVariant TCorvaneAuto::SaveCase(const std::string& fileName, const TAutoVariant& format,
                                     bool overwrite) {
     const std::string path = ResolveScriptPath(fileName);
     const std::string folder = std::filesystem::path(path).parent_path().string();
@@ -129,57 +253,96 @@ TAutoVariant TCorvaneAuto::SaveCase(const std::string& fileName, const TAutoVari
                           fileName + ". Verify your write priviledges.")});
     Call call("SaveCase");
     std::error_code ec;
-    if (std::filesystem::exists(path, ec) && !overwrite)
+    if (std::filesystem::exists(path, ec) && !overwrite) {
         call.fail("File " + fileName + " exists; will not be overwritten");
-    else
-        call.fail("Saving a case is not available in this program yet.");
+    } else {
+        call.guard([&] {
+            const bool none = format.isEmpty() || format.isOmitted() || format.isNull();
+            call.answer(host_.SaveCase(path, none ? std::string() : format.toText()));
+        });
+    }
     return call.result();
 }
+
 TAutoVariant TCorvaneAuto::CaseRequest() {
-    return notAvailable("CaseRequest", "Requesting a case");
+    Call call("CaseRequest");
+    if (host_.GetGlobalCase()) call.guard([&] { call.answer(host_.CaseRequest()); });
+    return call.result();
 }
+
 TAutoVariant TCorvaneAuto::SaveState() {
-    return notAvailable("SaveState", "Storing the case state");
+    Call call("SaveState");
+    // No guard: a case that cannot store its state raises to the caller.
+    if (TVmGenericDataModel* model = host_.GetGlobalCase())
+        caseModel(*model).TandrilStoreCase();
+    else
+        call.error = "SaveState: Power system not loaded, so state could not be saved.";
+    return call.result();
 }
+
 TAutoVariant TCorvaneAuto::LoadState() {
-    return notAvailable("LoadState", "Restoring the case state");
+    Call call("LoadState");
+    try {
+        if (TVmGenericDataModel* model = host_.GetGlobalCase()) {
+            TVmDataModel& c = caseModel(*model);
+            // A failed restore is written to the log by the case.
+            std::string restoreError;
+            if (c.TandrilStateHasBeenStored())
+                c.TandrilRestoreCase(restoreError);
+            else
+                call.error = "LoadState: State hasn't been previously stored.";
+        } else {
+            call.error = "LoadState: Power system not loaded";
+        }
+    } catch (const std::exception& e) {
+        call.error = std::string("LoadState: Error occurred loading state: ") + e.what();
+    }
+    return call.result();
 }
-TAutoVariant TCorvaneAuto::GetCaseHeader(const std::string&) {
-    return notAvailable("GetCaseHeader", "Reading case headers");
+
+TAutoVariant TCorvaneAuto::GetCaseHeader(const std::string& fileName) {
+    // Neither clears nor reads the recorded messages.
+    if (!fileName.empty())
+        return TAutoVariant::list({TAutoVariant(
+            "GetCaseHeader: Reading the header of a case file is not available in this "
+            "program yet.")});
+    TVmGenericDataModel* model = host_.GetGlobalCase();
+    if (!model || !host_.CaseStatusSet())
+        return TAutoVariant::list({TAutoVariant("GetCaseHeader: No case open")});
+    std::vector<TAutoVariant> lines;
+    for (const std::string& line : caseModel(*model).GetCaseHeader())
+        lines.emplace_back(line);
+    return TAutoVariant::list({TAutoVariant(std::string()), TAutoVariant::list(std::move(lines))});
 }
+
 TAutoVariant TCorvaneAuto::TSGetResults(const std::string& ctgName,
                                         const TAutoVariant& plotAndFields,
                                         const std::string& startTime, const std::string& endTime) {
     Call call("TSGetResults");
     TAutoVariant header;
     TAutoVariant values = TAutoVariant::array(0, 0);
-    TVmGenericDataModel* model = host_.GetGlobalCase();
-    if (!model) {
-        call.caseNotLoaded();
-    } else {
-        try {
-            TCustomTSDataInterface data(model, ctgName, NormalizeArgument(plotAndFields), startTime,
-                                        endTime);
-            data.GetTheTSResults(host_, header, values);
-            if (!data.ErrorMessage.empty()) call.fail(data.ErrorMessage);
-        } catch (const std::exception& e) {
-            call.exception(e);
-        }
-    }
-    std::string error = call.finish();
-    if (!error.empty()) return TAutoVariant::list({TAutoVariant(error), TAutoVariant(), values});
-    return TAutoVariant::list({TAutoVariant(error), header, values});
+    call.onCase(host_, [&](TVmGenericDataModel& model) {
+        TCustomTSDataInterface data(&model, ctgName, NormalizeArgument(plotAndFields), startTime,
+                                    endTime);
+        data.GetTheTSResults(host_, header, values);
+        if (!data.ErrorMessage.empty()) call.fail(data.ErrorMessage);
+    });
+    // The header only on success; the values always.
+    const std::string error = call.finish();
+    return TAutoVariant::list(
+        {TAutoVariant(error), error.empty() ? header : TAutoVariant(), values});
 }
 
-TAutoVariant TCorvaneAuto::SendToExcel(const std::string&, const std::string&,
+TAutoVariant TCorvaneAuto::SendToExcel(const std::string& objType, const std::string& filter,
                                        const TAutoVariant& fieldList) {
     Call call("SendToExcel");
-    if (!fieldList.isArray() && (fieldList.kind() != TAutoVariant::Kind::String ||
-                                 objtext::lower(objtext::trim(fieldList.toText())) != "all")) {
-        call.fail("You must specify a field list or the string 'all'.");
-        return call.result();
-    }
-    call.fail("Writing to a spreadsheet is not available in this program yet.");
+    TAutoVariant fields;
+    if (!outputFields(call, fieldList, true, fields)) return call.result();
+    call.onCase(host_, [&](TVmGenericDataModel& model) {
+        TCustomInterfaceData data(&model, objType);
+        data.doSendToExcel(filter, fields);
+        call.take(data);
+    });
     return call.result();
 }
 
@@ -212,35 +375,46 @@ TAutoVariant TCorvaneAuto::ProcessAuxFile(const std::string& fileName) {
     return call.result();
 }
 
-bool TCorvaneAuto::RunScriptCommandWithStatus(const std::string& command, std::string& errorText) {
-    Call call("RunScriptCommand");
-    bool ok = false;
+TCorvaneAuto::ScriptRun TCorvaneAuto::runScript(const std::string& command) {
+    ScriptRun run;
+    TandrilMessageList.Clear();
     if (!host_.GetGlobalCase()) host_.RequestCase();
     TVmGenericDataModel* model = host_.GetGlobalCase();
     if (!model) {
-        call.caseNotLoaded();
-    } else {
-        try {
-            std::string text = objtext::trim(command);
-            if (text.empty() || text.back() != ';') text += ";";
-            text += "}";
-            std::string error;
-            ok = RunScriptStatementsFromText(model, messageLog(), text, error);
-            if (!ok) call.error = error;
-        } catch (const std::exception& e) {
-            call.exception(e);
-            ok = false;
-        }
+        run.error = "RunScriptCommand: Power system case not loaded";
+        return run;
     }
-    errorText = call.finish();
-    return ok;
+    try {
+        run.ok = RunScriptStatementsFromText(model, messageLog(), ScriptBlockText(command),
+                                             run.runnerError);
+    } catch (const std::exception& e) {
+        run.ok = false;
+        run.error = std::string("RunScriptCommand: Exception: ") + e.what();
+    }
+    return run;
+}
+
+std::string TCorvaneAuto::ScriptBlockText(const std::string& command) {
+    std::string text = objtext::trim(command);
+    if (text.empty() || text.back() != ';') text += ";";
+    return text + "}";
+}
+
+bool TCorvaneAuto::RunScriptCommandWithStatus(const std::string& command, std::string& errorText) {
+    ScriptRun run = runScript(command);
+    errorText = run.error;
+    if (errorText.empty() && !run.ok) errorText = run.runnerError;
+    if (errorText.empty()) errorText = TandrilMessageList.retrieveLastMessage(true);
+    return run.ok;
 }
 
 TAutoVariant TCorvaneAuto::RunScriptCommand(const std::string& command) {
-    std::string error;
-    bool ok = RunScriptCommandWithStatus(command, error);
-    if (!ok && !error.empty() && error.compare(0, 18, "RunScriptCommand: ") != 0)
-        error = "RunScriptCommand: " + error;
+    ScriptRun run = runScript(command);
+    std::string error = run.error;
+    // A runner's own text is prefixed; a recorded message stands as it is.
+    if (error.empty() && !run.ok && !run.runnerError.empty())
+        error = "RunScriptCommand: " + run.runnerError;
+    if (error.empty()) error = TandrilMessageList.retrieveLastMessage(true);
     return TAutoVariant::list({TAutoVariant(error)});
 }
 
@@ -248,17 +422,8 @@ TAutoVariant TCorvaneAuto::WriteAuxFile(const std::string& fileName, const std::
                                         const std::string& objType, bool append,
                                         const TAutoVariant& fieldList) {
     Call call("WriteAuxFile");
-    TAutoVariant fields = fieldList;
-    if (!fieldList.isArray()) {
-        if (fieldList.kind() == TAutoVariant::Kind::String && fieldList.toText() == "all") {
-            fields = TAutoVariant::omitted();
-        } else {
-            call.fail("You must specify a field list or the string 'all'.");
-            return call.result();
-        }
-    } else {
-        fields = NormalizeArgument(fieldList);
-    }
+    TAutoVariant fields;
+    if (!outputFields(call, fieldList, false, fields)) return call.result();
     TVmGenericDataModel* model = host_.GetGlobalCase();
     if (!model) {
         call.caseNotLoaded();
@@ -272,7 +437,7 @@ TAutoVariant TCorvaneAuto::WriteAuxFile(const std::string& fileName, const std::
     try {
         TCustomInterfaceData data(model, objType);
         data.doWriteAuxFile(fileName, filter, fields, append);
-        if (!data.errormessage.empty()) call.fail(data.errormessage);
+        call.take(data);
     } catch (const std::exception& e) {
         call.error = std::string(
                          "WriteAuxFile: An exception occurred trying to write the "
@@ -287,66 +452,32 @@ TAutoVariant TCorvaneAuto::WriteAuxFile(const std::string& fileName, const std::
 TAutoVariant TCorvaneAuto::GetParameters(const std::string& objType, const TAutoVariant& fieldList,
                                          const TAutoVariant& values) {
     Call call("GetParameters");
-    TVmGenericDataModel* model = host_.GetGlobalCase();
-    if (!model) {
-        call.caseNotLoaded();
-        return call.result();
-    }
     TAutoVariant result;
-    bool twoDim = fieldList.isArray() && fieldList.dimensions() > 1;
-    try {
-        TCustomInterfaceData data(model, objType, NormalizeArgument(fieldList),
-                                  twoDim ? NormalizeArgument(values) : values);
-        if (!data.GetData(result) && !data.errormessage.empty()) call.fail(data.errormessage);
-    } catch (const std::exception& e) {
-        call.exception(e);
-    }
-    std::string error = call.finish();
-    if (!error.empty()) return TAutoVariant::list({TAutoVariant(error)});
-    return TAutoVariant::list({TAutoVariant(std::string()), result});
+    withData(call, host_, objType, fieldList, valuesFor(fieldList, values),
+             [&](TCustomInterfaceData& data) { data.GetData(result); });
+    return call.resultIfOk(result);
 }
 
 TAutoVariant TCorvaneAuto::GetParametersMultipleElement(const std::string& objType,
                                                         const TAutoVariant& fieldList,
                                                         const TAutoVariant& filter) {
     Call call("GetParametersMultipleElement");
-    TVmGenericDataModel* model = host_.GetGlobalCase();
-    if (!model) {
-        call.caseNotLoaded();
-        return call.result();
-    }
     TAutoVariant result = TAutoVariant::array(0, 0);
-    try {
-        TCustomInterfaceData data(model, objType, NormalizeArgument(fieldList));
-        if (!data.GetDataMultiple(filter.toText(), result)) call.fail(data.errormessage);
-    } catch (const std::exception& e) {
-        call.exception(e);
-    }
-    std::string error = call.finish();
-    if (!error.empty()) return TAutoVariant::list({TAutoVariant(error)});
-    return TAutoVariant::list({TAutoVariant(std::string()), result});
+    withData(call, host_, objType, fieldList, TAutoVariant(),
+             [&](TCustomInterfaceData& data) { data.GetDataMultiple(filter.toText(), result); });
+    return call.resultIfOk(result);
 }
 
 TAutoVariant TCorvaneAuto::GetParametersMultipleElementFlatOutput(const std::string& objType,
                                                                   const TAutoVariant& fieldList,
                                                                   const TAutoVariant& filter) {
     Call call("GetParametersMultipleElement");
-    TVmGenericDataModel* model = host_.GetGlobalCase();
+    // The flat array itself, or on failure the starting one-element array,
+    // with the error text at its low bound.
     TAutoVariant result = TAutoVariant::array(0, 0);
-    if (!model) {
-        call.caseNotLoaded();
-    } else {
-        try {
-            TCustomInterfaceData data(model, objType, NormalizeArgument(fieldList));
-            if (!data.GetDataMultipleFlat(filter.toText(), result)) {
-                call.fail(data.errormessage);
-                result = TAutoVariant::array(0, 0);
-            }
-        } catch (const std::exception& e) {
-            call.exception(e);
-            result = TAutoVariant::array(0, 0);
-        }
-    }
+    withData(call, host_, objType, fieldList, TAutoVariant(), [&](TCustomInterfaceData& data) {
+        data.GetDataMultipleFlat(filter.toText(), result);
+    });
     result.set(result.low(), TAutoVariant(call.finish()));
     return result;
 }
@@ -355,41 +486,27 @@ TAutoVariant TCorvaneAuto::GetParametersMultipleElementRect(const std::string& o
                                                             const TAutoVariant& fieldList,
                                                             const std::string& filter) {
     Call call("GetParametersMultipleElementRect");
-    TVmGenericDataModel* model = host_.GetGlobalCase();
-    if (!model) {
-        call.caseNotLoaded();
-        return call.result();
-    }
     TAutoVariant result;
-    try {
-        TCustomInterfaceData data(model, objType, NormalizeArgument(fieldList));
-        if (!data.GetDataMultipleRect(filter, result)) call.fail(data.errormessage);
-    } catch (const std::exception& e) {
-        call.exception(e);
-    }
-    std::string error = call.finish();
-    if (!error.empty()) return TAutoVariant::list({TAutoVariant(error)});
-    return TAutoVariant::list({TAutoVariant(std::string()), result});
+    withData(call, host_, objType, fieldList, TAutoVariant(),
+             [&](TCustomInterfaceData& data) { data.GetDataMultipleRect(filter, result); });
+    return call.resultIfOk(result);
 }
 
 TAutoVariant TCorvaneAuto::ChangeParameters(const std::string& objType,
                                             const TAutoVariant& fieldList,
                                             const TAutoVariant& values) {
     Call call("ChangeParameters");
-    TVmGenericDataModel* model = host_.GetGlobalCase();
-    if (!model) {
-        call.caseNotLoaded();
-        return call.result();
-    }
-    bool twoDim = fieldList.isArray() && fieldList.dimensions() > 1;
-    try {
-        TCustomInterfaceData data(model, objType, NormalizeArgument(fieldList),
-                                  twoDim ? NormalizeArgument(values) : values);
-        data.DoDataChange(FCreateIfNotFound);
-        if (!data.errormessage.empty()) call.fail(data.errormessage);
-    } catch (const std::exception& e) {
-        call.exception(e);
-    }
+    withData(call, host_, objType, fieldList, valuesFor(fieldList, values),
+             [&](TCustomInterfaceData& data) { data.DoDataChange(FCreateIfNotFound); });
+    return call.result();
+}
+
+TAutoVariant TCorvaneAuto::ChangeParametersMultipleElementRect(const std::string& objType,
+                                                               const TAutoVariant& fieldList,
+                                                               const TAutoVariant& valueArray) {
+    Call call("ChangeParametersMultipleElementRect");
+    withData(call, host_, objType, fieldList, valueArray,
+             [&](TCustomInterfaceData& data) { data.DoDataChangeRect(FCreateIfNotFound); });
     return call.result();
 }
 
@@ -397,20 +514,17 @@ TAutoVariant TCorvaneAuto::ChangeParametersMultipleElement(const std::string& ob
                                                            const TAutoVariant& fieldList,
                                                            const TAutoVariant& valueLists) {
     Call call("ChangeParametersMultipleElement");
-    if (!host_.GetGlobalCase()) {
-        call.caseNotLoaded();
-        return call.result();
-    }
-    std::string collected;
-    for (int32_t i = valueLists.low(); valueLists.isArray() && i <= valueLists.high(); ++i) {
-        TAutoVariant r = ChangeParameters(objType, fieldList, valueLists.at(i));
-        std::string e = r.at(0).toText();
-        if (!e.empty())
-            collected += "Error in object (" + std::to_string(i) +
-                         "): " + ciRemove(e, "ChangeParameters: ") + ". \r\n";
-    }
-    TandrilMessageList.Clear();
-    if (!collected.empty()) call.fail(collected);
+    call.onCase(host_, [&](TVmGenericDataModel&) {
+        std::string collected;
+        for (int32_t i = valueLists.low(); i <= valueLists.high(); ++i) {
+            const std::string e =
+                ChangeParameters(objType, fieldList, valueLists.at(i)).at(0).toText();
+            if (!e.empty())
+                collected += "Error in object (" + std::to_string(i) +
+                             "): " + replaceAllNoCase(e, "ChangeParameters: ", "") + ". \r\n";
+        }
+        if (!collected.empty()) call.fail(collected);
+    });
     return call.result();
 }
 
@@ -419,93 +533,51 @@ TAutoVariant TCorvaneAuto::ChangeParametersMultipleElementFlatInput(const std::s
                                                                     int32_t objectCount,
                                                                     const TAutoVariant& values) {
     Call call("ChangeParametersMultipleElementFlatInput");
-    bool twoDim = fieldList.isArray() && fieldList.dimensions() > 1;
-    TAutoVariant fields = NormalizeArgument(fieldList);
-    TAutoVariant vals = twoDim ? NormalizeArgument(values) : values;
-    const int32_t F = fields.isArray() ? fields.count() : 1;
-    const int32_t V = vals.isArray() ? vals.count() : 0;
-    if (static_cast<int64_t>(objectCount) * F != V) {
-        call.fail(
-            "The number of objects variable does not match with the actual number of "
-            "objects passed");
-        return call.result();
-    }
-    const int32_t L = vals.low();
-    TAutoVariant lists = TAutoVariant::array(L, L + objectCount - 1);
-    for (int32_t i = L; i < L + objectCount; ++i) {
-        TAutoVariant one = TAutoVariant::array(L, L + F - 1);
-        for (int32_t j = L; j < L + F; ++j)
-            one.set(j, vals.at((i - L) * F + j));
-        lists.set(i, one);
-    }
-    TAutoVariant r = ChangeParametersMultipleElement(objType, fields, lists);
-    std::string e = r.at(0).toText();
-    if (!e.empty()) {
-        const std::string from = "ChangeParametersMultipleElement";
-        for (std::size_t at = objtext::upper(e).find(objtext::upper(from)); at != std::string::npos;
-             at = objtext::upper(e).find(objtext::upper(from), at + 1)) {
-            e.replace(at, from.size(), "ChangeParametersMultipleElementFlatInput");
-            at += 24;
+    call.guard([&] {
+        const TAutoVariant fields = NormalizeArgument(fieldList);
+        const TAutoVariant vals = valuesFor(fieldList, values);
+        const int32_t F = fields.isArray() ? fields.count() : 1;
+        if (static_cast<int64_t>(objectCount) * F != vals.count())
+            return call.fail(
+                "The number of objects variable does not match with the actual number of "
+                "objects passed");
+        // Value list i holds the values (i - L) * F + j, j from L to L + F - 1.
+        const int32_t L = vals.low();
+        TAutoVariant lists = TAutoVariant::array(L, L + objectCount - 1);
+        for (int32_t i = L; i < L + objectCount; ++i) {
+            TAutoVariant one = TAutoVariant::array(L, L + F - 1);
+            for (int32_t j = L; j < L + F; ++j)
+                one.set(j, vals.at((i - L) * F + j));
+            lists.set(i, one);
         }
-        call.error = e;
-    }
+        const std::string e =
+            ChangeParametersMultipleElement(objType, fields, lists).at(0).toText();
+        if (!e.empty())
+            call.error = replaceAllNoCase(e, "ChangeParametersMultipleElement",
+                                          "ChangeParametersMultipleElementFlatInput");
+    });
     return call.result();
 }
 
-TAutoVariant TCorvaneAuto::ChangeParametersMultipleElementRect(const std::string& objType,
-                                                               const TAutoVariant& fieldList,
-                                                               const TAutoVariant& valueArray) {
-    Call call("ChangeParametersMultipleElementRect");
-    TVmGenericDataModel* model = host_.GetGlobalCase();
-    if (!model) {
-        call.caseNotLoaded();
-        return call.result();
-    }
-    try {
-        TCustomInterfaceData data(model, objType, NormalizeArgument(fieldList), valueArray);
-        data.DoDataChangeRect(FCreateIfNotFound);
-        if (!data.errormessage.empty()) call.fail(data.errormessage);
-    } catch (const std::exception& e) {
-        call.exception(e);
-    }
-    return call.result();
+TAutoVariant TCorvaneAuto::listOfDevices(const std::string& objType, const std::string& filter,
+                                         bool asVariantStrings) {
+    Call call("ListOfDevices");
+    TAutoVariant list;
+    call.onCase(host_, [&](TVmGenericDataModel& model) {
+        TCustomInterfaceData data(&model, objType);
+        data.getListOfDevices(filter, list, asVariantStrings);
+        call.take(data);
+    });
+    return call.result({list});
 }
 
 TAutoVariant TCorvaneAuto::ListOfDevices(const std::string& objType, const std::string& filter) {
-    Call call("ListOfDevices");
-    TVmGenericDataModel* model = host_.GetGlobalCase();
-    TAutoVariant list;
-    if (!model) {
-        call.caseNotLoaded();
-    } else {
-        try {
-            TCustomInterfaceData data(model, objType);
-            data.getListOfDevices(filter, list, false);
-            if (!data.errormessage.empty()) call.fail(data.errormessage);
-        } catch (const std::exception& e) {
-            call.exception(e);
-        }
-    }
-    return call.result({list});
+    return listOfDevices(objType, filter, false);
 }
 
 TAutoVariant TCorvaneAuto::ListOfDevicesAsVariantStrings(const std::string& objType,
                                                          const std::string& filter) {
-    Call call("ListOfDevices");
-    TVmGenericDataModel* model = host_.GetGlobalCase();
-    TAutoVariant list;
-    if (!model) {
-        call.caseNotLoaded();
-    } else {
-        try {
-            TCustomInterfaceData data(model, objType);
-            data.getListOfDevices(filter, list, true);
-            if (!data.errormessage.empty()) call.fail(data.errormessage);
-        } catch (const std::exception& e) {
-            call.exception(e);
-        }
-    }
-    return call.result({list});
+    return listOfDevices(objType, filter, true);
 }
 
 TAutoVariant TCorvaneAuto::ListOfDevicesFlatOutput(const std::string& objType,

@@ -12,11 +12,11 @@
 // (TandrilMessageList); a call starts with an empty record and, when it has
 // no error text of its own, answers the newest recorded text.
 //
-// The methods that open, save or close case files, store and restore the
-// case state or read case headers need the case file subsystem, which this
-// program does not have yet: they answer a "not available" error text
-// instead of pretending success. Requests that the program would send
-// to its main window go to the host (IAutomationHost).
+// Requests that the program would send to its main window (open, save and
+// provide cases, dynamics results) go to the host (IAutomationHost). The
+// default host has no case-file or dynamics-results subsystem: it answers
+// that the facility is not available instead of pretending success. The
+// case state and the header of the open case come from the case model.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,9 +44,18 @@ class IAutomationHost : public ITSResultsReceiver {
     virtual void RequestCase() {}
     virtual bool MainWindowVisible() const { return false; }
     virtual void SetMainWindowVisible(bool) {}
-    // Whether the open case came from or went to a case file (its case
-    // status is set).
-    virtual bool CaseStatusSet() { return false; }
+    // Whether the open case has its case status set; by default asked of
+    // the case model (false when it cannot answer).
+    virtual bool CaseStatusSet();
+    // The requests for case files: each answers an error text, empty when
+    // done. The file names are full paths.
+    virtual std::string OpenCase(const std::string& fileName);
+    // The file name, the file type, then the options.
+    virtual std::string OpenCaseType(const std::vector<std::string>& request);
+    // `format` is empty for the default format.
+    virtual std::string SaveCase(const std::string& fileName, const std::string& format);
+    // Asked with a case open.
+    virtual std::string CaseRequest();
     // The folder of the open case file; the script folder by default.
     virtual std::string CaseDirectory();
     // Opens the case held in the stream (positioned at its start); an error
@@ -69,14 +78,17 @@ class TCorvaneAuto {
     explicit TCorvaneAuto(IAutomationHost& host = DefaultAutomationHost(),
                           const std::string& syncName = kDataStreamSyncName);
 
-    // ---- Case files (not available yet) ---------------------------------------------
+    // ---- Case files and the case state -------------------------------------------------
     TAutoVariant OpenCase(const std::string& fileName);
     TAutoVariant OpenCaseType(const std::string& fileName, const std::string& fileType,
                               const TAutoVariant& options);
     TAutoVariant SaveCase(const std::string& fileName, const TAutoVariant& format, bool overwrite);
     TAutoVariant CaseRequest();
+    // The case stores its state; raises when the case cannot.
     TAutoVariant SaveState();
     TAutoVariant LoadState();
+    // [error, header lines]: of the open case for an empty file name (the
+    // header of a case file is not available yet).
     TAutoVariant GetCaseHeader(const std::string& fileName);
     TAutoVariant TSGetResults(const std::string& ctgName, const TAutoVariant& plotAndFields,
                               const std::string& startTime, const std::string& endTime);
@@ -181,9 +193,22 @@ class TCorvaneAuto {
 
     // Two-dimensional field lists are reduced to their first row.
     static TAutoVariant NormalizeArgument(const TAutoVariant& v);
+    // A command as the body of a SCRIPT block: trimmed, ending in ";" and
+    // the closing brace.
+    static std::string ScriptBlockText(const std::string& command);
 
   private:
     TAutoVariant fieldList(const std::string& objType, TAutoVariant::ElementType type);
+    TAutoVariant listOfDevices(const std::string& objType, const std::string& filter,
+                               bool asVariantStrings);
+    // A script command run on the case: the runner's answer and text, or
+    // the call's own error text (no case, an exception).
+    struct ScriptRun {
+        bool ok = false;
+        std::string runnerError;
+        std::string error;
+    };
+    ScriptRun runScript(const std::string& command);
 
     bool FCreateIfNotFound = false;
     IAutomationHost& host_;

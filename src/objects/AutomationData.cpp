@@ -136,17 +136,9 @@ std::string TCustomInterfaceData::fieldText(const TVmObject& obj, int index) con
     return obj.SGGetField(field, e->busloc, digits, decimals);
 }
 
-void TCustomInterfaceData::logMultipleStart(int32_t low, int32_t fields) const {
-    AddToMessageLog(logText("VmS_Log_Gettingparametersformultipleelements"));
-    AddToMessageLog(logText("VmS_Log_NumberofFields") + std::to_string(fields));
+void TCustomInterfaceData::logBounds(int32_t low, int32_t count) const {
     AddToMessageLog(logText("VmS_Log_LowBoundHighBound:1") + std::to_string(low) +
-                    logText("VmS_Log_LowBoundHighBound:2") + std::to_string(low + fields - 1));
-}
-
-void TCustomInterfaceData::logObjects(int32_t low, int32_t objects) const {
-    AddToMessageLog(logText("VmS_Log_Numberofobjects") + std::to_string(objects));
-    AddToMessageLog(logText("VmS_Log_LowBoundHighBound:1") + std::to_string(low) +
-                    logText("VmS_Log_LowBoundHighBound:2") + std::to_string(low + objects - 1));
+                    logText("VmS_Log_LowBoundHighBound:2") + std::to_string(low + count - 1));
 }
 
 bool TCustomInterfaceData::listObjects(const std::string& filterName,
@@ -172,20 +164,12 @@ bool TCustomInterfaceData::GetData(TAutoVariant& values) {
     try {
         AddToMessageLog(logText("VmS_Log_Gettingparametersforsingleelement"));
         AddToMessageLog(logText("VmS_Log_Numberoffields") + std::to_string(fieldlist->Count()));
-        AddToMessageLog(logText("VmS_Log_LowBoundHighBound:1") + std::to_string(valuearray.low()) +
-                        logText("VmS_Log_LowBoundHighBound:2") + std::to_string(valuearray.high()));
+        logBounds(valuearray.low(), valuearray.count());
         std::vector<std::string> texts;
         for (int32_t i = valuearray.low(); i <= valuearray.high(); ++i)
             texts.push_back(valuearray.at(i).toText());
         TAutoVariant result = TAutoVariant::array(valuearray.low(), valuearray.high());
-        KeyLookup lookup;
-        lookup.keyFields = keyfields;
-        lookup.values = &texts;
-        lookup.keyCount = keycount;
-        lookup.keyType = KeyType;
-        lookup.objectType = objecttype;
-        lookup.extraKeys = &ExtraKeys;
-        lookup.requiredFieldsNotKeys = &RequiredFieldsNotKeys;
+        KeyLookup lookup = keyLookup(texts, false);
         TVmObject* obj = theModel ? theModel->findObjectFromKeyFieldsNoCreate(lookup) : nullptr;
         ErrMsg = lookup.errMsg;
         if (!obj) {
@@ -203,30 +187,52 @@ bool TCustomInterfaceData::GetData(TAutoVariant& values) {
     return valid;
 }
 
+void TCustomInterfaceData::pasteList(PasteList& p) const {
+    for (int i = 0; i < fieldlist->Count(); ++i)
+        p.fields.addfield(fieldlist->item(i)->TheField, fieldlist->item(i)->busloc);
+    p.order = auxPasteOrder(*objecttype, p.fields, KeyType);
+}
+
+KeyLookup TCustomInterfaceData::keyLookup(std::vector<std::string>& texts,
+                                          bool createIfNotFound) const {
+    KeyLookup lookup;
+    lookup.keyFields = keyfields;
+    lookup.values = &texts;
+    lookup.keyCount = keycount;
+    lookup.keyType = KeyType;
+    lookup.objectType = objecttype;
+    lookup.extraKeys = &ExtraKeys;
+    lookup.requiredFieldsNotKeys = &RequiredFieldsNotKeys;
+    lookup.createIfNotFound =
+        createIfNotFound ? TCreateIfNotFoundOption::cinfAlways : TCreateIfNotFoundOption::cinfNever;
+    return lookup;
+}
+
+std::string TCustomInterfaceData::paste(TVmObject& obj, const PasteList& p,
+                                        const std::vector<std::string>& texts) {
+    std::vector<std::string> refusals;
+    {
+        PutDataMessagesOff quiet;
+        auxPasteData(obj, p.fields, texts, theModel->GetAuthorityLevel(), true,
+                     p.order ? &*p.order : nullptr, &refusals);
+    }
+    ++numrecords;
+    return joinRefusals(refusals);
+}
+
 bool TCustomInterfaceData::DoDataChange(bool createIfNotFound) {
     if (!resolveType(false) || !ParseFieldArray(true)) return false;
     try {
-        TSGFieldList paste;
-        for (int i = 0; i < fieldlist->Count(); ++i)
-            paste.addfield(fieldlist->item(i)->TheField, fieldlist->item(i)->busloc);
-        std::optional<std::vector<int32_t>> order = auxPasteOrder(*objecttype, paste, KeyType);
-        if (paste.Count() != valuearray.count()) {
+        PasteList p;
+        pasteList(p);
+        if (p.fields.Count() != valuearray.count()) {
             errormessage = "Number of fields and number of values given are not equal";
             return valid;
         }
         std::vector<std::string> texts;
         for (int32_t i = valuearray.low(); i <= valuearray.high(); ++i)
             texts.push_back(valuearray.at(i).toText());
-        KeyLookup lookup;
-        lookup.keyFields = keyfields;
-        lookup.values = &texts;
-        lookup.keyCount = keycount;
-        lookup.keyType = KeyType;
-        lookup.objectType = objecttype;
-        lookup.extraKeys = &ExtraKeys;
-        lookup.requiredFieldsNotKeys = &RequiredFieldsNotKeys;
-        lookup.createIfNotFound = createIfNotFound ? TCreateIfNotFoundOption::cinfAlways
-                                                   : TCreateIfNotFoundOption::cinfNever;
+        KeyLookup lookup = keyLookup(texts, createIfNotFound);
         TVmObject* obj = theModel ? theModel->findObjectFromKeyFields(lookup) : nullptr;
         errormessage = lookup.errMsg;
         if (!obj) {
@@ -234,15 +240,8 @@ bool TCustomInterfaceData::DoDataChange(bool createIfNotFound) {
             if (errormessage.empty()) errormessage = "Object not found";
             return false;
         }
-        std::vector<std::string> refusals;
-        {
-            PutDataMessagesOff quiet;
-            auxPasteData(*obj, paste, texts, theModel->GetAuthorityLevel(), true,
-                         order ? &*order : nullptr, &refusals);
-        }
-        ++numrecords;
         // A value the object refused is the client's error text.
-        errormessage = joinRefusals(refusals);
+        errormessage = paste(*obj, p, texts);
     } catch (const std::exception& e) {
         valid = false;
         errormessage = e.what();
@@ -253,11 +252,9 @@ bool TCustomInterfaceData::DoDataChange(bool createIfNotFound) {
 bool TCustomInterfaceData::DoDataChangeRect(bool createIfNotFound) {
     if (!resolveType(false) || !ParseFieldArray(true)) return false;
     try {
-        TSGFieldList paste;
-        for (int i = 0; i < fieldlist->Count(); ++i)
-            paste.addfield(fieldlist->item(i)->TheField, fieldlist->item(i)->busloc);
-        std::optional<std::vector<int32_t>> order = auxPasteOrder(*objecttype, paste, KeyType);
-        if (valuearray.dimensions() != 2 || paste.Count() != valuearray.count(2)) {
+        PasteList p;
+        pasteList(p);
+        if (valuearray.dimensions() != 2 || p.fields.Count() != valuearray.count(2)) {
             errormessage = "Number of fields and number of values given are not equal";
             return valid;
         }
@@ -265,33 +262,17 @@ bool TCustomInterfaceData::DoDataChangeRect(bool createIfNotFound) {
             std::vector<std::string> texts;
             for (int32_t col = valuearray.low(2); col <= valuearray.high(2); ++col)
                 texts.push_back(valuearray.at(row, col).toText());
-            KeyLookup lookup;
-            lookup.keyFields = keyfields;
-            lookup.values = &texts;
-            lookup.keyCount = keycount;
-            lookup.keyType = KeyType;
-            lookup.objectType = objecttype;
-            lookup.extraKeys = &ExtraKeys;
-            lookup.requiredFieldsNotKeys = &RequiredFieldsNotKeys;
-            lookup.createIfNotFound = createIfNotFound ? TCreateIfNotFoundOption::cinfAlways
-                                                       : TCreateIfNotFoundOption::cinfNever;
-            TVmObject* obj = theModel->findObjectFromKeyFields(lookup);
+            KeyLookup lookup = keyLookup(texts, createIfNotFound);
+            TVmObject* obj = theModel ? theModel->findObjectFromKeyFields(lookup) : nullptr;
             ErrMsg = lookup.errMsg;
             if (!obj) {
                 valid = false;
                 errormessage += "Object " + std::to_string(row) + " not found.\r\n";
                 break;
             }
-            std::vector<std::string> refusals;
-            {
-                PutDataMessagesOff quiet;
-                auxPasteData(*obj, paste, texts, theModel->GetAuthorityLevel(), true,
-                             order ? &*order : nullptr, &refusals);
-            }
-            ++numrecords;
-            if (!refusals.empty())
-                errormessage +=
-                    "Object " + std::to_string(row) + ": " + joinRefusals(refusals) + "\r\n";
+            const std::string refused = paste(*obj, p, texts);
+            if (!refused.empty())
+                errormessage += "Object " + std::to_string(row) + ": " + refused + "\r\n";
         }
     } catch (const std::exception& e) {
         valid = false;
@@ -300,25 +281,35 @@ bool TCustomInterfaceData::DoDataChangeRect(bool createIfNotFound) {
     return valid;
 }
 
-bool TCustomInterfaceData::GetDataMultiple(const std::string& filterName, TAutoVariant& values) {
-    if (!resolveType(false) || !ParseFieldArray(false)) return false;
-    const int32_t L = fieldarray.isArray() ? fieldarray.low() : 0;
-    const int32_t fields = fieldlist->Count();
-    logMultipleStart(L, fields);
-    TAutoVariant outer = TAutoVariant::array(L, L + fields - 1);
+std::optional<std::vector<TVmObject*>> TCustomInterfaceData::filterObjects(
+    const std::string& filterName, int32_t& low) {
+    if (!resolveType(false) || !ParseFieldArray(false)) return std::nullopt;
+    low = fieldarray.isArray() ? fieldarray.low() : 0;
+    AddToMessageLog(logText("VmS_Log_Gettingparametersformultipleelements"));
+    AddToMessageLog(logText("VmS_Log_NumberofFields") + std::to_string(fieldlist->Count()));
+    logBounds(low, fieldlist->Count());
     std::vector<TVmObject*> objects;
-    if (!listObjects(filterName, objects)) return false;
+    if (!listObjects(filterName, objects)) return std::nullopt;
     if (objects.empty()) {
         errormessage =
             "No data returned for type " + objecttype->objectName() + " and filter " + filterName;
-        return false;
+    } else {
+        AddToMessageLog(logText("VmS_Log_Numberofobjects") + std::to_string(objects.size()));
+        logBounds(low, static_cast<int32_t>(objects.size()));
     }
-    const int32_t n = static_cast<int32_t>(objects.size());
-    logObjects(L, n);
-    for (int32_t f = 0; f < fields; ++f) {
-        TAutoVariant inner = TAutoVariant::array(L, L + n - 1);
-        for (int32_t o = 0; o < n; ++o)
-            inner.set(L + o, fieldValue(*objects[static_cast<std::size_t>(o)], f));
+    return objects;
+}
+
+bool TCustomInterfaceData::GetDataMultiple(const std::string& filterName, TAutoVariant& values) {
+    int32_t L = 0;
+    const auto objects = filterObjects(filterName, L);
+    if (!objects || objects->empty()) return false;
+    const int32_t F = fieldlist->Count(), N = static_cast<int32_t>(objects->size());
+    TAutoVariant outer = TAutoVariant::array(L, L + F - 1);
+    for (int32_t f = 0; f < F; ++f) {
+        TAutoVariant inner = TAutoVariant::array(L, L + N - 1);
+        for (int32_t o = 0; o < N; ++o)
+            inner.set(L + o, fieldValue(*(*objects)[static_cast<std::size_t>(o)], f));
         outer.set(L + f, inner);
     }
     values = outer;
@@ -327,48 +318,35 @@ bool TCustomInterfaceData::GetDataMultiple(const std::string& filterName, TAutoV
 
 bool TCustomInterfaceData::GetDataMultipleFlat(const std::string& filterName,
                                                TAutoVariant& values) {
-    if (!resolveType(false) || !ParseFieldArray(false)) return false;
-    const int32_t L = fieldarray.isArray() ? fieldarray.low() : 0;
-    logMultipleStart(L, fieldlist->Count());
-    std::vector<TVmObject*> objects;
-    if (!listObjects(filterName, objects)) return false;
-    if (objects.empty()) {
-        errormessage =
-            "No data returned for type " + objecttype->objectName() + " and filter " + filterName;
-        return false;
-    }
-    const int32_t F = fieldlist->Count(), N = static_cast<int32_t>(objects.size());
-    logObjects(L, N);
+    int32_t L = 0;
+    const auto objects = filterObjects(filterName, L);
+    if (!objects || objects->empty()) return false;
+    const int32_t F = fieldlist->Count(), N = static_cast<int32_t>(objects->size());
     TAutoVariant flat = TAutoVariant::array(L, L + F * N + 2);
     flat.set(L, TAutoVariant(std::string()));
     flat.set(L + 1, TAutoVariant(std::to_string(N)));
     flat.set(L + 2, TAutoVariant(std::to_string(F)));
     for (int32_t o = 0; o < N; ++o)
         for (int32_t f = 0; f < F; ++f)
-            flat.set(L + 3 + o * F + f, fieldValue(*objects[static_cast<std::size_t>(o)], f));
+            flat.set(L + 3 + o * F + f, fieldValue(*(*objects)[static_cast<std::size_t>(o)], f));
     values = flat;
     return true;
 }
 
 bool TCustomInterfaceData::GetDataMultipleRect(const std::string& filterName,
                                                TAutoVariant& values) {
-    if (!resolveType(false) || !ParseFieldArray(false)) return false;
-    const int32_t L = fieldarray.isArray() ? fieldarray.low() : 0;
-    logMultipleStart(L, fieldlist->Count());
-    std::vector<TVmObject*> objects;
-    if (!listObjects(filterName, objects)) return false;
-    const int32_t F = fieldlist->Count(), N = static_cast<int32_t>(objects.size());
-    if (N > 0) logObjects(L, N);
+    int32_t L = 0;
+    const auto objects = filterObjects(filterName, L);
+    if (!objects) return false;
+    // An empty list still answers an array, one without rows.
+    const int32_t F = fieldlist->Count(), N = static_cast<int32_t>(objects->size());
     TAutoVariant rect =
         TAutoVariant::array2(L, L + N - 1, L, L + F - 1, TAutoVariant::ElementType::String);
     for (int32_t o = 0; o < N; ++o)
         for (int32_t f = 0; f < F; ++f)
             rect.set(L + o, L + f,
-                     TAutoVariant(fieldText(*objects[static_cast<std::size_t>(o)], f)));
+                     TAutoVariant(fieldText(*(*objects)[static_cast<std::size_t>(o)], f)));
     values = rect;
-    if (N == 0)
-        errormessage =
-            "No data returned for type " + objecttype->objectName() + " and filter " + filterName;
     return N > 0;
 }
 
@@ -539,18 +517,27 @@ void TCustomInterfaceData::doGetSpecificFieldList(TAutoVariant& values) {
     values = table;
 }
 
+bool TCustomInterfaceData::outputObjects(const std::string& filterName,
+                                         const TAutoVariant& fieldList,
+                                         std::vector<TVmObject*>& objects,
+                                         const TSGFieldList*& fields) {
+    fields = nullptr;
+    if (!resolveType(true)) return false;
+    if (!listObjects(filterName, objects) || objects.empty()) return false;
+    if (!isEmptyParam(fieldList)) {
+        fieldarray = fieldList;
+        if (!ParseFieldArray(false)) return false;
+        fields = fieldlist.get();
+    }
+    return true;
+}
+
 void TCustomInterfaceData::doWriteAuxFile(const std::string& fileName,
                                           const std::string& filterName,
                                           const TAutoVariant& fieldList, bool append) {
-    if (!resolveType(true)) return;
     std::vector<TVmObject*> objects;
-    if (!listObjects(filterName, objects) || objects.empty()) return;
     const TSGFieldList* fields = nullptr;
-    if (!isEmptyParam(fieldList)) {
-        fieldarray = fieldList;
-        if (!ParseFieldArray(false)) return;
-        fields = fieldlist.get();
-    }
+    if (!outputObjects(filterName, fieldList, objects, fields)) return;
     TAuxOutputFile out;
     std::string path = ResolveScriptPath(fileName);
     if (append)
@@ -561,6 +548,16 @@ void TCustomInterfaceData::doWriteAuxFile(const std::string& fileName,
     TCustomAuxFileData::writeToFile(out, theModel, objecttype, fields, &objects, &sub, 6, 3, false,
                                     errormessage, false);
     out.close();
+}
+
+void TCustomInterfaceData::doSendToExcel(const std::string& filterName,
+                                         const TAutoVariant& fieldList) {
+    std::vector<TVmObject*> objects;
+    const TSGFieldList* fields = nullptr;
+    if (!outputObjects(filterName, fieldList, objects, fields)) return;
+    // The objects and fields are resolved; the spreadsheet writer itself is
+    // not part of this program yet.
+    errormessage = "Writing to a spreadsheet is not available in this program yet.";
 }
 
 }  // namespace kx

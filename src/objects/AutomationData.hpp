@@ -7,10 +7,13 @@
 // when asked), lists the identifying fields of the objects of a filter and
 // writes those objects to an auxiliary file. Failures are left in
 // `errormessage`.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "objects/AutomationVariant.hpp"
 #include "objects/AuxDataCustom.hpp"
+#include "objects/DataModel.hpp"
 
 namespace kx {
 
@@ -49,6 +52,11 @@ class TCustomInterfaceData : public TBasicDataCustom {
     void doWriteAuxFile(const std::string& fileName, const std::string& filterName,
                         const TAutoVariant& fieldList, bool append);
 
+    // Resolves the type, the filter and the field list of a spreadsheet;
+    // with objects to send, `errormessage` says that writing spreadsheets
+    // is not available.
+    void doSendToExcel(const std::string& filterName, const TAutoVariant& fieldList);
+
     // True for the value of a parameter the caller left out.
     static bool isEmptyParam(const TAutoVariant& v) { return v.isOmitted(); }
 
@@ -59,11 +67,33 @@ class TCustomInterfaceData : public TBasicDataCustom {
     bool ParseFieldArray(bool strict);
     // The objects of a filter, or none with the message set.
     bool listObjects(const std::string& filterName, std::vector<TVmObject*>& objects);
+    // The objects and fields of a file or spreadsheet output (no fields: the
+    // writer's default set); false when there is nothing to write or the
+    // type, the filter or the field list fails.
+    bool outputObjects(const std::string& filterName, const TAutoVariant& fieldList,
+                       std::vector<TVmObject*>& objects, const TSGFieldList*& fields);
     std::string fieldText(const TVmObject& obj, int index) const;
     // The field text, or Null for a blank number.
     TAutoVariant fieldValue(const TVmObject& obj, int index) const;
-    void logMultipleStart(int32_t low, int32_t fields) const;
-    void logObjects(int32_t low, int32_t objects) const;
+    // The log line of the bounds [low..low + count - 1].
+    void logBounds(int32_t low, int32_t count) const;
+    // The start of the filter reads: type, field list (open form) and the
+    // listed objects, logged with their bounds; `low` is the low bound of
+    // the field array. None when any of it fails; an empty list sets the
+    // no-data message.
+    std::optional<std::vector<TVmObject*>> filterObjects(const std::string& filterName,
+                                                         int32_t& low);
+    // The fields to paste (type and location) and the order of pasting.
+    struct PasteList {
+        TSGFieldList fields;
+        std::optional<std::vector<int32_t>> order;
+    };
+    void pasteList(PasteList& p) const;
+    // The lookup of the object that the texts identify.
+    KeyLookup keyLookup(std::vector<std::string>& texts, bool createIfNotFound) const;
+    // Writes the texts into the object without message boxes; the refusals,
+    // one a line.
+    std::string paste(TVmObject& obj, const PasteList& p, const std::vector<std::string>& texts);
 };
 
 }  // namespace kx

@@ -159,6 +159,18 @@ const std::map<std::string, std::string, std::less<>>& builtInMessages() {
     return texts;
 }
 
+const std::map<std::string, std::string, std::less<>>& builtInDialogTexts() {
+    static const std::map<std::string, std::string, std::less<>> texts = {
+        {"VmS_BMC_TheFileYouSpecifiedAlreadyExists:1", "File Already Exists"},
+        {"VmS_BMC_TheFileYouSpecifiedAlreadyExists:2",
+         "already exists. Would you like to overwrite it or append to it?"},
+        {"VmS_BMC_Overwrite", "Overwrite"},
+        {"VmS_BMC_Append", "Append"},
+        {"VmS_BMC_Cancel", "Cancel"},
+    };
+    return texts;
+}
+
 std::string withFallback(const std::string& looked, std::string_view prefix, std::string_view key,
                          const std::map<std::string, std::string, std::less<>>& table) {
     if (looked.compare(0, prefix.size(), prefix) != 0) return looked;
@@ -174,6 +186,10 @@ std::string auxLogText(std::string_view unit, std::string_view key) {
 
 std::string auxMsgText(std::string_view unit, std::string_view key) {
     return withFallback(GetMSGCaption(unit, key), "MSG::", key, builtInMessages());
+}
+
+std::string auxBmcText(std::string_view unit, std::string_view key) {
+    return withFallback(GetBMCCaption(unit, key), "BMC::", key, builtInDialogTexts());
 }
 
 }  // namespace kx

@@ -21,5 +21,7 @@ inline constexpr std::string_view kInterfaceDataUnit = "InterfaceDataCustom";
 std::string auxLogText(std::string_view unit, std::string_view key);
 // The message-box text of (unit, key).
 std::string auxMsgText(std::string_view unit, std::string_view key);
+// The dialog and button text of (unit, key).
+std::string auxBmcText(std::string_view unit, std::string_view key);
 
 }  // namespace kx

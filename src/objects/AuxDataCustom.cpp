@@ -69,7 +69,7 @@ bool FindPrimaryKeysInFieldList(const ClassInfo* cls, const TSGFieldList& list,
                                   keys.items[static_cast<std::size_t>(k)].busloc));
         if (keyfields[static_cast<std::size_t>(k)] < 0) all = false;
     }
-    return all && keys.count > 0;
+    return all;  // a type without key fields is one record per model
 }
 
 bool FindIdentifyingFieldsInFieldList(const ClassInfo* cls, const TSGFieldList& list,

@@ -88,6 +88,26 @@ void checkRequiredAndKeyFields(const ClassInfo& cls, TSGFieldList& fields) {
         fields.addfield(r.TheField, r.busloc);
 }
 
+// The values of the extra header columns as they stand on a record line:
+// quoted like text in auxiliary formats, and in CSV trimmed and quoted only
+// when they hold the delimiter, so that a value never splits into two
+// columns.
+std::vector<std::string> extraValuesForLine(const std::vector<std::string>& values,
+                                            const TCustomAuxDataFormatRecord& rec) {
+    std::vector<std::string> out;
+    out.reserve(values.size());
+    for (const std::string& v : values) {
+        if (rec._AUXFILE) {
+            out.push_back(objtext::quoteDoubling(v, '"'));
+        } else {
+            std::string t = objtext::trim(v);
+            out.push_back(t.find(rec._DEL) != std::string::npos ? objtext::quoteDoubling(t, '"')
+                                                                : t);
+        }
+    }
+    return out;
+}
+
 bool& allKeysFlag() {
     static bool on = false;
     return on;
@@ -233,6 +253,11 @@ bool TCustomAuxFileData::writeToFileWithSpecifiedFormat(
                   subData.end());
     if (model) model->removeInappropriateFields(fields);
 
+    std::vector<std::string> extraLineValues;
+    if (extraHeaderValues) {
+        extraLineValues = extraValuesForLine(*extraHeaderValues, rec);
+        extraHeaderValues = &extraLineValues;
+    }
     const bool transposed = transpose && !rec._AUXFILE;
     const bool haveObjects = objects && !objects->empty();
     try {
@@ -348,9 +373,14 @@ TCustomAuxFileMode TCustomAuxFileData::determineFileMode(const std::string& file
         if (!std::filesystem::exists(fileName, ec)) return TCustomAuxFileMode::afmNEW;
         if (TandrilUIHidden.load()) return TCustomAuxFileMode::afmNEW;
         if (fileModeHandler()) return fileModeHandler()(fileName);
-        std::string text = "\"" + fileName +
-                           "\" already exists. Overwrite it (Yes), append to it (No) or "
-                           "cancel?";
+        // The three choices of the question ride on the standard buttons:
+        // Yes overwrites, No appends.
+        auto bmc = [](std::string_view key) { return auxBmcText(kAuxFileUnit, key); };
+        const char* k = "VmS_BMC_TheFileYouSpecifiedAlreadyExists";
+        std::string text = bmc(std::string(k) + ":1") + "\r\n\r\n\"" + fileName + "\" " +
+                           bmc(std::string(k) + ":2") + "\r\n\r\nYes: " + bmc("VmS_BMC_Overwrite") +
+                           "   No: " + bmc("VmS_BMC_Append") +
+                           "   Cancel: " + bmc("VmS_BMC_Cancel");
         TModalResult answer = ShowMessageDlg(text, platform::mtConfirmation,
                                              platform::mbYes | platform::mbNo | platform::mbCancel,
                                              0, platform::mrCancel, true);

@@ -476,6 +476,12 @@ TFormatSettings alarmDateSettings() {
     return f;
 }
 
+// Monitors and alarms let go of an object that is freed.
+void forgetRTReferences(TVmDataModel& dm, TVmObject* obj) {
+    for (TVmRTMonitorList* list : {dm.RTMonitorList(), dm.RTMetaMonitorList()})
+        if (list) list->ForgetReferencesTo(obj);
+}
+
 void registerMonitorClasses() {
     {  // alarms: by monitor name, violating object and start time
         ModelWideClass m = make(TVmRTAlarm::Class());
@@ -522,6 +528,7 @@ void registerMonitorClasses() {
             return false;
         };
         m.handlers.createAuthorityLevel = 10000;
+        m.cleanUpReferences = forgetRTReferences;
         registerModelWideClass(ModelWideSlot::TVmRTAlarm, m);
     }
     {
@@ -568,7 +575,10 @@ void registerMonitorClasses() {
             return filtered(all, how, filter);
         };
         m.handlers.deleteObject = [](TVmGenericDataModel& model, TVmObject* obj) {
-            return asCase(model).RTMonitorSeverityList()->remove(obj);
+            TVmDataModel& dm = asCase(model);
+            // The user's and the built-in monitors let go of the level first.
+            forgetRTReferences(dm, obj);
+            return dm.RTMonitorSeverityList()->remove(obj);
         };
         registerModelWideClass(ModelWideSlot::TVmRTMonitorSeverity, m);
     }

@@ -41,6 +41,23 @@ std::unique_ptr<TVmObject> ClassInfo::create() const {
     return factory_();
 }
 
+bool ClassInfo::Colorable(const TVmObject& obj, uint16_t field, int32_t loc) const {
+    if (const auto* f = aspect(field, &FieldDecl::colorable))
+        if ((*f)(obj, loc)) return true;
+    return obj.Colorable();
+}
+
+std::string ClassInfo::ColorableNoneString(const TVmObject& obj, uint16_t field,
+                                           int32_t loc) const {
+    if (const auto* f = aspect(field, &FieldDecl::colorableNone)) return (*f)(obj, loc);
+    return obj.ColorableNoneString();
+}
+
+void markColorableFields(ClassInfo& cls, std::initializer_list<uint16_t> fields) {
+    for (uint16_t f : fields)
+        cls.declareField(f).colorable = [](const TVmObject&, int32_t) { return true; };
+}
+
 void ClassInfo::registerDeclaredVariableNames(IVmVariableNameManager& m) const {
     std::vector<const ClassInfo*> chain;
     for (const ClassInfo* c = this; c; c = c->parent_)

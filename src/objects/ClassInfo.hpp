@@ -11,6 +11,7 @@
 // subsystem (registerXxx(Registry&)) and are read-only afterwards.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,11 @@ struct FieldDecl {
         std::function<void(const TVmObject& obj, int32_t loc, std::vector<std::string>& choices)>;
     using ToggleNextFn = std::function<void(TVmObject& obj, int32_t loc)>;
     using ClassFlagFn = std::function<bool(const ClassInfo& cls)>;
+    // Whether the field's value at a location is a colour (grids then show
+    // the value in that colour), and the text a colour field shows for "no
+    // colour".
+    using ColorableFn = std::function<bool(const TVmObject& obj, int32_t loc)>;
+    using ColorableNoneFn = std::function<std::string(const TVmObject& obj, int32_t loc)>;
 
     uint16_t field = 0;
     AvailFn avail;
@@ -71,6 +77,8 @@ struct FieldDecl {
     ClassFlagFn allowBlanks;        // PutDataAllowBlanksClass
     ClassFlagFn busLocDynamic;      // sgBusLocIncreasesDynamically
     ClassFlagFn fromInternalModel;  // sgCanGetfromInternalDataModel
+    ColorableFn colorable;          // Colorable (field, location)
+    ColorableNoneFn colorableNone;  // ColorableNoneString (field, location)
 };
 
 // A variable name that a class registers with the variable-name manager.
@@ -353,6 +361,17 @@ class ClassInfo {
         hook (&ClassHooks::sgFieldChangeVariableForOldFileSupport)(*this, field, loc);
     }
 
+    // --- Colour fields ---
+    // Whether the field of `obj` at `loc` holds a colour: true when the
+    // nearest declaration of the field that sets the aspect says so;
+    // otherwise the object's class-wide answer (TVmObject::Colorable). A
+    // class thus marks its colour fields one by one on top of what its
+    // ancestors answer.
+    bool Colorable(const TVmObject& obj, uint16_t field, int32_t loc) const;
+    // The "no colour" text of such a field: the nearest declaration's text,
+    // else the object's class-wide text (TVmObject::ColorableNoneString).
+    std::string ColorableNoneString(const TVmObject& obj, uint16_t field, int32_t loc) const;
+
     // --- Derived key operations (not overridable) ---
     bool IsPrimaryOrSecondaryKey(uint16_t field, int32_t loc) const;
     void BuildAllKeysList(TSGFieldList& list) const;
@@ -399,6 +418,9 @@ template <class M>
 const M& ClassInfo::rootHook(M ClassHooks::*m) {
     return rootHooks().*m;
 }
+
+// Marks fields of a class as colour fields at every location.
+void markColorableFields(ClassInfo& cls, std::initializer_list<uint16_t> fields);
 
 // Declares the descriptor accessors of a class of objects.
 #define KX_VM_CLASS(Type)                               \

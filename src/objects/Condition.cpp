@@ -35,8 +35,10 @@ KX_VM_CLASS_DEFINE(TModelConditionCondition, TCondition)
 namespace {
 
 std::vector<TCondition*>& liveList() {
-    static std::vector<TCondition*> v;
-    return v;
+    // Never destroyed: filters of the global list, which is destroyed at
+    // exit in an order of its own, still deregister through it.
+    static auto* v = new std::vector<TCondition*>();
+    return *v;
 }
 
 const TVmObject* objectOf(const IFilterableObjectInterface& o) {
@@ -529,15 +531,12 @@ std::string TCondition::fieldText(const TVmObject& obj, uint16_t field, int32_t 
     if (c_.EvaluateInRef) {
         // The reference-state text while the model reads the reference state.
         auto* cm = dynamic_cast<TVmDataModel*>(obj.getDataModel());
-        if (cm && cm->GLOBAL_AllowSpecialHandlingOfModelExpressionsConditionsAndFilters)
-            if (TVariableObjectKeyValueDictionary* dict =
-                    FindModelExpressionStore(cm)
-                        ? FindModelExpressionStore(cm)->CTGReferenceValueDictionary()
-                        : nullptr) {
-                double d = 0.0;
-                std::string text;
-                if (dict->FindValue(&obj, field, loc, d, text)) return text;
-            }
+        if (cm && cm->GLOBAL_AllowSpecialHandlingOfModelExpressionsConditionsAndFilters &&
+            cm->CTGReferenceValueDictionary) {
+            double d = 0.0;
+            std::string text;
+            if (cm->CTGReferenceValueDictionary->FindValue(&obj, field, loc, d, text)) return text;
+        }
     }
     return objtext::trim(obj.SGGetField(field, loc, 32, 16));
 }

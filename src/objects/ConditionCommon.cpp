@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/IntegerList.hpp"
+#include "platform/TextCodec.hpp"
 
 namespace kx {
 
@@ -155,6 +156,40 @@ std::string upperAZ(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return s;
+}
+
+int compareTextUnits(std::string_view a, std::string_view b) {
+    // UTF-8 bytes order as code points; UTF-16 units differ from that only
+    // where a character beyond U+FFFF (a surrogate pair) meets one from
+    // U+E000 to U+FFFF, so the characters are decoded where they differ.
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[j]);
+        if (x < 0x80 && y < 0x80) {
+            if (x != y) return x < y ? -1 : 1;
+            ++i;
+            ++j;
+            continue;
+        }
+        const std::size_t si = i, sj = j;
+        const char32_t cx = platform::decodeUtf8(a, i);
+        const char32_t cy = platform::decodeUtf8(b, j);
+        if (cx != cy) {
+            auto firstUnit = [](char32_t c) -> uint32_t {
+                return c >= 0x10000 ? 0xD800u + ((static_cast<uint32_t>(c) - 0x10000u) >> 10) : c;
+            };
+            const uint32_t ux = firstUnit(cx), uy = firstUnit(cy);
+            if (ux != uy) return ux < uy ? -1 : 1;
+            return cx < cy ? -1 : 1;
+        }
+        // Malformed bytes decode alike: their bytes decide.
+        const std::string_view bx = a.substr(si, i - si), by = b.substr(sj, j - sj);
+        if (bx != by) return bx < by ? -1 : 1;
+    }
+    if (i < a.size()) return 1;
+    if (j < b.size()) return -1;
+    return 0;
 }
 
 uint8_t TConditionCommon::fieldopt() const {
@@ -367,23 +402,24 @@ bool TConditionCommon::MeetsCriteria(const IFilterableObjectInterface& o,
             s1 = upperAZ(std::move(s1));
             s2 = upperAZ(std::move(s2));
         }
+        const int c01 = compareTextUnits(s0, s1);
         switch (t) {
             case CT::condBetween:
-                return s1 <= s0 && s0 <= s2;
+                return c01 >= 0 && compareTextUnits(s0, s2) <= 0;
             case CT::condNotBetween:
-                return s0 < s1 || s0 > s2;
+                return c01 < 0 || compareTextUnits(s0, s2) > 0;
             case CT::condEqual:
                 return s0 == s1;
             case CT::condNotEqual:
                 return s0 != s1;
             case CT::condGreater:
-                return s0 > s1;
+                return c01 > 0;
             case CT::condLess:
-                return s0 < s1;
+                return c01 < 0;
             case CT::condGreaterEqual:
-                return s0 >= s1;
+                return c01 >= 0;
             case CT::condLessEqual:
-                return s0 <= s1;
+                return c01 <= 0;
             case CT::condStringContain:
             case CT::condNotStringContain: {
                 bool in = !s1.empty() && s0.find(s1) != std::string::npos;

@@ -6,6 +6,7 @@
 // through the two interfaces below, so every side decides identically.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "objects/ObjectTypes.hpp"
@@ -88,6 +89,9 @@ bool isTextFieldKind(TSGFieldTypeType k);
 int32_t roundHalfEven(double v);
 // Upper-cases the letters a to z only.
 std::string upperAZ(std::string s);
+// Orders two texts by their UTF-16 code units, the order in which the
+// system's texts compare: below 0, 0 or above 0.
+int compareTextUnits(std::string_view a, std::string_view b);
 
 // What the evaluation needs of an object.
 class IFilterableObjectInterface {

@@ -405,6 +405,7 @@ double TCustomExpression::EvaluateFor(const TVmObject& obj, bool& valid) {
         return 0.0;
     }
     CircularReferenceFound = false;
+    LastEvaluationError.clear();
     if (&obj.classInfo() != VmObjectClass) {
         valid = false;
         return 0.0;
@@ -416,7 +417,12 @@ double TCustomExpression::EvaluateFor(const TVmObject& obj, bool& valid) {
     }
     ExpressionValue r = ExpressionPtr->Evaluate();
     double d = 0.0;
-    if (ExpressionPtr->GetEvaluationError() || !variantToReal(r, d)) {
+    if (ExpressionPtr->GetEvaluationError()) {
+        LastEvaluationError = ExpressionPtr->GetEvaluationErrorMessage();
+        valid = false;
+        return 0.0;
+    }
+    if (!variantToReal(r, d)) {
         valid = false;
         return 0.0;
     }
@@ -483,10 +489,8 @@ void TCustomExpression::GetDependencies(std::vector<TVmObject*>& list,
 // Lists
 
 TCustomExpressionBaseList::~TCustomExpressionBaseList() {
-    bool saved = RecompileSuspended();
-    RecompileSuspended() = true;
+    RecompileSuspension hold;
     items_.clear();
-    RecompileSuspended() = saved;
 }
 
 int TCustomExpressionBaseList::IndexOf(const TCustomExpression* e) const {
@@ -598,7 +602,7 @@ std::string TCustomExpressionList::EvaluateString(const TVmObject& obj, int32_t 
     double d = e->EvaluateFor(obj, valid);
     if (valid) return FormatReal(d, digits, rod);
     if (e->GetCircularReferenceFound()) return "Circular Reference";
-    return {};
+    return e->LastEvaluationError;
 }
 
 std::string TCustomExpressionList::ExpressionGetFieldAvail(const ClassInfo& cls, int32_t busLoc,
@@ -662,8 +666,7 @@ TCustomExpression* TCustomExpressionList::FindExpression(TVmGenericDataModel* mo
                            "exceeded";
             return nullptr;
         }
-        bool saved = RecompileSuspended();
-        RecompileSuspended() = true;
+        RecompileSuspension hold;
         while (CountOfType(cls) < k) {
             VmPtr<TCustomExpression> e =
                 ListStoresStringExpressions()
@@ -672,7 +675,7 @@ TCustomExpression* TCustomExpressionList::FindExpression(TVmGenericDataModel* mo
             items_.push_back(std::move(e));
             newOneCreated = true;
         }
-        RecompileSuspended() = saved;
+        hold.release();
         if (newOneCreated) RecompileAllCustomExpressions();
     }
     return GetKthInstanceOfObjectType(cls, k);
@@ -712,15 +715,8 @@ void TCustomExpressionList::WriteInfo(TStream& s, int32_t version) const {
 void TCustomExpressionList::ReadInfo(TVmGenericDataModel* model, TStream& s, int32_t version) {
     if (version <= 30) return;
     bool utf8 = version > 264;
-    bool saved = RecompileSuspended();
-    RecompileSuspended() = true;
-    struct Restore {
-        bool saved;
-        ~Restore() { RecompileSuspended() = saved; }
-    } restore{saved};
-    int32_t n = s.ReadValue<int32_t>();
-    if (n < 0) throw EReadError("Negative expression count");
-    s.RequireRemaining(int64_t(n) * 8, "custom expressions");
+    RecompileSuspension hold;
+    int32_t n = readListCount(s, 8, "custom expressions");
     for (int32_t k = 0; k < n; ++k) {
         std::string text = StreamReadString(s, utf8);
         std::string className = StreamReadString(s, utf8);
@@ -763,7 +759,7 @@ void TCustomExpressionList::ReadInfo(TVmGenericDataModel* model, TStream& s, int
         e->MyExpName = name;
         AddIt(std::move(e));
     }
-    RecompileSuspended() = saved;
+    hold.release();
     RecompileAllCustomExpressions();
 }
 
@@ -831,6 +827,13 @@ void DestroyGlobalCustomExpressionLists() {
     externalLists().stringExpressions = nullptr;
     globalNumeric().reset();
     globalString().reset();
+}
+
+int32_t readListCount(TStream& s, int64_t minItemBytes, const char* what) {
+    int32_t n = s.ReadValue<int32_t>();
+    if (n < 0) throw EReadError(std::string("Negative count of ") + what);
+    s.RequireRemaining(int64_t(n) * minItemBytes, what);
+    return n;
 }
 
 bool& RecompileSuspended() {

@@ -57,6 +57,9 @@ class TCustomExpression : public TVmObject {
     virtual std::string DefineVariablesAndCompile();
     bool Compiled() const { return ExpressionPtr != nullptr; }
     double EvaluateFor(const TVmObject& obj, bool& valid);
+    // The message of the program's evaluation error in the last EvaluateFor
+    // (blank when the program did not run or ran without error).
+    std::string LastEvaluationError;
     std::string EvaluateStringFor(const TVmObject& obj, bool& valid);
     bool GetCircularReferenceFound() const { return CircularReferenceFound; }
     void SetCircularReferenceFound(bool b) { CircularReferenceFound = b; }
@@ -184,6 +187,22 @@ void DestroyGlobalCustomExpressionLists();
 
 // Set while files are read: recompiling waits for the end.
 bool& RecompileSuspended();
+// Holds recompiling back while it lives; the state it found comes back
+// when it ends, or earlier with release().
+class RecompileSuspension {
+  public:
+    RecompileSuspension() : saved_(RecompileSuspended()) { RecompileSuspended() = true; }
+    ~RecompileSuspension() { release(); }
+    RecompileSuspension(const RecompileSuspension&) = delete;
+    RecompileSuspension& operator=(const RecompileSuspension&) = delete;
+    void release() { RecompileSuspended() = saved_; }
+
+  private:
+    bool saved_;
+};
+// Reads the item count that opens a list in a case stream and checks it
+// against the bytes that remain (each item takes at least `minItemBytes`).
+int32_t readListCount(TStream& s, int64_t minItemBytes, const char* what);
 // Recompiles the global lists and the model expressions of every known
 // case model.
 void RecompileAllCustomExpressions();

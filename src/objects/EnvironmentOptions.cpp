@@ -856,6 +856,7 @@ void declareEnvironmentField(ClassInfo& c, uint16_t field) {
         return ok;
     };
     d.toggleToNext = [field](TVmObject&, int32_t loc) { toggleToNext(field, loc); };
+    if (field == 1584) markColorableFields(c, {1584});  // the blinking colour
 }
 
 // An exact copy of every environment value, kept where option lines are

@@ -34,8 +34,10 @@ TFilter::TFilter(const ClassInfo* objectType, const std::string& name, TFilterTy
 
 namespace {
 std::vector<TFilterOrConditionRecord*>& liveRecords() {
-    static std::vector<TFilterOrConditionRecord*> v;
-    return v;
+    // Never destroyed: filters of the global list, which is destroyed at
+    // exit in an order of its own, still deregister through it.
+    static auto* v = new std::vector<TFilterOrConditionRecord*>();
+    return *v;
 }
 }  // namespace
 
@@ -324,6 +326,7 @@ void TFilter::ReadInfo(TStream& s, int32_t version) {
         int32_t len = readCount(s, 1);
         s.Seek(len, SeekOrigin::Current);
     }
+    TSValid = TRASToTxValidType::rastxNone;
 }
 
 bool TFilter::ProcessVariableNamesInFilterConditions(std::vector<std::string>* messages,
@@ -491,21 +494,31 @@ TVmObject* TFilterList::FindFilterOrDevice(const ClassInfo* cls, const std::stri
 }
 
 std::vector<std::string> TFilterList::GetListOfFiltersOfType(const ClassInfo* cls,
-                                                             bool includeSecondary) const {
-    std::vector<std::string> out;
+                                                             bool includeSecondary,
+                                                             std::vector<TFilter*>* objects) const {
+    // The class's own filters sorted by name, then the secondary ones by
+    // their <Class>Name texts; `objects` gets the filter of each entry.
+    using Entry = std::pair<std::string, TFilter*>;
+    auto byName = [](const Entry& a, const Entry& b) { return a.first < b.first; };
+    std::vector<Entry> own, more;
     for (auto& f : filters_)
-        if (f->VmObjectType() == cls) out.push_back(f->Name());
-    std::sort(out.begin(), out.end());
+        if (f->VmObjectType() == cls) own.emplace_back(f->Name(), f.get());
+    std::stable_sort(own.begin(), own.end(), byName);
     if (includeSecondary && cls) {
         std::vector<const ClassInfo*> sec;
         cls->SecondaryFilterClasses(sec);
-        std::vector<std::string> more;
         for (auto& f : filters_)
             if (f->VmObjectType() != cls &&
                 std::find(sec.begin(), sec.end(), f->VmObjectType()) != sec.end())
-                more.push_back(f->GetName(cls));
-        std::sort(more.begin(), more.end());
-        out.insert(out.end(), more.begin(), more.end());
+                more.emplace_back(f->GetName(cls), f.get());
+        std::stable_sort(more.begin(), more.end(), byName);
+    }
+    own.insert(own.end(), more.begin(), more.end());
+    std::vector<std::string> out;
+    if (objects) objects->clear();
+    for (Entry& e : own) {
+        out.push_back(std::move(e.first));
+        if (objects) objects->push_back(e.second);
     }
     return out;
 }
@@ -902,6 +915,41 @@ void declareFilterFields(ClassInfo& c) {
     };
     c.hooks().alwaysUseRegisteredVariableNames = [](const ClassInfo&, uint16_t, int32_t) {
         return true;
+    };
+    c.hooks().dataMaintainerSupport = [](const ClassInfo&) {
+        return TDataMaintainerSupport::dmsupYes;
+    };
+    c.hooks().objectNamePretty = [](const ClassInfo& self) {
+        std::string n = GetCaseObjectNamePretty(self.objectName());
+        return n.empty() ? self.objectName() : n;
+    };
+    c.hooks().objectPathPretty = [](const ClassInfo& self, TVmGenericDataModel*) {
+        std::string p = GetCaseObjectPathPretty(self.objectName());
+        return p.empty() ? std::string("Case Information") : p;
+    };
+    // Besides its own fields a filter offers only the root's selection,
+    // supplemental-data and data-maintainer fields, at location 0.
+    c.hooks().sgGetFieldAvail = [](const ClassInfo& self, uint16_t field, int32_t loc,
+                                   int32_t& maxLoc, TVmGenericDataModel* dm) -> std::string {
+        maxLoc = 0;
+        if (loc != 0) return {};
+        switch (field) {
+            case 505:
+            case 2256:
+            case 4357:
+            case 4358:
+            case 4449:
+            case 4453:
+                if (auto* root =
+                        ClassInfo::inheritedAspect(TFilter::Class(), field, &FieldDecl::avail)) {
+                    std::string caption = (*root)(self, 0, maxLoc, dm);
+                    maxLoc = 0;
+                    return caption;
+                }
+                return {};
+            default:
+                return {};
+        }
     };
 }
 

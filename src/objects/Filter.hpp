@@ -176,8 +176,8 @@ class TFilterList {
     TFilter* FindFilter(const ClassInfo* cls, const std::string& name) const;
     TVmObject* FindFilterOrDevice(const ClassInfo* cls, const std::string& name,
                                   TVmGenericDataModel* dm) const;
-    std::vector<std::string> GetListOfFiltersOfType(const ClassInfo* cls,
-                                                    bool includeSecondary) const;
+    std::vector<std::string> GetListOfFiltersOfType(const ClassInfo* cls, bool includeSecondary,
+                                                    std::vector<TFilter*>* objects = nullptr) const;
     void RenameFilter(TFilter* f, const std::string& newName);
     // Takes the condition out of its filter and frees it.
     static void RemoveCondition(TCondition* c);

@@ -212,13 +212,19 @@ bool TCustomExpressionObject::lookupVariable(int j, double& x, std::string& erro
     TVariableObjectKeyValueDictionary* readDict = referenceDictionary(dm);
     if (dxdt) {
         x = 0.0;
-    } else if (v->EvaluateInRef && readDict &&
-               readDict->FindValue(obj, v->sgFieldType(), v->BusLoc(), d, s)) {
-        x = objtext::trim(s).empty() ? 0.0 : StrToFloat(objtext::trim(s));
     } else {
-        s = objtext::trim(obj->SGGetField(v->sgFieldType(), v->BusLoc(), 32, 16));
-        // A text that does not convert raises the conversion error.
-        x = s.empty() ? 0.0 : StrToFloat(s);
+        if (!(v->EvaluateInRef && readDict &&
+              readDict->FindValue(obj, v->sgFieldType(), v->BusLoc(), d, s)))
+            s = obj->SGGetField(v->sgFieldType(), v->BusLoc(), 32, 16);
+        s = objtext::trim(s);
+        // A text that does not convert makes the result not valid; it never
+        // raises past the evaluation.
+        try {
+            x = s.empty() ? 0.0 : StrToFloat(s);
+        } catch (const EConvertError& e) {
+            error = std::string("ERROR: ") + e.what();
+            return false;
+        }
     }
     TModelExpressionStore* st = storeOf(dm);
     if (v->EvaluateInRef && !dxdt && st && st->CTGReferenceValueDictionary() &&
@@ -488,6 +494,12 @@ std::string TCustomExpressionObject::whoAmI(TIDType, int) const {
 void TCustomExpressionObject::GetDependencies(std::vector<TVmObject*>& list,
                                               TVmGenericDataModel* model) const {
     TCustomExpression::GetDependencies(list, model);
+    // The result overrides that target this expression go with it.
+    if (TVmDataModel* cm = caseModel(model)) {
+        std::vector<TModelResultOverride*> overrides;
+        cm->ReturnMROListForModelObject(this, overrides);
+        list.insert(list.end(), overrides.begin(), overrides.end());
+    }
 }
 
 bool TCustomExpressionObject::ReadSubObjects(TAuxLineReader& reader, char delimiter,
@@ -770,11 +782,9 @@ TModelExpressionStore::TModelExpressionStore(TVmDataModel& dm)
 
 TModelExpressionStore::~TModelExpressionStore() {
     unregisterExpressionModel(&dm_);
-    bool saved = RecompileSuspended();
-    RecompileSuspended() = true;
+    RecompileSuspension hold;
     numeric_->ClearAll();
     strings_->ClearAll();
-    RecompileSuspended() = saved;
 }
 
 void TModelExpressionStore::CreateExpressionObjectEvalDict() {
@@ -859,15 +869,8 @@ void TModelExpressionStore::WriteModelExpressions(TStream& s, int32_t version) c
 void TModelExpressionStore::ReadModelExpressions(TStream& s, int32_t version) {
     if (version <= 30) return;
     bool utf8 = version > 264;
-    bool saved = RecompileSuspended();
-    RecompileSuspended() = true;
-    struct Restore {
-        bool saved;
-        ~Restore() { RecompileSuspended() = saved; }
-    } restore{saved};
-    int32_t n = s.ReadValue<int32_t>();
-    if (n < 0) throw EReadError("Negative model expression count");
-    s.RequireRemaining(int64_t(n) * 13, "model expressions");
+    RecompileSuspension hold;
+    int32_t n = readListCount(s, 13, "model expressions");
     for (int32_t k = 0; k < n; ++k) {
         std::string text = StreamReadString(s, utf8);
         std::string name = StreamReadString(s, utf8);
@@ -924,7 +927,7 @@ void TModelExpressionStore::ReadModelExpressions(TStream& s, int32_t version) {
     }
     numeric_->TryRelinkingVariablesUsingSaveUnlinkedStringForRecheckDuringReadInfo();
     strings_->TryRelinkingVariablesUsingSaveUnlinkedStringForRecheckDuringReadInfo();
-    RecompileSuspended() = saved;
+    hold.release();
     RecompileAllCustomExpressions();
 }
 
@@ -1208,7 +1211,59 @@ void declareModelExpressionFields(ClassInfo& c) {
 
 }  // namespace
 
+namespace {
+
+// A case model's view of one of its two model expression lists. The lists
+// live in the model's expression store; the view never creates the store
+// (a model without one has no expressions), so it stays safe while the
+// model is being torn down.
+class ModelExpressionListView : public IModelExpressionObjectList {
+  public:
+    ModelExpressionListView(TVmDataModel& model, bool textList)
+        : model_(model), textList_(textList) {}
+
+    TVmObject* FindExpression(const std::string& name) const override {
+        const TCustomExpressionObjectList* l = list();
+        return l ? l->FindExpression(name) : nullptr;
+    }
+    double evaluate(TVmObject* expression) override {
+        auto* e = dynamic_cast<TCustomExpressionObject*>(expression);
+        if (!e) return 0.0;
+        bool valid = false;
+        std::string error;
+        double v = e->Evaluate(valid, false, error);
+        return valid ? v : 0.0;
+    }
+    void RemoveObjectReferences(const TVmObject* obj) override {
+        if (TCustomExpressionObjectList* l = list()) l->RemoveObjectReferences(obj);
+    }
+    bool FoundObjectReference(const TVmObject* obj) const override {
+        const TCustomExpressionObjectList* l = list();
+        return l && l->FoundObjectReference(obj);
+    }
+
+  private:
+    TCustomExpressionObjectList* list() const {
+        TModelExpressionStore* st = FindModelExpressionStore(&model_);
+        if (!st) return nullptr;
+        return textList_ ? static_cast<TCustomExpressionObjectList*>(&st->Strings())
+                         : &st->Numeric();
+    }
+    TVmDataModel& model_;
+    bool textList_;
+};
+
+}  // namespace
+
+void installModelExpressionListFactory() {
+    modelExpressionListFactory() = [](TVmDataModel& model, bool textList) {
+        return std::unique_ptr<IModelExpressionObjectList>(
+            std::make_unique<ModelExpressionListView>(model, textList));
+    };
+}
+
 void registerModelExpressionClasses(Registry& r) {
+    installModelExpressionListFactory();
     r.addClass(TCustomExpressionObject::Class());
     r.addClass(TCustomExpressionObjectStr::Class());
     ClassInfo& c = TCustomExpressionObject::Class();

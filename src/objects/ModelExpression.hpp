@@ -200,6 +200,11 @@ using ModelExpressionRenameListener =
     std::function<void(const std::string& oldName, const std::string& newName)>;
 void setModelExpressionRenameListener(ModelExpressionRenameListener l);
 
+// Makes every new case model reach its model expression lists through
+// TVmDataModel::CustomExpressionObjectList and CustomExpressionObjectStrList
+// (installed by registerModelExpressionClasses).
+void installModelExpressionListFactory();
+
 void registerModelExpressionClasses(Registry& r);
 
 }  // namespace kx

@@ -11,6 +11,7 @@
 #include "core/TextConvert.hpp"
 #include "objects/DataModel.hpp"
 #include "objects/FieldCaptions.hpp"
+#include "objects/Filter.hpp"
 #include "objects/GlobalFields.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/OptionsFieldTable.hpp"
@@ -176,11 +177,6 @@ bool RTReadDateTime(const std::string& text, double& value) {
     return false;
 }
 
-RTFilterLookup& rtFilterLookup() {
-    static RTFilterLookup l;
-    return l;
-}
-
 bool& rtCustomExpressionsExist() {
     static bool exists = true;
     return exists;
@@ -288,6 +284,20 @@ std::string TVmRTAlarm::whoAmI(TIDType idBy, int option) const {
     return s;
 }
 
+bool TVmRTAlarm::AlarmUsesDerivedStatus() const {
+    constexpr uint16_t kBusObjectOnline = 362;
+    const auto* filter =
+        violatingMonitor ? dynamic_cast<const TFilter*>(violatingMonitor->alarmFilter()) : nullptr;
+    if (!filter) return false;
+    std::vector<TFieldUsedRecord> used;
+    filter->GetFieldsUsedByFilter(used);
+    const int derived = findGlobalFieldByName("DerivedStatus");
+    for (const TFieldUsedRecord& u : used)
+        if ((derived > 0 && u.field == derived) || (u.field == kBusObjectOnline && u.loc == 1))
+            return true;
+    return false;
+}
+
 void TVmRTAlarm::addSorted(std::vector<std::string>& list, const std::string& text) {
     auto less = [](const std::string& a, const std::string& b) {
         return objtext::compareNoCase(a, b) < 0;
@@ -353,10 +363,20 @@ int TVmRTAlarmList::FindAllExistingAlarmsByObject(const TVmObject* violObj,
     return static_cast<int>(violobjs->size());
 }
 
+TVmRTAlarmList::~TVmRTAlarmList() {
+    clear();
+}
+
+void TVmRTAlarmList::clear() {
+    std::vector<VmPtr<TVmRTAlarm>> gone;
+    gone.swap(items_);
+}
+
 bool TVmRTAlarmList::remove(const TVmObject* alarm) {
     auto it = std::find_if(items_.begin(), items_.end(),
                            [alarm](const auto& p) { return p.get() == alarm; });
     if (it == items_.end()) return false;
+    VmPtr<TVmRTAlarm> gone = std::move(*it);
     items_.erase(it);
     return true;
 }
@@ -364,12 +384,55 @@ bool TVmRTAlarmList::remove(const TVmObject* alarm) {
 // ---------------------------------------------------------------------
 // Monitors
 
-TVmRTMonitor::TVmRTMonitor() : fRTMonitorAlarmList(std::make_unique<TVmRTAlarmList>()) {}
+TVmRTMonitor::TVmRTMonitor()
+    : fRTMonitorAlarmList(std::make_unique<TVmRTAlarmList>()),
+      fTrackFilter(std::make_unique<TFilterOrConditionRecord>()),
+      fAlarmFilter(std::make_unique<TFilterOrConditionRecord>()) {}
 
 TVmRTMonitor::TVmRTMonitor(std::string theName, TVmRTMonitorList* theMonitorList)
     : fRTMonitorAlarmList(std::make_unique<TVmRTAlarmList>(this)),
       name(std::move(theName)),
-      owner(theMonitorList) {}
+      owner(theMonitorList),
+      fTrackFilter(std::make_unique<TFilterOrConditionRecord>()),
+      fAlarmFilter(std::make_unique<TFilterOrConditionRecord>()) {}
+
+namespace {
+
+// Holds the named filter of the class in the record, or nothing. Only
+// filters of the global list are taken (no condition texts).
+void holdFilter(TFilterOrConditionRecord& record, const ClassInfo* cls, const std::string& name) {
+    const std::string n = objtext::trim(name);
+    if (cls && !n.empty() && GetFilterList().FindFilter(cls, n))
+        record.SetCriteriaString(cls, n);
+    else
+        record.Clear();
+}
+
+}  // namespace
+
+const TVmObject* TVmRTMonitor::trackFilter() const {
+    return fTrackFilter->item();
+}
+
+const TVmObject* TVmRTMonitor::alarmFilter() const {
+    return fAlarmFilter->item();
+}
+
+void TVmRTMonitor::setTrackFilter(const std::string& name) {
+    holdFilter(*fTrackFilter, objectType, name);
+}
+
+void TVmRTMonitor::setAlarmFilter(const std::string& name) {
+    holdFilter(*fAlarmFilter, objectType, name);
+}
+
+std::string TVmRTMonitor::trackFilterName() const {
+    return fTrackFilter->GetCriteriaString(objectType);
+}
+
+std::string TVmRTMonitor::alarmFilterName() const {
+    return fAlarmFilter->GetCriteriaString(objectType);
+}
 
 TVmRTMonitor::~TVmRTMonitor() {
     fRTMonitorAlarmList.reset();
@@ -440,14 +503,33 @@ void TVmRTMonitorList::ClearAllAlarms() {
     RefreshAlarmGrid();
 }
 
+void TVmRTMonitorList::ForgetReferencesTo(const TVmObject* obj) {
+    if (!obj) return;
+    for (const auto& m : items_) {
+        if (m->severity == obj) m->severity = nullptr;
+        if (!m->fRTMonitorAlarmList) continue;
+        for (const auto& a : m->fRTMonitorAlarmList->items()) {
+            if (a->violatingObject == obj) a->violatingObject = nullptr;
+            if (a->fschedAction == obj) a->fschedAction = nullptr;
+            if (a->impactingScheduleAction == obj) a->impactingScheduleAction = nullptr;
+        }
+    }
+}
+
 void TVmRTMonitorList::RefreshAlarmGrid() {
     if (fAlarmGrid) fAlarmGrid();
+}
+
+TVmRTMonitorList::~TVmRTMonitorList() {
+    std::vector<VmPtr<TVmRTMonitor>> gone;
+    gone.swap(items_);
 }
 
 bool TVmRTMonitorList::remove(const TVmObject* m) {
     auto it =
         std::find_if(items_.begin(), items_.end(), [m](const auto& p) { return p.get() == m; });
     if (it == items_.end()) return false;
+    VmPtr<TVmRTMonitor> gone = std::move(*it);
     items_.erase(it);
     return true;
 }
@@ -693,19 +775,16 @@ void registerMonitor(Registry& r) {
         FieldDecl& d = captioned(c, kFilterName, 1);
         d.text = [](const TVmObject& o, const FieldTextArgs& a) -> std::string {
             const TVmRTMonitor& m = mon(o);
-            const TVmObject* f =
-                a.loc == 0 ? m.trackFilter : (a.loc == 1 ? m.alarmFilter : nullptr);
-            if (a.loc != 0 && a.loc != 1) return {};
-            if (!f) return a.loc == 0 ? "All" : "";
-            auto& look = rtFilterLookup();
-            return look.nameOf ? look.nameOf(f, m.objectType) : f->whoAmI(TIDType::idName, 0);
+            if (a.loc == 0) return m.trackFilter() ? m.trackFilterName() : "All";
+            return a.loc == 1 ? m.alarmFilterName() : std::string();
         };
         d.put = [](TVmObject& o, int32_t loc, const std::string& t, std::string&) {
             if (loc != 0 && loc != 1) return false;
             TVmRTMonitor& m = mon(o);
-            auto& look = rtFilterLookup();
-            TVmObject* f = look.find ? look.find(m.objectType, objtext::trim(t)) : nullptr;
-            (loc == 0 ? m.trackFilter : m.alarmFilter) = f;
+            if (loc == 0)
+                m.setTrackFilter(t);
+            else
+                m.setAlarmFilter(t);
             return true;
         };
         level(d);

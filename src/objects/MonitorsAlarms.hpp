@@ -30,6 +30,7 @@ class TVmRTMonitorList;
 class TVmRTSeverityList;
 class TVmRTMonitor;
 class TVmRTAlarmList;
+class TFilterOrConditionRecord;
 
 // A field and location (equal when both are).
 struct TFieldAndLoc {
@@ -120,6 +121,10 @@ class TVmRTAlarm : public TVmObject {
 
     // True while the alarm is not acknowledged.
     bool Active() const { return !fAlarmAck; }
+    // True when the violating monitor's alarm filter uses the derived
+    // status (field DerivedStatus at any location, or the online field
+    // BusObjectOnline at location 1).
+    bool AlarmUsesDerivedStatus() const;
     // The alias lists take every text of the list (sorted, no duplicates,
     // compared without regard to case).
     void SetAliasNameList(const std::vector<std::string>& list);
@@ -160,6 +165,9 @@ class TVmRTAlarmList {
   public:
     TVmRTAlarmList() = default;
     explicit TVmRTAlarmList(TVmRTMonitor* owner) : monitorForList(owner) {}
+    ~TVmRTAlarmList();
+    TVmRTAlarmList(const TVmRTAlarmList&) = delete;
+    TVmRTAlarmList& operator=(const TVmRTAlarmList&) = delete;
 
     // A new alarm of the list's monitor, appended.
     TVmRTAlarm* AddAlarmByObjectAndStart(TVmGenericDataModel* dm, TVmObject* violObj,
@@ -173,8 +181,10 @@ class TVmRTAlarmList {
     // list's length.
     int FindAllExistingAlarmsByObject(const TVmObject* violObj,
                                       std::vector<TVmRTAlarm*>* violobjs) const;
+    // Removing and clearing take the alarms out of the list before they are
+    // freed: freeing one tells the model, which may walk the lists again.
     bool remove(const TVmObject* alarm);
-    void clear() { items_.clear(); }
+    void clear();
     const std::vector<VmPtr<TVmRTAlarm>>& items() const { return items_; }
     int count() const { return static_cast<int>(items_.size()); }
 
@@ -215,18 +225,34 @@ class TVmRTMonitor : public TVmDataObject {
     std::string name;
     bool active = false;
     const ClassInfo* objectType = nullptr;
-    TVmObject* trackFilter = nullptr;
-    TVmObject* alarmFilter = nullptr;
+    // The filters, held by reference to the global filter list; a freed
+    // filter leaves the monitor without one (null).
+    const TVmObject* trackFilter() const;
+    const TVmObject* alarmFilter() const;
+    // Holds the filter of that name for the object type (the text trimmed,
+    // compared without regard to case); none when no such filter exists.
+    void setTrackFilter(const std::string& name);
+    void setAlarmFilter(const std::string& name);
+    // The name of the held filter for the object type; empty when none.
+    std::string trackFilterName() const;
+    std::string alarmFilterName() const;
     double startDuration = 0.0;
     double endDuration = 0.0;
     TVmRTMonitorSeverity* severity = nullptr;
     std::string falarmSoundFileName;
     TVmRTMonitorList* owner = nullptr;  // myRTMonList
+
+  private:
+    std::unique_ptr<TFilterOrConditionRecord> fTrackFilter;
+    std::unique_ptr<TFilterOrConditionRecord> fAlarmFilter;
 };
 
 class TVmRTMonitorList {
   public:
     explicit TVmRTMonitorList(TVmGenericDataModel* dm) : model(dm) {}
+    ~TVmRTMonitorList();
+    TVmRTMonitorList(const TVmRTMonitorList&) = delete;
+    TVmRTMonitorList& operator=(const TVmRTMonitorList&) = delete;
 
     TVmRTMonitor* AddMonitor(const std::string& theName);
     TVmRTMonitor* AddMonitorAndSeverity(const std::string& theName, TVmRTMonitorSeverity* theSev);
@@ -241,6 +267,11 @@ class TVmRTMonitorList {
     void AckAllAlarms();
     void ClearAllAlarms();
     void RefreshAlarmGrid();
+    // Lets go of an object that is about to be freed: monitors drop it as
+    // their severity, alarms as their violating object or scheduled action.
+    // Nothing keeps a pointer to a freed object (freed filters are dropped
+    // by the filter list itself).
+    void ForgetReferencesTo(const TVmObject* obj);
     bool remove(const TVmObject* m);
     int count() const { return static_cast<int>(items_.size()); }
     TVmRTMonitor* item(int i) const {
@@ -258,14 +289,6 @@ class TVmRTMonitorList {
     std::vector<VmPtr<TVmRTMonitor>> items_;
 };
 
-// The global filter list as the monitors need it: the filter of a name for
-// a class, and the name of a filter. Filled by the filters' subsystem; until
-// then no filter is found.
-struct RTFilterLookup {
-    std::function<TVmObject*(const ClassInfo* cls, const std::string& name)> find;
-    std::function<std::string(const TVmObject* filter, const ClassInfo* cls)> nameOf;
-};
-RTFilterLookup& rtFilterLookup();
 // Whether the program's list of custom expressions exists (the expression
 // numbers of a monitor are written only then); true until told otherwise.
 bool& rtCustomExpressionsExist();

@@ -330,12 +330,10 @@ bool TATCOptions::ReadSubObjectsFromLines(TTextLineSource& file, char delimiter,
 }
 
 bool TATCOptions::ReadSubObjects(TAuxLineReader& reader, char delimiter, const ClassInfo* cls) {
-    TAuxReaderLineSource lines(reader);
-    TCircularListBoxGeneric log(nullptr, false);
-    bool ok = ReadSubObjectsFromLines(lines, delimiter, cls, &log);
-    for (int i = 0; i < log.ItemsCount(); ++i)
-        AddToMessageLog(log.Item(i));
-    return ok;
+    return ReadSubObjectsToMessageLog(
+        reader, [&](TTextLineSource& lines, TCircularListBoxGeneric* log) {
+            return ReadSubObjectsFromLines(lines, delimiter, cls, log);
+        });
 }
 
 void TATCOptions::WriteSubObjects(std::vector<std::string>& lines, char delimiter,
@@ -436,20 +434,7 @@ void registerATCOptions(Registry& r) {
 
     TOptionFieldTable t(c);
     t.captionTableTexts(true);
-    auto boolOpt = [&](uint16_t f, int32_t loc, bool TATCDefaults::*m) -> TOptionEntry& {
-        return optBool(
-            t, f, loc, [m] { return d().*m; }, [m](bool v) { d().*m = v; });
-    };
-    auto intOpt = [&](uint16_t f, int32_t TATCDefaults::*m,
-                      bool (*set)(int32_t, std::string&)) -> TOptionEntry& {
-        return optInt(
-            t, f, 0, -1, [m] { return d().*m; }, set);
-    };
-    auto realOpt = [&](uint16_t f, float TATCDefaults::*m,
-                       std::function<bool(double, std::string&)> set) -> TOptionEntry& {
-        return optReal(
-            t, f, 0, [m] { return static_cast<double>(d().*m); }, std::move(set));
-    };
+    TRecordOptionEntries<TATCDefaults> rec(t, &ATCDefaults);
 
     optText(
         t, 790, 0, [] { return TATCOptions::GetATCSeller(); },
@@ -459,9 +444,9 @@ void registerATCOptions(Registry& r) {
         t, 790, 1, [] { return TATCOptions::GetATCBuyer(); },
         alwaysText([](const std::string& v) { TATCOptions::SetATCBuyer(v); }))
         .withLevel(10);
-    intOpt(663, &TATCDefaults::ATCSolutionMethod, TATCOptions::SetATCSolutionMethod);
-    boolOpt(1642, 0, &TATCDefaults::ForcePreContingencyRamping);
-    boolOpt(2637, 0, &TATCDefaults::IterateOnFailedContingency);
+    rec.integer(663, 0, -1, &TATCDefaults::ATCSolutionMethod, TATCOptions::SetATCSolutionMethod);
+    rec.boolean(1642, 0, &TATCDefaults::ForcePreContingencyRamping);
+    rec.boolean(2637, 0, &TATCDefaults::IterateOnFailedContingency);
     {
         TOptionEntry& e = t.add(664, 0);
         e.get = [](int32_t, int32_t) -> std::string {
@@ -488,7 +473,7 @@ void registerATCOptions(Registry& r) {
             },
             [] { d().LinearCalcMethod = TATCOptions::GetLinearCalcMethod() == 1 ? 2 : 1; });
     }
-    boolOpt(1643, 0, &TATCDefaults::IncludePSPostContingency);
+    rec.boolean(1643, 0, &TATCDefaults::IncludePSPostContingency);
     {
         TOptionEntry& e = t.add(769, 0);
         e.get = [](int32_t, int32_t) -> std::string {
@@ -523,13 +508,13 @@ void registerATCOptions(Registry& r) {
                 d().ReactivePowerModel = static_cast<uint8_t>((d().ReactivePowerModel + 1) % 3);
             });
     }
-    boolOpt(770, 0, &TATCDefaults::AllowAmpLimits);
-    boolOpt(3381, 0, &TATCDefaults::LinearizeMakeupPower);
-    intOpt(665, &TATCDefaults::TransferLimSave, TATCOptions::SetTransferLimSave);
-    intOpt(666, &TATCDefaults::MaxLimCtg, TATCOptions::SetMaxLimCtg);
-    intOpt(667, &TATCDefaults::MaxLimElement, TATCOptions::SetMaxLimElement);
-    boolOpt(669, 0, &TATCDefaults::IncludeBranchCTG);
-    realOpt(668, &TATCDefaults::MaxMWLimitation, TATCOptions::SetMaxMWLimitation);
+    rec.boolean(770, 0, &TATCDefaults::AllowAmpLimits);
+    rec.boolean(3381, 0, &TATCDefaults::LinearizeMakeupPower);
+    rec.integer(665, 0, -1, &TATCDefaults::TransferLimSave, TATCOptions::SetTransferLimSave);
+    rec.integer(666, 0, -1, &TATCDefaults::MaxLimCtg, TATCOptions::SetMaxLimCtg);
+    rec.integer(667, 0, -1, &TATCDefaults::MaxLimElement, TATCOptions::SetMaxLimElement);
+    rec.boolean(669, 0, &TATCDefaults::IncludeBranchCTG);
+    rec.real(668, 0, &TATCDefaults::MaxMWLimitation, TATCOptions::SetMaxMWLimitation);
     for (int32_t loc : {0, 1}) {
         float TATCDefaults::*m =
             loc == 0 ? &TATCDefaults::IgnoreOTDFBelow : &TATCDefaults::IgnorePTDFBelow;
@@ -544,16 +529,17 @@ void registerATCOptions(Registry& r) {
         };
         e.value = [m] { return static_cast<double>(d().*m) * 100.0; };
     }
-    realOpt(672, &TATCDefaults::TransferTol, TATCOptions::SetTransferTol);
-    boolOpt(723, 0, &TATCDefaults::MultipleScenarios);
-    boolOpt(723, 1, &TATCDefaults::OnlyMonitorMultipleScenariosLimits);
-    realOpt(793, &TATCDefaults::IgnoreLimitersBelow,
-            always([](double v) { d().IgnoreLimitersBelow = static_cast<float>(v); }));
-    intOpt(792, &TATCDefaults::LimitersToIterateOn, TATCOptions::SetLimitersToIterateOn);
-    boolOpt(832, 0, &TATCDefaults::VaryLoadConstantPF);
-    boolOpt(113, 0, &TATCDefaults::ReportGenLimits);
-    boolOpt(113, 1, &TATCDefaults::AllowGenLimitEnforcementForSingleLinear);
-    boolOpt(902, 0, &TATCDefaults::ReportBaseCaseLimits);
+    rec.real(672, 0, &TATCDefaults::TransferTol, TATCOptions::SetTransferTol);
+    rec.boolean(723, 0, &TATCDefaults::MultipleScenarios);
+    rec.boolean(723, 1, &TATCDefaults::OnlyMonitorMultipleScenariosLimits);
+    rec.real(793, 0, &TATCDefaults::IgnoreLimitersBelow,
+             always([](double v) { d().IgnoreLimitersBelow = static_cast<float>(v); }));
+    rec.integer(792, 0, -1, &TATCDefaults::LimitersToIterateOn,
+                TATCOptions::SetLimitersToIterateOn);
+    rec.boolean(832, 0, &TATCDefaults::VaryLoadConstantPF);
+    rec.boolean(113, 0, &TATCDefaults::ReportGenLimits);
+    rec.boolean(113, 1, &TATCDefaults::AllowGenLimitEnforcementForSingleLinear);
+    rec.boolean(902, 0, &TATCDefaults::ReportBaseCaseLimits);
     optText(
         t, 655, 0, [] { return TATCOptions::GetVariableNameToShowInMultiScenarioGrid(); },
         alwaysText([](const std::string& v) {
@@ -589,16 +575,11 @@ void registerATCOptions(Registry& r) {
         if (field == 0) return std::string();
         return TVmObject::Class().hook(&ClassHooks::sgGetFieldDescription)(self, field, loc);
     };
-    c.hooks().subObjectClasses = [](const ClassInfo&) {
-        return std::vector<const ClassInfo*>{&TRLScenarioName::Class(), &TGScenarioName::Class(),
-                                             &TIScenarioName::Class(), &TATCMemo::Class()};
-    };
-    c.hooks().subObjectClassKind = [](const ClassInfo&, const ClassInfo* sub) {
-        if (sub == &TRLScenarioName::Class() || sub == &TGScenarioName::Class() ||
-            sub == &TIScenarioName::Class())
-            return TSubObjectClassKind::socRequired;
-        return TSubObjectClassKind::socOptional;
-    };
+    setOptionSubObjectClasses(
+        c,
+        {&TRLScenarioName::Class(), &TGScenarioName::Class(), &TIScenarioName::Class(),
+         &TATCMemo::Class()},
+        {&TRLScenarioName::Class(), &TGScenarioName::Class(), &TIScenarioName::Class()});
     RegisterApplicationOptionsClass(makeOptionsClass<TATCOptions>(&ATCDefaults),
                                     TVmAppType::vmaATC);
     c.seal();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "core/FileUtils.hpp"
 #include "core/MessageLog.hpp"
@@ -487,22 +488,26 @@ bool TCTGOptionSet::setReportIDBusBy(int32_t v) {
     return true;
 }
 
-void TCTGOptionSet::SetMakeUpPowerIslandTolerance(double v) {
+bool TCTGOptionSet::SetMakeUpPowerIslandTolerance(double v) {
     if (v > 0) v_.MakeUpPowerIslandTolerance = static_cast<float>(v);
+    return true;
 }
 
-void TCTGOptionSet::SetInjSensMaxSens(int32_t v) {
+bool TCTGOptionSet::SetInjSensMaxSens(int32_t v) {
     if (v >= 0) v_.InjSensMaxSens = v;
+    return true;
 }
 
-void TCTGOptionSet::SetInjSensMaxEffect(int32_t v) {
+bool TCTGOptionSet::SetInjSensMaxEffect(int32_t v) {
     if (v >= 0) v_.InjSensMaxEffect = v;
+    return true;
 }
 
-void TCTGOptionSet::SetIterateOnActionStatus(bool v) {
-    if (v_.IterateOnActionStatus == v) return;
+bool TCTGOptionSet::SetIterateOnActionStatus(bool v) {
+    if (v_.IterateOnActionStatus == v) return true;
     v_.IterateOnActionStatus = v;
     ImplementProcForChange();
+    return true;
 }
 
 // ---------------------------------------------------------------------
@@ -641,11 +646,16 @@ void TCTGOptionSet::RemoveProcForChange(const std::string& key) {
 void TCTGOptionSet::ImplementProcForChange() {
     if (DuringProcForChange || procs_.empty()) return;
     DuringProcForChange = true;
+    // The flag is cleared however the procedures end, or no change would
+    // ever be reported again.
+    struct ClearFlag {
+        bool& flag;
+        ~ClearFlag() { flag = false; }
+    } clear{DuringProcForChange};
     // A procedure may add or remove procedures; call a copy.
     auto procs = procs_;
     for (auto& [key, proc] : procs)
         if (proc) proc();
-    DuringProcForChange = false;
 }
 
 // ---------------------------------------------------------------------
@@ -714,7 +724,10 @@ void RemoveInvalidSolutionOptionFieldsForSecondaryApplications(std::string& fiel
                                                                std::string& values) {
     std::vector<std::string> names = splitBlanks(fields);
     std::vector<std::string> vals = splitBlanks(values);
-    std::vector<std::string> keptNames, keptValues, seen;
+    std::vector<std::string> keptNames, keptValues;
+    // A field named twice, under the same or another of its names, keeps
+    // its first pair only, so that one field never has two overrides.
+    std::vector<std::pair<uint16_t, int32_t>> seen;
     for (std::size_t i = 0; i < names.size() && i < vals.size(); ++i) {
         uint16_t f = 0;
         int32_t l = 0;
@@ -723,7 +736,7 @@ void RemoveInvalidSolutionOptionFieldsForSecondaryApplications(std::string& fiel
         for (const TSGFieldTypeRec& r : kSecondaryFields)
             valid = valid || (r.TheField == f && r.busloc == l);
         if (!valid) continue;
-        std::string key = objtext::upper(unquote(names[i]));
+        const std::pair<uint16_t, int32_t> key{f, l};
         if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
         seen.push_back(key);
         keptNames.push_back(names[i]);
@@ -821,7 +834,12 @@ bool TCTGOptionSet::setCTGSolutionOptions(const std::string& text, std::string& 
         return true;
     }
     auto items = StringClass::tokenize(text, ",", U'"', "//");
-    if (!items || items->empty()) {
+    // A text of blanks and a comment holds no pair either: it must not
+    // remove every override as if it were one badly formed pair.
+    const bool noItem = !items || std::all_of(items->begin(), items->end(), [](const auto& i) {
+        return objtext::trim(i).empty();
+    });
+    if (noItem) {
         err = "Incorrect format. CTG solution options will not change.";
         return true;
     }

@@ -3,6 +3,7 @@
 // offered, toggling, authority, and the solution-option overrides.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "core/NumberFormat.hpp"
 #include "core/StringClass.hpp"
@@ -672,6 +673,27 @@ void buildFields(ClassInfo& cls, TCTGOptionSet& set, bool primary) {
     }
 }
 
+// The values an exact save of a contingency option class holds: its record
+// and the values both classes share (the transient-model settings and the
+// description mode have fields too, so trying option lines may change them).
+struct SavedCTGValues {
+    TCTGDefaults record;
+    TCTGSharedValues shared;
+};
+
+TApplicationOptionsClass withSharedValues(TApplicationOptionsClass c, TCTGDefaults& (*record)()) {
+    c.saveValues = [record]() -> std::shared_ptr<const void> {
+        return std::make_shared<const SavedCTGValues>(SavedCTGValues{record(), CTGSharedValues()});
+    };
+    c.restoreValues = [record](const void* saved) {
+        if (!saved) return;
+        const auto* s = static_cast<const SavedCTGValues*>(saved);
+        record() = s->record;
+        CTGSharedValues() = s->shared;
+    };
+    return c;
+}
+
 }  // namespace
 
 void registerCTGOptions(Registry& r) {
@@ -696,10 +718,13 @@ void registerCTGOptions(Registry& r) {
                                                         : TSubObjectClassKind::socOptional;
     };
     RegisterApplicationOptionsClass(
-        makeOptionsClass<TCTGOptions>(&TCTGOptions::GetCTGDefaultsRecord), TVmAppType::vmaCTG);
-    RegisterApplicationOptionsClass(
-        makeOptionsClass<TCTGPrimaryOptions>(&TCTGPrimaryOptions::GetCTGDefaultsRecord),
-        TVmAppType::vmaCTGPrimary);
+        withSharedValues(makeOptionsClass<TCTGOptions>(&TCTGOptions::GetCTGDefaultsRecord),
+                         &TCTGOptions::GetCTGDefaultsRecord),
+        TVmAppType::vmaCTG);
+    RegisterApplicationOptionsClass(withSharedValues(makeOptionsClass<TCTGPrimaryOptions>(
+                                                         &TCTGPrimaryOptions::GetCTGDefaultsRecord),
+                                                     &TCTGPrimaryOptions::GetCTGDefaultsRecord),
+                                    TVmAppType::vmaCTGPrimary);
     c.seal();
     TCTGPrimaryOptions::Class().seal();
 }

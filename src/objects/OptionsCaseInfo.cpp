@@ -260,15 +260,12 @@ void registerCaseInfoOptions(Registry& r) {
 
     TOptionFieldTable t(c);
     t.captionTableTexts(true);
-    auto boolRec = [&](uint16_t f, bool TVmCaseInfoDefaults::*m) -> TOptionEntry& {
-        return optBool(
-            t, f, 0, [m] { return d().*m; }, [m](bool v) { d().*m = v; });
-    };
+    TRecordOptionEntries<TVmCaseInfoDefaults> rec(t, &VmCaseInfoDefaults);
     auto boolSwitch = [&](uint16_t f, int32_t loc, bool& (*sw)()) -> TOptionEntry& {
         return optBool(
             t, f, loc, [sw] { return sw(); }, [sw](bool v) { sw() = v; });
     };
-    boolRec(752, &TVmCaseInfoDefaults::DisableCaseInfoRefresh);
+    rec.boolean(752, 0, &TVmCaseInfoDefaults::DisableCaseInfoRefresh);
     for (const ColourField& cf : kColours) {
         auto m = cf.member;
         TOptionEntry& e = optInt(
@@ -276,12 +273,12 @@ void registerCaseInfoOptions(Registry& r) {
             [m](int32_t v, std::string& msg) { return O::setColor(m, v, msg); });
         if (cf.field == 1172 || cf.field == 1173) e.hidden();
     }
-    boolRec(2609, &TVmCaseInfoDefaults::HighlightSelected);
+    rec.boolean(2609, 0, &TVmCaseInfoDefaults::HighlightSelected);
     optInt(
         t, 619, 0, -1, [] { return static_cast<int32_t>(d().DefRowHeight); }, O::setDefRowHeight);
-    boolRec(2509, &TVmCaseInfoDefaults::ShowGridLines);
-    boolRec(872, &TVmCaseInfoDefaults::CopyIncludeObjectName);
-    boolRec(873, &TVmCaseInfoDefaults::CopyIncludeColumnHeadings);
+    rec.boolean(2509, 0, &TVmCaseInfoDefaults::ShowGridLines);
+    rec.boolean(872, 0, &TVmCaseInfoDefaults::CopyIncludeObjectName);
+    rec.boolean(873, 0, &TVmCaseInfoDefaults::CopyIncludeColumnHeadings);
     {
         TOptionEntry& e = t.add(874, 0);
         e.get = [](int32_t, int32_t) {
@@ -318,8 +315,8 @@ void registerCaseInfoOptions(Registry& r) {
     optInt(
         t, 488, 0, -1, [] { return d().VmCaseInfoFontDefaultSize; },
         O::setVmCaseInfoFontDefaultSize);
-    boolRec(1448, &TVmCaseInfoDefaults::UseColumnHeadingWordWrap);
-    boolRec(1841, &TVmCaseInfoDefaults::ShowHeaderHints);
+    rec.boolean(1448, 0, &TVmCaseInfoDefaults::UseColumnHeadingWordWrap);
+    rec.boolean(1841, 0, &TVmCaseInfoDefaults::ShowHeaderHints);
     {
         // Answered, entered and stepped, but not offered and not toggled.
         TOptionEntry& e = boolSwitch(4895, 0, ShowPromptAboutSUBDATA).hidden();
@@ -364,10 +361,12 @@ void registerCaseInfoOptions(Registry& r) {
     sw(2586, 1, &ObjectSwitches::UseDefinedNamesInVariableNames);
     t.setMaxLoc(2586, 1);
     sw(4679, 0, &ObjectSwitches::UseDataMaintainerFiltering);
-    boolRec(4478, &TVmCaseInfoDefaults::ShowMetricsHints);
-    boolRec(4479, &TVmCaseInfoDefaults::MetricsUseAbsolute);
-    boolRec(4480, &TVmCaseInfoDefaults::MetricsIgnoreBlanks);
+    rec.boolean(4478, 0, &TVmCaseInfoDefaults::ShowMetricsHints);
+    rec.boolean(4479, 0, &TVmCaseInfoDefaults::MetricsUseAbsolute);
+    rec.boolean(4480, 0, &TVmCaseInfoDefaults::MetricsIgnoreBlanks);
     t.install();
+    // The colour options: grids show their values in their colour.
+    markColorableFields(c, {613, 614, 615, 797, 876, 877, 878, 879, 1172, 1173, 1377, 2610});
 
     // Other locations of the variable-name field: refused, never entered.
     FieldDecl& vn = c.declareField(2586);

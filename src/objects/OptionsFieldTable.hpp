@@ -15,6 +15,7 @@
 #include "objects/ClassInfo.hpp"
 #include "objects/DisplayUnits.hpp"
 #include "objects/ObjectTypes.hpp"
+#include "objects/OptionsText.hpp"
 
 namespace kx {
 
@@ -130,6 +131,49 @@ TOptionEntry& optInt(TOptionFieldTable& t, uint16_t field, int32_t loc, int32_t 
 TOptionEntry& optText(TOptionFieldTable& t, uint16_t field, int32_t loc,
                       std::function<std::string()> get,
                       std::function<bool(const std::string&, std::string&)> set);
+
+// Entries of options kept in members of an option class's current-values
+// record, reached through the record's accessor.
+template <class Rec>
+class TRecordOptionEntries {
+  public:
+    TRecordOptionEntries(TOptionFieldTable& t, Rec& (*record)()) : t_(t), record_(record) {}
+
+    // A Boolean member, stored as read.
+    TOptionEntry& boolean(uint16_t field, int32_t loc, bool Rec::*m) {
+        Rec& (*rec)() = record_;
+        return optBool(
+            t_, field, loc, [rec, m] { return rec().*m; }, [rec, m](bool v) { rec().*m = v; });
+    }
+    // A real member through its setter.
+    template <class R>
+    TOptionEntry& real(uint16_t field, int32_t loc, R Rec::*m,
+                       std::function<bool(double, std::string&)> set) {
+        Rec& (*rec)() = record_;
+        return optReal(
+            t_, field, loc, [rec, m] { return static_cast<double>(rec().*m); }, std::move(set));
+    }
+    // An integer member through its setter, written as optInt writes `width`.
+    template <class I>
+    TOptionEntry& integer(uint16_t field, int32_t loc, int32_t width, I Rec::*m,
+                          std::function<bool(int32_t, std::string&)> set) {
+        Rec& (*rec)() = record_;
+        return optInt(
+            t_, field, loc, width, [rec, m] { return static_cast<int32_t>(rec().*m); },
+            std::move(set));
+    }
+    // A text member through its setter.
+    TOptionEntry& text(uint16_t field, int32_t loc, TOptionText Rec::*m,
+                       std::function<bool(const std::string&, std::string&)> set) {
+        Rec& (*rec)() = record_;
+        return optText(
+            t_, field, loc, [rec, m] { return (rec().*m).get(); }, std::move(set));
+    }
+
+  private:
+    TOptionFieldTable& t_;
+    Rec& (*record_)();
+};
 
 // Setter adaptors.
 std::function<bool(double, std::string&)> always(std::function<void(double)> set);

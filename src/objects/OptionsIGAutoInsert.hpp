@@ -35,13 +35,17 @@ class TPPointsAutoInsertOptions : public TApplicationOptions {
     static void initFieldsFromFactory();
     static void resetCaseSpecificOptions() {}
 
-#define KX_PP_ACCESSORS(Type, Name)                                         \
-    static Type get##Name() {                                               \
-        return PPointsAutoInsertDefaults().PPointsAutoInsertDefault##Name;  \
-    }                                                                       \
-    static bool set##Name(Type value) {                                     \
-        PPointsAutoInsertDefaults().PPointsAutoInsertDefault##Name = value; \
-        return true;                                                        \
+#define KX_PP_ACCESSORS(Type, Name)                                          \
+    static Type get##Name() {                                                \
+        return PPointsAutoInsertDefaults().PPointsAutoInsertDefault##Name;   \
+    }                                                                        \
+    static bool set##Name(Type value) {                                      \
+        PPointsAutoInsertDefaults().PPointsAutoInsertDefault##Name = value;  \
+        return true;                                                         \
+    }                                                                        \
+    /* The dialog's form: nothing is refused, the error text is untouched */ \
+    static bool set##Name(Type value, std::string& /*error*/) {              \
+        return set##Name(value);                                             \
     }
     KX_PP_ACCESSORS(int32_t, GroupBy)
     KX_PP_ACCESSORS(bool, OnlySelected)
@@ -59,14 +63,16 @@ class TPPointsAutoInsertOptions : public TApplicationOptions {
     static std::string getPrefix() {
         return PPointsAutoInsertDefaults().PPointsAutoInsertDefaultPrefix;
     }
-    static void setPrefix(const std::string& v) {
+    static bool setPrefix(const std::string& v) {
         PPointsAutoInsertDefaults().PPointsAutoInsertDefaultPrefix = v;
+        return true;
     }
     static std::string getFieldOrModelExpressionName() {
         return PPointsAutoInsertDefaults().PPointsAutoInsertDefaultFieldOrModelExpressionName;
     }
-    static void setFieldOrModelExpressionName(const std::string& v) {
+    static bool setFieldOrModelExpressionName(const std::string& v) {
         PPointsAutoInsertDefaults().PPointsAutoInsertDefaultFieldOrModelExpressionName = v;
+        return true;
     }
 };
 

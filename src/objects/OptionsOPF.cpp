@@ -1,5 +1,10 @@
 #include "objects/OptionsOPF.hpp"
 
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "core/NumberFormat.hpp"
 #include "core/TextConvert.hpp"
 #include "objects/OptionsFieldTable.hpp"
 #include "objects/Registry.hpp"
@@ -14,72 +19,7 @@ TOPFDefaults& OPFDefaults() {
 }
 
 const TOPFDefaults& OPFFactorySettings() {
-    static const TOPFDefaults f = [] {
-        TOPFDefaults d;
-        d.ObjFunction = 0;
-        d.SolutionType = 1;
-        d.MaxLPIterations = 9999;
-        d.GenCostModel = 1;
-        d.PtsPerCurve = 5;
-        d.MWPerSegment = 10.0f;
-        d.DisablePhaseShifter = false;
-        d.DisableGenMW = false;
-        d.DisableLoadMW = true;
-        d.DisableAreaTrans = false;
-        d.DisableDCLineMW = false;
-        d.SaveLinearCurve = false;
-        d.DisableLineEnforce = false;
-        d.DisableInterfaceEnforce = false;
-        d.DisableBusAngleEnforce = true;
-        d.EnforceMaxDFACTS = false;
-        d.BusAngleMaxViolCost = 1000.0f;
-        d.MaxDFACTSSlackCost = 1000.0f;
-        d.MaxDFACTSOPFNum = 1000;
-        d.DisableACE = false;
-        d.DisableDFACTSControl = true;
-        d.MinControlSense = 0.01f;
-        d.MinPhaseShiftSense = 0.01f;
-        d.PhaseShifterCost = 0.1f;
-        d.DFACTSCost = 0.01f;
-        d.CalculateBusReactiveLMP = true;
-        d.PFUpdate = 0;
-        d.PFUpdateGenChange = 5.0f;
-        d.LineCorrectTol = 2.0f;
-        d.LineMVARelease = 75.0f;
-        d.LineMaxViolCost = 1000.0f;
-        d.XFRegPSMaxViolCost = 1000.0f;
-        d.XFRegPSInRangeCost = 0.1f;
-        d.DisableXFRegPSEnforce = false;
-        d.IntCorrectTol = 2.0f;
-        d.IntMWRelease = 75.0f;
-        d.IntMaxViolCost = 1000.0f;
-        d.GenMinControlChangeCost = 2.0f;
-        d.SCBaseCaseMethod = 0;
-        d.IncludeUnenforceCost = true;
-        d.AllowFastStartGenCommitment = true;
-        d.AllowFastStartGenDecommitment = true;
-        d.SCOPFMaxOuterLoopItr = 1;
-        d.SCOPFOuterLoopType = 0;
-        d.AreaInitPFControl = 1;
-        d.AreaStandAlonePFControl = 1;
-        d.SCOPFRadialLoad = 0;
-        d.LPSolutionTrace = 0;
-        d.SCOPFUseMustInclude = true;
-        d.BranchUseMW = false;
-        d.SaveTableauInVmB = true;
-        d.UseLastTableau = true;
-        d.ShowLMPComponents = false;
-        d.SCOPFMaxElementCTGViol = 12;
-        d.ValidSolutionOnMaxITR = false;
-        d.GenFastStartTurnOnPercent = 2.0f;
-        d.DCPhaseShifterMaxLimitChange = 10;
-        d.CyclingMinItr = 50;
-        d.CyclingRowMult = 10;
-        d.OPFIncludeReserveRequirements = false;
-        d.UseSameRRControlForUpDown = false;
-        d.IGOnlyOnline = true;
-        return d;
-    }();
+    static const TOPFDefaults f;
     return f;
 }
 
@@ -91,685 +31,279 @@ void TOPFOptions::initFieldsFromFactory() {
     resetCaseSpecificOptions();
 }
 
-bool TOPFOptions::SetObjFunction(int64_t v, std::string& msg) {
-    if (v < 0 || v > 1) {
-        msg =
-            std::to_string(static_cast<int64_t>(v)) + " is not a valid objective function setting";
+namespace {
+
+// Stores a value of a checked option: refused with the rule's message when
+// the rule does not allow it, and as out of range when the stored type
+// cannot hold it.
+template <class T, class V, class Text>
+bool storeChecked(T TOPFDefaults::*member, V v, bool allowed, Text ruleMessage, std::string& msg) {
+    if (!allowed) {
+        msg = ruleMessage();
         return false;
     }
-    OPFDefaults().ObjFunction = static_cast<int32_t>(v);
+    bool fits = true;
+    if constexpr (std::is_integral_v<T>)
+        fits = std::in_range<T>(v);
+    else
+        fits = std::fabs(v) <= static_cast<double>(std::numeric_limits<T>::max());
+    if (!fits) {
+        if constexpr (std::is_integral_v<V>)
+            msg = std::to_string(v);
+        else
+            msg = FormatRealSignificant(v, 7);
+        msg += " is out of range";
+        return false;
+    }
+    OPFDefaults().*member = static_cast<T>(v);
     return true;
 }
 
-bool TOPFOptions::SetSolutionType(int64_t v, std::string& msg) {
-    if (v < 0 || v > 2) {
-        msg = std::to_string(static_cast<int64_t>(v)) + " is not a valid solution type setting";
-        return false;
-    }
-    OPFDefaults().SolutionType = static_cast<uint8_t>(v);
-    return true;
-}
+}  // namespace
 
-bool TOPFOptions::SetMaxLPIterations(int64_t v, std::string& msg) {
-    if (v < 0) {
-        msg = std::string("Maximum number of iterations cannot be negative");
-        return false;
+// The rules of the checked options: the condition a value must meet and
+// the message of a refusal (`v` is the value asked for). Real conditions
+// are written so that a value that is not a number fails them.
+#define KX_OPF_RULE(Name, allowed, message)                                                       \
+    bool TOPFOptions::Set##Name(OPFSetterArg<decltype(TOPFDefaults::Name)> v, std::string& msg) { \
+        return storeChecked(                                                                      \
+            &TOPFDefaults::Name, v, (allowed), [&] { return std::string(message); }, msg);        \
     }
-    OPFDefaults().MaxLPIterations = static_cast<int32_t>(v);
-    return true;
-}
+#define KX_OPF_NOT_NEGATIVE(Name, message) KX_OPF_RULE(Name, v >= 0, message)
 
-bool TOPFOptions::SetGenCostModel(int64_t v, std::string& msg) {
-    if (v < 0 || v > 2) {
-        msg = std::to_string(static_cast<int64_t>(v)) + " is not a valid cost model setting";
-        return false;
-    }
-    OPFDefaults().GenCostModel = static_cast<uint8_t>(v);
-    return true;
-}
+KX_OPF_RULE(ObjFunction, v >= 0 && v <= 1,
+            std::to_string(v) + " is not a valid objective function setting")
+KX_OPF_RULE(SolutionType, v >= 0 && v <= 2,
+            std::to_string(v) + " is not a valid solution type setting")
+KX_OPF_NOT_NEGATIVE(MaxLPIterations, "Maximum number of iterations cannot be negative")
+KX_OPF_RULE(GenCostModel, v >= 0 && v <= 2,
+            std::to_string(v) + " is not a valid cost model setting")
+KX_OPF_RULE(PtsPerCurve, v >= 2, "Cannot have less than two points per curve")
+KX_OPF_RULE(MWPerSegment, v > 0, "MW per segment must be greater than 0")
+KX_OPF_NOT_NEGATIVE(BusAngleMaxViolCost, "Maximum violation cost cannot be negative")
+KX_OPF_NOT_NEGATIVE(MaxDFACTSSlackCost, "Maximum violation cost cannot be negative")
+KX_OPF_NOT_NEGATIVE(MaxDFACTSOPFNum, "Maximum violation cost cannot be negative")
+KX_OPF_NOT_NEGATIVE(MinControlSense, "Minimum control sensitivity cannot be negative")
+KX_OPF_NOT_NEGATIVE(MinPhaseShiftSense, "Minimum phase shifter sensitivity cannot be negative")
+KX_OPF_NOT_NEGATIVE(PhaseShifterCost, "Minimum phase shifter cost cannot be negative")
+KX_OPF_NOT_NEGATIVE(DFACTSCost, "Minimum D-FACTS cost cannot be negative")
+KX_OPF_NOT_NEGATIVE(PFUpdateGenChange, "PFUpdateGenChange cannot be negative")
+KX_OPF_NOT_NEGATIVE(LineCorrectTol, "Percent correction tolerance cannot be negative")
+KX_OPF_NOT_NEGATIVE(LineMVARelease, "MVA release % cannot be negative")
+KX_OPF_NOT_NEGATIVE(LineMaxViolCost, "Maximum violation cost cannot be negative")
+KX_OPF_NOT_NEGATIVE(XFRegPSMaxViolCost, "Maximum violation cost cannot be negative")
+KX_OPF_NOT_NEGATIVE(XFRegPSInRangeCost, "Violation cost cannot be negative")
+KX_OPF_NOT_NEGATIVE(IntCorrectTol, "Percent correction tolerance cannot be negative")
+KX_OPF_NOT_NEGATIVE(IntMWRelease, "MVA release % cannot be negative")
+KX_OPF_NOT_NEGATIVE(IntMaxViolCost, "Maximum violation cost cannot be negative")
+KX_OPF_NOT_NEGATIVE(GenMinControlChangeCost, "Generator control change cost cannot be negative")
+KX_OPF_RULE(SCBaseCaseMethod, v >= 0 && v <= 1,
+            "SCOPF basecase method must be either 0 for power flow or 1 for OPF")
+KX_OPF_NOT_NEGATIVE(SCOPFMaxOuterLoopItr, "SCOPF outer loop iterations must be >= 0")
+KX_OPF_RULE(AreaInitPFControl, v >= 0 && v <= 3,
+            "OPF Area Initial PF Control value must be between 0 and 3")
+KX_OPF_RULE(AreaStandAlonePFControl, v >= 0 && v <= 3,
+            "OPF Area Stand-alone PF Control value must be between 0 and 3")
+KX_OPF_RULE(SCOPFRadialLoad, v >= 0 && v <= 2, "SCOPF RadialLoad value must be between 0 and 2")
+KX_OPF_RULE(LPSolutionTrace, v >= 0 && v <= 2, "LPSolutionTrace value must be between 0 and 2")
+KX_OPF_RULE(SCOPFMaxElementCTGViol, v >= 1, "SCOPFMaxElementCTGViol must be greater than zero")
+KX_OPF_RULE(GenFastStartTurnOnPercent, v >= 0 && v <= 100,
+            "OPF FastStartTurnOnPercent must be between 0 and 100")
+KX_OPF_NOT_NEGATIVE(DCPhaseShifterMaxLimitChange,
+                    "OPF DCPhaseShifterMaxLimitChange must be greater than or equal to zero")
+KX_OPF_RULE(CyclingMinItr, v >= 1, "OPF CyclingMinItr must be greater than zero")
+KX_OPF_RULE(CyclingRowMult, v >= 1, "OPF CyclingRowMult must be greater than zero")
 
-bool TOPFOptions::SetPtsPerCurve(int64_t v, std::string& msg) {
-    if (v < 2) {
-        msg = std::string("Cannot have less than two points per curve");
-        return false;
-    }
-    OPFDefaults().PtsPerCurve = static_cast<int16_t>(v);
-    return true;
-}
-
-bool TOPFOptions::SetMWPerSegment(double v, std::string& msg) {
-    if (!(v > 0)) {
-        msg = std::string("MW per segment must be greater than 0");
-        return false;
-    }
-    OPFDefaults().MWPerSegment = static_cast<float>(v);
-    return true;
-}
-
-bool TOPFOptions::SetBusAngleMaxViolCost(double v, std::string& msg) {
-    if (v < 0) {
-        msg = std::string("Maximum violation cost cannot be negative");
-        return false;
-    }
-    OPFDefaults().BusAngleMaxViolCost = static_cast<float>(v);
-    return true;
-}
-
-bool TOPFOptions::SetMaxDFACTSSlackCost(double v, std::string& msg) {
-    if (v < 0) {
-        msg = std::string("Maximum violation cost cannot be negative");
-        return false;
-    }
-    OPFDefaults().MaxDFACTSSlackCost = static_cast<float>(v);
-    return true;
-}
-
-bool TOPFOptions::SetMaxDFACTSOPFNum(int64_t v, std::string& msg) {
-    if (v < 0) {
-        msg = std::string("Maximum violation cost cannot be negative");
-        return false;
-    }
-    OPFDefaults().MaxDFACTSOPFNum = static_cast<int32_t>(v);
-    return true;
-}
-
-bool TOPFOptions::SetMinControlSense(double v, std::string& msg) {
-    if (v < 0) {
-        msg = std::string("Minimum control sensitivity cannot be negative");
-        return false;
-    }
-    OPFDefaults().MinControlSense = static_cast<float>(v);
-    return true;
-}
-
-bool TOPFOptions::SetMinPhaseShiftSense(double v, std::string& msg) {
-    if (v < 0) {
-        msg = std::string("Minimum phase shifter sensitivity cannot be negative");
-        return false;
-    }
-    OPFDefaults().MinPhaseShiftSense = static_cast<float>(v);
-    return true;
-}
-
-bool TOPFOptions::SetPhaseShifterCost(double v, std::string& msg) {
-    if (v < 0) {
-        msg = std::string("Minimum phase shifter cost cannot be negative");
-        return false;
-    }
-    OPFDefaults().PhaseShifterCost = static_cast<float>(v);
-    return true;
-}
-
-bool TOPFOptions::SetDFACTSCost(double v, std::string& msg) {
-    if (v < 0) {
-        msg = std::string("Minimum D-FACTS cost cannot be negative");
-        return false;
-    }
-    OPFDefaults().DFACTSCost = static_cast<float>(v);
-    return true;
-}
-
-bool TOPFOptions::SetPFUpdateGenChange(double v, std::string& msg) {
-    if (v < 0) {
-        msg = std::string("PFUpdateGenChange cannot be negative");
-        return false;
-    }
-    OPFDefaults().PFUpdateGenChange = static_cast<float>(v);
-    return true;
-}
-
-bool TOPFOptions::SetLineCorrectTol(double v, std::string& msg) {
-    if (v < 0) {
-        msg = std::string("Percent correction tolerance cannot be negative");
-        return false;
-    }
-    OPFDefaults().LineCorrectTol = static_cast<float>(v);
-    return true;
-}
-
-bool TOPFOptions::SetLineMVARelease(double v, std::string& msg) {
-    if (v < 0) {
-        msg = std::string("MVA release % cannot be negative");
-        return false;
-    }
-    OPFDefaults().LineMVARelease = static_cast<float>(v);
-    return true;
-}
-
-bool TOPFOptions::SetLineMaxViolCost(double v, std::string& msg) {
-    if (v < 0) {
-        msg = std::string("Maximum violation cost cannot be negative");
-        return false;
-    }
-    OPFDefaults().LineMaxViolCost = static_cast<float>(v);
-    return true;
-}
-
-bool TOPFOptions::SetXFRegPSMaxViolCost(double v, std::string& msg) {
-    if (v < 0) {
-        msg = std::string("Maximum violation cost cannot be negative");
-        return false;
-    }
-    OPFDefaults().XFRegPSMaxViolCost = static_cast<float>(v);
-    return true;
-}
-
-bool TOPFOptions::SetXFRegPSInRangeCost(double v, std::string& msg) {
-    if (v < 0) {
-        msg = std::string("Violation cost cannot be negative");
-        return false;
-    }
-    OPFDefaults().XFRegPSInRangeCost = static_cast<float>(v);
-    return true;
-}
-
-bool TOPFOptions::SetIntCorrectTol(double v, std::string& msg) {
-    if (v < 0) {
-        msg = std::string("Percent correction tolerance cannot be negative");
-        return false;
-    }
-    OPFDefaults().IntCorrectTol = static_cast<float>(v);
-    return true;
-}
-
-bool TOPFOptions::SetIntMWRelease(double v, std::string& msg) {
-    if (v < 0) {
-        msg = std::string("MVA release % cannot be negative");
-        return false;
-    }
-    OPFDefaults().IntMWRelease = static_cast<float>(v);
-    return true;
-}
-
-bool TOPFOptions::SetIntMaxViolCost(double v, std::string& msg) {
-    if (v < 0) {
-        msg = std::string("Maximum violation cost cannot be negative");
-        return false;
-    }
-    OPFDefaults().IntMaxViolCost = static_cast<float>(v);
-    return true;
-}
-
-bool TOPFOptions::SetGenMinControlChangeCost(double v, std::string& msg) {
-    if (v < 0) {
-        msg = std::string("Generator control change cost cannot be negative");
-        return false;
-    }
-    OPFDefaults().GenMinControlChangeCost = static_cast<float>(v);
-    return true;
-}
-
-bool TOPFOptions::SetSCBaseCaseMethod(int64_t v, std::string& msg) {
-    if (v < 0 || v > 1) {
-        msg = std::string("SCOPF basecase method must be either 0 for power flow or 1 for OPF");
-        return false;
-    }
-    OPFDefaults().SCBaseCaseMethod = static_cast<uint8_t>(v);
-    return true;
-}
-
-bool TOPFOptions::SetSCOPFMaxOuterLoopItr(int64_t v, std::string& msg) {
-    if (v < 0) {
-        msg = std::string("SCOPF outer loop iterations must be >= 0");
-        return false;
-    }
-    OPFDefaults().SCOPFMaxOuterLoopItr = static_cast<int32_t>(v);
-    return true;
-}
-
-bool TOPFOptions::SetAreaInitPFControl(int64_t v, std::string& msg) {
-    if (v < 0 || v > 3) {
-        msg = std::string("OPF Area Initial PF Control value must be between 0 and 3");
-        return false;
-    }
-    OPFDefaults().AreaInitPFControl = static_cast<uint8_t>(v);
-    return true;
-}
-
-bool TOPFOptions::SetAreaStandAlonePFControl(int64_t v, std::string& msg) {
-    if (v < 0 || v > 3) {
-        msg = std::string("OPF Area Stand-alone PF Control value must be between 0 and 3");
-        return false;
-    }
-    OPFDefaults().AreaStandAlonePFControl = static_cast<uint8_t>(v);
-    return true;
-}
-
-bool TOPFOptions::SetSCOPFRadialLoad(int64_t v, std::string& msg) {
-    if (v < 0 || v > 2) {
-        msg = std::string("SCOPF RadialLoad value must be between 0 and 2");
-        return false;
-    }
-    OPFDefaults().SCOPFRadialLoad = static_cast<uint8_t>(v);
-    return true;
-}
-
-bool TOPFOptions::SetLPSolutionTrace(int64_t v, std::string& msg) {
-    if (v < 0 || v > 2) {
-        msg = std::string("LPSolutionTrace value must be between 0 and 2");
-        return false;
-    }
-    OPFDefaults().LPSolutionTrace = static_cast<uint8_t>(v);
-    return true;
-}
-
-bool TOPFOptions::SetSCOPFMaxElementCTGViol(int64_t v, std::string& msg) {
-    if (v < 1) {
-        msg = std::string("SCOPFMaxElementCTGViol must be greater than zero");
-        return false;
-    }
-    OPFDefaults().SCOPFMaxElementCTGViol = static_cast<int32_t>(v);
-    return true;
-}
-
-bool TOPFOptions::SetGenFastStartTurnOnPercent(double v, std::string& msg) {
-    if (v < 0 || v > 100) {
-        msg = std::string("OPF FastStartTurnOnPercent must be between 0 and 100");
-        return false;
-    }
-    OPFDefaults().GenFastStartTurnOnPercent = static_cast<float>(v);
-    return true;
-}
-
-bool TOPFOptions::SetDCPhaseShifterMaxLimitChange(int64_t v, std::string& msg) {
-    if (v < 0) {
-        msg = std::string("OPF DCPhaseShifterMaxLimitChange must be greater than or equal to zero");
-        return false;
-    }
-    OPFDefaults().DCPhaseShifterMaxLimitChange = static_cast<int32_t>(v);
-    return true;
-}
-
-bool TOPFOptions::SetCyclingMinItr(int64_t v, std::string& msg) {
-    if (v < 1) {
-        msg = std::string("OPF CyclingMinItr must be greater than zero");
-        return false;
-    }
-    OPFDefaults().CyclingMinItr = static_cast<int32_t>(v);
-    return true;
-}
-
-bool TOPFOptions::SetCyclingRowMult(int64_t v, std::string& msg) {
-    if (v < 1) {
-        msg = std::string("OPF CyclingRowMult must be greater than zero");
-        return false;
-    }
-    OPFDefaults().CyclingRowMult = static_cast<int32_t>(v);
-    return true;
-}
+#undef KX_OPF_NOT_NEGATIVE
+#undef KX_OPF_RULE
 
 void registerOPFOptions(Registry& r) {
     ClassInfo& c = TOPFOptions::Class();
     if (c.sealed()) return;
     r.addClass(c);
     using TT = TSGFieldTypeType;
+    struct Row {
+        uint16_t field;
+        const char* name;
+        const char* caption;
+        TT kind;
+    };
+    static const Row rows[] = {
+        {673, "OPF_ObjFunc", "Objective Function", TT::SGFieldTypeInteger},
+        {675, "OPF_MaxLPIterations", "Max LP Iterations", TT::SGFieldTypeInteger},
+        {676, "OPF_GenCostModel", "Generator Cost Model", TT::SGFieldTypeInteger},
+        {677, "OPF_PtsPerCurve", "Points per Curve", TT::SGFieldTypeInteger},
+        {678, "OPF_MWPerSegment", "ppp per Segment", TT::SGFieldTypeSingle},
+        {679, "OPF_DisPhaseShift", "Disable Phase Shifter", TT::SGFieldTypeString},
+        {680, "OPF_DisGenMW", "Disable Generator ppp", TT::SGFieldTypeString},
+        {1163, "OPF_DisAreaTrans", "Disable Area Transactions", TT::SGFieldTypeString},
+        {1164, "OPF_DisDCLineMW", "Disable DC Line ppp", TT::SGFieldTypeString},
+        {681, "OPF_SaveLinCurve", "Save Linear Curve", TT::SGFieldTypeString},
+        {682, "OPF_DisLineEnforce", "Disable Line Enforcement", TT::SGFieldTypeString},
+        {683, "OPF_DisIntEnforce", "Disable Interface Enforcement", TT::SGFieldTypeString},
+        {3860, "OPFDisBusEnforce", "Disable Bus Angle", TT::SGFieldTypeString},
+        {4125, "OPFEnforceMaxDFACTS", "Enforce Max D-FACTS Devices", TT::SGFieldTypeString},
+        {3861, "OPFBusMaxViolCost", "Bus Angle Max Violation Cost", TT::SGFieldTypeSingle},
+        {684, "OPF_DisableACE", "Disable ACE", TT::SGFieldTypeString},
+        {3916, "OPFDisDFACTSXinj", "Disable DFACTS Control", TT::SGFieldTypeString},
+        {685, "OPF_MinControlSense", "Min Control Sensitivity", TT::SGFieldTypeSingle},
+        {686, "OPF_MinPhaseShiftSense", "Min Phase Shifter Sensitivity", TT::SGFieldTypeSingle},
+        {687, "OPF_PhaseShiftCost", "Phase Shifter Cost", TT::SGFieldTypeSingle},
+        {3928, "OPFDFACTSCost", "D-FACTS Cost", TT::SGFieldTypeSingle},
+        {904, "OPFCalculateBusReactiveLMP", "Calculate Q Marginal Cost", TT::SGFieldTypeString},
+        {905, "OPFPFUpdate", "LP OPF PF Update", TT::SGFieldTypeInteger},
+        {906, "OPFPFUpdateGenChange", "LP OPF Min Gen Change", TT::SGFieldTypeSingle},
+        {688, "OPF_LineCorrectTol", "Line Correction Tolerance", TT::SGFieldTypeSingle},
+        {689, "OPF_LineMVARelease", "Line sss Release", TT::SGFieldTypeSingle},
+        {690, "OPF_LineMaxViolCost", "Line Max Violation Cost", TT::SGFieldTypeSingle},
+        {1382, "OPFXFRegPSMaxViolCost", "Phase Shifter Max Violation Cost", TT::SGFieldTypeSingle},
+        {1384, "OPFXFRegPSInRangeCost", "Phase Shifter Inrange Cost", TT::SGFieldTypeSingle},
+        {1383, "OPFDisableXFRegPSEnforce", "Disable Phase Shifter Regulation Limit Enforcement",
+         TT::SGFieldTypeString},
+        {691, "OPF_IntCorrectTol", "Interface Correction Tolerance", TT::SGFieldTypeSingle},
+        {692, "OPF_IntMWRelease", "Interface ppp Release", TT::SGFieldTypeSingle},
+        {693, "OPF_IntMaxViolCost", "Interface Max Violation Cost", TT::SGFieldTypeSingle},
+        {953, "OPFIncludeUnenforceCost", "IncludeUnenforceCost", TT::SGFieldTypeString},
+        {1013, "OPFGenAllowCommitment", "Allow OPF Gen Commitment", TT::SGFieldTypeString},
+        {1014, "OPFGenAllowDecommitment", "Allow OPF Gen Decommitment", TT::SGFieldTypeString},
+        {1071, "SCOPFMaxOuterLoopItr", "SCOPF Max Outer Loop Itr", TT::SGFieldTypeInteger},
+        {1072, "SCOPFOuterLoopType", "SCOPF Outer Loop Type", TT::SGFieldTypeInteger},
+        {1092, "OPFAreaInitPFControl", "OPF Area Initial PF Control", TT::SGFieldTypeInteger},
+        {1093, "OPFAreaStandAlonePFControl", "OPF Area Stand-alone PF Control",
+         TT::SGFieldTypeInteger},
+        {1112, "SCOPFRadialLoad", "SCOPF Radial Load", TT::SGFieldTypeInteger},
+        {1113, "LPSolutionTrace", "Trace LP Solution", TT::SGFieldTypeInteger},
+        {1120, "SCOPFUseMustInclude", "SCOPF Use Must Include", TT::SGFieldTypeString},
+        {1122, "OPFBranchUseMW", "OPF Use ppp Line Limits", TT::SGFieldTypeString},
+        {1125, "OPFSaveTableauInVmB", "OPF Save Tableau in VmB", TT::SGFieldTypeString},
+        {1130, "OPFUseLastTableau", "OPF Start From Last Tableau", TT::SGFieldTypeString},
+        {1154, "OPFShowLMPComponents", "Show Bus LMP Components", TT::SGFieldTypeString},
+        {1169, "SCOPFMaxElementCTGViol", "Max. SCOPF Element CTG Violations",
+         TT::SGFieldTypeInteger},
+        {1338, "OPFValidSolutionOnMaxITR", "Valid LPOPF Solution on Max ITR",
+         TT::SGFieldTypeString},
+        {1418, "OPFGenFastStartTurnOnPercent", "OPF Fast Start Turn On Percent",
+         TT::SGFieldTypeSingle},
+        {1567, "OPFDCPhaseShifterMaxLimitChange", "OPFDCPhaseShifterMaxLimitChange",
+         TT::SGFieldTypeInteger},
+        {2176, "OPFCyclingMinItr", "OPF Cycling Minimum Itrs", TT::SGFieldTypeInteger},
+        {2177, "OPFCyclingRowMult", "OPF Cycling Minimum Row Multiplier", TT::SGFieldTypeInteger},
+        {2539, "OPFIncludeReserveRequirements", "Include OPF Reserve Requirements",
+         TT::SGFieldTypeString},
+        {362, "BusObjectOnline", "Only Online in Injection Group", TT::SGFieldTypeString},
+    };
+    for (const Row& row : rows)
+        declareOptionField(row.field, row.name, row.caption, row.kind);
+
+    // The entries by kind; every caption is the field's default column
+    // header unless changed below.
+    using R = TOPFDefaults;
+    using IntSetter = bool (*)(int64_t, std::string&);
     TOptionFieldTable t(c);
-    declareOptionField(673, "OPF_ObjFunc", "Objective Function", TT::SGFieldTypeInteger);
-    declareOptionField(675, "OPF_MaxLPIterations", "Max LP Iterations", TT::SGFieldTypeInteger);
-    declareOptionField(676, "OPF_GenCostModel", "Generator Cost Model", TT::SGFieldTypeInteger);
-    declareOptionField(677, "OPF_PtsPerCurve", "Points per Curve", TT::SGFieldTypeInteger);
-    declareOptionField(678, "OPF_MWPerSegment", "ppp per Segment", TT::SGFieldTypeSingle);
-    declareOptionField(679, "OPF_DisPhaseShift", "Disable Phase Shifter", TT::SGFieldTypeString);
-    declareOptionField(680, "OPF_DisGenMW", "Disable Generator ppp", TT::SGFieldTypeString);
-    declareOptionField(680, "OPF_DisGenMW", "", TT::SGFieldTypeString);
-    declareOptionField(1163, "OPF_DisAreaTrans", "Disable Area Transactions",
-                       TT::SGFieldTypeString);
-    declareOptionField(1164, "OPF_DisDCLineMW", "Disable DC Line ppp", TT::SGFieldTypeString);
-    declareOptionField(681, "OPF_SaveLinCurve", "Save Linear Curve", TT::SGFieldTypeString);
-    declareOptionField(682, "OPF_DisLineEnforce", "Disable Line Enforcement",
-                       TT::SGFieldTypeString);
-    declareOptionField(683, "OPF_DisIntEnforce", "Disable Interface Enforcement",
-                       TT::SGFieldTypeString);
-    declareOptionField(3860, "OPFDisBusEnforce", "Disable Bus Angle", TT::SGFieldTypeString);
-    declareOptionField(4125, "OPFEnforceMaxDFACTS", "Enforce Max D-FACTS Devices",
-                       TT::SGFieldTypeString);
-    declareOptionField(3861, "OPFBusMaxViolCost", "Bus Angle Max Violation Cost",
-                       TT::SGFieldTypeSingle);
-    declareOptionField(684, "OPF_DisableACE", "Disable ACE", TT::SGFieldTypeString);
-    declareOptionField(3916, "OPFDisDFACTSXinj", "Disable DFACTS Control", TT::SGFieldTypeString);
-    declareOptionField(685, "OPF_MinControlSense", "Min Control Sensitivity",
-                       TT::SGFieldTypeSingle);
-    declareOptionField(686, "OPF_MinPhaseShiftSense", "Min Phase Shifter Sensitivity",
-                       TT::SGFieldTypeSingle);
-    declareOptionField(687, "OPF_PhaseShiftCost", "Phase Shifter Cost", TT::SGFieldTypeSingle);
-    declareOptionField(3928, "OPFDFACTSCost", "D-FACTS Cost", TT::SGFieldTypeSingle);
-    declareOptionField(904, "OPFCalculateBusReactiveLMP", "Calculate Q Marginal Cost",
-                       TT::SGFieldTypeString);
-    declareOptionField(905, "OPFPFUpdate", "LP OPF PF Update", TT::SGFieldTypeInteger);
-    declareOptionField(906, "OPFPFUpdateGenChange", "LP OPF Min Gen Change", TT::SGFieldTypeSingle);
-    declareOptionField(688, "OPF_LineCorrectTol", "Line Correction Tolerance",
-                       TT::SGFieldTypeSingle);
-    declareOptionField(689, "OPF_LineMVARelease", "Line sss Release", TT::SGFieldTypeSingle);
-    declareOptionField(690, "OPF_LineMaxViolCost", "Line Max Violation Cost",
-                       TT::SGFieldTypeSingle);
-    declareOptionField(1382, "OPFXFRegPSMaxViolCost", "Phase Shifter Max Violation Cost",
-                       TT::SGFieldTypeSingle);
-    declareOptionField(1384, "OPFXFRegPSInRangeCost", "Phase Shifter Inrange Cost",
-                       TT::SGFieldTypeSingle);
-    declareOptionField(1383, "OPFDisableXFRegPSEnforce",
-                       "Disable Phase Shifter Regulation Limit Enforcement", TT::SGFieldTypeString);
-    declareOptionField(691, "OPF_IntCorrectTol", "Interface Correction Tolerance",
-                       TT::SGFieldTypeSingle);
-    declareOptionField(692, "OPF_IntMWRelease", "Interface ppp Release", TT::SGFieldTypeSingle);
-    declareOptionField(693, "OPF_IntMaxViolCost", "Interface Max Violation Cost",
-                       TT::SGFieldTypeSingle);
-    declareOptionField(953, "OPFIncludeUnenforceCost", "IncludeUnenforceCost",
-                       TT::SGFieldTypeString);
-    declareOptionField(1013, "OPFGenAllowCommitment", "Allow OPF Gen Commitment",
-                       TT::SGFieldTypeString);
-    declareOptionField(1014, "OPFGenAllowDecommitment", "Allow OPF Gen Decommitment",
-                       TT::SGFieldTypeString);
-    declareOptionField(1071, "SCOPFMaxOuterLoopItr", "SCOPF Max Outer Loop Itr",
-                       TT::SGFieldTypeInteger);
-    declareOptionField(1072, "SCOPFOuterLoopType", "SCOPF Outer Loop Type", TT::SGFieldTypeInteger);
-    declareOptionField(1092, "OPFAreaInitPFControl", "OPF Area Initial PF Control",
-                       TT::SGFieldTypeInteger);
-    declareOptionField(1093, "OPFAreaStandAlonePFControl", "OPF Area Stand-alone PF Control",
-                       TT::SGFieldTypeInteger);
-    declareOptionField(1112, "SCOPFRadialLoad", "SCOPF Radial Load", TT::SGFieldTypeInteger);
-    declareOptionField(1113, "LPSolutionTrace", "Trace LP Solution", TT::SGFieldTypeInteger);
-    declareOptionField(1120, "SCOPFUseMustInclude", "SCOPF Use Must Include",
-                       TT::SGFieldTypeString);
-    declareOptionField(1122, "OPFBranchUseMW", "OPF Use ppp Line Limits", TT::SGFieldTypeString);
-    declareOptionField(1125, "OPFSaveTableauInVmB", "OPF Save Tableau in VmB",
-                       TT::SGFieldTypeString);
-    declareOptionField(1130, "OPFUseLastTableau", "OPF Start From Last Tableau",
-                       TT::SGFieldTypeString);
-    declareOptionField(1154, "OPFShowLMPComponents", "Show Bus LMP Components",
-                       TT::SGFieldTypeString);
-    declareOptionField(1169, "SCOPFMaxElementCTGViol", "Max. SCOPF Element CTG Violations",
-                       TT::SGFieldTypeInteger);
-    declareOptionField(1338, "OPFValidSolutionOnMaxITR", "Valid LPOPF Solution on Max ITR",
-                       TT::SGFieldTypeString);
-    declareOptionField(1418, "OPFGenFastStartTurnOnPercent", "OPF Fast Start Turn On Percent",
-                       TT::SGFieldTypeSingle);
-    declareOptionField(1567, "OPFDCPhaseShifterMaxLimitChange", "OPFDCPhaseShifterMaxLimitChange",
-                       TT::SGFieldTypeInteger);
-    declareOptionField(2176, "OPFCyclingMinItr", "OPF Cycling Minimum Itrs",
-                       TT::SGFieldTypeInteger);
-    declareOptionField(2177, "OPFCyclingRowMult", "OPF Cycling Minimum Row Multiplier",
-                       TT::SGFieldTypeInteger);
-    declareOptionField(2539, "OPFIncludeReserveRequirements", "Include OPF Reserve Requirements",
-                       TT::SGFieldTypeString);
-    declareOptionField(362, "BusObjectOnline", "Only Online in Injection Group",
-                       TT::SGFieldTypeString);
-    optInt(
-        t, 673, 0, -1, [] { return static_cast<int32_t>(OPFDefaults().ObjFunction); },
-        [](int32_t v, std::string& m) { return TOPFOptions::SetObjFunction(v, m); })
-        .defaultHeader();
-    optInt(
-        t, 675, 0, -1, [] { return static_cast<int32_t>(OPFDefaults().MaxLPIterations); },
-        [](int32_t v, std::string& m) { return TOPFOptions::SetMaxLPIterations(v, m); })
-        .defaultHeader();
-    optInt(
-        t, 676, 0, -1, [] { return static_cast<int32_t>(OPFDefaults().GenCostModel); },
-        [](int32_t v, std::string& m) { return TOPFOptions::SetGenCostModel(v, m); })
-        .defaultHeader();
-    optInt(
-        t, 677, 0, -1, [] { return static_cast<int32_t>(OPFDefaults().PtsPerCurve); },
-        [](int32_t v, std::string& m) { return TOPFOptions::SetPtsPerCurve(v, m); })
-        .defaultHeader();
-    optReal(
-        t, 678, 0, [] { return static_cast<double>(OPFDefaults().MWPerSegment); },
-        [](double v, std::string& m) { return TOPFOptions::SetMWPerSegment(v, m); })
-        .defaultHeader();
-    optBool(
-        t, 679, 0, [] { return OPFDefaults().DisablePhaseShifter; },
-        [](bool v) { OPFDefaults().DisablePhaseShifter = v; })
-        .defaultHeader();
-    optBool(
-        t, 680, 0, [] { return OPFDefaults().DisableGenMW; },
-        [](bool v) { OPFDefaults().DisableGenMW = v; })
-        .defaultHeader();
-    optBool(
-        t, 680, 1, [] { return OPFDefaults().DisableLoadMW; },
-        [](bool v) { OPFDefaults().DisableLoadMW = v; })
-        .defaultHeader();
-    optBool(
-        t, 1163, 0, [] { return OPFDefaults().DisableAreaTrans; },
-        [](bool v) { OPFDefaults().DisableAreaTrans = v; })
-        .defaultHeader();
-    optBool(
-        t, 1164, 0, [] { return OPFDefaults().DisableDCLineMW; },
-        [](bool v) { OPFDefaults().DisableDCLineMW = v; })
-        .defaultHeader();
-    optBool(
-        t, 681, 0, [] { return OPFDefaults().SaveLinearCurve; },
-        [](bool v) { OPFDefaults().SaveLinearCurve = v; })
-        .defaultHeader();
-    optBool(
-        t, 682, 0, [] { return OPFDefaults().DisableLineEnforce; },
-        [](bool v) { OPFDefaults().DisableLineEnforce = v; })
-        .defaultHeader();
-    optBool(
-        t, 683, 0, [] { return OPFDefaults().DisableInterfaceEnforce; },
-        [](bool v) { OPFDefaults().DisableInterfaceEnforce = v; })
-        .defaultHeader();
-    optBool(
-        t, 3860, 0, [] { return OPFDefaults().DisableBusAngleEnforce; },
-        [](bool v) { OPFDefaults().DisableBusAngleEnforce = v; })
-        .defaultHeader();
-    optBool(
-        t, 4125, 0, [] { return OPFDefaults().EnforceMaxDFACTS; },
-        [](bool v) { OPFDefaults().EnforceMaxDFACTS = v; })
-        .defaultHeader();
-    optReal(
-        t, 3861, 0, [] { return static_cast<double>(OPFDefaults().BusAngleMaxViolCost); },
-        [](double v, std::string& m) { return TOPFOptions::SetBusAngleMaxViolCost(v, m); })
-        .defaultHeader();
-    optBool(
-        t, 684, 0, [] { return OPFDefaults().DisableACE; },
-        [](bool v) { OPFDefaults().DisableACE = v; })
-        .defaultHeader();
-    optBool(
-        t, 3916, 0, [] { return OPFDefaults().DisableDFACTSControl; },
-        [](bool v) { OPFDefaults().DisableDFACTSControl = v; })
-        .defaultHeader();
-    optReal(
-        t, 685, 0, [] { return static_cast<double>(OPFDefaults().MinControlSense); },
-        [](double v, std::string& m) { return TOPFOptions::SetMinControlSense(v, m); })
-        .defaultHeader();
-    optReal(
-        t, 686, 0, [] { return static_cast<double>(OPFDefaults().MinPhaseShiftSense); },
-        [](double v, std::string& m) { return TOPFOptions::SetMinPhaseShiftSense(v, m); })
-        .defaultHeader();
-    optReal(
-        t, 687, 0, [] { return static_cast<double>(OPFDefaults().PhaseShifterCost); },
-        [](double v, std::string& m) { return TOPFOptions::SetPhaseShifterCost(v, m); })
-        .defaultHeader();
-    optReal(
-        t, 3928, 0, [] { return static_cast<double>(OPFDefaults().DFACTSCost); },
-        [](double v, std::string& m) { return TOPFOptions::SetDFACTSCost(v, m); })
-        .defaultHeader();
-    optBool(
-        t, 904, 0, [] { return OPFDefaults().CalculateBusReactiveLMP; },
-        [](bool v) { OPFDefaults().CalculateBusReactiveLMP = v; })
-        .defaultHeader();
+    auto boolean = [&t](uint16_t field, int32_t loc, bool R::*m) {
+        optBool(
+            t, field, loc, [m] { return OPFDefaults().*m; }, [m](bool v) { OPFDefaults().*m = v; })
+            .defaultHeader();
+    };
+    auto real = [&t](uint16_t field, float R::*m, bool (*set)(double, std::string&)) {
+        optReal(
+            t, field, 0, [m] { return static_cast<double>(OPFDefaults().*m); }, set)
+            .defaultHeader();
+    };
+    // Integers read with TextToInteger (the present value as default),
+    // shown right-aligned in `width` (-1: the caller's digits).
+    auto integer = [&t]<class T>(uint16_t field, int32_t width, T R::*m, IntSetter set) {
+        optInt(
+            t, field, 0, width, [m] { return static_cast<int32_t>(OPFDefaults().*m); },
+            [set](int32_t v, std::string& msg) { return set(v, msg); })
+            .defaultHeader();
+    };
+    // Byte choices read with TextToByte (the present value as default),
+    // shown in two characters.
+    auto byte = [&t](uint16_t field, uint8_t R::*m, IntSetter set) {
+        TOptionEntry& e =
+            optInt(
+                t, field, 0, 2, [m] { return static_cast<int32_t>(OPFDefaults().*m); },
+                [set](int32_t v, std::string& msg) { return set(v, msg); })
+                .defaultHeader();
+        e.put = [m, set](const std::string& text, std::string& msg) {
+            return set(TextToByte(text, OPFDefaults().*m), msg);
+        };
+    };
+
+    integer(673, -1, &R::ObjFunction, TOPFOptions::SetObjFunction);
+    integer(675, -1, &R::MaxLPIterations, TOPFOptions::SetMaxLPIterations);
+    integer(676, -1, &R::GenCostModel, TOPFOptions::SetGenCostModel);
+    integer(677, -1, &R::PtsPerCurve, TOPFOptions::SetPtsPerCurve);
+    integer(1071, 4, &R::SCOPFMaxOuterLoopItr, TOPFOptions::SetSCOPFMaxOuterLoopItr);
+    integer(1169, 3, &R::SCOPFMaxElementCTGViol, TOPFOptions::SetSCOPFMaxElementCTGViol);
+    integer(1567, -1, &R::DCPhaseShifterMaxLimitChange,
+            TOPFOptions::SetDCPhaseShifterMaxLimitChange);
+    integer(2176, -1, &R::CyclingMinItr, TOPFOptions::SetCyclingMinItr);
+    integer(2177, -1, &R::CyclingRowMult, TOPFOptions::SetCyclingRowMult);
+    byte(1072, &R::SCOPFOuterLoopType, [](int64_t v, std::string&) {
+        return TOPFOptions::SetSCOPFOuterLoopType(static_cast<uint8_t>(v));
+    });
+    byte(1092, &R::AreaInitPFControl, TOPFOptions::SetAreaInitPFControl);
+    byte(1093, &R::AreaStandAlonePFControl, TOPFOptions::SetAreaStandAlonePFControl);
+    byte(1112, &R::SCOPFRadialLoad, TOPFOptions::SetSCOPFRadialLoad);
+    byte(1113, &R::LPSolutionTrace, TOPFOptions::SetLPSolutionTrace);
     {
+        // Any value; a text that is not an integer selects 0.
         TOptionEntry& e =
             optInt(
                 t, 905, 0, -1, [] { return static_cast<int32_t>(OPFDefaults().PFUpdate); },
                 alwaysInt([](int32_t v) { OPFDefaults().PFUpdate = static_cast<uint8_t>(v); }))
                 .defaultHeader();
         e.put = [](const std::string& text, std::string&) {
-            OPFDefaults().PFUpdate = static_cast<uint8_t>(TextToInteger(text, 0));
-            return true;
+            return TOPFOptions::SetPFUpdate(static_cast<uint8_t>(TextToInteger(text, 0)));
         };
     }
-    optReal(
-        t, 906, 0, [] { return static_cast<double>(OPFDefaults().PFUpdateGenChange); },
-        [](double v, std::string& m) { return TOPFOptions::SetPFUpdateGenChange(v, m); })
-        .defaultHeader();
-    optReal(
-        t, 688, 0, [] { return static_cast<double>(OPFDefaults().LineCorrectTol); },
-        [](double v, std::string& m) { return TOPFOptions::SetLineCorrectTol(v, m); })
-        .defaultHeader();
-    optReal(
-        t, 689, 0, [] { return static_cast<double>(OPFDefaults().LineMVARelease); },
-        [](double v, std::string& m) { return TOPFOptions::SetLineMVARelease(v, m); })
-        .defaultHeader();
-    optReal(
-        t, 690, 0, [] { return static_cast<double>(OPFDefaults().LineMaxViolCost); },
-        [](double v, std::string& m) { return TOPFOptions::SetLineMaxViolCost(v, m); })
-        .defaultHeader();
-    optReal(
-        t, 1382, 0, [] { return static_cast<double>(OPFDefaults().XFRegPSMaxViolCost); },
-        [](double v, std::string& m) { return TOPFOptions::SetXFRegPSMaxViolCost(v, m); })
-        .defaultHeader();
-    optReal(
-        t, 1384, 0, [] { return static_cast<double>(OPFDefaults().XFRegPSInRangeCost); },
-        [](double v, std::string& m) { return TOPFOptions::SetXFRegPSInRangeCost(v, m); })
-        .defaultHeader();
-    optBool(
-        t, 1383, 0, [] { return OPFDefaults().DisableXFRegPSEnforce; },
-        [](bool v) { OPFDefaults().DisableXFRegPSEnforce = v; })
-        .defaultHeader();
-    optReal(
-        t, 691, 0, [] { return static_cast<double>(OPFDefaults().IntCorrectTol); },
-        [](double v, std::string& m) { return TOPFOptions::SetIntCorrectTol(v, m); })
-        .defaultHeader();
-    optReal(
-        t, 692, 0, [] { return static_cast<double>(OPFDefaults().IntMWRelease); },
-        [](double v, std::string& m) { return TOPFOptions::SetIntMWRelease(v, m); })
-        .defaultHeader();
-    optReal(
-        t, 693, 0, [] { return static_cast<double>(OPFDefaults().IntMaxViolCost); },
-        [](double v, std::string& m) { return TOPFOptions::SetIntMaxViolCost(v, m); })
-        .defaultHeader();
-    optBool(
-        t, 953, 0, [] { return OPFDefaults().IncludeUnenforceCost; },
-        [](bool v) { OPFDefaults().IncludeUnenforceCost = v; })
-        .defaultHeader();
-    optBool(
-        t, 1013, 0, [] { return OPFDefaults().AllowFastStartGenCommitment; },
-        [](bool v) { OPFDefaults().AllowFastStartGenCommitment = v; })
-        .defaultHeader();
-    optBool(
-        t, 1014, 0, [] { return OPFDefaults().AllowFastStartGenDecommitment; },
-        [](bool v) { OPFDefaults().AllowFastStartGenDecommitment = v; })
-        .defaultHeader();
-    optInt(
-        t, 1071, 0, 4, [] { return static_cast<int32_t>(OPFDefaults().SCOPFMaxOuterLoopItr); },
-        [](int32_t v, std::string& m) { return TOPFOptions::SetSCOPFMaxOuterLoopItr(v, m); })
-        .defaultHeader();
-    {
-        TOptionEntry& e = optInt(
-                              t, 1072, 0, 2,
-                              [] { return static_cast<int32_t>(OPFDefaults().SCOPFOuterLoopType); },
-                              alwaysInt([](int32_t v) {
-                                  OPFDefaults().SCOPFOuterLoopType = static_cast<uint8_t>(v);
-                              }))
-                              .defaultHeader();
-        e.put = [](const std::string& text, std::string& m) {
-            int32_t v = TextToByte(text, static_cast<uint8_t>(OPFDefaults().SCOPFOuterLoopType));
-            OPFDefaults().SCOPFOuterLoopType = static_cast<uint8_t>(v);
-            (void)m;
-            return true;
-        };
-    }
-    {
-        TOptionEntry& e =
-            optInt(
-                t, 1092, 0, 2, [] { return static_cast<int32_t>(OPFDefaults().AreaInitPFControl); },
-                [](int32_t v, std::string& m) { return TOPFOptions::SetAreaInitPFControl(v, m); })
-                .defaultHeader();
-        e.put = [](const std::string& text, std::string& m) {
-            int32_t v = TextToByte(text, static_cast<uint8_t>(OPFDefaults().AreaInitPFControl));
-            return TOPFOptions::SetAreaInitPFControl(v, m);
-        };
-    }
-    {
-        TOptionEntry& e =
-            optInt(
-                t, 1093, 0, 2,
-                [] { return static_cast<int32_t>(OPFDefaults().AreaStandAlonePFControl); },
-                [](int32_t v, std::string& m) {
-                    return TOPFOptions::SetAreaStandAlonePFControl(v, m);
-                })
-                .defaultHeader();
-        e.put = [](const std::string& text, std::string& m) {
-            int32_t v =
-                TextToByte(text, static_cast<uint8_t>(OPFDefaults().AreaStandAlonePFControl));
-            return TOPFOptions::SetAreaStandAlonePFControl(v, m);
-        };
-    }
-    {
-        TOptionEntry& e =
-            optInt(
-                t, 1112, 0, 2, [] { return static_cast<int32_t>(OPFDefaults().SCOPFRadialLoad); },
-                [](int32_t v, std::string& m) { return TOPFOptions::SetSCOPFRadialLoad(v, m); })
-                .defaultHeader();
-        e.put = [](const std::string& text, std::string& m) {
-            int32_t v = TextToByte(text, static_cast<uint8_t>(OPFDefaults().SCOPFRadialLoad));
-            return TOPFOptions::SetSCOPFRadialLoad(v, m);
-        };
-    }
-    {
-        TOptionEntry& e =
-            optInt(
-                t, 1113, 0, 2, [] { return static_cast<int32_t>(OPFDefaults().LPSolutionTrace); },
-                [](int32_t v, std::string& m) { return TOPFOptions::SetLPSolutionTrace(v, m); })
-                .defaultHeader();
-        e.put = [](const std::string& text, std::string& m) {
-            int32_t v = TextToByte(text, static_cast<uint8_t>(OPFDefaults().LPSolutionTrace));
-            return TOPFOptions::SetLPSolutionTrace(v, m);
-        };
-    }
-    optBool(
-        t, 1120, 0, [] { return OPFDefaults().SCOPFUseMustInclude; },
-        [](bool v) { OPFDefaults().SCOPFUseMustInclude = v; })
-        .defaultHeader();
-    optBool(
-        t, 1122, 0, [] { return OPFDefaults().BranchUseMW; },
-        [](bool v) { OPFDefaults().BranchUseMW = v; })
-        .defaultHeader();
-    optBool(
-        t, 1125, 0, [] { return OPFDefaults().SaveTableauInVmB; },
-        [](bool v) { OPFDefaults().SaveTableauInVmB = v; })
-        .defaultHeader();
-    optBool(
-        t, 1130, 0, [] { return OPFDefaults().UseLastTableau; },
-        [](bool v) { OPFDefaults().UseLastTableau = v; })
-        .defaultHeader();
-    optBool(
-        t, 1154, 0, [] { return OPFDefaults().ShowLMPComponents; },
-        [](bool v) { OPFDefaults().ShowLMPComponents = v; })
-        .defaultHeader();
-    optInt(
-        t, 1169, 0, 3, [] { return static_cast<int32_t>(OPFDefaults().SCOPFMaxElementCTGViol); },
-        [](int32_t v, std::string& m) { return TOPFOptions::SetSCOPFMaxElementCTGViol(v, m); })
-        .defaultHeader();
-    optBool(
-        t, 1338, 0, [] { return OPFDefaults().ValidSolutionOnMaxITR; },
-        [](bool v) { OPFDefaults().ValidSolutionOnMaxITR = v; })
-        .defaultHeader();
-    optReal(
-        t, 1418, 0, [] { return static_cast<double>(OPFDefaults().GenFastStartTurnOnPercent); },
-        [](double v, std::string& m) { return TOPFOptions::SetGenFastStartTurnOnPercent(v, m); })
-        .defaultHeader();
-    optInt(
-        t, 1567, 0, -1,
-        [] { return static_cast<int32_t>(OPFDefaults().DCPhaseShifterMaxLimitChange); },
-        [](int32_t v, std::string& m) {
-            return TOPFOptions::SetDCPhaseShifterMaxLimitChange(v, m);
-        })
-        .defaultHeader();
-    optInt(
-        t, 2176, 0, -1, [] { return static_cast<int32_t>(OPFDefaults().CyclingMinItr); },
-        [](int32_t v, std::string& m) { return TOPFOptions::SetCyclingMinItr(v, m); })
-        .defaultHeader();
-    optInt(
-        t, 2177, 0, -1, [] { return static_cast<int32_t>(OPFDefaults().CyclingRowMult); },
-        [](int32_t v, std::string& m) { return TOPFOptions::SetCyclingRowMult(v, m); })
-        .defaultHeader();
-    optBool(
-        t, 2539, 0, [] { return OPFDefaults().OPFIncludeReserveRequirements; },
-        [](bool v) { OPFDefaults().OPFIncludeReserveRequirements = v; })
-        .defaultHeader();
-    optBool(
-        t, 362, 0, [] { return OPFDefaults().IGOnlyOnline; },
-        [](bool v) { OPFDefaults().IGOnlyOnline = v; })
-        .defaultHeader();
+    real(678, &R::MWPerSegment, TOPFOptions::SetMWPerSegment);
+    real(3861, &R::BusAngleMaxViolCost, TOPFOptions::SetBusAngleMaxViolCost);
+    real(685, &R::MinControlSense, TOPFOptions::SetMinControlSense);
+    real(686, &R::MinPhaseShiftSense, TOPFOptions::SetMinPhaseShiftSense);
+    real(687, &R::PhaseShifterCost, TOPFOptions::SetPhaseShifterCost);
+    real(3928, &R::DFACTSCost, TOPFOptions::SetDFACTSCost);
+    real(906, &R::PFUpdateGenChange, TOPFOptions::SetPFUpdateGenChange);
+    real(688, &R::LineCorrectTol, TOPFOptions::SetLineCorrectTol);
+    real(689, &R::LineMVARelease, TOPFOptions::SetLineMVARelease);
+    real(690, &R::LineMaxViolCost, TOPFOptions::SetLineMaxViolCost);
+    real(1382, &R::XFRegPSMaxViolCost, TOPFOptions::SetXFRegPSMaxViolCost);
+    real(1384, &R::XFRegPSInRangeCost, TOPFOptions::SetXFRegPSInRangeCost);
+    real(691, &R::IntCorrectTol, TOPFOptions::SetIntCorrectTol);
+    real(692, &R::IntMWRelease, TOPFOptions::SetIntMWRelease);
+    real(693, &R::IntMaxViolCost, TOPFOptions::SetIntMaxViolCost);
+    real(1418, &R::GenFastStartTurnOnPercent, TOPFOptions::SetGenFastStartTurnOnPercent);
+    const std::pair<uint16_t, bool R::*> booleans[] = {
+        {679, &R::DisablePhaseShifter},
+        {1163, &R::DisableAreaTrans},
+        {1164, &R::DisableDCLineMW},
+        {681, &R::SaveLinearCurve},
+        {682, &R::DisableLineEnforce},
+        {683, &R::DisableInterfaceEnforce},
+        {3860, &R::DisableBusAngleEnforce},
+        {4125, &R::EnforceMaxDFACTS},
+        {684, &R::DisableACE},
+        {3916, &R::DisableDFACTSControl},
+        {904, &R::CalculateBusReactiveLMP},
+        {1383, &R::DisableXFRegPSEnforce},
+        {953, &R::IncludeUnenforceCost},
+        {1013, &R::AllowFastStartGenCommitment},
+        {1014, &R::AllowFastStartGenDecommitment},
+        {1120, &R::SCOPFUseMustInclude},
+        {1122, &R::BranchUseMW},
+        {1125, &R::SaveTableauInVmB},
+        {1130, &R::UseLastTableau},
+        {1154, &R::ShowLMPComponents},
+        {1338, &R::ValidSolutionOnMaxITR},
+        {2539, &R::OPFIncludeReserveRequirements},
+        {362, &R::IGOnlyOnline},
+    };
+    for (const auto& [field, member] : booleans)
+        boolean(field, 0, member);
+    boolean(680, 0, &R::DisableGenMW);
+    boolean(680, 1, &R::DisableLoadMW);
     // Specialities of single fields.
     t.acceptOtherLocations(680);
     t.install();
@@ -781,6 +315,14 @@ void registerOPFOptions(Registry& r) {
             std::string s = avail(self, loc, maxLoc, dm);
             return loc == 1 ? std::string("Disable Load MW") : s;
         };
+        // The field as a whole is a toggled Boolean that may be entered: a
+        // location above 1 offers YES and NO and a toggle that changes
+        // nothing.
+        d.toggleAllow = [](const TVmObject&, int32_t) { return true; };
+        d.toggleChoices = [](const TVmObject&, int32_t, std::vector<std::string>& choices) {
+            TVmObject::ToggleChoicesYESNO(choices);
+        };
+        d.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
     }
     {
         FieldDecl& d = c.declareField(362);

@@ -183,12 +183,10 @@ void TQVOptions::WriteSubObjects(std::vector<std::string>& lines, char delimiter
 }
 
 bool TQVOptions::ReadSubObjects(TAuxLineReader& reader, char delimiter, const ClassInfo* cls) {
-    TAuxReaderLineSource lines(reader);
-    TCircularListBoxGeneric log(nullptr, false);
-    bool ok = ReadSubObjectsFromLines(lines, delimiter, cls, &log);
-    for (int i = 0; i < log.ItemsCount(); ++i)
-        AddToMessageLog(log.Item(i));
-    return ok;
+    return ReadSubObjectsToMessageLog(
+        reader, [&](TTextLineSource& lines, TCircularListBoxGeneric* log) {
+            return ReadSubObjectsFromLines(lines, delimiter, cls, log);
+        });
 }
 
 bool TQVOptions::ReadSubObjectsFromLines(TTextLineSource& file, char delimiter,
@@ -256,39 +254,27 @@ void registerQVOptions(Registry& r) {
 
     TOptionFieldTable t(c);
     t.captionTableTexts(true);
-    auto real = [&](uint16_t f, float TQVDefaults::*m, bool (*set)(double, std::string&)) {
-        optReal(
-            t, f, 0, [m] { return static_cast<double>(d().*m); }, set);
-    };
-    auto boolean = [&](uint16_t f, bool TQVDefaults::*m) {
-        optBool(
-            t, f, 0, [m] { return d().*m; }, [m](bool v) { d().*m = v; });
-    };
-    auto text = [&](uint16_t f, TOptionText TQVDefaults::*m,
-                    std::function<bool(const std::string&, std::string&)> set) {
-        optText(
-            t, f, 0, [m] { return (d().*m).get(); }, std::move(set));
-    };
-    real(506, &TQVDefaults::qvDefaultStepSize, Q::setStepSize);
-    real(507, &TQVDefaults::qvDefaultMinVolt, Q::setMinVolt);
-    real(508, &TQVDefaults::qvDefaultMaxVolt, Q::setMaxVolt);
-    boolean(509, &TQVDefaults::qvDefaultSaveToFile);
-    boolean(510, &TQVDefaults::qvDefaultDrawCurves);
-    text(511, &TQVDefaults::qvDefaultDirectory, Q::setFileDirectory);
-    text(512, &TQVDefaults::qvDefaultPrefix, Q::setFilePrefix);
-    text(513, &TQVDefaults::qvDefaultExtension, Q::setFileExt);
-    text(1074, &TQVDefaults::qvDefaultOutputFileName, Q::setOutputFileName);
-    boolean(531, &TQVDefaults::qvDefaultDoCtgs);
-    boolean(1073, &TQVDefaults::qvDefaultSkipBaseCase);
+    TRecordOptionEntries<TQVDefaults> rec(t, &QVDefaults);
+    rec.real(506, 0, &TQVDefaults::qvDefaultStepSize, Q::setStepSize);
+    rec.real(507, 0, &TQVDefaults::qvDefaultMinVolt, Q::setMinVolt);
+    rec.real(508, 0, &TQVDefaults::qvDefaultMaxVolt, Q::setMaxVolt);
+    rec.boolean(509, 0, &TQVDefaults::qvDefaultSaveToFile);
+    rec.boolean(510, 0, &TQVDefaults::qvDefaultDrawCurves);
+    rec.text(511, 0, &TQVDefaults::qvDefaultDirectory, Q::setFileDirectory);
+    rec.text(512, 0, &TQVDefaults::qvDefaultPrefix, Q::setFilePrefix);
+    rec.text(513, 0, &TQVDefaults::qvDefaultExtension, Q::setFileExt);
+    rec.text(1074, 0, &TQVDefaults::qvDefaultOutputFileName, Q::setOutputFileName);
+    rec.boolean(531, 0, &TQVDefaults::qvDefaultDoCtgs);
+    rec.boolean(1073, 0, &TQVDefaults::qvDefaultSkipBaseCase);
     optInt(
         t, 784, 0, 4, [] { return d().qvDefaultIDByBusV; },
         alwaysInt([](int32_t v) { Q::setAutoIdentifyByBusV(v); }));
     optInt(
         t, 785, 0, 4, [] { return d().qvDefaultIDByBusDVDQ; },
         alwaysInt([](int32_t v) { Q::setAutoIdentifyByBusDVDQ(v); }));
-    text(786, &TQVDefaults::qvDefaultIDLimitGroup,
-         alwaysText([](const std::string& v) { d().qvDefaultIDLimitGroup = v; }));
-    boolean(1079, &TQVDefaults::qvDefaultUseInitialVAsVMax);
+    rec.text(786, 0, &TQVDefaults::qvDefaultIDLimitGroup,
+             alwaysText([](const std::string& v) { d().qvDefaultIDLimitGroup = v; }));
+    rec.boolean(1079, 0, &TQVDefaults::qvDefaultUseInitialVAsVMax);
     {
         TOptionEntry& e = t.add(1150, 0);
         e.get = [](int32_t, int32_t) { return std::string(plotText(d().qvDefaultPlotQAsQSync)); };
@@ -368,7 +354,7 @@ void registerQVOptions(Registry& r) {
     }
     t.setMaxLoc(1618, 9);
     t.acceptOtherLocations(1618);
-    boolean(2983, &TQVDefaults::qvMakeCTGSolvable);
+    rec.boolean(2983, 0, &TQVDefaults::qvMakeCTGSolvable);
     t.install();
 
     // The solution-option timing says what it takes.
@@ -376,13 +362,8 @@ void registerQVOptions(Registry& r) {
     when.description = [](const ClassInfo& self, int32_t loc) {
         return "Set to either Before or After: " + GetObjectDescriptionCaption(self, 5059, loc);
     };
-    c.hooks().subObjectClasses = [](const ClassInfo&) {
-        return std::vector<const ClassInfo*>{&TSimSolutionApplication::Class()};
-    };
-    c.hooks().subObjectClassKind = [](const ClassInfo&, const ClassInfo* sub) {
-        return sub == &TSimSolutionApplication::Class() ? TSubObjectClassKind::socRequired
-                                                        : TSubObjectClassKind::socOptional;
-    };
+    setOptionSubObjectClasses(c, {&TSimSolutionApplication::Class()},
+                              {&TSimSolutionApplication::Class()});
     Q::initFieldsFromFactory();
     RegisterApplicationOptionsClass(makeOptionsClass<Q>(&QVDefaults), TVmAppType::vmaQVC);
     c.seal();

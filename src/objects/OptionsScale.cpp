@@ -124,6 +124,25 @@ void registerScaleOptions(Registry& r) {
     t.acceptOtherLocations(101);
     t.acceptOtherLocations(1393);
     t.install();
+    // The two-location fields: no column header above location 1, and
+    // toggling is allowed at every location (with no choices and no step
+    // above location 1).
+    for (uint16_t field : {101, 1393}) {
+        FieldDecl& d = c.declareField(field);
+        d.header = [header = d.header](const ClassInfo& self, int32_t loc,
+                                       TVmGenericDataModel* dm) {
+            return loc > 1 ? std::string() : header(self, loc, dm);
+        };
+        d.toggleAllow = [](const TVmObject&, int32_t) { return true; };
+        d.toggleChoices = [choices = d.toggleChoices](const TVmObject& obj, int32_t loc,
+                                                      std::vector<std::string>& list) {
+            list.clear();
+            if (loc <= 1) choices(obj, loc, list);
+        };
+        d.toggleToNext = [next = d.toggleToNext](TVmObject& obj, int32_t loc) {
+            if (loc <= 1) next(obj, loc);
+        };
+    }
     c.hooks().sgGetFieldDescription = [](const ClassInfo& self, uint16_t field, int32_t loc) {
         if (field == 0) return std::string();
         return TVmObject::Class().hook(&ClassHooks::sgGetFieldDescription)(self, field, loc);

@@ -227,7 +227,9 @@ bool ValidateScriptStatementList(TVmGenericDataModel* model, const TScriptStatem
                                  std::string& errMsg) {
     DoValidateScriptInitialization();
     errMsg.clear();
-    bool result = false;
+    // An empty block is valid (running it succeeds); a block whose
+    // statements a stop request skipped was not checked and is not.
+    bool result = statements.empty();
     for (const auto& st : statements) {
         int stop = stopTest();
         if (stop == 1) continue;

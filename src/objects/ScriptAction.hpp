@@ -136,7 +136,7 @@ void registerScriptActions();
 // ---- Running statements ------------------------------------------------------------
 
 // Validates every statement in order; stops at the first failure. An empty
-// list, or one whose statements were all skipped by a stop, answers false.
+// list is valid; one whose statements were all skipped by a stop is not.
 bool ValidateScriptStatementList(TVmGenericDataModel* model, const TScriptStatementList& statements,
                                  std::string& errMsg);
 // Validates and applies each statement in order, logging to `log` when

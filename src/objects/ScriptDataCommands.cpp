@@ -2,6 +2,7 @@
 // objects of a data model.
 #include <filesystem>
 
+#include "core/MessageLog.hpp"
 #include "objects/AuxDataCustom.hpp"
 #include "objects/AuxFileData.hpp"
 #include "objects/AuxLineReader.hpp"
@@ -384,8 +385,12 @@ class TScriptDataAction : public TScriptAction {
             }
         }
         objectSwitches().PutDataShowMessages = true;
+        // What the model reports on finishing the changes goes to the
+        // program's message log.
         std::vector<std::string> messages;
         model->FinishOffChanges(objecttype, &messages);
+        for (const std::string& m : messages)
+            AddToMessageLog(m, false);
         return result;
     }
 };

@@ -73,51 +73,30 @@ class TStopAuxFile : public TScriptAction {
 
 // ---- LoadScript, LoadData ---------------------------------------------------------
 
-class TLoadScript : public TScriptAction {
+// Both read one named section of a file: a file that must exist, the
+// section's name and a third argument (LoadData: create-if-not-found;
+// LoadScript: accepted and without effect).
+class TLoadSectionAction : public TScriptAction {
   public:
     std::string filename;
-    std::string scriptname;
+    // The upper-cased name of the section (LoadScript's script name,
+    // LoadData's data name).
+    std::string sectionname;
     bool CreateIfNotFound = false;
 
-    const TScriptActionClass& actionClass() const override { return loadScriptActionClass(); }
-    static bool parse(TLoadScript& a, TVmGenericDataModel*, const Args& args, bool,
+    // The action passed in is of the command's own class, so its keyword
+    // and section kind are the command's.
+    static bool parse(TLoadSectionAction& a, TVmGenericDataModel*, const Args& args, bool,
                       std::string& errMsg) {
         if (args.size() < 2 || args.size() > 3) {
-            errMsg = incorrectArgumentCount(loadScriptActionClass().objectName());
+            errMsg = incorrectArgumentCount(a.actionClass().objectName());
             return false;
         }
         a.filename = args[0];
         if (!CheckFileNameArgumentExists(a.filename, errMsg, false, false)) return false;
-        a.scriptname = scriptTrimUnquote(objtext::upper(args[1]));
-        return true;
-    }
-    bool Apply(TVmGenericDataModel* model, std::string& errMsg) override {
-        bool cancelled = false;
-        std::string name = filename;
-        PromptOpenFileNameArgument(model, name, errMsg, cancelled);
-        if (cancelled) return true;
-        return readFileFromScript(name, model, TCreateIfNotFoundOption::cinfNever,
-                                  {TAuxFileSectionType::afstSCRIPT}, scriptname, errMsg);
-    }
-};
-
-class TLoadData : public TScriptAction {
-  public:
-    std::string filename;
-    std::string DataName;
-    bool CreateIfNotFound = false;
-
-    const TScriptActionClass& actionClass() const override { return loadDataActionClass(); }
-    static bool parse(TLoadData& a, TVmGenericDataModel*, const Args& args, bool,
-                      std::string& errMsg) {
-        if (args.size() < 2 || args.size() > 3) {
-            errMsg = incorrectArgumentCount(loadDataActionClass().objectName());
-            return false;
-        }
-        a.filename = args[0];
-        if (!CheckFileNameArgumentExists(a.filename, errMsg, false, false)) return false;
-        a.DataName = scriptTrimUnquote(objtext::upper(args[1]));
-        a.CreateIfNotFound = args.size() > 2 && scriptYesOrCreate(args[2]);
+        a.sectionname = scriptTrimUnquote(objtext::upper(args[1]));
+        a.CreateIfNotFound = a.section() == TAuxFileSectionType::afstDATA && args.size() > 2 &&
+                             scriptYesOrCreate(args[2]);
         return true;
     }
     bool Apply(TVmGenericDataModel* model, std::string& errMsg) override {
@@ -128,8 +107,28 @@ class TLoadData : public TScriptAction {
         return readFileFromScript(name, model,
                                   CreateIfNotFound ? TCreateIfNotFoundOption::cinfAlways
                                                    : TCreateIfNotFoundOption::cinfNever,
-                                  {TAuxFileSectionType::afstDATA}, DataName, errMsg);
+                                  {section()}, sectionname, errMsg);
     }
+
+  protected:
+    // The kind of section the command reads.
+    virtual TAuxFileSectionType section() const = 0;
+};
+
+class TLoadScript : public TLoadSectionAction {
+  public:
+    const TScriptActionClass& actionClass() const override { return loadScriptActionClass(); }
+
+  protected:
+    TAuxFileSectionType section() const override { return TAuxFileSectionType::afstSCRIPT; }
+};
+
+class TLoadData : public TLoadSectionAction {
+  public:
+    const TScriptActionClass& actionClass() const override { return loadDataActionClass(); }
+
+  protected:
+    TAuxFileSectionType section() const override { return TAuxFileSectionType::afstDATA; }
 };
 
 // ---- LoadAuxDirectory ------------------------------------------------------------
@@ -167,7 +166,9 @@ class TLoadAuxDirectory : public TScriptAction {
         std::error_code ec;
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
             std::string name = it->path().filename().string();
-            if (::fnmatch(filter.c_str(), name.c_str(), 0) != 0) continue;
+            // Masks match names without regard to case, as file masks of
+            // scripts always have.
+            if (::fnmatch(filter.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
             if (objtext::lower(it->path().extension().string()) != ".aux") continue;
             names.push_back(name);
         }
@@ -235,16 +236,20 @@ class TSetCurrentDirectory : public TScriptAction {
 
 // ---- RenameFile, CopyFile, DeleteFile -------------------------------------------------
 
+// The two commands share their arguments (an existing file, a new file) and
+// the way they resolve them; they differ only in what they do with the file.
 class TTwoFileNameAction : public TScriptAction {
   public:
     std::string oldfilename;
     std::string newfilename;
 
-  protected:
-    static bool parseNames(TTwoFileNameAction& a, const Args& args, const std::string& keyword,
-                           std::string& errMsg) {
+    // The action passed in is always of the command's own class (the
+    // target, or a scratch action when only validating), so its keyword
+    // names the command in the messages.
+    static bool parse(TTwoFileNameAction& a, TVmGenericDataModel*, const Args& args, bool,
+                      std::string& errMsg) {
         if (args.size() != 2) {
-            errMsg = incorrectArgumentCount(keyword);
+            errMsg = incorrectArgumentCount(a.actionClass().objectName());
             return false;
         }
         a.oldfilename = args[0];
@@ -252,34 +257,32 @@ class TTwoFileNameAction : public TScriptAction {
         return CheckFileNameArgumentExists(a.oldfilename, errMsg, false, false) &&
                ValidateFileNameArgument(a.newfilename, false, errMsg);
     }
-    // Both names resolved; false when a dialog was cancelled.
-    bool resolveNames(TVmGenericDataModel* model, std::string& oldPath, std::string& newPath,
-                      std::string& errMsg) {
+    // A cancelled dialog ends the command successfully.
+    bool Apply(TVmGenericDataModel* model, std::string& errMsg) override {
+        ScriptDirectoryKeeper keep;
         bool cancelled = false;
-        oldPath = oldfilename;
-        PromptOpenFileNameArgument(model, oldPath, errMsg, cancelled);
-        if (cancelled) return false;
-        newPath = newfilename;
-        PromptSaveFileNameArgument(model, newPath, errMsg, cancelled);
-        if (cancelled) return false;
-        oldPath = realPath(oldPath);
-        newPath = ResolveScriptPath(newPath);
-        return true;
+        std::string from = oldfilename;
+        PromptOpenFileNameArgument(model, from, errMsg, cancelled);
+        if (cancelled) return true;
+        std::string to = newfilename;
+        PromptSaveFileNameArgument(model, to, errMsg, cancelled);
+        if (cancelled) return true;
+        return transfer(realPath(from), ResolveScriptPath(to), errMsg);
     }
+
+  protected:
+    // Works on the resolved files; false with the reason when the system
+    // refused.
+    virtual bool transfer(const std::string& from, const std::string& to, std::string& errMsg) = 0;
 };
 
 class TRenameFileAction : public TTwoFileNameAction {
   public:
     const TScriptActionClass& actionClass() const override { return renameFileActionClass(); }
-    static bool parse(TRenameFileAction& a, TVmGenericDataModel*, const Args& args, bool,
-                      std::string& errMsg) {
-        return parseNames(a, args, renameFileActionClass().objectName(), errMsg);
-    }
+
+  protected:
     // The file is renamed, or the command fails with the reason.
-    bool Apply(TVmGenericDataModel* model, std::string& errMsg) override {
-        ScriptDirectoryKeeper keep;
-        std::string from, to;
-        if (!resolveNames(model, from, to, errMsg)) return true;
+    bool transfer(const std::string& from, const std::string& to, std::string& errMsg) override {
         std::error_code ec;
         if (fs::exists(to, ec)) {
             errMsg = "Unable to rename file. " + newfilename + " already exists.";
@@ -306,16 +309,11 @@ class TRenameFileAction : public TTwoFileNameAction {
 class TCopyFileAction : public TTwoFileNameAction {
   public:
     const TScriptActionClass& actionClass() const override { return copyFileActionClass(); }
-    static bool parse(TCopyFileAction& a, TVmGenericDataModel*, const Args& args, bool,
-                      std::string& errMsg) {
-        return parseNames(a, args, copyFileActionClass().objectName(), errMsg);
-    }
+
+  protected:
     // The file is copied (an existing target replaced), or the command
     // fails with the reason.
-    bool Apply(TVmGenericDataModel* model, std::string& errMsg) override {
-        ScriptDirectoryKeeper keep;
-        std::string from, to;
-        if (!resolveNames(model, from, to, errMsg)) return true;
+    bool transfer(const std::string& from, const std::string& to, std::string& errMsg) override {
         std::error_code ec;
         bool copied = fs::is_regular_file(from, ec) &&
                       fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) && !ec;

@@ -1,7 +1,6 @@
 #include "objects/ScriptState.hpp"
 
 #include <atomic>
-#include <cctype>
 #include <filesystem>
 #include <mutex>
 
@@ -80,80 +79,6 @@ void SetScriptStopState(uint8_t value) {
 
 bool ScriptAbort(TScriptSubMode mode) {
     return ScriptIsRunning() == 1 && ScriptRunMode() == mode && ScriptStopState() == 4;
-}
-
-bool ReadScriptStatementTexts(const std::string& text, TScriptStatementTextList& list,
-                              std::string& error) {
-    list.clear();
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    auto skipSpaceAndComments = [&] {
-        while (i < n) {
-            if (std::isspace(static_cast<unsigned char>(text[i]))) {
-                ++i;
-            } else if (text.compare(i, 2, "//") == 0) {
-                while (i < n && text[i] != '\n')
-                    ++i;
-            } else {
-                break;
-            }
-        }
-    };
-    while (true) {
-        skipSpaceAndComments();
-        if (i >= n) return true;
-        std::size_t start = i;
-        TScriptStatementText st;
-        while (i < n && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_'))
-            st.keyword += text[i++];
-        if (st.keyword.empty()) {
-            error = "Script command expected at \"" + text.substr(start, 20) + "\"";
-            return false;
-        }
-        skipSpaceAndComments();
-        if (i < n && text[i] == '(') {
-            ++i;
-            std::string arg;
-            int depth = 0;
-            bool closed = false, inQuote = false, any = false;
-            while (i < n) {
-                char c = text[i++];
-                if (inQuote) {
-                    arg += c;
-                    if (c == '"') inQuote = false;
-                    continue;
-                }
-                if (c == '"') {
-                    inQuote = true;
-                    arg += c;
-                } else if (c == '[' || c == '(') {
-                    ++depth;
-                    arg += c;
-                } else if ((c == ']' || c == ')') && depth > 0) {
-                    --depth;
-                    arg += c;
-                } else if (c == ')') {
-                    closed = true;
-                    break;
-                } else if (c == ',' && depth == 0) {
-                    st.arguments.push_back(objtext::trim(arg));
-                    arg.clear();
-                    any = true;
-                } else {
-                    arg += c;
-                }
-            }
-            if (!closed) {
-                error = "Missing closing parenthesis in script command " + st.keyword;
-                return false;
-            }
-            if (any || !objtext::trim(arg).empty()) st.arguments.push_back(objtext::trim(arg));
-        }
-        skipSpaceAndComments();
-        if (i < n && text[i] == ';') ++i;
-        st.text = objtext::trim(text.substr(start, i - start));
-        list.push_back(std::move(st));
-    }
 }
 
 void TVmDataModelHolder::RegisterDataModelClass(const DataModelClass* cls) {

@@ -26,19 +26,6 @@ void SetScriptStopState(uint8_t value);
 // True when a script runs (1), is in `mode` and an abort was requested (4).
 bool ScriptAbort(TScriptSubMode mode);
 
-// One parsed statement: its keyword, its arguments and its full text.
-struct TScriptStatementText {
-    std::string keyword;
-    std::vector<std::string> arguments;
-    std::string text;
-};
-using TScriptStatementTextList = std::vector<TScriptStatementText>;
-
-// Parses "Keyword(arg, arg, ...);" statements ("//" comments, quoted
-// arguments); false with the reason when the text does not parse.
-bool ReadScriptStatementTexts(const std::string& text, TScriptStatementTextList& list,
-                              std::string& error);
-
 // Script commands, their registry and the running of statements on a
 // data model: objects/ScriptAction.hpp.
 class TScriptActionClass;

@@ -33,10 +33,25 @@ double& zbrThreshold() {
     return v;
 }
 
-template <class T>
-bool refuse(std::string& error, const std::string& text) {
-    error = text;
-    return false;
+// Stores `v` in the member when `ok`; else refuses with `text`. Setters
+// given `clear` also empty the message when they store.
+template <class T, class V>
+bool storeIf(bool ok, T TSimSolutionDefaults::*m, V v, std::string& e, const std::string& text,
+             bool clear = false) {
+    if (!ok) {
+        e = text;
+        return false;
+    }
+    d().*m = static_cast<T>(v);
+    if (clear) e.clear();
+    return true;
+}
+
+// A byte option takes the low byte of the value, at most `highest`.
+bool storeByte(uint8_t TSimSolutionDefaults::*m, int32_t v, uint8_t highest, std::string& e,
+               const char* text, bool clear) {
+    auto b = static_cast<uint8_t>(v & 0xFF);
+    return storeIf(b <= highest, m, b, e, text, clear);
 }
 
 }  // namespace
@@ -77,134 +92,74 @@ TIDType TSimSolutionOptions::GetMessLogIDType() {
     }
 }
 
-bool TSimSolutionOptions::setMaxIterations(int16_t v, std::string& e) {
-    if (!(v >= 1)) return refuse<int>(e, "Maximum number of iterations must be greater than 0");
-    d().MaxIterations = v;
-    return true;
-}
+using Opt = TSimSolutionDefaults;
 
-bool TSimSolutionOptions::setMaxControlLoopIterations(int16_t v, std::string& e) {
-    if (!(v >= 1))
-        return refuse<int>(
-            e, "Maximum number of voltage control loop iterations must be greater than 0");
-    d().MaxControlLoopIterations = v;
-    return true;
-}
+// The checked setters: setter, argument type, member, the condition the
+// value must meet, the refusal message, and whether a store also empties
+// the message. The byte options take the low byte of the value, at most
+// the given highest value.
+#define KX_SOLUTION_RULE(Setter, Arg, Member, allowed, message, clear) \
+    bool TSimSolutionOptions::Setter(Arg v, std::string& e) {          \
+        return storeIf((allowed), &Opt::Member, v, e, message, clear); \
+    }
+#define KX_SOLUTION_BYTE_RULE(Setter, Member, highest, message, clear) \
+    bool TSimSolutionOptions::Setter(int32_t v, std::string& e) {      \
+        return storeByte(&Opt::Member, v, highest, e, message, clear); \
+    }
 
-bool TSimSolutionOptions::setSolutionMethod(int32_t v, std::string& e) {
-    if (v < 0 || v > 5)
-        return refuse<int>(e, std::to_string(v) + " not a valid Solution Method setting");
-    d().SolutionMethod = v;
-    return true;
-}
+KX_SOLUTION_RULE(setMaxIterations, int16_t, MaxIterations, v >= 1,
+                 "Maximum number of iterations must be greater than 0", false)
+KX_SOLUTION_RULE(setMaxControlLoopIterations, int16_t, MaxControlLoopIterations, v >= 1,
+                 "Maximum number of voltage control loop iterations must be greater than 0", false)
+KX_SOLUTION_RULE(setSolutionMethod, int32_t, SolutionMethod, v >= 0 && v <= 5,
+                 std::to_string(v) + " not a valid Solution Method setting", false)
+KX_SOLUTION_RULE(setDCPFModelType, int32_t, DCPFModelType, v == 0 || v == 1,
+                 "DCPFModelType must be zero 0 or 1", false)
+KX_SOLUTION_RULE(setConvergenceTol, double, ConvergenceTol, v > 0,
+                 "Convergence tolerance must be greater than 0", false)
+KX_SOLUTION_RULE(setPerUnitBase, float, PerUnitBase, v > 0, "Per Unit Base must be greater than 0",
+                 false)
+KX_SOLUTION_RULE(setMinVoltSLoad, float, MinVoltSLoad, v >= 0,
+                 "Minimum Per Unit Voltage for Constant Power Loads must be >= 0", false)
+KX_SOLUTION_RULE(setMinVoltILoad, float, MinVoltILoad, v >= 0,
+                 "Minimum Per Unit Voltage for Constant Current Loads must be >= 0", false)
+KX_SOLUTION_RULE(setMessLogBusIdentifiers, int32_t, MessLogBusIdentifiers, v >= 0 && v <= 2,
+                 "The bus identifier must be set to 0 (number), 1 (name), or 2 (both)", true)
+KX_SOLUTION_BYTE_RULE(setRemoteRegVarAllocationType, RemoteRegVarAllocationType, 2,
+                      "Remote regulation allocation type must be 0, 1 or 2", true)
+KX_SOLUTION_BYTE_RULE(setTransformerSteppingMethodology, TransformerSteppingMethodology, 1,
+                      "Transformer Stepping Methodology must be be 0 or 1", true)
+KX_SOLUTION_RULE(setMinLTCSense, float, MinLTCSense, v > 0,
+                 "Minimum LTC Sensitivity must be greater than 0", false)
+KX_SOLUTION_BYTE_RULE(setIslandBasedAGC, IslandBasedAGC, 3,
+                      "IslandBasedAGC value must be between 0 and 3", true)
+KX_SOLUTION_RULE(setIslandBasedAGCLoadUsePowerFactor, float, IslandBasedAGCLoadUsePowerFactor,
+                 v >= 0.0f && v <= 1.0f, "Power Factor value must be between 0.0 and 1.0", true)
+KX_SOLUTION_RULE(setIslandBasedAGCPFQMultiplier, float, IslandBasedAGCPFQMultiplier,
+                 v >= 0.0f && v <= 1.0f,
+                 "Power factor Mvar multiplier value must be between 0.0 and 1.0", true)
+KX_SOLUTION_BYTE_RULE(SetContingentInterfaceInclusion, ContingentInterfaceInclusion, 2,
+                      "ContingentInterfaceInclusion must be between 0 and 2", false)
 
-bool TSimSolutionOptions::setDCPFModelType(int32_t v, std::string& e) {
-    if (v != 0 && v != 1) return refuse<int>(e, "DCPFModelType must be zero 0 or 1");
-    d().DCPFModelType = v;
-    return true;
-}
-
-bool TSimSolutionOptions::setConvergenceTol(double v, std::string& e) {
-    if (!(v > 0)) return refuse<int>(e, "Convergence tolerance must be greater than 0");
-    d().ConvergenceTol = v;
-    return true;
-}
-
-bool TSimSolutionOptions::setPerUnitBase(float v, std::string& e) {
-    if (!(v > 0)) return refuse<int>(e, "Per Unit Base must be greater than 0");
-    d().PerUnitBase = v;
-    return true;
-}
-
-bool TSimSolutionOptions::setMinVoltSLoad(float v, std::string& e) {
-    if (!(v >= 0))
-        return refuse<int>(e, "Minimum Per Unit Voltage for Constant Power Loads must be >= 0");
-    d().MinVoltSLoad = v;
-    return true;
-}
-
-bool TSimSolutionOptions::setMinVoltILoad(float v, std::string& e) {
-    if (!(v >= 0))
-        return refuse<int>(e, "Minimum Per Unit Voltage for Constant Current Loads must be >= 0");
-    d().MinVoltILoad = v;
-    return true;
-}
-
-bool TSimSolutionOptions::setMessLogBusIdentifiers(int32_t v, std::string& e) {
-    if (v < 0 || v > 2)
-        return refuse<int>(e,
-                           "The bus identifier must be set to 0 (number), 1 (name), or 2 (both)");
-    d().MessLogBusIdentifiers = v;
-    e.clear();
-    return true;
-}
-
-bool TSimSolutionOptions::setRemoteRegVarAllocationType(int32_t v, std::string& e) {
-    auto b = static_cast<uint8_t>(v & 0xFF);
-    if (b > 2) return refuse<int>(e, "Remote regulation allocation type must be 0, 1 or 2");
-    d().RemoteRegVarAllocationType = b;
-    e.clear();
-    return true;
-}
-
-bool TSimSolutionOptions::setTransformerSteppingMethodology(int32_t v, std::string& e) {
-    auto b = static_cast<uint8_t>(v & 0xFF);
-    if (b > 1) return refuse<int>(e, "Transformer Stepping Methodology must be be 0 or 1");
-    d().TransformerSteppingMethodology = b;
-    e.clear();
-    return true;
-}
-
-bool TSimSolutionOptions::setMinLTCSense(float v, std::string& e) {
-    if (!(v > 0)) return refuse<int>(e, "Minimum LTC Sensitivity must be greater than 0");
-    d().MinLTCSense = v;
-    return true;
-}
-
-bool TSimSolutionOptions::setIslandBasedAGC(int32_t v, std::string& e) {
-    auto b = static_cast<uint8_t>(v & 0xFF);
-    if (b > 3) return refuse<int>(e, "IslandBasedAGC value must be between 0 and 3");
-    d().IslandBasedAGC = b;
-    e.clear();
-    return true;
-}
+#undef KX_SOLUTION_BYTE_RULE
+#undef KX_SOLUTION_RULE
 
 bool TSimSolutionOptions::setIslandBasedAGCTolerance(float v, std::string& e) {
+    // While island-based AGC is off, a value that is not positive keeps the
+    // present tolerance (or 0.05 when that is negative).
     if (d().IslandBasedAGC == 0 && v <= 0) {
         v = d().IslandBasedAGCTolerance;
         if (v < 0) v = 0.05f;
     }
-    if (!(v > 0)) return refuse<int>(e, "IslandBasedAGC tolerance must be greater than 0");
-    d().IslandBasedAGCTolerance = v;
-    e.clear();
-    return true;
-}
-
-bool TSimSolutionOptions::setIslandBasedAGCLoadUsePowerFactor(float v, std::string& e) {
-    if (!(v >= 0.0f && v <= 1.0f))
-        return refuse<int>(e, "Power Factor value must be between 0.0 and 1.0");
-    d().IslandBasedAGCLoadUsePowerFactor = v;
-    e.clear();
-    return true;
-}
-
-bool TSimSolutionOptions::setIslandBasedAGCPFQMultiplier(float v, std::string& e) {
-    if (!(v >= 0.0f && v <= 1.0f))
-        return refuse<int>(e, "Power factor Mvar multiplier value must be between 0.0 and 1.0");
-    d().IslandBasedAGCPFQMultiplier = v;
-    e.clear();
-    return true;
-}
-
-bool TSimSolutionOptions::SetContingentInterfaceInclusion(int32_t v, std::string& e) {
-    auto b = static_cast<uint8_t>(v & 0xFF);
-    if (b > 2) return refuse<int>(e, "ContingentInterfaceInclusion must be between 0 and 2");
-    d().ContingentInterfaceInclusion = b;
-    return true;
+    return storeIf(v > 0, &Opt::IslandBasedAGCTolerance, v, e,
+                   "IslandBasedAGC tolerance must be greater than 0", true);
 }
 
 bool TSimSolutionOptions::setZBRThreshold(double v, std::string& e) {
-    if (!(v > 0)) return refuse<int>(e, "The jumper threshold must be greater than 0");
+    if (!(v > 0)) {
+        e = "The jumper threshold must be greater than 0";
+        return false;
+    }
     SetJumperThreshold(v);
     return true;
 }
@@ -823,6 +778,7 @@ void registerSolutionOptions(Registry& r) {
     r.addClass(c);
     c.setFactory([] { return std::make_unique<TSimSolutionOptions>(); });
     c.hooks().objectName = [](const ClassInfo&) { return std::string("Sim_Solution_Options"); };
+    markColorableFields(c, {1356});  // the message-log colours of the solution steps
     for (const SolField& s : solutionFields()) {
         if (s.var)
             c.declareVariableName(VarNameDecl{s.var, TSGFieldTypeRec{s.field, s.loc},

@@ -10,133 +10,80 @@
 
 namespace kx {
 
-// The members read by a plain getter get<Member>.
-#define KX_SOLUTION_PLAIN_GETTERS(X)                     \
-    X(bool, InitFlatStart)                               \
-    X(bool, AllowMultIslands)                            \
-    X(bool, DisableOptMultiplier)                        \
-    X(bool, DoOneIteration)                              \
-    X(int16_t, MaxIterations)                            \
-    X(int16_t, MaxControlLoopIterations)                 \
-    X(int16_t, LossSenseFunc)                            \
-    X(bool, UseUserDefinedLossSensitivitiesInDCOPFandED) \
-    X(bool, EvalSolutionIsland)                          \
-    X(bool, DCPFMode)                                    \
-    X(bool, DCIgnoreXFImpedanceCorrection)               \
-    X(bool, DCIgnorePhaseShifterCosineTerm)              \
-    X(int32_t, DCPFModelType)                            \
-    X(double, ConvergenceTol)                            \
-    X(float, PerUnitBase)                                \
-    X(float, MinVoltSLoad)                               \
-    X(float, MinVoltILoad)                               \
-    X(bool, SuppressAGCMessages)                         \
-    X(bool, SuppressGenMVARMessages)                     \
-    X(bool, SuppressLTCMessages)                         \
-    X(bool, SuppressPhaseShifterMessages)                \
-    X(bool, SuppressSwitchedShuntMessages)               \
-    X(bool, SuppressLPVariableMessages)                  \
-    X(bool, SuppressRegDFACTSMessages)                   \
-    X(int32_t, ColorAGCMessages)                         \
-    X(int32_t, ColorGenMVARMessages)                     \
-    X(int32_t, ColorLTCMessages)                         \
-    X(int32_t, ColorPhaseShifterMessages)                \
-    X(int32_t, ColorSwitchedShuntMessages)               \
-    X(int32_t, ColorLPVariableMessages)                  \
-    X(int32_t, ColorRegDFACTSMessages)                   \
-    X(int32_t, MessLogBusIdentifiers)                    \
-    X(bool, MessLogIncludeNominalVoltages)               \
-    X(bool, MessLogShowContainerObjectCreate)            \
-    X(bool, DisableGenMVRCheck)                          \
-    X(bool, EnableSSControl)                             \
-    X(bool, EnableSVCControl)                            \
-    X(bool, SSContPFInnerLoop)                           \
-    X(bool, EnableLTCControl)                            \
-    X(bool, EnableLTCTapBalance)                         \
-    X(bool, EnablePSControl)                             \
-    X(bool, EnableRegDFACTSControl)                      \
-    X(bool, ModelPSDiscrete)                             \
-    X(bool, EnforceGenLimits)                            \
-    X(bool, DCControlEnabled)                            \
-    X(bool, FactsControlEnabled)                         \
-    X(bool, PreventOscillations)                         \
-    X(uint8_t, RemoteRegVarAllocationType)               \
-    X(bool, CheckGenMVRBackOffImmediately)               \
-    X(float, CheckGenMVRImmediately)                     \
-    X(float, MinLTCSense)                                \
-    X(uint8_t, TransformerSteppingMethodology)           \
-    X(bool, EnableAreaInt)                               \
-    X(bool, IncludePenaltyFactors)                       \
-    X(bool, EnforceConvex)                               \
-    X(uint8_t, IslandBasedAGC)                           \
-    X(float, IslandBasedAGCTolerance)                    \
-    X(bool, IslandBasedAGCLoadUseConstantPF)             \
-    X(float, IslandBasedAGCLoadUsePowerFactor)           \
-    X(float, IslandBasedAGCPFQMultiplier)                \
-    X(bool, IslandBasedAGCEnforceAGC)                    \
-    X(bool, IslandBasedAGCEnforceGenMWLimits)            \
-    X(bool, IslandBasedAGCEnforcePosLoad)                \
-    X(bool, DisableRestoreSolution)                      \
-    X(bool, DisableRestoreState)                         \
-    X(bool, DisableAngleRotation)                        \
-    X(bool, DisableAngleSmoothing)                       \
-    X(bool, UseConsolidation)                            \
-    X(bool, CloseCBToEnergizeSShunts)                    \
-    X(bool, DisableTransformerTapControlIfSensWrongSign)
-
-// The members whose setter set<Member> stores any value and answers true.
-#define KX_SOLUTION_PLAIN_SETTERS(X)                     \
-    X(bool, InitFlatStart)                               \
-    X(bool, AllowMultIslands)                            \
-    X(bool, DisableOptMultiplier)                        \
-    X(bool, DoOneIteration)                              \
-    X(bool, UseUserDefinedLossSensitivitiesInDCOPFandED) \
-    X(bool, EvalSolutionIsland)                          \
-    X(bool, DCPFMode)                                    \
-    X(bool, DCIgnoreXFImpedanceCorrection)               \
-    X(bool, DCIgnorePhaseShifterCosineTerm)              \
-    X(bool, SuppressAGCMessages)                         \
-    X(bool, SuppressGenMVARMessages)                     \
-    X(bool, SuppressLTCMessages)                         \
-    X(bool, SuppressPhaseShifterMessages)                \
-    X(bool, SuppressSwitchedShuntMessages)               \
-    X(bool, SuppressLPVariableMessages)                  \
-    X(int32_t, ColorAGCMessages)                         \
-    X(int32_t, ColorGenMVARMessages)                     \
-    X(int32_t, ColorLTCMessages)                         \
-    X(int32_t, ColorPhaseShifterMessages)                \
-    X(int32_t, ColorSwitchedShuntMessages)               \
-    X(int32_t, ColorLPVariableMessages)                  \
-    X(bool, MessLogIncludeNominalVoltages)               \
-    X(bool, MessLogShowContainerObjectCreate)            \
-    X(bool, DisableGenMVRCheck)                          \
-    X(bool, EnableSSControl)                             \
-    X(bool, EnableSVCControl)                            \
-    X(bool, SSContPFInnerLoop)                           \
-    X(bool, EnableLTCControl)                            \
-    X(bool, EnableLTCTapBalance)                         \
-    X(bool, EnablePSControl)                             \
-    X(bool, EnableRegDFACTSControl)                      \
-    X(bool, ModelPSDiscrete)                             \
-    X(bool, EnforceGenLimits)                            \
-    X(bool, DCControlEnabled)                            \
-    X(bool, FactsControlEnabled)                         \
-    X(bool, PreventOscillations)                         \
-    X(bool, CheckGenMVRBackOffImmediately)               \
-    X(float, CheckGenMVRImmediately)                     \
-    X(bool, EnableAreaInt)                               \
-    X(bool, IncludePenaltyFactors)                       \
-    X(bool, EnforceConvex)                               \
-    X(bool, IslandBasedAGCLoadUseConstantPF)             \
-    X(bool, IslandBasedAGCEnforceAGC)                    \
-    X(bool, IslandBasedAGCEnforceGenMWLimits)            \
-    X(bool, IslandBasedAGCEnforcePosLoad)                \
-    X(bool, DisableRestoreSolution)                      \
-    X(bool, DisableRestoreState)                         \
-    X(bool, DisableAngleRotation)                        \
-    X(bool, DisableAngleSmoothing)                       \
-    X(bool, UseConsolidation)                            \
-    X(bool, CloseCBToEnergizeSShunts)                    \
-    X(bool, DisableTransformerTapControlIfSensWrongSign)
+// The members with a plain getter get<Member>: RW ones also have a setter
+// set<Member> that stores any value and answers true; RO ones are set
+// through a checked setter (below) or not at all.
+#define KX_SOLUTION_PLAIN_OPTIONS(RW, RO)                 \
+    RW(bool, InitFlatStart)                               \
+    RW(bool, AllowMultIslands)                            \
+    RW(bool, DisableOptMultiplier)                        \
+    RW(bool, DoOneIteration)                              \
+    RO(int16_t, MaxIterations)                            \
+    RO(int16_t, MaxControlLoopIterations)                 \
+    RO(int16_t, LossSenseFunc)                            \
+    RW(bool, UseUserDefinedLossSensitivitiesInDCOPFandED) \
+    RW(bool, EvalSolutionIsland)                          \
+    RW(bool, DCPFMode)                                    \
+    RW(bool, DCIgnoreXFImpedanceCorrection)               \
+    RW(bool, DCIgnorePhaseShifterCosineTerm)              \
+    RO(int32_t, DCPFModelType)                            \
+    RO(double, ConvergenceTol)                            \
+    RO(float, PerUnitBase)                                \
+    RO(float, MinVoltSLoad)                               \
+    RO(float, MinVoltILoad)                               \
+    RW(bool, SuppressAGCMessages)                         \
+    RW(bool, SuppressGenMVARMessages)                     \
+    RW(bool, SuppressLTCMessages)                         \
+    RW(bool, SuppressPhaseShifterMessages)                \
+    RW(bool, SuppressSwitchedShuntMessages)               \
+    RW(bool, SuppressLPVariableMessages)                  \
+    RO(bool, SuppressRegDFACTSMessages)                   \
+    RW(int32_t, ColorAGCMessages)                         \
+    RW(int32_t, ColorGenMVARMessages)                     \
+    RW(int32_t, ColorLTCMessages)                         \
+    RW(int32_t, ColorPhaseShifterMessages)                \
+    RW(int32_t, ColorSwitchedShuntMessages)               \
+    RW(int32_t, ColorLPVariableMessages)                  \
+    RO(int32_t, ColorRegDFACTSMessages)                   \
+    RO(int32_t, MessLogBusIdentifiers)                    \
+    RW(bool, MessLogIncludeNominalVoltages)               \
+    RW(bool, MessLogShowContainerObjectCreate)            \
+    RW(bool, DisableGenMVRCheck)                          \
+    RW(bool, EnableSSControl)                             \
+    RW(bool, EnableSVCControl)                            \
+    RW(bool, SSContPFInnerLoop)                           \
+    RW(bool, EnableLTCControl)                            \
+    RW(bool, EnableLTCTapBalance)                         \
+    RW(bool, EnablePSControl)                             \
+    RW(bool, EnableRegDFACTSControl)                      \
+    RW(bool, ModelPSDiscrete)                             \
+    RW(bool, EnforceGenLimits)                            \
+    RW(bool, DCControlEnabled)                            \
+    RW(bool, FactsControlEnabled)                         \
+    RW(bool, PreventOscillations)                         \
+    RO(uint8_t, RemoteRegVarAllocationType)               \
+    RW(bool, CheckGenMVRBackOffImmediately)               \
+    RW(float, CheckGenMVRImmediately)                     \
+    RO(float, MinLTCSense)                                \
+    RO(uint8_t, TransformerSteppingMethodology)           \
+    RW(bool, EnableAreaInt)                               \
+    RW(bool, IncludePenaltyFactors)                       \
+    RW(bool, EnforceConvex)                               \
+    RO(uint8_t, IslandBasedAGC)                           \
+    RO(float, IslandBasedAGCTolerance)                    \
+    RW(bool, IslandBasedAGCLoadUseConstantPF)             \
+    RO(float, IslandBasedAGCLoadUsePowerFactor)           \
+    RO(float, IslandBasedAGCPFQMultiplier)                \
+    RW(bool, IslandBasedAGCEnforceAGC)                    \
+    RW(bool, IslandBasedAGCEnforceGenMWLimits)            \
+    RW(bool, IslandBasedAGCEnforcePosLoad)                \
+    RW(bool, DisableRestoreSolution)                      \
+    RW(bool, DisableRestoreState)                         \
+    RW(bool, DisableAngleRotation)                        \
+    RW(bool, DisableAngleSmoothing)                       \
+    RW(bool, UseConsolidation)                            \
+    RW(bool, CloseCBToEnergizeSShunts)                    \
+    RW(bool, DisableTransformerTapControlIfSensWrongSign)
 
 class TSimSolutionOptions : public TApplicationOptions {
     KX_VM_CLASS(TSimSolutionOptions)
@@ -149,15 +96,15 @@ class TSimSolutionOptions : public TApplicationOptions {
     static Type get##Member() {       \
         return values().Member;       \
     }
-    KX_SOLUTION_PLAIN_GETTERS(KX_SOLUTION_GET)
-#undef KX_SOLUTION_GET
-#define KX_SOLUTION_SET(Type, Member)     \
+#define KX_SOLUTION_GET_SET(Type, Member) \
+    KX_SOLUTION_GET(Type, Member)         \
     static bool set##Member(Type v) {     \
         SimSolutionDefaults().Member = v; \
         return true;                      \
     }
-    KX_SOLUTION_PLAIN_SETTERS(KX_SOLUTION_SET)
-#undef KX_SOLUTION_SET
+    KX_SOLUTION_PLAIN_OPTIONS(KX_SOLUTION_GET_SET, KX_SOLUTION_GET)
+#undef KX_SOLUTION_GET_SET
+#undef KX_SOLUTION_GET
     static bool getRealUseConsolidation() {
         return values().UseConsolidation;
     }

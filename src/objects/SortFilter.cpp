@@ -69,7 +69,7 @@ int compareKeys(const TSortKey& a, const TSortKey& b) {
         return *x < y ? -1 : (*x > y ? 1 : 0);
     }
     if (auto* x = std::get_if<std::string>(&a)) {
-        int r = x->compare(std::get<std::string>(b));
+        int r = compareTextUnits(*x, std::get<std::string>(b));
         return r < 0 ? -1 : (r > 0 ? 1 : 0);
     }
     return 0;

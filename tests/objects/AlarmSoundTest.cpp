@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,6 +146,39 @@ TEST(AlarmSoundTest, TerminateAndWaitForEndTheLoopOnRequest) {
     m.PlaySound("late.wav");
     m.Done();
     EXPECT_EQ(player->plays(), 0u);
+}
+
+// A manager made without a player plays through the process's sound
+// service, so its idle stop request also ends a sound another part of the
+// program started there (the monitor dialog's test sound).
+TEST(AlarmSoundTest, IdleManagerEndsASoundStartedThroughTheSameService) {
+    auto service = std::make_shared<RecordingPlayer>();
+    SetAlarmSoundService(service);
+    {
+        TRTAlarmSoundManager m(nullptr, 5ms);
+        AlarmSoundService()->playLooped("test.wav");
+        ASSERT_TRUE(service->waitForLast("stop"));
+        EXPECT_EQ(service->plays(), 1u);
+    }
+    SetAlarmSoundService(nullptr);
+    EXPECT_NE(AlarmSoundService(), service);
+}
+
+// A sound service that fails ends the thread's run, not the program; the
+// requests are still taken and the manager still ends.
+TEST(AlarmSoundTest, FailingServiceEndsTheRunOnly) {
+    class FailingPlayer : public IAlarmSoundPlayer {
+      public:
+        void playLooped(const std::string&) override { throw std::runtime_error("no device"); }
+        void stop() override {}
+    };
+    TRTAlarmSoundManager m(std::make_shared<FailingPlayer>(), 5ms);
+    m.PlaySound("alarm.wav");
+    for (int i = 0; i < 1000 && m.running(); ++i)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_FALSE(m.running());
+    m.Pause();
+    m.UnPause();
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 // Option base, option-class registry, option lines from text files, the
 // application objects, their option rows and the application list.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "OptionsTestSupport.hpp"
+#include "objects/AuxFileData.hpp"
+#include "objects/CaseDataModel.hpp"
 #include "objects/OptionsOPF.hpp"
 #include "objects/OptionsScale.hpp"
 #include "objects/VariableNames.hpp"
@@ -247,6 +253,178 @@ TEST_F(AppOptionsTest, SupportedClassesListApplicationThenRowClassInOrder) {
     EXPECT_EQ(MyAppClassClass(&TScaleApplicationOption::Class()), &TScaleApplication::Class());
     EXPECT_EQ(TScaleApplicationOption::Class().objectName(), "Scale_Options_Value");
     EXPECT_EQ(TSimMiscApplication::Class().objectName(), "Sim_Misc_Options");
+    // These option classes answer the object type of their application.
+    using A = TVmAppType;
+    for (A t : {A::vmaQVC, A::vmaPVC, A::vmaSOL, A::vmaENV, A::vmaSIM, A::vmaMISC, A::vmaVmCaseInfo,
+                A::vmaMessLog, A::vmaCTG, A::vmaCTGPrimary, A::vmaSA})
+        EXPECT_EQ(ApplicationOptionsClassByType(t)->info->objectName(),
+                  ApplicationClassOfType(t)->objectName())
+            << static_cast<int>(t);
+}
+
+// A case model holds its own application list: key lookups, lists and
+// auxiliary files reach the application objects and option rows through it.
+TEST_F(AppOptionsTest, CaseModelsReachTheirApplicationObjectsAndRows) {
+    TVmDataModel model;
+    std::vector<const ClassInfo*> classes;
+    model.modelClass().GetListOfSupportedObjectClasses(classes);
+    auto pos = [&](const ClassInfo& c) {
+        return std::find(classes.begin(), classes.end(), &c) - classes.begin();
+    };
+    ASSERT_LT(pos(TScaleApplication::Class()), static_cast<long>(classes.size()));
+    EXPECT_EQ(pos(TScaleApplicationOption::Class()), pos(TScaleApplication::Class()) + 1);
+    EXPECT_EQ(pos(TSimMiscApplication::Class()), static_cast<long>(classes.size()));
+    EXPECT_EQ(model.findVmObjectClass("scale_options"), &TScaleApplication::Class());
+    EXPECT_EQ(model.findVmObjectClass("Scale_Options_Value"), &TScaleApplicationOption::Class());
+
+    // The application object has no keys: every record names the one object.
+    std::vector<std::string> none;
+    KeyLookup app;
+    app.values = &none;
+    app.objectType = &TScaleApplication::Class();
+    TVmObject* scale = model.findObjectFromKeyFields(app);
+    ASSERT_NE(scale, nullptr);
+    EXPECT_EQ(scale, CaseApplicationList(model).item(TVmAppType::vmaScale));
+    EXPECT_EQ(model.findObjectFromKeyFields(app), scale);
+
+    // An option row is found by its "Option" value; an unknown name by none.
+    std::vector<std::string> keyed{"EnforceMWLimits"};
+    KeyLookup row;
+    row.values = &keyed;
+    row.keyFields = {0, -1, -1};
+    row.keyCount = 1;
+    row.objectType = &TScaleApplicationOption::Class();
+    auto* found = dynamic_cast<TApplicationClassOption*>(model.findObjectFromKeyFields(row));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->MySGFieldType, 596);
+    keyed[0] = "NoSuchOption";
+    EXPECT_EQ(model.findObjectFromKeyFields(row), nullptr);
+
+    // The list of the row class is the application's option rows.
+    auto rows = model.GetListOf(&TScaleApplicationOption::Class(),
+                                TAuxDataFilterMethod::auxdatafilterNONE, nullptr);
+    ASSERT_TRUE(rows.has_value());
+    std::vector<TApplicationClassOption*> expected;
+    CaseApplicationList(model).item(TVmAppType::vmaScale)->GetListOfOptions(expected);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(*rows, std::vector<TVmObject*>(expected.begin(), expected.end()));
+
+    // A second model has objects of its own over the same class-wide values.
+    TVmDataModel other;
+    TVmObject* otherScale = other.findObjectFromKeyFields(app);
+    ASSERT_NE(otherScale, nullptr);
+    EXPECT_NE(otherScale, scale);
+    ASSERT_TRUE(put(*scale, 596, 0, "NO"));
+    EXPECT_EQ(fieldText(*otherScale, 596), "NO");
+    ASSERT_TRUE(put(*otherScale, 596, 0, "YES"));
+    EXPECT_EQ(fieldText(*scale, 596), "YES");
+}
+
+TEST_F(AppOptionsTest, AuxiliaryFilesSetOptionsThroughTheApplicationAndItsRows) {
+    TVmDataModel model;
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("kx_app_options_" + std::to_string(::getpid()) + ".aux");
+    {
+        std::ofstream out(file);
+        out << "DATA (Scale_Options, [EnforceMWLimits])\n{\nNO\n}\n"
+               "DATA (Scale_Options_Value, [Option, Value])\n{\n"
+               "\"LoadConstantPF\" \"YES\"\n}\n";
+    }
+    TScaleOptions::initFieldsFromFactory();
+    TApplicationClass* app = CaseApplicationList(model).item(TVmAppType::vmaScale);
+    EXPECT_EQ(app, nullptr);  // created by the first record that names it
+    std::string error;
+    EXPECT_TRUE(TCustomAuxFileData::ReadAuxFile(
+        file.string(), &model, TCreateIfNotFoundOption::cinfNever, nullptr, nullptr, error))
+        << error;
+    std::filesystem::remove(file);
+    app = CaseApplicationList(model).item(TVmAppType::vmaScale);
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(fieldText(*app, 596), "NO");
+    EXPECT_EQ(fieldText(*app, 832), "YES");
+}
+
+// --- Registered variable names ------------------------------------------------
+
+// Each application class registers its own names: how many, whether files
+// may carry them, and that the same name means different fields for
+// different tools.
+TEST_F(AppOptionsTest, EachToolRegistersItsOwnNames) {
+    using A = TVmAppType;
+    struct Count {
+        A type;
+        std::size_t names;
+        bool never;
+    };
+    const Count counts[] = {
+        {A::vmaLPOPF, 0, false},       {A::vmaCTG, 77, false},        {A::vmaPVC, 96, true},
+        {A::vmaQVC, 29, true},         {A::vmaATC, 31, true},         {A::vmaLMS, 1, true},
+        {A::vmaSOL, 71, false},        {A::vmaENV, 57, true},         {A::vmaSIM, 19, true},
+        {A::vmaMISC, 0, false},        {A::vmaVmCaseInfo, 32, false}, {A::vmaScale, 10, true},
+        {A::vmaEquiv, 13, true},       {A::vmaPTDF, 1, true},         {A::vmaLODF, 1, true},
+        {A::vmaTLR, 5, true},          {A::vmaMessLog, 7, true},      {A::vmaCTGAI, 51, true},
+        {A::vmaIGAI, 13, true},        {A::vmaUC, 0, false},          {A::vmaFault, 7, true},
+        {A::vmaDistributed, 0, false}, {A::vmaCTGPrimary, 55, false}, {A::vmaSA, 11, false},
+    };
+    for (const Count& c : counts) {
+        const ClassInfo* cls = ApplicationClassOfType(c.type);
+        ASSERT_NE(cls, nullptr) << static_cast<int>(c.type);
+        EXPECT_EQ(cls->ownVariableNames().size(), c.names) << cls->className();
+        EXPECT_EQ(cls->NeverUseRegisteredVariableNames(), c.never) << cls->className();
+    }
+
+    struct Name {
+        A type;
+        const char* name;
+        int field;  // -1: not a name of the class
+        int32_t loc;
+    };
+    const Name names[] = {
+        {A::vmaCTG, "maxitr", 599, 0},
+        {A::vmaCTG, "AGCTolerance", 600, 0},
+        {A::vmaSOL, "AGCTolerance", 600, 1},
+        {A::vmaCTGPrimary, "AGCTolerance", 600, 0},
+        {A::vmaCTG, "ScreenAllow", 4602, 0},
+        {A::vmaCTGPrimary, "ScreenAllow", -1, 0},
+        {A::vmaCTGPrimary, "PreventIslandWithoutEnoughGen", -1, 0},
+        {A::vmaCTG, "PostCTGAuxFile", 625, 1},
+        {A::vmaPTDF, "LinearCalcMethod", 664, 0},
+        {A::vmaLODF, "LinearCalcMethod", 664, 0},
+        {A::vmaTLR, "LinearCalcMethod", 664, 0},
+        {A::vmaATC, "LinearCalcMethod", 664, 0},
+        {A::vmaQVC, "TrackLimitInterfaceFilter", 1618, 9},
+        {A::vmaPVC, "TrackLimitInterfaceFilter", 1617, 9},
+        {A::vmaTLR, "EnforceAGC", 53, 0},
+        {A::vmaScale, "EnforceAGC", 101, 0},
+    };
+    // The primary contingency names: the contingency names up to
+    // "PreventOscillations", less three, one spelt differently.
+    auto declared = [](A type, const std::string& name) -> const VarNameDecl* {
+        for (const VarNameDecl& d : ApplicationClassOfType(type)->ownVariableNames())
+            if (d.name == name) return &d;
+        return nullptr;
+    };
+    const VarNameDecl* post = declared(A::vmaCTGPrimary, "PostCTGAUxFile");
+    ASSERT_NE(post, nullptr);
+    EXPECT_EQ(post->address.TheField, 625);
+    EXPECT_EQ(post->address.busloc, 1);
+    for (const char* n : {"PostCTGAuxFile", "PostCTGSolAuxFile", "IgnoreRASIfTrueInRef",
+                          "PreventIslandWithoutEnoughGen", "ScreenAllow"})
+        EXPECT_EQ(declared(A::vmaCTGPrimary, n), nullptr) << n;
+    EXPECT_EQ(ApplicationClassOfType(A::vmaCTGPrimary)->ownVariableNames().back().name,
+              "PreventOscillations");
+
+    for (const Name& n : names) {
+        uint16_t field = 0;
+        int32_t loc = -1;
+        bool found =
+            FindFieldForClassByVariableName(ApplicationClassOfType(n.type), n.name, field, loc);
+        EXPECT_EQ(found, n.field >= 0) << n.name << " of " << static_cast<int>(n.type);
+        if (found && n.field >= 0) {
+            EXPECT_EQ(field, n.field) << n.name;
+            EXPECT_EQ(loc, n.loc) << n.name;
+        }
+    }
 }
 
 // --- Option rows -----------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "objects/Automation.hpp"
 #include "objects/AutomationData.hpp"
 #include "objects/AutomationFactory.hpp"
+#include "objects/CaseDataModel.hpp"
 #include "platform/Settings.hpp"
 #include "platform/TempFolder.hpp"
 
@@ -210,7 +211,8 @@ TEST_F(AutomationTest, AuxiliaryFilesFromTheAutomationObject) {
 TEST_F(AutomationTest, CaseFileMethodsSayTheyAreNotAvailable) {
     EXPECT_EQ(automation.OpenCase("x.pwb").at(0).toText(),
               "OpenCase: Opening a case is not available in this program yet.");
-    EXPECT_NE(automation.SaveState().at(0).toText(), "");
+    // A data model that is not a case cannot store a state.
+    EXPECT_THROW(automation.SaveState(), Exception);
     // The argument checks come before the answer that the facility is missing.
     dir.write("here.pwb", "x");
     struct Case {
@@ -239,6 +241,243 @@ TEST_F(AutomationTest, CaseFileMethodsSayTheyAreNotAvailable) {
     EXPECT_GT(std::stoll(info.at(1).at(0).toText()), 0);
     automation.SetCurrentDir(dir.path());
     EXPECT_EQ(automation.CurrentDir(), dir.path());
+}
+
+// A host that takes the case-file requests: it records them and answers
+// the text it is given.
+class RecordingHost : public TestHost {
+  public:
+    std::vector<std::vector<std::string>> requests;
+    std::string answer;
+    std::string OpenCase(const std::string& file) override { return take({"open", file}); }
+    std::string OpenCaseType(const std::vector<std::string>& request) override {
+        return take(request);
+    }
+    std::string SaveCase(const std::string& file, const std::string& format) override {
+        return take({"save", file, format});
+    }
+    std::string CaseRequest() override { return take({"case"}); }
+
+  private:
+    std::string take(std::vector<std::string> request) {
+        requests.push_back(std::move(request));
+        if (!box.empty())
+            ShowMessageDlg(box, platform::mtError, platform::mbOK, 0, platform::mrOk, true);
+        return answer;
+    }
+
+  public:
+    // A message box that the request shows.
+    std::string box;
+};
+
+TEST_F(AutomationTest, CaseFileRequestsGoToTheHost) {
+    RecordingHost rec;
+    rec.model = &model;
+    TCorvaneAuto a{rec, "kx automation test " + std::to_string(::getpid())};
+    dir.write("here.pwb", "x");
+    const std::string here = dir.file("here.pwb");
+    TAutoVariant options = TAutoVariant::list({TAutoVariant("opt1"), TAutoVariant(int32_t{2})});
+
+    // The arguments each request carries.
+    EXPECT_EQ(a.OpenCaseType("here.pwb", "PTI", TAutoVariant::omitted()).at(0).toText(), "");
+    EXPECT_EQ(a.OpenCaseType("here.pwb", "PTI", TAutoVariant()).at(0).toText(), "");
+    EXPECT_EQ(a.OpenCaseType("here.pwb", "PTI", options).at(0).toText(), "");
+    EXPECT_EQ(a.OpenCaseType("here.pwb", "PTI", TAutoVariant("v")).at(0).toText(), "");
+    EXPECT_EQ(a.SaveCase("here.pwb", TAutoVariant::omitted(), true).at(0).toText(), "");
+    EXPECT_EQ(a.SaveCase("new.pwb", TAutoVariant("PWB"), false).at(0).toText(), "");
+    EXPECT_EQ(a.OpenCase("here.pwb").at(0).toText(), "");
+    EXPECT_EQ(a.CaseRequest().at(0).toText(), "");
+    const std::vector<std::vector<std::string>> expected{
+        {here, "PTI"},      {here, "PTI"},      {here, "PTI", "opt1", "2"},
+        {here, "PTI", "v"}, {"save", here, ""}, {"save", dir.file("new.pwb"), "PWB"},
+        {"open", here},     {"case"},
+    };
+    EXPECT_EQ(rec.requests, expected);
+
+    // Refusals before any request: an existing file kept, a missing file, no
+    // case for CaseRequest, an option that is no text.
+    rec.requests.clear();
+    EXPECT_EQ(a.SaveCase("here.pwb", TAutoVariant(), false).at(0).toText(),
+              "SaveCase: File here.pwb exists; will not be overwritten");
+    EXPECT_EQ(a.OpenCaseType("gone.raw", "PTI", TAutoVariant()).at(0).toText(),
+              "OpenCaseType: File gone.raw not found");
+    TAutoVariant nested = TAutoVariant::list({TAutoVariant::list({TAutoVariant("x")})});
+    EXPECT_EQ(a.OpenCaseType("here.pwb", "PTI", nested).at(0).toText().substr(0, 25),
+              "OpenCaseType: Exception: ");
+    rec.model = nullptr;
+    EXPECT_EQ(a.CaseRequest().at(0).toText(), "");
+    EXPECT_TRUE(rec.requests.empty());
+
+    // The host's text is the error text as it is; without one, a box shown
+    // during the call with the interface hidden is, and one recorded before
+    // the call is not.
+    rec.model = &model;
+    rec.answer = "The case could not be read";
+    EXPECT_EQ(a.OpenCase("here.pwb").at(0).toText(), "The case could not be read");
+    rec.answer.clear();
+    a.SetUserInterfaceVisible(false);
+    rec.box = "The case file is damaged";
+    EXPECT_EQ(a.OpenCase("here.pwb").at(0).toText(), "The case file is damaged");
+    EXPECT_EQ(TandrilMessageList.Count(), 0);
+    rec.box.clear();
+    TandrilMessageList.Add("before the call");
+    EXPECT_EQ(a.OpenCase("here.pwb").at(0).toText(), "");
+}
+
+// A case that keeps one stored state and a header.
+class StateCase : public TVmDataModel {
+  public:
+    int stores = 0;
+    int restores = 0;
+    bool stored = false;
+    TVmCaseStatus status = TVmCaseStatus::csSolved;
+    void TandrilStoreCase() override {
+        ++stores;
+        stored = true;
+    }
+    bool TandrilStateHasBeenStored() const override { return stored; }
+    bool TandrilRestoreCase(std::string&) override {
+        ++restores;
+        return true;
+    }
+    std::vector<std::string> GetCaseHeader() const override { return {"Case A", "line 2"}; }
+    TVmCaseStatus GetCaseStatus() const override { return status; }
+};
+
+TEST_F(AutomationTest, CaseStateAndHeaderOfTheOpenCase) {
+    StateCase c;
+    struct CaseHost : IAutomationHost {
+        TVmGenericDataModel* model = nullptr;
+        TVmGenericDataModel* GetGlobalCase() override { return model; }
+    } caseHost;
+    TCorvaneAuto a{caseHost, "kx automation test " + std::to_string(::getpid())};
+
+    // No case.
+    EXPECT_EQ(a.SaveState().at(0).toText(),
+              "SaveState: Power system not loaded, so state could not be saved.");
+    EXPECT_EQ(a.LoadState().at(0).toText(), "LoadState: Power system not loaded");
+    EXPECT_EQ(a.GetCaseHeader("").at(0).toText(), "GetCaseHeader: No case open");
+
+    caseHost.model = &c;
+    EXPECT_EQ(a.LoadState().at(0).toText(), "LoadState: State hasn't been previously stored.");
+    EXPECT_EQ(c.restores, 0);
+    EXPECT_EQ(a.SaveState().at(0).toText(), "");
+    EXPECT_EQ(a.LoadState().at(0).toText(), "");
+    EXPECT_EQ(c.stores, 1);
+    EXPECT_EQ(c.restores, 1);
+
+    TAutoVariant h = a.GetCaseHeader("");
+    ASSERT_EQ(h.count(), 2);
+    EXPECT_EQ(h.at(0).toText(), "");
+    ASSERT_EQ(h.at(1).count(), 2);
+    EXPECT_EQ(h.at(1).at(1).toText(), "line 2");
+    // The header is read without touching the recorded messages.
+    TandrilMessageList.Add("kept");
+    EXPECT_EQ(a.GetCaseHeader("").count(), 2);
+    EXPECT_EQ(TandrilMessageList.Count(), 1);
+    TandrilMessageList.Clear();
+    c.status = TVmCaseStatus::csNone;
+    EXPECT_EQ(a.GetCaseHeader("").at(0).toText(), "GetCaseHeader: No case open");
+    EXPECT_EQ(a.GetCaseHeader("x.pwb").count(), 1);
+}
+
+TEST_F(AutomationTest, ScriptCommandsReadAsTheBodyOfAScriptBlock) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"SetData(a);", "SetData(a);}"},
+        {"SetData(a)", "SetData(a);}"},
+        {"  SetData(a)  ", "SetData(a);}"},
+        {"", ";}"},
+    };
+    for (const auto& [command, text] : cases)
+        EXPECT_EQ(TCorvaneAuto::ScriptBlockText(command), text) << command;
+}
+
+TEST_F(AutomationTest, FilterReadsAndRowChanges) {
+    model.add(3, "C", "Third", 30);
+    // Field-major: one inner array a field, one entry an object.
+    TAutoVariant r = automation.GetParametersMultipleElement(
+        "AuxPart", names({"PartNumber", "PartName"}), TAutoVariant(""));
+    ASSERT_EQ(r.count(), 2);
+    EXPECT_EQ(r.at(0).toText(), "");
+    ASSERT_EQ(r.at(1).count(), 2);
+    EXPECT_EQ(r.at(1).at(0).count(), 3);
+    EXPECT_EQ(r.at(1).at(0).at(2).toText(), "3");
+    EXPECT_EQ(r.at(1).at(1).at(1).toText(), "Second");
+    // The word ALL stands for every field of the type.
+    r = automation.GetParametersMultipleElement("AuxPart", names({"ALL"}), TAutoVariant(""));
+    EXPECT_EQ(r.at(1).count(), automation.GetFieldListAsStrings("AuxPart").at(1).count(1));
+    EXPECT_GT(r.at(1).count(), 5);
+    // A failing flat read answers the one-element array with the error.
+    TAutoVariant flat = automation.GetParametersMultipleElementFlatOutput(
+        "AuxPart", names({"PartNumber"}), TAutoVariant("SELECTED"));
+    ASSERT_EQ(flat.count(), 1);
+    EXPECT_EQ(flat.at(0).toText(),
+              "GetParametersMultipleElement: No data returned for type AuxPart and filter "
+              "SELECTED");
+
+    // Rows: the second names no object; the first is changed, the third not.
+    TAutoVariant rows = TAutoVariant::array2(0, 2, 0, 2);
+    const char* cells[3][3] = {{"1", "A", "11"}, {"9", "Z", "99"}, {"3", "C", "33"}};
+    for (int32_t i = 0; i < 3; ++i)
+        for (int32_t j = 0; j < 3; ++j)
+            rows.set(i, j, TAutoVariant(cells[i][j]));
+    r = automation.ChangeParametersMultipleElementRect(
+        "AuxPart", names({"PartNumber", "PartID", "PartMW"}), rows);
+    EXPECT_EQ(r.at(0).toText(), "ChangeParametersMultipleElementRect: Object 1 not found.\r\n");
+    EXPECT_DOUBLE_EQ(model.find(1, "A")->mw, 11.0);
+    EXPECT_DOUBLE_EQ(model.find(3, "C")->mw, 30.0);
+
+    // Flat input: two objects of three values; a failure keeps this
+    // method's name.
+    r = automation.ChangeParametersMultipleElementFlatInput(
+        "AuxPart", names({"PartNumber", "PartID", "PartMW"}), 2,
+        names({"2", "B", "22", "3", "C", "33"}));
+    EXPECT_EQ(r.at(0).toText(), "");
+    EXPECT_DOUBLE_EQ(model.find(2, "B")->mw, 22.0);
+    EXPECT_DOUBLE_EQ(model.find(3, "C")->mw, 33.0);
+    r = automation.ChangeParametersMultipleElementFlatInput(
+        "AuxPart", names({"PartNumber", "PartID", "PartMW"}), 2,
+        names({"2", "B", "5", "7", "Q", "5"}));
+    EXPECT_EQ(r.at(0).toText(),
+              "ChangeParametersMultipleElementFlatInput: Error in object (1): Object not found. "
+              "\r\n");
+    EXPECT_DOUBLE_EQ(model.find(2, "B")->mw, 5.0);
+
+    // Reading one object: an unknown name keeps the other positions; more
+    // fields than values is an exception text.
+    r = automation.GetParameters("AuxPart", names({"PartNumber", "PartID", "Bogus", "PartName"}),
+                                 names({"2", "B", "", ""}));
+    ASSERT_EQ(r.count(), 2);
+    EXPECT_EQ(r.at(1).at(3).toText(), "Second");
+    r = automation.GetParameters("AuxPart", names({"PartNumber", "PartID", "PartName"}),
+                                 names({"2", "B"}));
+    ASSERT_EQ(r.count(), 1);
+    EXPECT_EQ(r.at(0).toText(), "GetParameters: Variant array index out of bounds");
+}
+
+TEST_F(AutomationTest, SpreadsheetOutputResolvesItsArgumentsFirst) {
+    struct Case {
+        const char* type;
+        const char* filter;
+        TAutoVariant fields;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"Nothing", "", TAutoVariant("all"), "SendToExcel: Object type not recognized"},
+        {"AuxPart", "NoSuchFilter", TAutoVariant("all"),
+         "SendToExcel: Filter \"NoSuchFilter\" cannot be found."},
+        // No objects: nothing to send and nothing to report.
+        {"AuxPart", "SELECTED", TAutoVariant("all"), ""},
+        {"AuxPart", "", names({"PartNumber"}),
+         "SendToExcel: Writing to a spreadsheet is not available in this program yet."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(automation.SendToExcel(c.type, c.filter, c.fields).at(0).toText(), c.error)
+            << c.type << " " << c.filter;
+    host.model = nullptr;
+    EXPECT_EQ(automation.SendToExcel("AuxPart", "", TAutoVariant("all")).at(0).toText(),
+              "SendToExcel: Power system case not loaded");
 }
 
 TEST_F(AutomationTest, FieldDescriptionsOfATypeAndOfListedFields) {

@@ -244,6 +244,15 @@ TEST_F(AuxReaderTest, ValidationChangesNothing) {
                      false));
     EXPECT_TRUE(model.parts.empty());
     EXPECT_TRUE(anyRowContains(log, "Successful validation of records"));
+    // SCRIPT blocks, an empty one too, are checked without being run.
+    model.add(1, "A");
+    std::string error;
+    ASSERT_TRUE(
+        load("SCRIPT Empty { }\n"
+             "SCRIPT { SetData(AuxPart, [PartNumber, PartID, PartMW], [1, A, 9]); }\n",
+             &error, TCreateIfNotFoundOption::cinfAlways, TAuxFileSectionTypeSet::all(), "", false))
+        << error;
+    EXPECT_DOUBLE_EQ(model.find(1, "A")->mw, 0.0);
 }
 
 TEST_F(AuxReaderTest, NamedSectionsAndSeveralScriptsOfOneName) {

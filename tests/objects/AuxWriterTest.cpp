@@ -87,6 +87,21 @@ TEST_F(AuxWriterTest, CsvVariants) {
               "base,7,22,B,-3.00,Z\xFCrich,\"a,b\"\r\n");
 }
 
+TEST_F(AuxWriterTest, ExtraColumnValuesNeverSplitIntoTwoColumns) {
+    TSGFieldList keys;
+    keys.addfield(1, 0);
+    keys.addfield(2, 0);
+    objects.resize(1);
+    std::vector<std::string> names{"Case"}, comma{"Run, 2"}, blank{"two words"};
+    EXPECT_EQ(write(TCustomAuxDataFormat::CSVNoHeader, &keys, nullptr, false, &names, &comma),
+              "\"Run, 2\",1,A\r\n");
+    EXPECT_EQ(write(TCustomAuxDataFormat::CSVNoHeader, &keys, nullptr, true, &names, &comma),
+              "\"Run, 2\"\r\n1\r\nA\r\n");
+    EXPECT_EQ(
+        write(TCustomAuxDataFormat::auxDEF, &keys, nullptr, false, &names, &blank),
+        "DATA (AuxPart, [Case,PartNumber,PartID])\r\n{\r\n\"two words\"      1 \"A\"\r\n}\r\n");
+}
+
 TEST_F(AuxWriterTest, TransposedCsvHasOneLinePerField) {
     objects.push_back(model.add(3, "C", "Third", 1));
     TSGFieldList four;
@@ -235,6 +250,25 @@ TEST_F(AuxWriterTest, OutputFilesOpenNewAppendOrAfterTheQuestion) {
     TandrilUIHidden = false;
     EXPECT_EQ(TCustomAuxFileData::determineFileMode(dir.file("missing.aux")),
               TCustomAuxFileMode::afmNEW);
+    // Without a front end the question goes through the message-box gate.
+    struct Case {
+        platform::TModalResult answer;
+        TCustomAuxFileMode mode;
+    };
+    const Case cases[] = {{platform::mrYes, TCustomAuxFileMode::afmNEW},
+                          {platform::mrNo, TCustomAuxFileMode::afmAPPEND},
+                          {platform::mrCancel, TCustomAuxFileMode::afmCANCEL}};
+    for (const Case& c : cases) {
+        std::string asked;
+        platform::MessageBoxGate::setMessagePresenter([&](const platform::MessageBoxRequest& r) {
+            asked = r.text;
+            return c.answer;
+        });
+        EXPECT_EQ(TCustomAuxFileData::determineFileMode(dir.file("exists.aux")), c.mode);
+        EXPECT_NE(asked.find("\"" + dir.file("exists.aux") + "\" already exists."),
+                  std::string::npos)
+            << asked;
+    }
 }
 
 }  // namespace

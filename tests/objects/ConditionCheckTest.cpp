@@ -145,6 +145,31 @@ TEST_F(ConditionCheckTest, EveryTimeStepOptionFollowsTheField) {
     }
 }
 
+TEST_F(ConditionCheckTest, ReferenceStateValuesAreReadWhileTheModelAllowsIt) {
+    TExprItem item(&dm, "A", 5.0);
+    TCondition* inRef = add(kVal, CT::condGreater);
+    inRef->common().value = 3.0f;
+    inRef->SetEvaluateInRef(true);
+    TCondition* live = add(kVal, CT::condGreater);
+    live->common().value = 3.0f;
+    TVariableObjectKeyValueDictionary& dict =
+        ModelExpressionStore(&dm).CreateCTGReferenceValueDictionary();
+    inRef->PopulateDictionaryIfEvaluateInRef(&item, dict);
+    live->PopulateDictionaryIfEvaluateInRef(&item, dict);  // not a reference-state condition
+    double v = 0;
+    std::string text;
+    ASSERT_TRUE(dict.FindValue(&item, kVal, 0, v, text));
+    EXPECT_EQ(v, 5.0);
+    item.val = 1.0;
+    EXPECT_FALSE(inRef->MeetsCriteria(item));  // the model does not allow it yet
+    dm.GLOBAL_AllowSpecialHandlingOfModelExpressionsConditionsAndFilters = true;
+    EXPECT_TRUE(inRef->MeetsCriteria(item));
+    EXPECT_FALSE(live->MeetsCriteria(item));
+    ModelExpressionStore(&dm).DestroyCTGReferenceValueDictionary();
+    EXPECT_FALSE(inRef->MeetsCriteria(item));
+    dm.GLOBAL_AllowSpecialHandlingOfModelExpressionsConditionsAndFilters = false;
+}
+
 TEST_F(ConditionCheckTest, IteratedLinearCheck) {
     TExprItem a(&dm, "A", 1.0);
     TCustomExpressionObject* e = ModelExpressionStore(&dm).Numeric().AddIt(VmPtr<TCustomExpression>(

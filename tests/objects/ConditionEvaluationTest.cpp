@@ -56,6 +56,9 @@ TEST_F(ConditionEvaluation, StandAloneConditionsOnRealObjects) {
         {"Label between 'B' 'A'", {0, "AB", 0}, false},
         {"Label between 'A' 'C'", {0, "b", 0}, true},
         {"Label > 'a'", {0, "B", 0}, true},
+        // texts order by UTF-16 units: U+FF21 comes after U+1F600 (a surrogate pair)
+        {"Label > '\xF0\x9F\x98\x80'", {0, "\xEF\xBC\xA1", 0}, true},
+        {"Label between '\xC3\xA9' '\xF0\x9F\x98\x80'", {0, "\xEF\xBC\xA1", 0}, false},
         {"Label isblank", {0, "", 0}, true},
         {"MW isblank", {0, "", 0.0}, false},
         {"MW ascending", {0, "", 1.0}, true},
@@ -105,6 +108,27 @@ TEST_F(ConditionEvaluation, FieldValueGivenByItsCaption) {
     EXPECT_TRUE(cond->MeetsCriteria(TFiltItem(0, "", 5.0, -693594.0, 4.0)));
     EXPECT_EQ(cond->common().str, "Limit");
     EXPECT_FALSE(cond->MeetsCriteria(TFiltItem(0, "", 3.0, -693594.0, 4.0)));
+}
+
+TEST_F(ConditionEvaluation, MetaDataIsTestedInsteadOfTheValue) {
+    TFiltItem it(0, "x", 1.0);
+    it.sgPutMetaData(kLabel, 0, TMetaType::mtQuality, "Good");
+    it.sgPutMetaData(kMW, 0, TMetaType::mtPreviousValue, "4");
+    auto quality = TCondition::ReadFromStringForStandAlone(&TFiltItem::Class(), "Label = 'good'");
+    auto previous = TCondition::ReadFromStringForStandAlone(&TFiltItem::Class(), "MW > 3");
+    ASSERT_TRUE(quality && previous);
+    EXPECT_FALSE(quality->MeetsCriteria(it));
+    EXPECT_FALSE(previous->MeetsCriteria(it));
+    quality->UseMetaData = true;
+    quality->SavedMetaType = TMetaType::mtQuality;
+    previous->UseMetaData = true;
+    previous->SavedMetaType = TMetaType::mtPreviousValue;
+    EXPECT_TRUE(quality->MeetsCriteria(it));
+    EXPECT_TRUE(previous->MeetsCriteria(it));
+    // Meta data missing for the object: an empty text, which is no number.
+    TFiltItem bare(0, "good", 9.0);
+    EXPECT_FALSE(quality->MeetsCriteria(bare));
+    EXPECT_FALSE(previous->MeetsCriteria(bare));
 }
 
 TEST_F(ConditionEvaluation, MeetsAnotherFilterThroughTheGlobalList) {

@@ -84,6 +84,13 @@ TEST_F(CustomExpressionTest, CompileErrorsAndStringForms) {
     EXPECT_FALSE(e->Compiled());
     // Variables are defined only for the compile.
     EXPECT_FALSE(IsVariableDefined("x1"));
+    // The grid text of a failed run is the program's error message.
+    e->Expression = "x1 + (7 mod 0)";
+    RecompileAllCustomExpressions();
+    EXPECT_EQ(a.SGGetField(436, 0, 8, 2), "Error: Division by zero");
+    e->Expression = "x1 + 1";
+    RecompileAllCustomExpressions();
+    EXPECT_EQ(a.SGGetField(436, 0, 8, 2), "    2.00");
 
     auto* s = GlobalCustomExpressionStrList()->AddIt(VmPtr<TCustomExpression>(
         new TCustomExpressionStr(&TExprItem::Class(), "x1 + \"!\"", {}, &dm)));
@@ -259,6 +266,14 @@ TEST_F(ModelExpressionTest, LookupStyle) {
     EXPECT_DOUBLE_EQ(eval(e, valid, err), 4.0);
     EXPECT_TRUE(valid);
     EXPECT_EQ(e->SGGetFieldObj(908, 0, 0, 0), "Lookup");
+    // A text that is no number makes the result not valid instead of raising.
+    TExprItem words(&dm, "W", 0.0, "abc");
+    e->BindVariable(2, &words, kTxt, 0);
+    EXPECT_NO_THROW(eval(e, valid, err));
+    EXPECT_FALSE(valid);
+    EXPECT_EQ(err, "ERROR: 'abc' is not a valid floating point value");
+    EXPECT_EQ(e->SGGetFieldObj(4170, 0, 0, 0), err);
+    e->BindVariable(2, &b, kVal, 0);
     std::string why;
     EXPECT_EQ(e->GetFieldEnabled(TOutputType::otPresent, 787, 0, why), -1);
     EXPECT_EQ(why, "Style <> ceosExpression");
@@ -481,6 +496,53 @@ TEST_F(ModelExpressionTest, TransientAndIteratedLinearChecks) {
               ST::ctgsotValidNeedIterated);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(again, found);
+}
+
+TEST_F(ModelExpressionTest, TransientCheckAsksTheExpressionsItReads) {
+    using EV = TTSRASEvaluationType;
+    using RV = TRASToTxValidType;
+    TExprItem a(&dm, "A", 1.0);
+    TCustomExpressionObject* inner = make("B", "x1");
+    TCustomExpressionObject* outer = make("A", "x1 * 2");
+    outer->BindVariable(1, inner, 436, 0, true, false, EV::tsrasetYes);
+    auto check = [&](TCustomExpressionObject* e, std::string& comment, bool& nonStatus) {
+        RecompileAllCustomExpressions();
+        TRASToTxScratchPadObject pad;
+        return e->CheckEvaluateInRefForRASTx(pad, &dm, comment, nullptr, nonStatus);
+    };
+    std::string comment;
+    bool nonStatus = false;
+
+    // The inner expression follows a non-status field at each time step.
+    inner->BindVariable(1, &a, test::kFlow, 0, true, false, EV::tsrasetYes);
+    EXPECT_FALSE(check(outer, comment, nonStatus));
+    EXPECT_TRUE(nonStatus);
+    EXPECT_EQ(outer->TSValid, RV::rastxFullTS);
+    EXPECT_EQ(comment, "");
+
+    // Evaluated once in the reference state, it makes the outer component an
+    // initial condition, and its comment is carried along.
+    inner->BindVariable(1, &a, test::kFlow, 0, true, false, EV::tsrasetNo);
+    EXPECT_TRUE(check(outer, comment, nonStatus));
+    EXPECT_FALSE(nonStatus);
+    EXPECT_EQ(outer->TSValid, RV::rastxSomeComponentsNotEvalInTS);
+    EXPECT_EQ(outer->VariableTSValid(1), RV::rastxInitialCondition);
+    EXPECT_EQ(comment, "ModelExpression 'A'||ModelExpression 'B'||VarObjNotEvalTransTime");
+
+    // A cycle is found before anything else.
+    inner->BindVariable(1, outer, 436, 0, true, false, EV::tsrasetYes);
+    EXPECT_TRUE(check(outer, comment, nonStatus));
+    EXPECT_EQ(outer->TSValid, RV::rastxCircularReference);
+    EXPECT_EQ(comment, "ModelExpression 'A'||CircularReference");
+
+    // A string model expression is always evaluated in the reference state.
+    bool created = false;
+    TCustomExpressionObject* text =
+        ModelExpressionStore(&dm).Strings().FindExpression("S", true, created);
+    text->BindVariable(1, &a, test::kFlow, 0, true, false, EV::tsrasetYes);
+    EXPECT_TRUE(check(text, comment, nonStatus));
+    bool depends = true, status = true;
+    EXPECT_FALSE(text->IsValidTransientRASField(436, 0, depends, status));
 }
 
 }  // namespace

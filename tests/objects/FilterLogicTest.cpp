@@ -277,6 +277,14 @@ TEST(FilterFields, ReadWriteAndToggleThroughTheFieldProtocol) {
     f.ToggleToNext(logic, 0);
     EXPECT_EQ(f.FilterType(), TFilterType::filtAnd);
     EXPECT_TRUE(TFilter::Class().getKeyFields().contains(659, 0));
+    // The grid offers the seven filter fields and the root's selection and
+    // data-maintainer fields, at location 0 only; nothing else of the root.
+    for (uint16_t offered : {469, 659, 660, 4673, 661, 2577, 1710, 505, 4449, 4453}) {
+        EXPECT_NE(TFilter::Class().SGGetFieldAvail(offered, 0), "") << offered;
+        EXPECT_EQ(TFilter::Class().SGGetFieldAvail(offered, 1), "") << offered;
+    }
+    for (uint16_t hidden : {1436, 4065, 4588})
+        EXPECT_EQ(TFilter::Class().SGGetFieldAvail(hidden, 0), "") << hidden;
 }
 
 }  // namespace

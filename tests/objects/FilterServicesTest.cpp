@@ -34,6 +34,9 @@ class FilterServices : public ::testing::Test {
 TEST_F(FilterServices, IdentityShownNameAndDependencies) {
     TFilter* f = add("High Voltage");
     EXPECT_EQ(f->whoAmI(TIDType{}, 0), "<FiltItem> High Voltage");
+    EXPECT_EQ(TFilter::Class().objectNamePretty(), "Filter");
+    EXPECT_EQ(TFilter::Class().objectPathPretty(nullptr), "Case Information");
+    EXPECT_EQ(TCondition::Class().objectPathPretty(nullptr), "Case Information");
     TFilter loose(nullptr, "Bus Filter");
     EXPECT_EQ(loose.whoAmI(TIDType{}, 0), "<> Bus Filter");
     // A filter made for a model condition shows that condition's name.
@@ -182,6 +185,34 @@ TEST_F(FilterServices, ListOperations) {
     EXPECT_EQ(a->Count(), 1);
     list.DoingRenameOfCustomExpressionObject("Old", "New");
     EXPECT_EQ(a->GetFilterCondition(0)->common().str, "New");
+
+    // Conditions have the filter class among their secondary filter classes,
+    // so filters of filters are listed and found for them as <Filter>Name.
+    list.Add(&TFilter::Class(), "Of Filters");
+    list.Add(&TCondition::Class(), "B Cond");
+    list.Add(&TCondition::Class(), "A Cond");
+    EXPECT_EQ(list.GetListOfFiltersOfType(&TCondition::Class(), false),
+              (std::vector<std::string>{"A Cond", "B Cond"}));
+    std::vector<TFilter*> entries;
+    EXPECT_EQ(list.GetListOfFiltersOfType(&TCondition::Class(), true, &entries),
+              (std::vector<std::string>{"A Cond", "B Cond", "<Filter>Of Filters"}));
+    TFilter* ofFilters = list.FindFilter(&TCondition::Class(), " <filter>of filters");
+    ASSERT_NE(ofFilters, nullptr);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0]->Name(), "A Cond");
+    EXPECT_EQ(entries[2], ofFilters);
+    EXPECT_EQ(list.FindFilter(&TCondition::Class(), "Of Filters"), nullptr);
+    EXPECT_EQ(list.FindFilterOrDevice(&TCondition::Class(), "<Filter>Of Filters", nullptr),
+              ofFilters);
+    EXPECT_EQ(list.FindFilterOrDevice(&TCondition::Class(), "<DEVICE>Filter 'x'", nullptr),
+              nullptr);
+
+    // A list that does not store itself writes an empty block.
+    TMemoryStream empty;
+    list.DisableStoring = true;
+    list.WriteInfo(empty, 600);
+    list.DisableStoring = false;
+    EXPECT_EQ(empty.Size(), 4);
 
     // A chosen set is written whatever the version supports, and reads back.
     TFilter* x = add("X");

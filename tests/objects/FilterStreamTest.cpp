@@ -53,8 +53,10 @@ TEST_F(FilterStream, FilterRoundTripsAndSizeAgreesAcrossVersions) {
             StreamReadString(s, c.version >= 265);
             back.SetName_BECAREFULWITHTHIS(f.Name());
         }
+        back.TSValid = TRASToTxValidType::rastxFullTS;
         back.ReadInfo(s, c.version);
         EXPECT_EQ(s.Remaining(), 0) << c.version;
+        EXPECT_EQ(back.TSValid, TRASToTxValidType::rastxNone);
         EXPECT_EQ(back.Count(), c.keepsConditions ? 4 : 0) << c.version;
         EXPECT_EQ(back.FilterType(), c.keepsConditions ? c.logic : TFilterType::filtAnd);
         EXPECT_TRUE(back.PreFilter);
@@ -81,6 +83,22 @@ TEST_F(FilterStream, AboutIsWrittenAsBetweenForOldVersions) {
     EXPECT_EQ(back->common().condtype, TConditionType::condBetween);
     EXPECT_EQ(back->common().value, 8.0f);
     EXPECT_EQ(back->common().othervalue, 12.0f);
+
+    // A sort key on a date-time field writes its blank dates as 0/0/0000.
+    TCondition* sortKey = cond(f, "Stamp ascending");
+    TMemoryStream d;
+    sortKey->WriteInfo(d, 600);
+    d.SetPosition(0);
+    TCondition asText(nullptr, 1, 0, 0, TConditionType::condBetween, 0, 0, "", "", 0, 0, 0, 0, 0);
+    asText.ReadInfo(d, 600, nullptr);
+    EXPECT_EQ(asText.common().str, "0/0/0000");
+    EXPECT_EQ(asText.common().otherstr, "0/0/0000");
+    d.SetPosition(0);
+    TCondition asDate(nullptr, 1, 0, 0, TConditionType::condBetween, 0, 0, "", "", 0, 0, 0, 0, 0);
+    asDate.ReadInfo(d, 600, &TFiltItem::Class());
+    EXPECT_EQ(asDate.common().datetime, -693594.0);
+    EXPECT_EQ(asDate.common().otherdatetime, -693594.0);
+    EXPECT_EQ(asDate.common().str, "");
 }
 
 TEST_F(FilterStream, ListReadRefillsExistingFiltersAndRechecksCycles) {

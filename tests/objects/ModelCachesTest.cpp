@@ -295,11 +295,14 @@ class TReferringCriteria : public TTestCriteria {
 
 TEST_F(ModelCachesTest, ReferencesHeldByExpressionsAndModelConditions) {
     TPlain used, named, free;
+    const ModelExpressionListFactory installed = modelExpressionListFactory();
     modelExpressionListFactory() = [&](TVmDataModel&, bool text) {
         return std::make_unique<ReferringExpressions>(text ? nullptr : &used);
     };
     TVmDataModel withLists;
     modelExpressionListFactory() = nullptr;
+    TVmDataModel withoutLists;
+    modelExpressionListFactory() = installed;
     ASSERT_NE(withLists.CustomExpressionObjectList(), nullptr);
     auto* cond = static_cast<TReferringCriteria*>(
         withLists.DataModelConditionList().AddOrInsert(makeVm<TReferringCriteria>("c", true)));
@@ -311,7 +314,7 @@ TEST_F(ModelCachesTest, ReferencesHeldByExpressionsAndModelConditions) {
     withLists.CleanUpObjectReferences(&used);
     EXPECT_FALSE(withLists.FoundReferenceToObjectRelevantForSavingConsolidatedCase(&used));
     // Without the expression subsystem a model has no expression lists.
-    EXPECT_EQ(model.CustomExpressionObjectList(), nullptr);
+    EXPECT_EQ(withoutLists.CustomExpressionObjectList(), nullptr);
 }
 
 TEST_F(ModelCachesTest, CaseLevelHooksAnswerOrRaiseAtThisLevel) {

@@ -5,6 +5,8 @@
 #include "OptionsTestSupport.hpp"
 #include "core/DateTimeText.hpp"
 #include "objects/CaseDataModel.hpp"
+#include "objects/Condition.hpp"
+#include "objects/Filter.hpp"
 #include "objects/MonitorsAlarms.hpp"
 #include "objects/Registry.hpp"
 
@@ -19,7 +21,29 @@ class TRTWatched : public TVmObject {
 };
 KX_VM_CLASS_DEFINE(TRTWatched, TVmObject)
 
+// A watched object of a case model: freeing it tells the model.
+class TRTCaseObject : public TRTWatched {
+  public:
+    explicit TRTCaseObject(TVmGenericDataModel* dm) : dm_(dm) {}
+    TVmGenericDataModel* getDataModel() const override { return dm_; }
+
+  private:
+    TVmGenericDataModel* dm_;
+};
+
 namespace {
+
+// A case model in edit mode (authority 100): monitors, levels and alarms
+// may be made and deleted.
+class RTEditCaseClass : public TVmDataModelClass {
+  public:
+    RTEditCaseClass() : TVmDataModelClass("TRTEditCase", &dataModelLevelClass()) {}
+    int32_t GetAuthorityLevel() const override { return 100; }
+};
+const RTEditCaseClass& editCaseClass() {
+    static RTEditCaseClass c;
+    return c;
+}
 
 class MonitorsAlarmsTest : public ::testing::Test {
   protected:
@@ -126,6 +150,40 @@ TEST_F(MonitorsAlarmsTest, MonitorDefaultsAndFields) {
     EXPECT_TRUE(put(*m, 3571, 0, "other.wav"));
     EXPECT_EQ(fieldText(*m, 3571), "");
     EXPECT_EQ(m->falarmSoundFileName, "bell.wav");
+}
+
+// The filters are named filters of the global list for the monitor's
+// object type; an unknown name, or a filter that is freed, leaves none.
+TEST_F(MonitorsAlarmsTest, FiltersComeFromTheGlobalFilterList) {
+    TFilter* high = GetFilterList().Add(&TRTWatched::Class(), "High Volts");
+    TFilter* other = GetFilterList().Add(&TGen::Class(), "Big Units");
+    TVmRTMonitor* m = monitors->AddMonitorAndSeverity("F", severities->item(0));
+    EXPECT_TRUE(put(*m, 659, 0, "High Volts"));  // no object type yet
+    EXPECT_EQ(m->trackFilter(), nullptr);
+    ASSERT_TRUE(put(*m, 3337, 0, "Watched"));
+    EXPECT_TRUE(put(*m, 659, 0, " high volts "));
+    EXPECT_EQ(m->trackFilter(), high);
+    EXPECT_EQ(fieldText(*m, 659, 0), "High Volts");
+    EXPECT_TRUE(put(*m, 659, 1, "High Volts"));
+    EXPECT_EQ(fieldText(*m, 659, 1), "High Volts");
+    EXPECT_TRUE(put(*m, 659, 1, "Big Units"));  // a filter of another class
+    EXPECT_EQ(m->alarmFilter(), nullptr);
+    EXPECT_EQ(fieldText(*m, 659, 1), "");
+    // An alarm uses the derived status when its monitor's alarm filter
+    // looks at the online field at location 1.
+    TVmRTAlarm* a = m->RTMonitorAlarmList()->AddAlarmByObjectAndStart(nullptr, &watched, 1.0);
+    EXPECT_FALSE(a->AlarmUsesDerivedStatus());
+    ASSERT_TRUE(put(*m, 659, 1, "High Volts"));
+    TCondition* online = TCondition::CreateBlank(high, 0);
+    online->setField(362);
+    EXPECT_FALSE(a->AlarmUsesDerivedStatus());  // location 0
+    online->setBusLoc(1);
+    EXPECT_TRUE(a->AlarmUsesDerivedStatus());
+    GetFilterList().RemoveIt(high);
+    EXPECT_EQ(m->trackFilter(), nullptr);
+    EXPECT_FALSE(a->AlarmUsesDerivedStatus());
+    EXPECT_EQ(fieldText(*m, 659, 0), "All");
+    GetFilterList().RemoveIt(other);
 }
 
 TEST_F(MonitorsAlarmsTest, MonitorWithoutSeverityKeepsNone) {
@@ -272,6 +330,72 @@ TEST_F(MonitorsAlarmsTest, DataModelSetUp) {
     dm.RTMetaMonitor()->RTMonitorAlarmList()->AddAlarmByObjectAndStart(&dm, &watched, 1.0);
     dm.RTMonitorList()->ClearAllAlarms();
     EXPECT_EQ(dm.RTMetaMonitor()->RTMonitorAlarmList()->count(), 1);
+}
+
+// Records read from files find or make monitors, levels and alarms through
+// the model: a new monitor starts with the first level, and alarm records
+// whose start times are less than a millisecond apart address one alarm.
+TEST_F(MonitorsAlarmsTest, RecordsFindOrMakeMonitorsLevelsAndAlarms) {
+    TVmDataModel dm(editCaseClass());
+    TGen gen(1, "1");
+    dm.addPrimaryLabelForObject("G1", &gen);
+    auto lookup = [&dm](const ClassInfo& cls, std::vector<std::string> values) {
+        KeyLookup a;
+        a.values = &values;
+        a.keyFields = {0, 1, 2};
+        a.keyCount = static_cast<uint8_t>(values.size());
+        a.objectType = &cls;
+        a.createIfNotFound = TCreateIfNotFoundOption::cinfPromptUser;
+        return dm.findObjectFromKeyFields(a);
+    };
+    auto* m = dynamic_cast<TVmRTMonitor*>(lookup(TVmRTMonitor::Class(), {" Volts "}));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->name, " Volts ");
+    EXPECT_EQ(m->severity, dm.RTMonitorSeverityList()->item(0));
+    m->name = "Volts";
+    EXPECT_EQ(lookup(TVmRTMonitor::Class(), {"VOLTS"}), m);
+
+    auto* level = lookup(TVmRTMonitorSeverity::Class(), {"Urgent"});
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(dm.RTMonitorSeverityList()->count(), 8);
+    EXPECT_EQ(lookup(TVmRTMonitorSeverity::Class(), {" urgent"}), level);
+
+    TVmObject* first = lookup(TVmRTAlarm::Class(), {"Volts", "Gen G1", "3-4-2024 10:20:30.000"});
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(lookup(TVmRTAlarm::Class(), {"Volts", "Gen G1", "3-4-2024 10:20:30.0004"}), first);
+    EXPECT_NE(lookup(TVmRTAlarm::Class(), {"Volts", "Gen G1", "3-4-2024 10:20:31"}), first);
+    // No monitor or no object: nothing is made.
+    EXPECT_EQ(lookup(TVmRTAlarm::Class(), {"Amps", "Gen G1", "3-4-2024 10:20:30"}), nullptr);
+    EXPECT_EQ(lookup(TVmRTAlarm::Class(), {"Volts", "Gen G9", "3-4-2024 10:20:30"}), nullptr);
+    EXPECT_EQ(m->RTMonitorAlarmList()->count(), 2);
+}
+
+// Monitors and alarms never keep a pointer to an object that is freed: a
+// deleted severity level leaves its monitors (built-in ones too) without a
+// level, and a freed case object leaves its alarms without one.
+TEST_F(MonitorsAlarmsTest, FreedLevelsAndObjectsAreForgotten) {
+    TVmDataModel dm(editCaseClass());
+    TVmRTSeverityList* levels = dm.RTMonitorSeverityList();
+    TVmRTMonitorSeverity* down = levels->FindSeverity("Data Source Down");
+    TVmRTMonitor* m = dm.RTMonitorList()->AddMonitorAndSeverity("Volts", down);
+    ASSERT_EQ(dm.RTMetaFailoverMonitor()->severity, down);
+    ASSERT_TRUE(dm.DeleteObject(down));
+    EXPECT_EQ(levels->FindSeverity("Data Source Down"), nullptr);
+    EXPECT_EQ(m->severity, nullptr);
+    EXPECT_EQ(dm.RTMetaFailoverMonitor()->severity, nullptr);
+    EXPECT_EQ(fieldText(*m, 3340), "");
+
+    auto watchedObj = makeVm<TRTCaseObject>(&dm);
+    TVmRTAlarm* a = m->RTMonitorAlarmList()->AddAlarmByObjectAndStart(&dm, watchedObj.get(), 1.0);
+    TVmRTAlarm* meta = dm.RTMetaMonitor()->RTMonitorAlarmList()->AddAlarmByObjectAndStart(
+        &dm, watchedObj.get(), 1.0);
+    watchedObj.reset();
+    EXPECT_EQ(a->violatingObject, nullptr);
+    EXPECT_EQ(meta->violatingObject, nullptr);
+    EXPECT_EQ(fieldText(*a, 499, 0), "");
+    // Deleting a monitor frees its alarms while the model walks the lists.
+    EXPECT_TRUE(dm.RTMonitorList()->remove(m));
+    EXPECT_EQ(dm.RTMonitorList()->count(), 0);
 }
 
 }  // namespace

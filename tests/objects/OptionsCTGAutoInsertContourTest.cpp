@@ -96,6 +96,46 @@ TEST_F(CTGAutoInsertContourTest, AutoInsertTogglesAndRefusal) {
     EXPECT_DOUBLE_EQ(TCtgAutoInsertOptions::getOnlyIncludeElementsWithinNumber(), 0.0);
 }
 
+TEST_F(CTGAutoInsertContourTest, AutoInsertToggleStepsAndFactoryRestore) {
+    for (uint16_t f :
+         {1238, 1241, 1242, 1243, 1244, 1245, 1247, 1491, 2207, 3039, 3225, 4064, 4100, 4716, 4767})
+        EXPECT_TRUE(cai->ToggleAllow(f, 0)) << f;
+    for (uint16_t f : {1239, 1240, 1246, 1248, 1259, 1492, 1493, 627, 3072, 3383})
+        EXPECT_FALSE(cai->ToggleAllow(f, 0)) << f;
+    struct Case {
+        uint16_t field;
+        const char* from;
+        const char* to;
+    } cases[] = {
+        {1241, "LABELS", "NUMBERS"},    {4100, "IGNORE", "INSERTWINDINGSXF"},
+        {2207, "Num Nodes", "X"},       {2207, "Z", "Length"},
+        {3225, "Parallel", "All"},      {3225, "Substation Common", "Bus Common"},
+        {4064, "Higher", "Lower"},      {4064, "Lower", "Higher"},
+        {1238, "COMBINATION", "SHUNT"}, {1491, "YES", "NO"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(put(*cai, c.field, 0, c.from));
+        ASSERT_EQ(fieldText(*cai, c.field), c.from) << c.field;
+        cai->ToggleToNext(c.field, 0);
+        EXPECT_EQ(fieldText(*cai, c.field), c.to) << c.field << " " << c.from;
+    }
+    std::vector<std::string> choices;
+    cai->ToggleChoices(1238, 0, choices);
+    EXPECT_EQ(choices.size(), 9u);
+
+    // The factory restore brings back every value, indexed ones too.
+    put(*cai, 1246, 7, "Big Loads");
+    put(*cai, 1239, 2, "3");
+    put(*cai, 627, 0, "2.5");
+    TCtgAutoInsertOptions::initFieldsFromFactory();
+    EXPECT_EQ(TCtgAutoInsertOptions::getElementFilterName(7), "");
+    EXPECT_EQ(TCtgAutoInsertOptions::getCombinationValues(2), 0);
+    EXPECT_EQ(fieldText(*cai, 627), "1");
+    EXPECT_EQ(fieldText(*cai, 1238), "BRANCH");
+    EXPECT_EQ(fieldText(*cai, 3225), "All");
+    EXPECT_EQ(fieldText(*cai, 1491), "YES");
+}
+
 TEST_F(CTGAutoInsertContourTest, ContourOptions) {
     TBasicObjOptions o;
     EXPECT_EQ(o.SGGetField(2154, 0, 0, 0), "    0.15");

@@ -1,4 +1,6 @@
 // Scale and OPF options: factory values, case resets and the field rules.
+#include <cmath>
+
 #include "OptionsTestSupport.hpp"
 #include "objects/OptionsOPF.hpp"
 #include "objects/OptionsScale.hpp"
@@ -101,6 +103,151 @@ TEST_F(ScaleOPFTest, OPFRules) {
     EXPECT_TRUE(TOPFOptions::GetEnforceMaxDFACTS());
     EXPECT_TRUE(opf->classInfo().SGGetFieldAvail(4125, 0).empty());
     EXPECT_EQ(opf->classInfo().SGGetFieldAvail(362, 0), "Only Online in Injection Group");
+}
+
+// The chooser and column texts of the scale fields, and the two-location
+// fields above their last location: no caption, no header, no choices, a
+// toggle that changes nothing.
+TEST_F(ScaleOPFTest, ScaleCaptionsAndHigherLocations) {
+    const ClassInfo& c = scale->classInfo();
+    int32_t maxLoc = -1;
+    EXPECT_EQ(c.SGGetFieldAvail(596, 0, maxLoc), "Enforce Gen MW");
+    EXPECT_EQ(maxLoc, 0);
+    EXPECT_EQ(c.SGGetFieldAvail(101, 0, maxLoc), "AGC");
+    EXPECT_EQ(maxLoc, 1);
+    EXPECT_EQ(c.SGGetFieldAvail(1393, 1), "Use Economic Merit Order");
+    EXPECT_EQ(c.SGGetColHeader(101, 1), "Use AGC Flag for Scale Only");
+    EXPECT_EQ(c.SGGetColHeader(1393, 2), "");
+    EXPECT_EQ(c.sgGetFieldDescription(101, 0), "AGC");
+    EXPECT_TRUE(c.SGGetFieldAvail(608, 0).empty());  // not a scale field
+
+    std::vector<std::string> choices{"stale"};
+    scale->ToggleChoices(1393, 1, choices);
+    EXPECT_EQ(choices, (std::vector<std::string>{"NO", "YES", "MERITCLOSE"}));
+    scale->ToggleChoices(1792, 0, choices);
+    EXPECT_EQ(choices, (std::vector<std::string>{"Present", "Zero"}));
+    scale->ToggleChoices(101, 2, choices);
+    EXPECT_TRUE(choices.empty());
+    EXPECT_TRUE(scale->ToggleAllow(101, 2));
+    scale->ToggleToNext(101, 2);
+    scale->ToggleToNext(101, 1);
+    EXPECT_EQ(fieldText(*scale, 101, 0), "NO");
+    EXPECT_EQ(fieldText(*scale, 101, 1), "YES");
+    scale->ToggleToNext(1792, 0);
+    EXPECT_EQ(fieldText(*scale, 1792), "Zero");
+    for (uint16_t f : {53, 101, 596, 832, 1261, 1393, 1792, 1793})
+        EXPECT_EQ(scale->EnterAuthorityLevel(f, 0), 1000) << f;
+}
+
+// The OPF captions: defaults from the field table, the fixed ones, and the
+// two locations of the generator/load switch.
+TEST_F(ScaleOPFTest, OPFCaptionsAndDescriptions) {
+    const ClassInfo& c = opf->classInfo();
+    int32_t maxLoc = -1;
+    EXPECT_EQ(c.SGGetFieldAvail(680, 0, maxLoc), "Disable Generator MW");
+    EXPECT_EQ(maxLoc, 1);
+    EXPECT_EQ(c.SGGetFieldAvail(680, 1), "Disable Load MW");
+    EXPECT_EQ(c.SGGetFieldAvail(680, 2), "");
+    EXPECT_EQ(c.SGGetFieldAvail(675, 0, maxLoc), "Max LP Iterations");
+    EXPECT_EQ(maxLoc, 0);
+    EXPECT_EQ(c.SGGetFieldAvail(953, 0),
+              "Treat area MW constraints with Small ACE as Unenforceable");
+    EXPECT_EQ(c.SGGetColHeader(953, 0), "IncludeUnenforceCost");
+    EXPECT_EQ(c.SGGetColHeader(362, 0), "Only Online in Injection Group");
+    EXPECT_EQ(c.sgGetFieldDescription(362, 0),
+              "Set to YES to only include online devices when calculating marginal costs for "
+              "injection groups.");
+    EXPECT_TRUE(c.SGGetFieldAvail(674, 0).empty());  // the solution type is not a field
+    EXPECT_TRUE(put(*opf, 680, 1, "NO"));
+    EXPECT_FALSE(TOPFOptions::GetDisableLoadMW());
+    EXPECT_TRUE(put(*opf, 680, 2, "YES"));
+    opf->ToggleToNext(680, 2);
+    EXPECT_FALSE(TOPFOptions::GetDisableLoadMW());
+    EXPECT_FALSE(TOPFOptions::GetDisableGenMW());
+    EXPECT_TRUE(opf->ToggleAllow(680, 2));
+    EXPECT_EQ(opf->EnterAuthorityLevel(680, 2), 1000);
+    EXPECT_EQ(opf->SGGetField(1169, 0, 0, 0), " 12");
+    EXPECT_EQ(opf->SGGetField(675, 0, 6, 0), "  9999");
+}
+
+// Every checked rule: the value kept on refusal, the exact message, and the
+// bounds that are still taken.
+TEST_F(ScaleOPFTest, OPFRulesByField) {
+    struct Case {
+        uint16_t field;
+        const char* text;
+        bool ok;
+        const char* message;
+    };
+    const Case cases[] = {
+        {673, "2", false, "2 is not a valid objective function setting"},
+        {673, "1", true, ""},
+        {676, "3", false, "3 is not a valid cost model setting"},
+        {677, "1", false, "Cannot have less than two points per curve"},
+        {677, "70000", false, "70000 is out of range"},
+        {677, "2", true, ""},
+        {678, "0", false, "MW per segment must be greater than 0"},
+        {3861, "-1", false, "Maximum violation cost cannot be negative"},
+        {685, "-0.5", false, "Minimum control sensitivity cannot be negative"},
+        {686, "-1", false, "Minimum phase shifter sensitivity cannot be negative"},
+        {687, "-1", false, "Minimum phase shifter cost cannot be negative"},
+        {3928, "-1", false, "Minimum D-FACTS cost cannot be negative"},
+        {906, "-1", false, "PFUpdateGenChange cannot be negative"},
+        {688, "-1", false, "Percent correction tolerance cannot be negative"},
+        {689, "-1", false, "MVA release % cannot be negative"},
+        {1384, "-1", false, "Violation cost cannot be negative"},
+        {1071, "-1", false, "SCOPF outer loop iterations must be >= 0"},
+        {1093, "4", false, "OPF Area Stand-alone PF Control value must be between 0 and 3"},
+        {1112, "3", false, "SCOPF RadialLoad value must be between 0 and 2"},
+        {1113, "3", false, "LPSolutionTrace value must be between 0 and 2"},
+        {1169, "0", false, "SCOPFMaxElementCTGViol must be greater than zero"},
+        {1418, "100.5", false, "OPF FastStartTurnOnPercent must be between 0 and 100"},
+        {1418, "0", true, ""},
+        {1567, "-1", false,
+         "OPF DCPhaseShifterMaxLimitChange must be greater than or equal to zero"},
+        {1567, "0", true, ""},
+        {2176, "0", false, "OPF CyclingMinItr must be greater than zero"},
+        {2177, "0", false, "OPF CyclingRowMult must be greater than zero"},
+        {1092, "3", true, ""},
+    };
+    for (const Case& k : cases) {
+        TOPFOptions::initFieldsFromFactory();
+        const std::string before = fieldText(*opf, k.field, 0, 0, 6);
+        std::string msg;
+        EXPECT_EQ(putWithMessage(*opf, k.field, 0, k.text, msg), k.ok) << k.field;
+        EXPECT_EQ(msg, k.message) << k.field;
+        if (!k.ok) {
+            EXPECT_EQ(fieldText(*opf, k.field, 0, 0, 6), before) << k.field;
+        }
+    }
+    // The byte fields keep their value for a text that is not a byte.
+    TOPFOptions::initFieldsFromFactory();
+    EXPECT_TRUE(put(*opf, 1112, 0, "2"));
+    EXPECT_TRUE(put(*opf, 1112, 0, "many"));
+    EXPECT_TRUE(put(*opf, 1072, 0, "300"));
+    EXPECT_EQ(TOPFOptions::GetSCOPFRadialLoad(), 2);
+    EXPECT_EQ(TOPFOptions::GetSCOPFOuterLoopType(), 0);
+    // The options without a field have their own rules.
+    std::string msg;
+    EXPECT_FALSE(TOPFOptions::SetSolutionType(3, msg));
+    EXPECT_EQ(msg, "3 is not a valid solution type setting");
+    EXPECT_FALSE(TOPFOptions::SetSCBaseCaseMethod(2, msg));
+    EXPECT_EQ(msg, "SCOPF basecase method must be either 0 for power flow or 1 for OPF");
+    EXPECT_FALSE(TOPFOptions::SetGenMinControlChangeCost(-1, msg));
+    EXPECT_EQ(msg, "Generator control change cost cannot be negative");
+    EXPECT_FALSE(TOPFOptions::SetMaxDFACTSOPFNum(-1, msg));
+    EXPECT_EQ(msg, "Maximum violation cost cannot be negative");
+    EXPECT_EQ(TOPFOptions::GetMaxDFACTSOPFNum(), 1000);
+    // Values the stored type cannot hold, and reals that are not numbers,
+    // are refused rather than stored wrapped or unchecked.
+    EXPECT_FALSE(TOPFOptions::SetMaxLPIterations(int64_t{1} << 40, msg));
+    EXPECT_EQ(msg, "1099511627776 is out of range");
+    EXPECT_FALSE(TOPFOptions::SetLineMVARelease(1e300, msg));
+    EXPECT_FALSE(TOPFOptions::SetMinControlSense(std::nan(""), msg));
+    EXPECT_FALSE(TOPFOptions::SetGenFastStartTurnOnPercent(std::nan(""), msg));
+    EXPECT_EQ(TOPFOptions::GetMaxLPIterations(), 9999);
+    EXPECT_FLOAT_EQ(TOPFOptions::GetLineMVARelease(), 75.0f);
+    EXPECT_FLOAT_EQ(TOPFOptions::GetMinControlSense(), 0.01f);
 }
 
 }  // namespace

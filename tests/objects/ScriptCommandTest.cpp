@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "AuxFixture.hpp"
@@ -299,6 +300,76 @@ TEST_F(ScriptCommandTest, LoadedFilesUseTheirOwnFolderAndStopOnlyThemselves) {
     EXPECT_EQ(model.find(3, "C"), nullptr);
     EXPECT_FALSE(run("LoadAuxDirectory(nothere);", &error));
     EXPECT_EQ(error, "nothere does not exist.");
+}
+
+TEST_F(ScriptCommandTest, LoadAuxDirectoryReadsAuxFilesByNameAndStopsAtTheFirstFailure) {
+    // Each file notes its name in a file of its own folder, so the notes
+    // show which files were read and in which order. Names sort without
+    // regard to case; the mask matches without regard to case too.
+    const char* note = "SCRIPT { WriteTextToFile(\"order.txt\", %s); }\n";
+    auto noteFile = [&](const std::string& name, const std::string& word) {
+        char text[128];
+        std::snprintf(text, sizeof text, note, word.c_str());
+        dir.write(name, text);
+    };
+    noteFile("set/b.aux", "b");
+    noteFile("set/A.AUX", "A");
+    noteFile("set/c.aux.txt", "c");
+    std::string error;
+    ASSERT_TRUE(run("LoadAuxDirectory(set);", &error)) << error;
+    EXPECT_EQ(dir.read("set/order.txt"), "A\r\nb\r\n");
+
+    noteFile("stop/1.aux", "one");
+    dir.write("stop/2.aux", "NotABlock (x)\n");
+    noteFile("stop/3.aux", "three");
+    EXPECT_FALSE(run("LoadAuxDirectory(stop, \"*.aux\");", &error));
+    EXPECT_NE(error.find("NotABlock"), std::string::npos) << error;
+    EXPECT_EQ(dir.read("stop/order.txt"), "one\r\n");
+}
+
+TEST_F(ScriptCommandTest, LoadDataCreatesMissingObjectsOnlyWhenAsked) {
+    dir.write("d.aux", "DATA Parts (AuxPart, [PartNumber, PartID, PartMW])\n{\n7 G 3.5\n}\n");
+    struct Case {
+        const char* create;
+        bool creates;
+    };
+    const Case cases[] = {{", Yes", true}, {", yes", true}, {", C", true}, {", \"YES\"", true},
+                          {", N", false},  {", no", false}, {"", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.create);
+        model.parts.clear();
+        std::string error;
+        ASSERT_TRUE(run(std::string("LoadData(\"d.aux\", parts") + c.create + ");", &error))
+            << error;
+        EXPECT_EQ(model.find(7, "G") != nullptr, c.creates);
+    }
+}
+
+TEST(ScriptArgumentCountTest, MessagesGiveTheCountsButNotTheCommand) {
+    const std::vector<std::string> none, one{"a"}, three{"a", "b", "c"};
+    struct Case {
+        bool rightClass;
+        const std::vector<std::string>* args;
+        int minimum, maximum;
+        bool ok;
+        const char* message;
+    };
+    const Case cases[] = {
+        {false, &one, 0, 5, false, "can only be applied to a generator"},
+        {true, nullptr, 0, 1, true, ""},
+        {true, &one, 1, 3, true, ""},
+        {true, &none, 1, 3, false, "requires between 1 and 3 parameters, but 0 were found."},
+        {true, &three, 2, 2, false, "requires exactly 2 parameters, but 3 were found."},
+        {true, &one, 0, 0, false, "does not pass any arguments."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::string message;
+        EXPECT_EQ(
+            CheckArgumentCount(c.rightClass, "generator", c.args, c.minimum, c.maximum, message),
+            c.ok);
+        EXPECT_EQ(message, c.message);
+    }
 }
 
 TEST_F(ScriptCommandTest, LoadsThatRecurseStopAtTheNestingLimit) {

@@ -115,6 +115,12 @@ TEST_F(SortFilter, OneFieldByAbsoluteValueAndMissingNumbers) {
     EXPECT_EQ(again, expect);
     TSortingVmObjectList::SortMyListByOneField(again, kMW, 0, 1);
     EXPECT_EQ(again, (std::vector<TVmObject*>{&w, &y, &z, &x}));
+    // Texts order by UTF-16 units: a surrogate pair before U+FF21.
+    TFiltItem wide(5, "\xEF\xBC\xA1", 0), pair(6, "\xF0\x9F\x98\x80", 0);
+    std::vector<TVmObject*> texts{&wide, &pair};
+    auto byLabel = CreateSortFilterFromString("Label:+", cls(), ';', err);
+    TSortingVmObjectList::SortMyList(texts, *byLabel);
+    EXPECT_EQ(texts, (std::vector<TVmObject*>{&pair, &wide}));
 }
 
 }  // namespace
