@@ -10,12 +10,14 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/MatrixMarket.hpp"
 #include "core/MessageLog.hpp"
 #include "core/NumberFormat.hpp"
 #include "core/SparseMatrix.hpp"
 #include "core/Vectors.hpp"
+#include "objects/AutomationFactory.hpp"
 #include "objects/CustomExpression.hpp"
 #include "objects/Registry.hpp"
 
@@ -31,7 +33,9 @@ double msSince(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-std::string ms(double v) { return kx::FormatReal(v, 0, 3) + " ms"; }
+std::string ms(double v) {
+    return kx::FormatReal(v, 0, 3) + " ms";
+}
 
 // Solves the sample system; returns false (after logging why) on failure.
 bool solveSample(const std::string& fileName) {
@@ -48,8 +52,8 @@ bool solveSample(const std::string& fileName) {
         return false;
     }
     const int32_t n = data.rows;
-    AddToMessageLog("Matrix: " + std::to_string(n) + " rows, " + std::to_string(data.values.size()) +
-                    " entries");
+    AddToMessageLog("Matrix: " + std::to_string(n) + " rows, " +
+                    std::to_string(data.values.size()) + " entries");
 
     TSparMat a(n);
     // Repeated entries of the file add up, as in an assembled network matrix.
@@ -58,7 +62,8 @@ bool solveSample(const std::string& fileName) {
 
     // b = A * x for x = 1, 2, ..., n scaled, so the solution is known.
     TVmDVector x = TVmDVector::CreateAndFill(n);
-    for (int32_t i = 1; i <= n; ++i) x.Put(i, 1.0 + 0.001 * i);
+    for (int32_t i = 1; i <= n; ++i)
+        x.Put(i, 1.0 + 0.001 * i);
     TVmDVector b = TVmDVector::CreateAndFill(n);
     for (std::size_t k = 0; k < data.values.size(); ++k) {
         const int32_t r = data.rowIndex[k];
@@ -76,7 +81,8 @@ bool solveSample(const std::string& fileName) {
     const int32_t smallPivots = a.SMFactor(errRow, errPos);
     const double factorMs = msSince(t0);
     if (smallPivots > 0) {
-        AddToMessageLogColored(std::to_string(smallPivots) + " pivots were below 1e-7 (last at row " +
+        AddToMessageLogColored(std::to_string(smallPivots) +
+                                   " pivots were below 1e-7 (last at row " +
                                    std::to_string(errRow) + ")",
                                clOrangeWarning);
     }
@@ -90,7 +96,8 @@ bool solveSample(const std::string& fileName) {
     const double solveMs = msSince(t0);
 
     double maxErr = 0.0;
-    for (int32_t i = 1; i <= n; ++i) maxErr = std::fmax(maxErr, std::fabs(sol.Get(i) - x.Get(i)));
+    for (int32_t i = 1; i <= n; ++i)
+        maxErr = std::fmax(maxErr, std::fabs(sol.Get(i) - x.Get(i)));
     AddToMessageLog("Forward and backward substitution: " + ms(solveMs));
     const bool ok = std::isfinite(maxErr) && maxErr < 1e-6;
     AddToMessageLogColored("Largest error of the solution: " + FormatRealSignificant(maxErr, 3),
@@ -102,9 +109,32 @@ bool solveSample(const std::string& fileName) {
 
 int main(int argc, char** argv) {
     using namespace kx;
-    const std::string fileName = argc > 1 ? argv[1] : KX_DEFAULT_SAMPLE;
-    if (fileName == "-h" || fileName == "--help") {
-        std::printf("usage: kexon-server [MATRIX.mtx]\n");
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string fileName = KX_DEFAULT_SAMPLE;
+    for (const std::string& a : args) {
+        if (a == "-h" || a == "--help") {
+            std::printf(
+                "usage: kexon-server [MATRIX.mtx] [/REGSERVER | /UNREGSERVER | "
+                "/REGSERVERPERUSER | /UNREGSERVERPERUSER]\n");
+            return 0;
+        }
+        if (!a.empty() && a[0] != '-' && a[0] != '/') fileName = a;
+    }
+
+    // Registering or unregistering the automation class is all the program
+    // does when asked for it.
+    const TAutomationSwitches switches = ParseAutomationSwitches(args);
+    if (switches.mode == TAutomationStartMode::Register ||
+        switches.mode == TAutomationStartMode::Unregister) {
+        std::string error;
+        const std::string command = std::string(argv[0]) + " /AUTOMATION";
+        if (!ApplyAutomationRegistration(switches, command, error)) {
+            std::fprintf(stderr, "kexon-server: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf(
+            "kexon-server: automation class %s\n",
+            switches.mode == TAutomationStartMode::Register ? "registered" : "unregistered");
         return 0;
     }
 
@@ -128,7 +158,8 @@ int main(int argc, char** argv) {
 
     log.List->CopyToStringList(nullptr);
     MessageLogForm = nullptr;
-    for (const auto& line : echo) std::printf("%s\n", line.c_str());
+    for (const auto& line : echo)
+        std::printf("%s\n", line.c_str());
     DestroyGlobalCustomExpressionLists();
     return ok ? 0 : 1;
 }
