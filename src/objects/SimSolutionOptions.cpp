@@ -756,6 +756,9 @@ void TSimSolutionOptions::RemoveInvalidSolutionOptionFieldsForSecondaryApplicati
     TSGFieldList valid;
     ValidSolutionOptionFieldsForSecondaryApplications(valid);
     std::vector<std::string> keptNames, keptValues;
+    // A field named twice, under the same or another of its variable names,
+    // keeps its first pair only: one field never carries two overrides.
+    std::vector<std::pair<uint16_t, int32_t>> seen;
     for (std::size_t i = 0; names && i < names->size(); ++i) {
         const std::string& n = (*names)[i];
         uint16_t field = 0;
@@ -763,7 +766,9 @@ void TSimSolutionOptions::RemoveInvalidSolutionOptionFieldsForSecondaryApplicati
         if (!FindFieldForClassByVariableName(&TSimSolutionOptions::Class(), n, field, loc))
             continue;
         if (valid.findfield(field, loc) < 0) continue;
-        if (std::find(keptNames.begin(), keptNames.end(), n) != keptNames.end()) continue;
+        const std::pair<uint16_t, int32_t> key{field, loc};
+        if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+        seen.push_back(key);
         keptNames.push_back(n);
         keptValues.push_back(values && i < values->size() ? (*values)[i] : std::string());
     }

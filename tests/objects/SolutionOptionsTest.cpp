@@ -135,6 +135,11 @@ TEST_F(SolutionOptionsTest, SystemStateAndSecondaryApplications) {
     O::RemoveInvalidSolutionOptionFieldsForSecondaryApplications(names, values);
     EXPECT_EQ(names, "MaxItr");
     EXPECT_EQ(values, "10");
+    // Two variable names of one field: the first pair is the override.
+    std::string aliases = "PUConvergenceTol ConvergenceTol MaxItr", aliasValues = "0.1 0.2 5";
+    O::RemoveInvalidSolutionOptionFieldsForSecondaryApplications(aliases, aliasValues);
+    EXPECT_EQ(aliases, "PUConvergenceTol MaxItr");
+    EXPECT_EQ(aliasValues, "0.1 5");
     std::string only = "MVABase", v = "100";
     O::RemoveInvalidSolutionOptionFieldsForSecondaryApplications(only, v);
     EXPECT_EQ(only, "");
