@@ -954,6 +954,13 @@ TCustomExpressionObjectStrList* GetCustomExpressionObjectStrList(TVmGenericDataM
     return cm ? &ModelExpressionStore(cm).Strings() : nullptr;
 }
 
+void RecompileCaseModelExpressions() {
+    if (TModelExpressionStore* st = FindModelExpressionStore(GetGlobalPowerSystem())) {
+        st->Numeric().RecompileItems();
+        st->Strings().RecompileItems();
+    }
+}
+
 void setModelExpressionRenameListener(ModelExpressionRenameListener l) {
     renameListener() = std::move(l);
 }

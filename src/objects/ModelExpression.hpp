@@ -195,6 +195,10 @@ TModelExpressionStore* FindModelExpressionStore(TVmGenericDataModel* dm);
 TCustomExpressionObjectList* GetCustomExpressionObjectList(TVmGenericDataModel* dm);
 TCustomExpressionObjectStrList* GetCustomExpressionObjectStrList(TVmGenericDataModel* dm);
 
+// Recompiles the two model expression lists of the global case (nothing
+// without one), even while recompiling is otherwise held back.
+void RecompileCaseModelExpressions();
+
 // Tells the application that a model expression was renamed (old, new).
 using ModelExpressionRenameListener =
     std::function<void(const std::string& oldName, const std::string& newName)>;

@@ -6,6 +6,7 @@
 
 #include "ExpressionFixture.hpp"
 #include "objects/ModelExpression.hpp"
+#include "objects/ScriptState.hpp"
 #include "objects/VariableNames.hpp"
 
 namespace kx {
@@ -130,6 +131,26 @@ TEST_F(ModelExpressionListTest, ResultOverridesOfTheModelReplaceAndFollowTheExpr
     deps.clear();
     e->GetDependencies(deps, dm.get());
     EXPECT_NE(std::find(deps.begin(), deps.end(), mro), deps.end());
+}
+
+TEST_F(ModelExpressionListTest, RecompilingTheGlobalCaseReachesOnlyItsLists) {
+    EXPECT_NO_THROW(RecompileCaseModelExpressions());  // no global case
+    SetGlobalPowerSystem(std::make_unique<TVmDataModel>());
+    TVmDataModel* global = GetGlobalPowerSystem();
+    TCustomExpressionObject *mine = nullptr, *other = nullptr, *text = nullptr;
+    {
+        RecompileSuspension hold;
+        mine = make(ModelExpressionStore(global).Numeric(), "G", "1 + 1");
+        text = make(ModelExpressionStore(global).Strings(), "T", "\"a\"");
+        other = make(ModelExpressionStore(dm.get()).Numeric(), "O", "2");
+    }
+    EXPECT_FALSE(mine->Compiled());
+    RecompileCaseModelExpressions();
+    EXPECT_TRUE(mine->Compiled());
+    EXPECT_TRUE(text->Compiled());
+    EXPECT_FALSE(other->Compiled());
+    EXPECT_DOUBLE_EQ(global->CustomExpressionObjectList()->evaluate(mine), 2.0);
+    SetGlobalPowerSystem(nullptr);
 }
 
 }  // namespace
