@@ -665,6 +665,10 @@ void registerPVOptions(Registry& r) {
     plotFields(t);
     boolean(2681, 0, &Rec::PlotVisible);
     t.install();
+    // The plot colour is edited with a colour picker; "Default" is no colour.
+    FieldDecl& colour = c.declareField(2684);
+    colour.colorable = [](const TVmObject&, int32_t) { return true; };
+    colour.colorableNone = [](const TVmObject&, int32_t) { return std::string("Default"); };
 
     P::initFieldsFromFactory();
     RegisterApplicationOptionsClass(makeOptionsClass<P>(&PVDefaults), TVmAppType::vmaPVC);

@@ -501,6 +501,11 @@ TEST_F(PVOptionsTest, AvailabilityTogglingAndAuthorityOfTheFields) {
     }
     for (uint16_t f : {887, 1617, 4350, 2684})
         EXPECT_EQ(opt->EnterAuthorityLevel(f, 0), kLevelRun) << f;
+
+    // Only the plot colour is a colour field.
+    EXPECT_TRUE(cls.Colorable(*opt, 2684, 0));
+    EXPECT_EQ(cls.ColorableNoneString(*opt, 2684, 0), "Default");
+    EXPECT_FALSE(cls.Colorable(*opt, 2683, 0));
 }
 
 TEST_F(PVOptionsTest, TheConciseNamesAreExactlyTheOfferedFields) {
