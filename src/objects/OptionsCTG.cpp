@@ -300,12 +300,10 @@ void TCTGOptions::WriteSubObjects(std::vector<std::string>& lines, char delimite
 }
 
 bool TCTGOptions::ReadSubObjects(TAuxLineReader& reader, char delimiter, const ClassInfo* cls) {
-    TAuxReaderLineSource lines(reader);
-    TCircularListBoxGeneric log(nullptr, false);
-    bool ok = ReadSubObjectsFromLines(lines, delimiter, cls, &log);
-    for (int i = 0; i < log.ItemsCount(); ++i)
-        AddToMessageLog(log.Item(i));
-    return ok;
+    return ReadSubObjectsToMessageLog(
+        reader, [&](TTextLineSource& lines, TCircularListBoxGeneric* log) {
+            return ReadSubObjectsFromLines(lines, delimiter, cls, log);
+        });
 }
 
 bool TCTGOptions::ReadSubObjectsFromLines(TTextLineSource& file, char delimiter,
