@@ -20,6 +20,28 @@
 namespace kx {
 
 namespace {
+
+// Where x lies between smin and smax as a fraction d in [0, 1], and what
+// lies beyond the range (negative below it); an empty range puts all of x
+// above smax into the excess.
+void positionInRange(double x, double smin, double smax, double& d, double& excess) {
+    const double range = smax - smin;
+    d = 0.0;
+    excess = 0.0;
+    if (range != 0) {
+        d = (x - smin) / range;
+        if (d > 1) {
+            excess = (d - 1) * range;
+            d = 1;
+        } else if (d < 0) {
+            excess = d * range;
+            d = 0;
+        }
+    } else {
+        excess = x - smax;
+    }
+}
+
 double mvaBaseDisplay(const TPowerSystem* ps) {
     return ps ? ps->SystemMVABaseInDisplayUnits() : SystemMVABaseInDisplayUnits();
 }
@@ -806,18 +828,7 @@ void TBus::GenAllocateVars(double tmvr, bool checkGenLineDropComp) {
     const double range = smax - smin;
     if (range < 0 || avr.empty()) return;
     double d = 0.0, excess = 0.0;
-    if (range != 0) {
-        d = (x - smin) / range;
-        if (d > 1) {
-            excess = (d - 1) * range;
-            d = 1;
-        } else if (d < 0) {
-            excess = d * range;
-            d = 0;
-        }
-    } else {
-        excess = x - smax;
-    }
+    positionInRange(x, smin, smax, d, excess);
     // Generators with crossed limits sit at their mean; sharing by
     // percentage gives the others what is left of x, so that the outputs add
     // up to what is required.
@@ -888,18 +899,7 @@ void TBus::GenAllocateVarsForSpecificGensBetweenLimits(double x, const std::vect
     const double range = smax - smin;
     if (range < 0) return;
     double d = 0.0, excess = 0.0;
-    if (range != 0) {
-        d = (x - smin) / range;
-        if (d > 1) {
-            excess = (d - 1) * range;
-            d = 1;
-        } else if (d < 0) {
-            excess = d * range;
-            d = 0;
-        }
-    } else {
-        excess = x - smax;
-    }
+    positionInRange(x, smin, smax, d, excess);
     const double n = static_cast<double>(list.size());
     for (TGen* g : list) {
         const double mx = g->PRIVATE_maxvar, mn = g->PRIVATE_minvar;
