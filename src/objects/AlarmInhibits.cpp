@@ -11,7 +11,7 @@
 #include "objects/FieldListText.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -140,11 +140,11 @@ bool TVmGeoRing::ReadSubObjects(TAuxLineReader& reader, char delimiter, const Cl
     if (cls != &TVmGeoPoint::Class()) return false;
     std::string line;
     while (reader.nextNonCommentLine(line)) {
-        if (objtext::upper(line.substr(0, 10)) == "</SUBDATA>") return true;
+        if (textutil::upper(line.substr(0, 10)) == "</SUBDATA>") return true;
         auto fields = ReadFieldListString(line, delimiter);
         if (!fields || fields->size() < 2) continue;
         double lon = 0, lat = 0;
-        if (!objtext::tryParseReal((*fields)[0], lon) || !objtext::tryParseReal((*fields)[1], lat))
+        if (!textutil::tryParseReal((*fields)[0], lon) || !textutil::tryParseReal((*fields)[1], lat))
             throw Exception("Invalid point in sub-data: " + line);
         AddGeoPoint(lat, lon);
     }

@@ -11,7 +11,7 @@
 #include "objects/AuxLineReader.hpp"
 #include "objects/FieldListText.hpp"
 #include "objects/ObjectSwitches.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #if __has_include("objects/SimSolutionOptions.hpp")
 #include "objects/SimSolutionOptions.hpp"
 #endif
@@ -173,7 +173,7 @@ bool readNonCommentLine(TTextLineSource& file, std::string& line) {
 }
 
 bool beginsWithMarker(const std::string& line, const std::string& marker) {
-    std::string t = objtext::trim(line);
+    std::string t = textutil::trim(line);
     return t.size() >= marker.size() && t.compare(0, marker.size(), marker) == 0;
 }
 
@@ -196,7 +196,7 @@ void takeTextSnapshot(const TVmObject& obj, TextSnapshot& s) {
     addAllFields(obj.classInfo(), s.fields, nullptr);
     for (int32_t i = 0; i < s.fields.Count(); ++i) {
         const TSGFieldTypeBusLoc* r = s.fields.item(i);
-        s.values.push_back(objtext::trim(
+        s.values.push_back(textutil::trim(
             obj.SGGetField(static_cast<uint16_t>(r->TheField & 0xFFFF), r->busloc, 20, 12)));
     }
 }
@@ -248,8 +248,8 @@ void ConsolidateOptionsFromTextLines(const TApplicationOptionsClass& cls, std::s
         errorText =
             SetCompleteObjectDescriptionFromStrings(*temp, namesLine, valuesLine, delimiter);
         if (errorText.empty()) {
-            fieldNames = objtext::trim(namesLine);
-            fieldValues = objtext::trim(valuesLine);
+            fieldNames = textutil::trim(namesLine);
+            fieldValues = textutil::trim(valuesLine);
         }
 
         if (exact)

@@ -10,7 +10,7 @@
 #include "objects/ObjectSwitches.hpp"
 #include "objects/OptionsContourMessLog.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 
 namespace kx {
@@ -259,7 +259,7 @@ std::string rowValue(const TApplicationClassOption& r) {
         t = FormatReal(RoundToSignificant(v, 7), 0, -15);
     else
         t = r.AppClass->SGGetFieldObj(r.MySGFieldType, r.MyBusLoc, 12, 6);
-    t = objtext::trim(t);
+    t = textutil::trim(t);
     // Trailing zeros after the decimal point are dropped.
     std::size_t dot = t.find('.');
     if (dot != std::string::npos && t.find_first_not_of("-0123456789.") == std::string::npos) {
@@ -324,12 +324,12 @@ void TApplicationClassWithOptionList::sortOptionRows() {
     for (auto& r : *PROTECTED_ListofOptions) {
         std::string folder, name;
         splitAvail(SpecialGetFieldAvail(r->MySGFieldType, r->MyBusLoc), folder, name);
-        keyed.push_back({objtext::upperTrim(folder), objtext::upperTrim(name), std::move(r)});
+        keyed.push_back({textutil::upperTrim(folder), textutil::upperTrim(name), std::move(r)});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        int c = objtext::compareOrdinal(a.folder, b.folder);
+        int c = textutil::compareOrdinal(a.folder, b.folder);
         if (c != 0) return c < 0;
-        return objtext::compareOrdinal(a.name, b.name) < 0;
+        return textutil::compareOrdinal(a.name, b.name) < 0;
     });
     PROTECTED_ListofOptions->clear();
     for (auto& k : keyed)
@@ -370,9 +370,9 @@ void TApplicationClassWithOptionList::GetListOfOptions(
     RemoveOptionsFromList(list);
     std::vector<std::pair<std::string, TApplicationClassOption*>> keyed;
     for (TApplicationClassOption* r : list)
-        keyed.emplace_back(objtext::upper(rowOptionName(*r)), r);
+        keyed.emplace_back(textutil::upper(rowOptionName(*r)), r);
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        return objtext::compareOrdinal(a.first, b.first) < 0;
+        return textutil::compareOrdinal(a.first, b.first) < 0;
     });
     list.clear();
     for (auto& k : keyed)
@@ -384,7 +384,7 @@ TApplicationClassOption* TApplicationClassWithOptionList::FindOptionByName(
     BuildListOfOptions();
     uint16_t field = 0;
     int32_t loc = 0;
-    if (!FindFieldForObjectByVariableName(this, objtext::upperTrim(name), field, loc))
+    if (!FindFieldForObjectByVariableName(this, textutil::upperTrim(name), field, loc))
         return nullptr;
     for (auto& r : *PROTECTED_ListofOptions)
         if (r->MySGFieldType == field && r->MyBusLoc == loc) return r.get();
@@ -398,12 +398,12 @@ TApplicationClass::TApplicationClass() = default;
 TApplicationClass::~TApplicationClass() = default;
 
 void TApplicationClass::setName(const std::string& name) {
-    std::string t = objtext::trim(name);
+    std::string t = textutil::trim(name);
     name_ = t.empty() ? "UNKNOWN APPLICATION" : t;
 }
 
 void TApplicationClass::setVersion(const std::string& version) {
-    std::string t = objtext::trim(version);
+    std::string t = textutil::trim(version);
     version_ = t.empty() ? "UNKNOWN VERSION" : t;
 }
 
@@ -832,22 +832,22 @@ void registerOptionRowBase(Registry& r) {
             std::string folder, name;
             switch (field) {
                 case kOptionRowOption:
-                    return a.loc == 0 ? objtext::trim(rowOptionName(row)) : std::string();
+                    return a.loc == 0 ? textutil::trim(rowOptionName(row)) : std::string();
                 case kOptionRowValue:
                     return a.loc == 0 ? rowValue(row) : std::string();
                 case kOptionRowDescription:
                     return a.loc == 0
-                               ? objtext::trim(row.AppClass->classInfo().sgGetFieldDescription(
+                               ? textutil::trim(row.AppClass->classInfo().sgGetFieldDescription(
                                      row.MySGFieldType, row.MyBusLoc))
                                : std::string();
                 case kOptionRowColumnHeader:
-                    return a.loc == 0 ? objtext::trim(row.AppClass->classInfo().SGGetColHeader(
+                    return a.loc == 0 ? textutil::trim(row.AppClass->classInfo().SGGetColHeader(
                                             row.MySGFieldType, row.MyBusLoc))
                                       : std::string();
                 case kOptionRowFieldName:
                     splitAvail(rowAvail(row), folder, name);
-                    if (a.loc == 0) return objtext::trim(name);
-                    if (a.loc == 1) return objtext::trim(folder);
+                    if (a.loc == 0) return textutil::trim(name);
+                    if (a.loc == 1) return textutil::trim(folder);
                     return {};
                 default:
                     return {};

@@ -18,7 +18,7 @@
 #include "objects/CaseDataModel.hpp"
 #include "objects/ScriptAction.hpp"
 #include "objects/ScriptState.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "platform/TempFolder.hpp"
 
 namespace kx {
@@ -125,7 +125,7 @@ bool outputFields(Call& call, const TAutoVariant& fieldList, bool loose, TAutoVa
     }
     if (fieldList.kind() == TAutoVariant::Kind::String) {
         const std::string word = fieldList.toText();
-        if ((loose ? objtext::lower(objtext::trim(word)) : word) == "all") {
+        if ((loose ? textutil::lower(textutil::trim(word)) : word) == "all") {
             fields = TAutoVariant::omitted();
             return true;
         }
@@ -136,11 +136,11 @@ bool outputFields(Call& call, const TAutoVariant& fieldList, bool loose, TAutoVa
 
 // Every occurrence of `what`, letter case ignored, replaced by `by`.
 std::string replaceAllNoCase(std::string text, const std::string& what, const std::string& by) {
-    const std::string key = objtext::upper(what);
-    std::string upper = objtext::upper(text);
+    const std::string key = textutil::upper(what);
+    std::string upper = textutil::upper(text);
     for (std::size_t at = upper.find(key); at != std::string::npos; at = upper.find(key, at)) {
         text.replace(at, what.size(), by);
-        upper.replace(at, what.size(), objtext::upper(by));
+        upper.replace(at, what.size(), textutil::upper(by));
         at += by.size();
     }
     return text;
@@ -395,7 +395,7 @@ TCorvaneAuto::ScriptRun TCorvaneAuto::runScript(const std::string& command) {
 }
 
 std::string TCorvaneAuto::ScriptBlockText(const std::string& command) {
-    std::string text = objtext::trim(command);
+    std::string text = textutil::trim(command);
     if (text.empty() || text.back() != ';') text += ";";
     return text + "}";
 }
@@ -857,7 +857,7 @@ bool& UserInterfaceShown() {
 bool StartedAsAutomationServer(const std::vector<std::string>& args) {
     for (const std::string& a : args) {
         if (a.size() < 2 || (a[0] != '-' && a[0] != '/')) continue;
-        std::string word = objtext::upper(a.substr(1));
+        std::string word = textutil::upper(a.substr(1));
         if (word == "EMBEDDING" || word == "AUTOMATION") return true;
     }
     return false;

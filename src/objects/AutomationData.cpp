@@ -13,7 +13,7 @@
 #include "objects/ObjectSwitches.hpp"
 #include "objects/ScriptArguments.hpp"
 #include "objects/ScriptState.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VariableNames.hpp"
 
@@ -60,7 +60,7 @@ TCustomInterfaceData::TCustomInterfaceData(TVmGenericDataModel* model, const std
       valuearray(std::move(valueArray)) {}
 
 bool TCustomInterfaceData::resolveType(bool shortMessage) {
-    objecttype = FindObjectClassByName(objtext::trim(TheObjTypeString));
+    objecttype = FindObjectClassByName(textutil::trim(TheObjTypeString));
     if (!objecttype)
         errormessage = shortMessage ? std::string("Object type not recognized")
                                     : "Object type " + TheObjTypeString + " not recognized";
@@ -74,7 +74,7 @@ bool TCustomInterfaceData::ParseFieldArray(bool strict) {
     const ClassInfo& cls = *objecttype;
     TAutoVariant names = fieldarray.isArray() ? fieldarray : TAutoVariant::list({fieldarray});
     for (int32_t i = names.low(); i <= names.high() && valid; ++i) {
-        std::string name = objtext::trim(names.at(i).toText());
+        std::string name = textutil::trim(names.at(i).toText());
         if (name.empty()) {
             fieldlist->addfield(0, 0);
             warningmessages.push_back("Variable name in position " +
@@ -115,7 +115,7 @@ bool TCustomInterfaceData::ParseFieldArray(bool strict) {
 TAutoVariant TCustomInterfaceData::fieldValue(const TVmObject& obj, int index) const {
     std::string t = fieldText(obj, index);
     const TSGFieldTypeBusLoc* e = fieldlist->item(index);
-    if (objtext::trim(t).empty() &&
+    if (textutil::trim(t).empty() &&
         isNumberType(variableType(objecttype, static_cast<uint16_t>(e->TheField), e->busloc)))
         return TAutoVariant::null();
     return TAutoVariant(t);
@@ -388,7 +388,7 @@ void TCustomInterfaceData::getListOfDevices(const std::string& filterName, TAuto
         TAutoVariant column = TAutoVariant::array(0, N - 1, type);
         for (int32_t o = 0; o < N; ++o)
             column.set(o, TAutoVariant(
-                              objtext::trim(fieldText(*objects[static_cast<std::size_t>(o)], k))));
+                              textutil::trim(fieldText(*objects[static_cast<std::size_t>(o)], k))));
         objList.set(k, column);
     }
 }

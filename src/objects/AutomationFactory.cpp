@@ -1,7 +1,7 @@
 #include "objects/AutomationFactory.hpp"
 
 #include "core/Exception.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "platform/Settings.hpp"
 
 namespace kx {
@@ -33,7 +33,7 @@ TAutomationSwitches ParseAutomationSwitches(const std::vector<std::string>& args
     bool server = false;
     for (const std::string& a : args) {
         if (a.size() < 2 || (a[0] != '-' && a[0] != '/')) continue;
-        const std::string word = objtext::upper(a.substr(1));
+        const std::string word = textutil::upper(a.substr(1));
         if (word == "REGSERVER" || word == "REGSERVERPERUSER") {
             s.mode = TAutomationStartMode::Register;
             s.perUser = word == "REGSERVERPERUSER";

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/DenseMatrix.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -23,7 +23,7 @@ std::vector<std::string> headerPieces(const std::string& line) {
     std::size_t start = 0;
     while (start <= line.size()) {
         std::size_t comma = line.find(',', start);
-        std::string piece = objtext::trim(
+        std::string piece = textutil::trim(
             line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (!piece.empty()) pieces.push_back(std::move(piece));
         if (comma == std::string::npos) break;
@@ -39,7 +39,7 @@ TTSResultsInputParams::~TTSResultsInputParams() = default;
 
 double TCustomTSDataInterface::timeFromText(const std::string& text) {
     double v = 0;
-    if (!objtext::tryParseReal(objtext::trim(text), v) || !std::isfinite(v) || v < 0) return -1;
+    if (!textutil::tryParseReal(textutil::trim(text), v) || !std::isfinite(v) || v < 0) return -1;
     return v;
 }
 

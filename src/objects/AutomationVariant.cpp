@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "core/Exception.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -106,7 +106,7 @@ bool TAutoVariant::toBool() const {
         case Kind::Double:
             return std::stod(toText()) != 0.0;
         case Kind::String: {
-            std::string t = objtext::upperTrim(std::get<std::string>(value_));
+            std::string t = textutil::upperTrim(std::get<std::string>(value_));
             return t == "TRUE" || t == "YES" || t == "1" || t == "-1";
         }
         default:
@@ -167,17 +167,17 @@ TAutoVariant TAutoVariant::convert(const TAutoVariant& v, ElementType type) {
             return TAutoVariant(v.toText());
         case ElementType::Single: {
             double d = 0;
-            std::string t = objtext::trim(v.toText());
+            std::string t = textutil::trim(v.toText());
             if (t.empty()) return TAutoVariant(0.0f);
-            if (!objtext::tryParseReal(t, d))
+            if (!textutil::tryParseReal(t, d))
                 throw Exception("Could not convert variant of type (String) into type (Single)");
             return TAutoVariant(static_cast<float>(d));
         }
         case ElementType::Int32: {
             int32_t i = 0;
-            std::string t = objtext::trim(v.toText());
+            std::string t = textutil::trim(v.toText());
             if (t.empty()) return TAutoVariant(int32_t(0));
-            if (!objtext::tryParseInt(t, i))
+            if (!textutil::tryParseInt(t, i))
                 throw Exception("Could not convert variant of type (String) into type (Integer)");
             return TAutoVariant(i);
         }

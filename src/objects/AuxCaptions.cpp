@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/Captions.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 

@@ -6,7 +6,7 @@
 #include "objects/AuxFileData.hpp"
 #include "objects/DataModel.hpp"
 #include "objects/ScriptAction.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "platform/Settings.hpp"
 
 namespace kx {
@@ -20,15 +20,15 @@ bool LoadCaseAuxiliaryFiles(TVmGenericDataModel* model, const CaseAuxFileOptions
                             std::string& errMsg) {
     errMsg.clear();
     std::vector<std::string> files;
-    if (!options.DoNotAutoLoadAuxFile && !objtext::trim(options.AuxFile).empty())
-        files.push_back(objtext::trim(options.AuxFile));
-    if (options.UseSpecifiedAUXFile && !objtext::trim(options.SpecifiedAUXFilePathAndName).empty())
-        files.push_back(objtext::trim(options.SpecifiedAUXFilePathAndName));
+    if (!options.DoNotAutoLoadAuxFile && !textutil::trim(options.AuxFile).empty())
+        files.push_back(textutil::trim(options.AuxFile));
+    if (options.UseSpecifiedAUXFile && !textutil::trim(options.SpecifiedAUXFilePathAndName).empty())
+        files.push_back(textutil::trim(options.SpecifiedAUXFilePathAndName));
     const bool allowed = CaseAuxiliaryFilesAllowed(settings);
     bool result = true;
     for (std::string name : files) {
         if (model) name = model->ModifyStringWithSpecial(name, true);
-        if (objtext::trim(name).empty()) continue;
+        if (textutil::trim(name).empty()) continue;
         if (!allowed) {
             if (log)
                 log->Add("Auxiliary file " + name +

@@ -9,7 +9,7 @@
 #include "core/Stream.hpp"
 #include "objects/ClassInfo.hpp"
 #include "objects/DataModel.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "platform/TempFolder.hpp"
 
 namespace kx {
@@ -161,16 +161,16 @@ void TLocalStreamHolder::RemoveStream(int32_t streamID) {
     std::lock_guard<std::mutex> lock(CS);
     if (streamID < 0 || streamID >= static_cast<int32_t>(Streams.size())) return;
     std::string& item = Streams[static_cast<std::size_t>(streamID)];
-    if (!objtext::trim(item).empty()) std::remove(item.c_str());
+    if (!textutil::trim(item).empty()) std::remove(item.c_str());
     item.clear();
 }
 
 std::string TLocalStreamHolder::GetRealFileName(const std::string& inFileName) const {
     std::lock_guard<std::mutex> lock(CS);
-    std::string name = objtext::trim(inFileName);
+    std::string name = textutil::trim(inFileName);
     if (name.size() >= 2 && name.front() == '<' && name.back() == '>') {
         int32_t n = 0;
-        if (objtext::tryParseInt(name.substr(1, name.size() - 2), n) && n >= 0 &&
+        if (textutil::tryParseInt(name.substr(1, name.size() - 2), n) && n >= 0 &&
             n < static_cast<int32_t>(Streams.size()) &&
             !Streams[static_cast<std::size_t>(n)].empty())
             return Streams[static_cast<std::size_t>(n)];
@@ -181,7 +181,7 @@ std::string TLocalStreamHolder::GetRealFileName(const std::string& inFileName) c
 void TLocalStreamHolder::ClearAllStreams() {
     std::lock_guard<std::mutex> lock(CS);
     for (const std::string& item : Streams)
-        if (!objtext::trim(item).empty()) std::remove(item.c_str());
+        if (!textutil::trim(item).empty()) std::remove(item.c_str());
     Streams.clear();
 }
 

@@ -1,6 +1,6 @@
 #include "objects/AuxFileFormat.hpp"
 
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -23,11 +23,11 @@ const TCustomAuxDataFormatRecord& auxDataFormatRecord(TCustomAuxDataFormat forma
 }
 
 TCustomAuxDataFormat AuxFileFormatFromKeyword(std::string_view keyword) {
-    std::string k = objtext::upperTrim(keyword);
+    std::string k = textutil::upperTrim(keyword);
     if (k == "CSVAUX") return TCustomAuxDataFormat::auxCSV;
     if (k == "DEFAUX") return TCustomAuxDataFormat::auxDEF;
     for (int i = 0; i < kAuxDataFormatCount; ++i)
-        if (objtext::upper(kFormats[i]._ID) == k) return static_cast<TCustomAuxDataFormat>(i);
+        if (textutil::upper(kFormats[i]._ID) == k) return static_cast<TCustomAuxDataFormat>(i);
     return TCustomAuxDataFormat::auxDEF;
 }
 

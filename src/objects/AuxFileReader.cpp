@@ -16,7 +16,7 @@
 #include "objects/ScriptAction.hpp"
 #include "objects/ScriptState.hpp"
 #include "objects/ScriptStatement.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "platform/MessageLoop.hpp"
 
 namespace kx {
@@ -47,7 +47,7 @@ bool isBlank(char c) {
 }
 
 bool startsWithUpper(const std::string& trimmedLine, std::string_view prefixUpper) {
-    return objtext::upper(trimmedLine.substr(0, prefixUpper.size())) == prefixUpper;
+    return textutil::upper(trimmedLine.substr(0, prefixUpper.size())) == prefixUpper;
 }
 
 // Depth of auxiliary files being read inside one another on this thread.
@@ -83,7 +83,7 @@ TCustomAuxFileData::TCustomAuxFileData(TVmGenericDataModel* model, const ClassIn
         errormessage = std::move(message);
     };
     TAuxStatementScanner scanner(true, &source);
-    std::string s = objtext::trim(line);
+    std::string s = textutil::trim(line);
     if (s.empty() && !scanner.AppendNextNonCommentLine(s)) {
         fail(scripttext::noStatementNoEnd());
         return;
@@ -134,14 +134,14 @@ TCustomAuxFileData::TCustomAuxFileData(TVmGenericDataModel* model, const ClassIn
     // Interpret the arguments.
     std::string fieldText, formatText, createText;
     bool haveFormat = false, haveCreate = false;
-    if (cls && (args.empty() || objtext::trim(args[0]).compare(0, 1, "[") != 0)) {
+    if (cls && (args.empty() || textutil::trim(args[0]).compare(0, 1, "[") != 0)) {
         objecttype = cls;
         fieldlist = std::make_unique<TSGFieldList>();
         std::vector<std::string> names;
         for (const std::string& a : args) {
-            std::string n = objtext::trim(a);
-            objtext::unquote(n, '"');
-            if (!objtext::trim(n).empty()) names.push_back(objtext::trim(n));
+            std::string n = textutil::trim(a);
+            textutil::unquote(n, '"');
+            if (!textutil::trim(n).empty()) names.push_back(textutil::trim(n));
         }
         ReadFieldListVariablesFromStringList(*cls, names, *fieldlist, &warningmessages, true,
                                              theModel);
@@ -164,21 +164,21 @@ TCustomAuxFileData::TCustomAuxFileData(TVmGenericDataModel* model, const ClassIn
             return;
         }
         if (!cls) {
-            std::string typeName = objtext::trim(dataArgs[0]);
+            std::string typeName = textutil::trim(dataArgs[0]);
             objecttype = FindObjectClassByName(typeName);
             if (!objecttype) {
                 fail(logText("VmS_Log_Unrecognizedobjecttype") + ": " + typeName);
                 return;
             }
         }
-        fieldText = objtext::trim(dataArgs[1]);
+        fieldText = textutil::trim(dataArgs[1]);
         if (fieldText.size() >= 2 && fieldText.front() == '[' && fieldText.back() == ']')
             fieldText = fieldText.substr(1, fieldText.size() - 2);
         std::vector<std::string> names;
-        for (std::string piece : objtext::splitQuoted(fieldText, ',', '"')) {
-            piece = objtext::trim(piece);
-            objtext::unquote(piece, '"');
-            piece = objtext::trim(piece);
+        for (std::string piece : textutil::splitQuoted(fieldText, ',', '"')) {
+            piece = textutil::trim(piece);
+            textutil::unquote(piece, '"');
+            piece = textutil::trim(piece);
             if (!piece.empty()) names.push_back(piece);
         }
         fieldlist = std::make_unique<TSGFieldList>();
@@ -186,11 +186,11 @@ TCustomAuxFileData::TCustomAuxFileData(TVmGenericDataModel* model, const ClassIn
                                              theModel);
         if (dataArgs.size() >= 3) {
             haveFormat = true;
-            formatText = objtext::upperTrim(dataArgs[2]);
+            formatText = textutil::upperTrim(dataArgs[2]);
         }
         if (dataArgs.size() >= 4) {
             haveCreate = true;
-            createText = objtext::upperTrim(dataArgs[3]);
+            createText = textutil::upperTrim(dataArgs[3]);
         }
         isCSV =
             haveFormat && (formatText == "AUXCSV" || formatText == "CSVAUX" || formatText == "CSV");
@@ -225,7 +225,7 @@ bool TCustomAuxFileData::ReadDataFile(TAuxLineReader& source,
                                       TCircularListBoxGeneric* messages) {
     if (!objecttype || !fieldlist || !valid) return false;
     const ClassInfo& cls = *objecttype;
-    const std::string term = objtext::upperTrim(terminationString);
+    const std::string term = textutil::upperTrim(terminationString);
     const std::size_t columns = static_cast<std::size_t>(fieldlist->Count());
     const char delimiter = isCSV ? ',' : ' ';
     const std::string typeName = cls.objectName();
@@ -266,7 +266,7 @@ bool TCustomAuxFileData::ReadDataFile(TAuxLineReader& source,
                        : std::string();
         };
         if (KeyType == TAuxDataKeyTypes::adktLabel) {
-            std::string label = objtext::trim(valueAt(keyfields[0]));
+            std::string label = textutil::trim(valueAt(keyfields[0]));
             s += " " + logText("VmS_Log_ObjectWithLabel") + "\"" + label + "\"";
             if (label.empty()) s += logText("VmS_Log_MissingLabel");
         } else {
@@ -281,7 +281,7 @@ bool TCustomAuxFileData::ReadDataFile(TAuxLineReader& source,
             theModel->OnStartChanges(objecttype, TChangeType::ctDataLoad);
         std::string raw;
         while (valid && source.readLine(raw)) {
-            std::string t = objtext::trim(raw);
+            std::string t = textutil::trim(raw);
             if (AuxLineIsComment(t)) continue;
             if (!term.empty() && startsWithUpper(t, term)) break;
             if (startsWithUpper(t, "<SUBDATA")) {
@@ -292,7 +292,7 @@ bool TCustomAuxFileData::ReadDataFile(TAuxLineReader& source,
                     valid = false;
                     break;
                 }
-                std::string subName = objtext::trim(t.substr(8, gt - 8));
+                std::string subName = textutil::trim(t.substr(8, gt - 8));
                 const ClassInfo* sub = cls.findSubObjectClass(subName);
                 if (!sub) {
                     const char* k = "VmS_Log_ObjectdoesnotsupportasaSUBDATAobjecttype";
@@ -304,7 +304,7 @@ bool TCustomAuxFileData::ReadDataFile(TAuxLineReader& source,
                     bool closed = false;
                     std::string l;
                     while (source.readLine(l)) {
-                        if (startsWithUpper(objtext::trim(l), "</SUBDATA>")) {
+                        if (startsWithUpper(textutil::trim(l), "</SUBDATA>")) {
                             closed = true;
                             break;
                         }
@@ -338,7 +338,7 @@ bool TCustomAuxFileData::ReadDataFile(TAuxLineReader& source,
                     valid = false;
                     break;
                 }
-                std::string mt = objtext::trim(more);
+                std::string mt = textutil::trim(more);
                 if (AuxLineIsComment(mt)) continue;
                 bool subdata = startsWithUpper(mt, "<SUBDATA");
                 bool ends = !term.empty() && startsWithUpper(mt, term);
@@ -461,7 +461,7 @@ bool TCustomAuxFileData::LookForBlockStart(TVmGenericDataModel* model, std::stri
                                            TAuxFileSectionType& kind, const ClassInfo*& cls) {
     cls = nullptr;
     std::size_t end = line.find_first_of(" \t({");
-    std::string word = objtext::upper(line.substr(0, end));
+    std::string word = textutil::upper(line.substr(0, end));
     line = end == std::string::npos ? std::string() : line.substr(end);
     if (word == "DATA") {
         kind = TAuxFileSectionType::afstDATA;
@@ -581,8 +581,8 @@ bool TCustomAuxFileData::ReadAuxLines(TAuxLineReader& source, const std::string&
                 anErrMsg = error;
                 result = false;
             } else if (kinds.contains(TAuxFileSectionType::afstSCRIPT)) {
-                std::string upperName = objtext::upper(name);
-                bool wanted = sectionName.empty() || objtext::upper(sectionName) == upperName;
+                std::string upperName = textutil::upper(name);
+                bool wanted = sectionName.empty() || textutil::upper(sectionName) == upperName;
                 bool alreadyRun =
                     std::find(scriptsRun.begin(), scriptsRun.end(), upperName) != scriptsRun.end();
                 if (!wanted) {
@@ -631,7 +631,7 @@ bool TCustomAuxFileData::ReadAuxLines(TAuxLineReader& source, const std::string&
         bool kindWanted = kinds.contains(TAuxFileSectionType::afstDATA) ||
                           (kind == TAuxFileSectionType::afstOBJECT &&
                            kinds.contains(TAuxFileSectionType::afstOBJECT));
-        bool nameWanted = sectionName.empty() || objtext::sameText(sectionName, blockName);
+        bool nameWanted = sectionName.empty() || textutil::sameText(sectionName, blockName);
         if (!(typeWanted && kindWanted && nameWanted)) {
             skipToBlockEnd(source);
             if (!typeWanted)
@@ -639,7 +639,7 @@ bool TCustomAuxFileData::ReadAuxLines(TAuxLineReader& source, const std::string&
                                       logText("VmS_Log_Skippingrecordsofthistype"));
             continue;
         }
-        logLine(messages, objtext::upper(first) + ":");
+        logLine(messages, textutil::upper(first) + ":");
         if (!block.warningmessages.empty()) {
             logLine(messages,
                     logText("VmS_Log_ThefollowingwarningswereencounteredintheDATAsectio"));
@@ -758,13 +758,13 @@ bool TCustomAuxFileData::ReturnScriptDataBlockNames(TVmGenericDataModel* model,
             if (!ReadScriptHeader(source, line, name, error) ||
                 !ReadScriptStatements(line, statements, true, &source, error))
                 return false;
-            if (!name.empty()) scriptNames.push_back(objtext::upper(name));
+            if (!name.empty()) scriptNames.push_back(textutil::upper(name));
             continue;
         }
         std::string blockName;
         TCustomAuxFileData block(model, kind == TAuxFileSectionType::afstOBJECT ? cls : nullptr,
                                  source, line, blockName);
-        if (block.valid && !blockName.empty()) dataNames.push_back(objtext::upper(blockName));
+        if (block.valid && !blockName.empty()) dataNames.push_back(textutil::upper(blockName));
         skipToBlockEnd(source);
     }
     return true;

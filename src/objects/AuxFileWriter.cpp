@@ -11,7 +11,7 @@
 #include "objects/FieldListText.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/ScriptState.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -98,10 +98,10 @@ std::vector<std::string> extraValuesForLine(const std::vector<std::string>& valu
     out.reserve(values.size());
     for (const std::string& v : values) {
         if (rec._AUXFILE) {
-            out.push_back(objtext::quoteDoubling(v, '"'));
+            out.push_back(textutil::quoteDoubling(v, '"'));
         } else {
-            std::string t = objtext::trim(v);
-            out.push_back(t.find(rec._DEL) != std::string::npos ? objtext::quoteDoubling(t, '"')
+            std::string t = textutil::trim(v);
+            out.push_back(t.find(rec._DEL) != std::string::npos ? textutil::quoteDoubling(t, '"')
                                                                 : t);
         }
     }
@@ -156,13 +156,13 @@ bool WriteAuxDataHeader(TAuxOutputFile& out, const ClassInfo* objectType,
                         std::vector<std::string>* headerLines) {
     const TCustomAuxDataFormatRecord& rec = auxDataFormatRecord(format);
     if (!rec._HEAD || !objectType) return true;
-    const std::string name = objtext::trim(objectType->objectName());
+    const std::string name = textutil::trim(objectType->objectName());
     // Every header name that holds the delimiter is enclosed, the extra
     // ones too.
     std::vector<std::string> extras;
     if (extraHeaderNames)
         for (const std::string& h : *extraHeaderNames)
-            extras.push_back(h.find(',') != std::string::npos ? objtext::quoteDoubling(h, '"') : h);
+            extras.push_back(h.find(',') != std::string::npos ? textutil::quoteDoubling(h, '"') : h);
     if (extraHeaderNames) extraHeaderNames = &extras;
     try {
         bool simple =
@@ -192,9 +192,9 @@ bool WriteAuxDataHeader(TAuxOutputFile& out, const ClassInfo* objectType,
             lines.front() = "DATA (" + name + ", [" + lines.front();
             std::string tail = "]";
             if (writeFormatAndCreate)
-                tail += std::string(",") + objtext::trim(rec._ID) + ",YES";
+                tail += std::string(",") + textutil::trim(rec._ID) + ",YES";
             else if (format != TCustomAuxDataFormat::auxDEF)
-                tail += std::string(",") + objtext::trim(rec._ID);
+                tail += std::string(",") + textutil::trim(rec._ID);
             lines.back() += tail + ")";
             out.writeLines(lines);
         }
@@ -267,7 +267,7 @@ bool TCustomAuxFileData::writeToFileWithSpecifiedFormat(
                                     model, writeFormatAndCreate, &headers))
                 return false;
             const std::size_t extraCount = extraHeaderNames ? extraHeaderNames->size() : 0;
-            if (rec._HEAD) out.writeLine(objtext::trim(cls.objectName()));
+            if (rec._HEAD) out.writeLine(textutil::trim(cls.objectName()));
             for (std::size_t e = 0; e < extraCount; ++e) {
                 std::string line = rec._HEAD && e < headers.size() ? headers[e] : std::string();
                 std::string value = extraHeaderValues && e < extraHeaderValues->size()

@@ -1,12 +1,12 @@
 #include "objects/AuxLineReader.hpp"
 
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "platform/TextCodec.hpp"
 
 namespace kx {
 
 bool AuxLineIsComment(std::string_view line) {
-    std::string t = objtext::trim(line);
+    std::string t = textutil::trim(line);
     return t.empty() || t.compare(0, 2, "//") == 0;
 }
 
@@ -54,7 +54,7 @@ bool TAuxLineReader::nextNonCommentLine(std::string& line) {
     std::string raw;
     while (readLine(raw)) {
         if (AuxLineIsComment(raw)) continue;
-        line = objtext::trim(raw);
+        line = textutil::trim(raw);
         return true;
     }
     return false;

@@ -4,7 +4,7 @@
 
 #include "objects/ClassInfo.hpp"
 #include "objects/DataModel.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VariableNames.hpp"
 #include "objects/VmObject.hpp"
@@ -32,15 +32,15 @@ std::string floatToIntWhenNeeded(const ClassInfo* src, uint16_t srcField, int32_
         variableType(dst, dstField, dstLoc) != TSGFieldTypeType::SGFieldTypeInteger)
         return text;
     double v = 0;
-    if (!objtext::tryParseReal(text, v) || !std::isfinite(v) || std::fabs(v) > 9.0e15) return text;
-    return objtext::intToStr(static_cast<int64_t>(std::trunc(v)));
+    if (!textutil::tryParseReal(text, v) || !std::isfinite(v) || std::fabs(v) > 9.0e15) return text;
+    return textutil::intToStr(static_cast<int64_t>(std::trunc(v)));
 }
 
 }  // namespace
 
 std::string auxClassSpecialValue(TVmGenericDataModel* model, const std::string& text) {
     if (!model || text.empty() || text[0] != '&') return text;
-    std::string rest = objtext::trim(text.substr(1));
+    std::string rest = textutil::trim(text.substr(1));
     uint16_t field = 0;
     int32_t loc = 0, width = -1, decimals = -1;
     TVmObject* obj = model->FindObjectFromSimpleStringAndField(rest, field, loc, width, decimals);
@@ -51,7 +51,7 @@ std::string auxClassSpecialValue(TVmGenericDataModel* model, const std::string& 
         decimals = 7;
         strip = true;
     }
-    std::string value = objtext::trim(obj->SGGetField(field, loc, width, decimals));
+    std::string value = textutil::trim(obj->SGGetField(field, loc, width, decimals));
     if (strip && variableType(&obj->classInfo(), field, loc) == TSGFieldTypeType::SGFieldTypeSingle)
         value = removeTrailingZeros(value);
     return value;
@@ -68,12 +68,12 @@ std::string auxSpecialValue(TVmObject& obj, const std::string& text, uint16_t fi
             return text;
         if (width < 0) width = 32;
         if (decimals < 0) decimals = 16;
-        std::string value = objtext::trim(obj.SGGetField(f, l, width, decimals));
+        std::string value = textutil::trim(obj.SGGetField(f, l, width, decimals));
         return floatToIntWhenNeeded(&obj.classInfo(), f, l, &obj.classInfo(), field, loc, value);
     }
     if (text[0] == '&') {
         TVmGenericDataModel* model = obj.getDataModel();
-        std::string rest = objtext::trim(text.substr(1));
+        std::string rest = textutil::trim(text.substr(1));
         uint16_t f = 0;
         int32_t l = 0, width = -1, decimals = -1;
         TVmObject* src =
@@ -109,10 +109,10 @@ bool auxPasteData(TVmObject& obj, const TSGFieldList& fields,
         any = true;
         if (i >= static_cast<int32_t>(values.size())) continue;
         const std::string& raw = values[static_cast<std::size_t>(i)];
-        std::string trimmed = objtext::trim(raw);
-        if (objtext::lower(trimmed) == "_same_") continue;
+        std::string trimmed = textutil::trim(raw);
+        if (textutil::lower(trimmed) == "_same_") continue;
         std::string value = auxSpecialValue(obj, raw, field, loc);
-        if (objtext::trim(value).empty() && !obj.PutDataAllowBlanksObject(field, loc)) continue;
+        if (textutil::trim(value).empty() && !obj.PutDataAllowBlanksObject(field, loc)) continue;
         if (!refusals) {
             obj.PutData(field, loc, value);
             continue;

@@ -12,7 +12,7 @@
 #include "objects/GlobalFields.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 
 namespace kx {
@@ -42,7 +42,7 @@ std::string useFilterText(const TBGCalculatedField& f) {
 }
 
 void putUseFilter(TBGCalculatedField& f, const std::string& text) {
-    if (TFilter* named = GetFilterList().FindFilter(f.VmObjectClass, objtext::trim(text))) {
+    if (TFilter* named = GetFilterList().FindFilter(f.VmObjectClass, textutil::trim(text))) {
         f.Filter->setVmObjectType(named->VmObjectType());
         f.Filter->FreeConditions();
         TCondition* c = TCondition::CreateBlank(f.Filter.get(), 1);
@@ -51,7 +51,7 @@ void putUseFilter(TBGCalculatedField& f, const std::string& text) {
         f.UseTheFilter = true;
         return;
     }
-    const std::string u = objtext::upperTrim(text);
+    const std::string u = textutil::upperTrim(text);
     if (u == "YES") f.UseTheFilter = true;
     if (u == "NO") f.UseTheFilter = false;
 }
@@ -228,7 +228,7 @@ void registerCalculatedFieldClass(Registry& r) {
                 if (!f.Filter->VmObjectType()) f.Filter->setVmObjectType(f.VmObjectClass);
             } else if (loc == 1 && f.DataModel) {
                 f.Filter->setVmObjectType(
-                    f.DataModel->modelClass().findVmObjectClass(objtext::trim(t), false));
+                    f.DataModel->modelClass().findVmObjectClass(textutil::trim(t), false));
             }
             return true;
         };
@@ -246,7 +246,7 @@ void registerCalculatedFieldClass(Registry& r) {
             uint16_t field = 0;
             int32_t loc = 0;
             if (!f.VmObjectClass ||
-                !FindFieldForClassByVariableName(f.VmObjectClass, objtext::trim(t), field, loc)) {
+                !FindFieldForClassByVariableName(f.VmObjectClass, textutil::trim(t), field, loc)) {
                 field = 0;
                 loc = 0;
             }
@@ -313,7 +313,7 @@ void registerCalculatedFieldClass(Registry& r) {
         };
         d.enterLevel = level(kLevelRun);
         d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            const std::string u = objtext::upperTrim(t);
+            const std::string u = textutil::upperTrim(t);
             if (!u.empty()) asCF(o).TreatBlankEntries = u[0] == 'A' ? 0 : 1;
             return true;
         };

@@ -14,7 +14,7 @@
 #include "objects/FieldCaptions.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VariableNames.hpp"
 
@@ -41,7 +41,7 @@ const char* BGOperationText(TBGOperation op) {
 }
 
 bool BGOperationFromText(const std::string& text, TBGOperation& op) {
-    const std::string u = objtext::upperTrim(text);
+    const std::string u = textutil::upperTrim(text);
     auto starts = [&](const char* p) { return u.rfind(p, 0) == 0; };
     if (starts("A"))
         op = TBGOperation::Average;
@@ -105,13 +105,13 @@ TBGCalculatedField::TBGCalculatedField(const std::string& name, TVmGenericDataMo
                                        const ClassInfo* cls)
     : DataModel(dm), VmObjectClass(cls), Filter(makeVm<TFilter>(cls)) {
     Filter->ConditionClassToCreate = &TBGCalculatedFieldCondition::Class();
-    if (!objtext::trim(name).empty()) Name = name;
+    if (!textutil::trim(name).empty()) Name = name;
 }
 
 TBGCalculatedField::~TBGCalculatedField() = default;
 
 void TBGCalculatedField::SetName(const std::string& name) {
-    if (!objtext::trim(name).empty()) Name = name;
+    if (!textutil::trim(name).empty()) Name = name;
 }
 
 std::string TBGCalculatedField::whoAmI(TIDType, int) const {
@@ -122,9 +122,9 @@ const ClassInfo* TBGCalculatedField::FindBGCalculatedFieldClass(const std::strin
     if (!DataModel) return nullptr;
     std::vector<const ClassInfo*> list;
     DataModel->modelClass().GetListOfBGCalculatedFieldClasses(list);
-    const std::string key = objtext::upperTrim(text);
+    const std::string key = textutil::upperTrim(text);
     for (const ClassInfo* c : list)
-        if (objtext::upperTrim(c->objectName()) == key) return c;
+        if (textutil::upperTrim(c->objectName()) == key) return c;
     return nullptr;
 }
 
@@ -187,7 +187,7 @@ void TBGCalculatedField::CalculateTheValue(const TVmObject* group, double& value
         }
         for (const TVmObject* o : CachedObjectVector) {
             std::string t = o->SGGetField(UseSGFieldType, static_cast<int32_t>(UseBusLoc), 32, 16);
-            if (TreatBlankEntries == 1 && objtext::trim(t).empty()) continue;
+            if (TreatBlankEntries == 1 && textutil::trim(t).empty()) continue;
             double x = TextToReal(t, 0.0);
             if (UseAbsoluteValue) x = std::fabs(x);
             CachedValueVector.push_back(x);
@@ -249,7 +249,7 @@ bool TBGCalculatedField::ReadSubObjects(TAuxLineReader& reader, char delimiter,
     std::string line;
     while (reader.nextNonCommentLine(line)) {
         lines.push_back(line);
-        if (objtext::upper(line.substr(0, 10)) == "</SUBDATA>") break;
+        if (textutil::upper(line.substr(0, 10)) == "</SUBDATA>") break;
     }
     std::size_t pos = 0;
     return Filter->ReadConditionLines(lines, pos, delimiter, nullptr);
@@ -307,10 +307,10 @@ void TBGCalculatedField::ReadCalculatedField(TStream& s, int32_t version) {
     TreatBlankEntries = s.ReadValue<uint8_t>() != 0 ? 1 : 0;
     UseTheFilter = version < 195 || (s.ReadValue<uint8_t>() & 1u) != 0;
     if (version >= 125) {
-        Filter->SetName_BECAREFULWITHTHIS(objtext::trim(bridge::streamReadString(s, utf8)));
+        Filter->SetName_BECAREFULWITHTHIS(textutil::trim(bridge::streamReadString(s, utf8)));
         const std::string typeName = bridge::streamReadString(s, utf8);
         Filter->setVmObjectType(
-            DataModel ? DataModel->modelClass().findVmObjectClass(objtext::trim(typeName), false)
+            DataModel ? DataModel->modelClass().findVmObjectClass(textutil::trim(typeName), false)
                       : nullptr);
     }
     Filter->ReadInfo(s, version);
@@ -333,9 +333,9 @@ bool TBGCalculatedFieldList::Remove(TBGCalculatedField* f) {
 }
 
 int TBGCalculatedFieldList::FindCalculatedFieldIndex(const std::string& name) const {
-    const std::string key = objtext::upperTrim(name);
+    const std::string key = textutil::upperTrim(name);
     for (int i = 0; i < Count(); ++i)
-        if (objtext::upperTrim(items_[static_cast<std::size_t>(i)]->Name) == key) return i;
+        if (textutil::upperTrim(items_[static_cast<std::size_t>(i)]->Name) == key) return i;
     return -1;
 }
 
@@ -396,7 +396,7 @@ ClassHandlers bgCalculatedFieldClassHandlers() {
     // mode alike (level 1000), like its other user definitions.
     h.createAuthorityLevel = kLevelRun;
     h.findObjectFromKeyFields = [](TVmGenericDataModel& model, KeyLookup& a) -> TVmObject* {
-        const std::string name = objtext::trim(a.keyText(0));
+        const std::string name = textutil::trim(a.keyText(0));
         if (TBGCalculatedField* f = BGCalculatedFields().FindCalculatedField(name)) return f;
         if (!model.MakeANewOne(a)) return nullptr;
         a.newOneCreated = true;

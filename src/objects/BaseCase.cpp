@@ -13,7 +13,7 @@
 #include "objects/ObjectSwitches.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 
 namespace kx {
@@ -215,14 +215,14 @@ void TBCVmObject::UpdateCustom(const TVmObject& present, TVmGenericDataModel*) {
 
 std::string TBCVmObject::WhoAmIByKeyFieldStatusOriginalClass(int how) const {
     std::string t = WhoAmIByKeyFieldStatus(how);
-    if (objtext::startsWithNoCase(objtext::trim(t), "REMOVED")) t = objtext::trim(t).substr(7);
+    if (textutil::startsWithNoCase(textutil::trim(t), "REMOVED")) t = textutil::trim(t).substr(7);
     return t;
 }
 
 std::string TBCVmObject::getPrimaryLabelForObjectAsString(const std::string& encloser) const {
     std::string l = GetPrimaryLabel();
     if (l.empty() || encloser.empty()) return l;
-    return encloser + objtext::replaceAll(l, encloser, encloser + encloser) + encloser;
+    return encloser + textutil::replaceAll(l, encloser, encloser + encloser) + encloser;
 }
 
 TDataMaintainerRoot* TBCVmObject::GetDataMaintainerUsed(std::string& description) const {
@@ -300,7 +300,7 @@ std::string TBCVmObject::ChangedOrDiffStringsString(bool key, TOutputType ot,
                                                     int32_t loc, const std::string& base,
                                                     bool hasBase, const std::string& present) {
     if (!hasBase) return present;
-    const bool differ = objtext::upperTrim(base) != objtext::upperTrim(present);
+    const bool differ = textutil::upperTrim(base) != textutil::upperTrim(present);
     const bool both = objectSwitches().DifferenceShowBothPresentBase;
     if (ot == TOutputType::otDiff) return differ ? present + "|" + base : present;
     if (key) return differ && both ? present + "|" + base : present;
@@ -602,7 +602,7 @@ void registerBaseCase(Registry& r) {
         std::vector<std::string> out;
         for (const std::string& l : asBC(o).storedLabels())
             out.push_back(TVmLabelObjectManager::ConvertLabelForOutput(l));
-        return objtext::joinStrings(out, ",");
+        return textutil::joinStrings(out, ",");
     };
     dc.declareField(867).text = [asBC](const TVmObject& o, const FieldTextArgs&) {
         return asBC(o).GetPrimaryLabel();

@@ -15,7 +15,7 @@
 #include "objects/ObjectExtras.hpp"
 #include "objects/Registry.hpp"
 #include "objects/SupplementalData.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VariableNames.hpp"
 
@@ -492,7 +492,7 @@ void registerMonitorClasses() {
                 dm.RTMonitorList() ? dm.RTMonitorList()->FindMonitor(a.keyText(0)) : nullptr;
             TVmObject* violating = model.FindObjectFromSimpleString(a.keyText(1));
             double start = 0;
-            if (!TryTextToDateTime(objtext::trim(a.keyText(2)), start, alarmDateSettings())) {
+            if (!TryTextToDateTime(textutil::trim(a.keyText(2)), start, alarmDateSettings())) {
                 // A badly formed start time skips this record only.
                 bridge::addToMessageLog(
                     "Alarm record skipped: \"" + a.keyText(2) + "\" is not a valid date and time",
@@ -607,7 +607,7 @@ void registerSupplementalClasses() {
         ModelWideClass m = make(TVmSupplementalData::Class());
         m.handlers.findObjectFromKeyFields = [](TVmGenericDataModel& model,
                                                 KeyLookup& a) -> TVmObject* {
-            std::string cls = objtext::trim(a.keyText(0)), name = objtext::trim(a.keyText(1));
+            std::string cls = textutil::trim(a.keyText(0)), name = textutil::trim(a.keyText(1));
             if (cls.empty() || name.empty()) return nullptr;
             int pos = 0;
             if (TVmSupplementalData* d =
@@ -635,8 +635,8 @@ void registerSupplementalClasses() {
         ModelWideClass m = make(TVmSupplementalDataAssignment::Class());
         m.handlers.findObjectFromKeyFields = [](TVmGenericDataModel& model,
                                                 KeyLookup& a) -> TVmObject* {
-            std::string cls = objtext::trim(a.keyText(0)), name = objtext::trim(a.keyText(1)),
-                        objText = objtext::trim(a.keyText(2));
+            std::string cls = textutil::trim(a.keyText(0)), name = textutil::trim(a.keyText(1)),
+                        objText = textutil::trim(a.keyText(2));
             if (cls.empty() || name.empty() || objText.empty()) return nullptr;
             int pos = 0;
             TVmSupplementalData* d =
@@ -671,7 +671,7 @@ void registerSupplementalClasses() {
         ModelWideClass m = make(TVmSupplementalClassification::Class());
         m.handlers.findObjectFromKeyFields = [](TVmGenericDataModel& model,
                                                 KeyLookup& a) -> TVmObject* {
-            std::string name = objtext::trim(a.keyText(0));
+            std::string name = textutil::trim(a.keyText(0));
             if (name.empty()) return nullptr;
             int pos = 0;
             if (TVmSupplementalClassification* c =
@@ -701,7 +701,7 @@ void registerListClasses() {
         ModelWideClass m = make(TDataMaintainer::Class());
         m.handlers.findObjectFromKeyFields = [](TVmGenericDataModel& model,
                                                 KeyLookup& a) -> TVmObject* {
-            std::string name = objtext::trim(a.keyText(0));
+            std::string name = textutil::trim(a.keyText(0));
             if (name.empty()) return nullptr;
             if (TDataMaintainer* d = DataMaintainers().FindDataMaintainer(name)) return d;
             return model.MakeANewOne(a) ? DataMaintainers().CreateDataMaintainer(name, &model)
@@ -776,7 +776,7 @@ void registerListClasses() {
                 field != kFieldCustomInteger)
                 return nullptr;
             int32_t order = 0;
-            if (!objtext::tryParseInt(a.keyText(2), order) || order < 0) return nullptr;
+            if (!textutil::tryParseInt(a.keyText(2), order) || order < 0) return nullptr;
             if (TCustomFieldTypeToggleChoice* c =
                     CustomFieldDescriptions().FindToggleChoice(cls, field, loc + 1, order))
                 return c;
@@ -799,8 +799,8 @@ void registerListClasses() {
         m.handlers.findObjectFromKeyFields = [](TVmGenericDataModel& model,
                                                 KeyLookup& a) -> TVmObject* {
             TObjectVariableCharacteristicManager& mgr = GetObjectVariableCharacteristicManager();
-            std::string key1 = objtext::trim(a.keyText(0)), key2 = objtext::trim(a.keyText(1));
-            if (objtext::upper(key1) == "DEFAULT") return mgr.GlobalDefaultObjectVarChar.get();
+            std::string key1 = textutil::trim(a.keyText(0)), key2 = textutil::trim(a.keyText(1));
+            if (textutil::upper(key1) == "DEFAULT") return mgr.GlobalDefaultObjectVarChar.get();
             const ClassInfo* cls = model.findVmObjectClass(a.keyText(0), true);
             if (!cls) {
                 a.errMsg = "Unknown ObjectType specified: " + a.keyText(0);

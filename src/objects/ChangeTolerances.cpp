@@ -9,7 +9,7 @@
 #include "objects/GlobalFields.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 #include "platform/Settings.hpp"
 
@@ -93,7 +93,7 @@ std::string TObjectVariableCharacteristic::absoluteText() const {
 
 int CompareObjectVariableCharacteristics(const TObjectVariableCharacteristic& a,
                                          const TObjectVariableCharacteristic& b) {
-    int c = objtext::compareOrdinal(a.MyClass ? a.MyClass->objectName() : std::string(),
+    int c = textutil::compareOrdinal(a.MyClass ? a.MyClass->objectName() : std::string(),
                                     b.MyClass ? b.MyClass->objectName() : std::string());
     if (c != 0) return c;
     if (a.MyField != b.MyField) return a.MyField < b.MyField ? -1 : 1;
@@ -206,20 +206,20 @@ void TObjectVariableCharacteristicManager::WriteToRegistry(const std::string& ro
 void TObjectVariableCharacteristicManager::applyRegistryValue(const DataModelClass& dmClass,
                                                               const std::string& name,
                                                               const std::string& data) {
-    std::vector<std::string> parts = objtext::splitQuoted(name, '|', '"');
+    std::vector<std::string> parts = textutil::splitQuoted(name, '|', '"');
     if (parts.size() < 2) return;
     TObjectVariableCharacteristic* c = nullptr;
-    if (objtext::upperTrim(parts[0]) == "DEFAULT") {
+    if (textutil::upperTrim(parts[0]) == "DEFAULT") {
         c = GlobalDefaultObjectVarChar.get();
     } else {
         const ClassInfo* cls = dmClass.findVmObjectClass(parts[0], false);
         uint16_t field = 0;
         int32_t loc = 0;
-        if (!cls || !FindFieldForClassByVariableName(cls, objtext::trim(parts[1]), field, loc))
+        if (!cls || !FindFieldForClassByVariableName(cls, textutil::trim(parts[1]), field, loc))
             return;
         c = UserSpecified.AddObjectVariableChar(cls, field, loc);
     }
-    std::vector<std::string> values = objtext::splitQuoted(data, '|', '"');
+    std::vector<std::string> values = textutil::splitQuoted(data, '|', '"');
     if (values.size() <= 2) return;
     c->PutData(1507, 0, values[0]);
     c->PutData(2401, 0, values[1]);
@@ -331,9 +331,9 @@ void registerChangeTolerances(Registry& r) {
         };
         d.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
         d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            std::string key = objtext::upperTrim(t);
+            std::string key = textutil::upperTrim(t);
             for (int i = 0; i < 4; ++i)
-                if (objtext::upper(kTypeTexts[i]) == key)
+                if (textutil::upper(kTypeTexts[i]) == key)
                     asOVC(o).fObjectVarDiffToleranceType =
                         static_cast<TObjectVarDiffToleranceType>(i);
             return true;
@@ -367,9 +367,9 @@ void registerChangeTolerances(Registry& r) {
         d.put = [](TVmObject& o, int32_t loc, const std::string& t, std::string&) {
             auto& v = asOVC(o);
             double x = 0;
-            if (loc == 0 && objtext::tryParseReal(t, x))
+            if (loc == 0 && textutil::tryParseReal(t, x))
                 v.fPercDiffTolerance = static_cast<float>(std::fabs(x / 100.0));
-            if (loc == 1 && objtext::tryParseReal(t, x))
+            if (loc == 1 && textutil::tryParseReal(t, x))
                 v.fDiffTolerance = static_cast<float>(std::fabs(x));
             return true;
         };

@@ -4,8 +4,9 @@
 
 #include "core/Captions.hpp"
 #include "core/Exception.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/ObjectSwitches.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VmObject.hpp"
 
@@ -34,6 +35,11 @@ const FieldDecl* ClassInfo::ownField(uint16_t field) const {
     auto it = std::lower_bound(fields_.begin(), fields_.end(), field,
                                [](const FieldDecl& d, uint16_t f) { return d.field < f; });
     return it != fields_.end() && it->field == field ? &*it : nullptr;
+}
+
+void ClassInfo::adoptFieldRows(std::vector<std::unique_ptr<FieldRowBase>> rows) {
+    for (auto& r : rows)
+        rows_.emplace_back(std::move(r));
 }
 
 std::unique_ptr<TVmObject> ClassInfo::create() const {
@@ -122,9 +128,9 @@ void ClassInfo::ListOfMissingRequiredFields(const TSGFieldList& list,
 }
 
 const ClassInfo* ClassInfo::findSubObjectClass(const std::string& name) const {
-    std::string key = objtext::upperTrim(name);
+    std::string key = textutil::upperTrim(name);
     for (const ClassInfo* c : SubObjectClasses())
-        if (c && objtext::upperTrim(c->objectName()) == key) return c;
+        if (c && textutil::upperTrim(c->objectName()) == key) return c;
     return nullptr;
 }
 

@@ -23,6 +23,7 @@
 namespace kx {
 
 class IVmVariableNameManager;
+class FieldRowBase;
 
 // Arguments of a field read as text.
 struct FieldTextArgs {
@@ -179,6 +180,10 @@ class ClassInfo {
     FieldDecl& declareField(uint16_t field);
     void declareVariableName(VarNameDecl decl) { varNames_.push_back(std::move(decl)); }
     void setFactory(Factory f) { factory_ = std::move(f); }
+    // Keeps the rows a field table installed (FieldTable::install).
+    void adoptFieldRows(std::vector<std::unique_ptr<FieldRowBase>> rows);
+    // The field-table rows of this class itself, in declaration order.
+    const std::vector<std::shared_ptr<const FieldRowBase>>& fieldRows() const { return rows_; }
     // Marks the descriptor as filled; registration functions skip a sealed
     // descriptor, so that registering twice changes nothing.
     bool sealed() const { return sealed_; }
@@ -410,6 +415,7 @@ class ClassInfo {
     ClassHooks hooks_;
     std::vector<FieldDecl> fields_;  // sorted by field number
     std::vector<VarNameDecl> varNames_;
+    std::vector<std::shared_ptr<const FieldRowBase>> rows_;
     Factory factory_;
     bool sealed_ = false;
 };

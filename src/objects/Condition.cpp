@@ -17,7 +17,7 @@
 #include "objects/FieldPaste.hpp"
 #include "objects/Filter.hpp"
 #include "objects/ModelExpression.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VariableNames.hpp"
 
@@ -75,7 +75,7 @@ std::string singleText(float v) {
         double r = RoundToSignificant(static_cast<double>(v), digits);
         std::snprintf(buf, sizeof buf, "%.15g", r);
         double back = 0.0;
-        if (objtext::tryParseReal(buf, back) && static_cast<float>(back) == v) return buf;
+        if (textutil::tryParseReal(buf, back) && static_cast<float>(back) == v) return buf;
     }
     std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
     return buf;
@@ -103,7 +103,7 @@ std::string binaryDateText(double d) {
 }
 
 double binaryDateFromText(const std::string& text) {
-    std::string t = objtext::trim(text);
+    std::string t = textutil::trim(text);
     if (t == "0/0/0000" || t.empty()) return kConditionBlankDate;
     double d = kConditionBlankDate;
     if (!TryTextToDateTime(t, d)) throw Exception("'" + t + "' is not a valid date and time");
@@ -197,7 +197,7 @@ void TCondition::ReadInfo(TStream& s, int32_t version, const ClassInfo* cls) {
         UseMetaData = s.ReadValue<uint8_t>() != 0;
         std::string name = StreamReadString(s, true);
         for (int i = 0; i < kMetaTypeCount; ++i)
-            if (objtext::upperTrim(name) == objtext::upper(kMetaTypeNames[i]))
+            if (textutil::upperTrim(name) == textutil::upper(kMetaTypeNames[i]))
                 SavedMetaType = static_cast<TMetaType>(i);
     }
     TriedSavedStrLookup = TriedSavedOtherStrLookup = false;
@@ -538,7 +538,7 @@ std::string TCondition::fieldText(const TVmObject& obj, uint16_t field, int32_t 
             if (cm->CTGReferenceValueDictionary->FindValue(&obj, field, loc, d, text)) return text;
         }
     }
-    return objtext::trim(obj.SGGetField(field, loc, 32, 16));
+    return textutil::trim(obj.SGGetField(field, loc, 32, 16));
 }
 
 void TCondition::PopulateDictionaryIfEvaluateInRef(const TVmObject* obj,
@@ -547,7 +547,7 @@ void TCondition::PopulateDictionaryIfEvaluateInRef(const TVmObject* obj,
     // Called while the case is in its reference state: the plain field text.
     std::string t = SavedMetaType != TMetaType::mtNone
                         ? obj->sgGetFieldMetaData(c_.condsgFieldType, c_.condBusLoc, SavedMetaType)
-                        : objtext::trim(obj->SGGetField(c_.condsgFieldType, c_.condBusLoc, 32, 16));
+                        : textutil::trim(obj->SGGetField(c_.condsgFieldType, c_.condBusLoc, 32, 16));
     double v = 0.0;
     if (!StringClass::isNumericD(t, v)) v = 0.0;
     dict.AddOne(obj, c_.condsgFieldType, c_.condBusLoc, v, t);
@@ -692,7 +692,7 @@ std::string TCondition::GetConditionValueString(int which, bool doEnclose, bool 
                            : text;
                 // A constant that begins like a value-type marker keeps its
                 // text by a constant marker of its own.
-                std::string tr = objtext::trim(s);
+                std::string tr = textutil::trim(s);
                 for (const char* m : kValueMarkers)
                     if (startsWithNoCase(tr, m)) {
                         s = std::string(kValueMarkers[0]) + s;
@@ -742,9 +742,9 @@ std::string TCondition::buildConditionString(char delim, char q, const ClassInfo
     std::string r = needs ? enclose(field, q) : field;
     r += d + ConditionTypeToString(c_.condtype);
     if (!inSet(NoValueConditionTypes, c_.condtype))
-        r += d + objtext::trim(GetConditionValueString(0, true, standAlone, q, cls));
+        r += d + textutil::trim(GetConditionValueString(0, true, standAlone, q, cls));
     if (inSet(TwoValueConditionTypes, c_.condtype))
-        r += d + objtext::trim(GetConditionValueString(1, true, standAlone, q, cls));
+        r += d + textutil::trim(GetConditionValueString(1, true, standAlone, q, cls));
     const bool anyType =
         c_.ValueType != VT::condvaluetypeConstant || c_.OtherValueType != VT::condvaluetypeConstant;
     if (c_.UseAbs || anyType || c_.EvaluateInRef || c_.EvaluateEveryTimeStep) {
@@ -848,11 +848,11 @@ TCondition* TCondition::readFromString(TFilter* filter, int32_t condNumber, cons
         cls = filter->VmObjectType();
     else if (filter || !cls)
         cls = cls ? cls : &TVmObject::Class();
-    const bool isLink = objtext::upperTrim(tok[0]) == "_USEANOTHERFILTER";
+    const bool isLink = textutil::upperTrim(tok[0]) == "_USEANOTHERFILTER";
     uint16_t field = 0;
     int32_t loc = 0;
     if (!(isLink && subdata)) {
-        if (!FindFieldForClassByVariableName(cls, objtext::trim(tok[0]), field, loc)) {
+        if (!FindFieldForClassByVariableName(cls, textutil::trim(tok[0]), field, loc)) {
             warn(log("VmS_Log_WarningInvalidobjecttypeinConditionSubdatalineforL:1") + tok[0] +
                  log("VmS_Log_WarningInvalidobjecttypeinConditionSubdatalineforL:2") + filterDesc +
                  log("VmS_Log_WarningInvalidobjecttypeinConditionSubdatalineforL:3"));
@@ -889,7 +889,7 @@ TCondition* TCondition::readFromString(TFilter* filter, int32_t condNumber, cons
         return pos >= 1 && pos <= tok.size() ? &tok[pos - 1] : nullptr;
     };
     auto valueTypeWord = [](const std::string& s, VT& vt) {
-        std::string u = objtext::upperTrim(s);
+        std::string u = textutil::upperTrim(s);
         for (int i = 0; i < 3; ++i)
             if (u == upperAZ(ConditionValueTypeNames[i])) {
                 vt = static_cast<VT>(i);
@@ -897,8 +897,8 @@ TCondition* TCondition::readFromString(TFilter* filter, int32_t condNumber, cons
             }
         return false;
     };
-    if (const std::string* o = tokAt(k); o && !objtext::trim(*o).empty()) {
-        std::string u = objtext::upperTrim(*o);
+    if (const std::string* o = tokAt(k); o && !textutil::trim(*o).empty()) {
+        std::string u = textutil::upperTrim(*o);
         if (u == "ABS")
             useAbs = true;
         else if (u == "REF")
@@ -911,10 +911,10 @@ TCondition* TCondition::readFromString(TFilter* filter, int32_t condNumber, cons
             useAbs = everyStep = true;
         else {
             int64_t n = 0;
-            if (objtext::tryParseInt64(u, n)) useAbs = (n % 256) != 0;
+            if (textutil::tryParseInt64(u, n)) useAbs = (n % 256) != 0;
         }
         auto refOrTs = [&](const std::string& s) {
-            std::string x = objtext::upperTrim(s);
+            std::string x = textutil::upperTrim(s);
             if (x == "REF")
                 inRef = true;
             else if (x == "TS")
@@ -931,7 +931,7 @@ TCondition* TCondition::readFromString(TFilter* filter, int32_t condNumber, cons
     }
     const TSGFieldTypeType kind = variableType(cls, field, loc);
     auto classify = [&](std::string& text, VT& vt) {
-        std::string tr = objtext::trim(text);
+        std::string tr = textutil::trim(text);
         if (startsWithNoCase(tr, kValueMarkers[2])) {
             vt = VT::condvaluetypeExpression;
             text = tr.substr(std::string(kValueMarkers[2]).size());
@@ -946,7 +946,7 @@ TCondition* TCondition::readFromString(TFilter* filter, int32_t condNumber, cons
         }
         if (vt != VT::condvaluetypeConstant ||
             (!isTextFieldKind(kind) && !inSet(SubstringConditionTypes, t)))
-            text = objtext::trim(text);
+            text = textutil::trim(text);
         if (vt == VT::condvaluetypeVariable) {
             uint16_t f = 0;
             int32_t l = 0;
@@ -1013,11 +1013,11 @@ bool TCondition::convertValueText(TSGFieldTypeType kind, TConditionType t, const
     if (inSet(DateTimeConditionTypes, t)) {
         // A text that is no date leaves the blank date.
         double d = kConditionBlankDate;
-        if (TryTextToDateTime(objtext::trim(text), d)) datetime = d;
+        if (TryTextToDateTime(textutil::trim(text), d)) datetime = d;
         return true;
     }
     double x = 0;
-    if (!objtext::tryParseReal(text, x)) return false;
+    if (!textutil::tryParseReal(text, x)) return false;
     if (kind == TSGFieldTypeType::SGFieldTypeInteger)
         intValue = roundHalfEven(x);
     else
@@ -1060,9 +1060,9 @@ bool TCondition::PutConditionValueString(int which, const std::string& dataStrin
     int32_t i = 0;
     double d = kConditionBlankDate;
     if (c_.UseAnotherFilter || (which == 1 && !inSet(TwoValueConditionTypes, t))) {
-        text = which == 0 ? objtext::trim(dataString) : std::string();
+        text = which == 0 ? textutil::trim(dataString) : std::string();
     } else {
-        std::string tt = objtext::trim(dataString);
+        std::string tt = textutil::trim(dataString);
         bool marked = false;
         if (t != CT::condIntegerRange && t != CT::condNotIntegerRange &&
             !inSet(NoValueConditionTypes, t) && !tt.empty() && tt[0] == '<')

@@ -1,7 +1,7 @@
 // The contingency tools' checks of conditions and filters.
 #include "objects/Filter.hpp"
 #include "objects/ModelExpression.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 
 namespace kx {
@@ -153,7 +153,7 @@ class RASCheck {
         if (op.type == VT::condvaluetypeVariable)
             return op.resolved ? field(op.field, op.loc, comment, false) : true;
         if (op.type == VT::condvaluetypeExpression)
-            return expression(objtext::trim(op.name), comment);
+            return expression(textutil::trim(op.name), comment);
         return true;
     }
 

@@ -11,7 +11,7 @@
 #include "objects/Filter.hpp"
 #include "objects/ModelExpression.hpp"
 #include "objects/ObjectSwitches.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VariableNames.hpp"
 
@@ -69,16 +69,16 @@ CT defaultTypeFor(const TCondition& c) {
 }
 
 bool putObjectField(TCondition& c, const std::string& text) {
-    std::string t = objtext::upperTrim(text);
+    std::string t = textutil::upperTrim(text);
     if (t.empty()) return true;
     bool ok = true;
-    if (t == objtext::upper("_UseAnotherFilter")) {
+    if (t == textutil::upper("_UseAnotherFilter")) {
         c.common().UseAnotherFilter = true;
     } else {
         const ClassInfo* cls = c.GetMyFilterObjectClass();
         uint16_t field = 0;
         int32_t loc = 0;
-        bool found = cls && FindFieldForClassByVariableName(cls, objtext::trim(text), field, loc);
+        bool found = cls && FindFieldForClassByVariableName(cls, textutil::trim(text), field, loc);
         c.setField(found ? field : 0);
         c.setBusLoc(found ? loc : 0);
         if (found) {
@@ -371,7 +371,7 @@ void declareConditionFields() {
     };
     FieldDecl& value = captioned(658, 1, false);
     value.text = [](const TVmObject& o, const FieldTextArgs& a) {
-        return objtext::trim(const_cast<TCondition&>(asC(o)).GetConditionValueString(
+        return textutil::trim(const_cast<TCondition&>(asC(o)).GetConditionValueString(
             a.loc, false, true, '"', nullptr));
     };
     value.put = [](TVmObject& o, int32_t loc, const std::string& t, std::string&) {

@@ -16,7 +16,7 @@
 #include "objects/ModelExpression.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VariableNames.hpp"
 
@@ -32,7 +32,7 @@ const char* const kVarNames[kExpressionVariableCount] = {"x1", "x2", "x3", "x4",
 const char* const kModelFieldTag = "<ModelField>";
 
 bool startsWithModelFieldTag(const std::string& text) {
-    return objtext::startsWithNoCase(objtext::trim(text), kModelFieldTag);
+    return textutil::startsWithNoCase(textutil::trim(text), kModelFieldTag);
 }
 
 bool isNumericKind(TSGFieldTypeType k) {
@@ -72,7 +72,7 @@ std::unique_ptr<TCustomExpressionStrList>& globalString() {
 }  // namespace
 
 bool yesNoText(const std::string& text) {
-    std::string t = objtext::trim(text);
+    std::string t = textutil::trim(text);
     return !t.empty() && (t[0] == 'Y' || t[0] == 'y');
 }
 
@@ -154,7 +154,7 @@ void TCustomExpression::ObjectNotify(TReferenceObject* controller, TNotification
 void TCustomExpression::RelinkAllModelFields(TVmGenericDataModel* model) {
     for (auto& v : Variables) {
         auto* vo = dynamic_cast<TVariableObject*>(v.get());
-        if (!vo || vo->vmobject() || objtext::trim(vo->ExpressionName).empty()) continue;
+        if (!vo || vo->vmobject() || textutil::trim(vo->ExpressionName).empty()) continue;
         uint16_t field = 0;
         int32_t loc = 0;
         TVmObject* obj = FindModelFieldObjectFromString(model, vo->ExpressionName, field, loc);
@@ -175,7 +175,7 @@ int TCustomExpression::NumUsedVariables() const {
 const ClassInfo* TCustomExpression::GetVariableObjectVmObjectClass(const TVariableObject& v) const {
     if (!dm) return nullptr;
     if (v.vmobject()) return &v.vmobject()->classInfo();
-    std::string t = objtext::trim(v.ExpressionName);
+    std::string t = textutil::trim(v.ExpressionName);
     if (!startsWithModelFieldTag(t)) return &TCustomExpressionObject::Class();
     std::string rest = t.substr(12);
     std::size_t blank = rest.find(' ');
@@ -205,20 +205,20 @@ TVmObject* TCustomExpression::FindModelFieldObjectFromString(TVmGenericDataModel
     field = 0;
     loc = 0;
     if (!model) return nullptr;
-    std::string t = objtext::trim(text);
+    std::string t = textutil::trim(text);
     if (!startsWithModelFieldTag(t)) {
         field = 436;
         TModelExpressionStore* st = FindModelExpressionStore(model);
         return st ? st->Numeric().FindExpression(t) : nullptr;
     }
     int32_t width = 0, decimals = 0;
-    return model->FindObjectFromSimpleStringAndField(objtext::trim(t.substr(12)), field, loc, width,
+    return model->FindObjectFromSimpleStringAndField(textutil::trim(t.substr(12)), field, loc, width,
                                                      decimals);
 }
 
 void TCustomExpression::PutVariableText(int i, const std::string& text) {
     if (i < 1 || i > kExpressionVariableCount) return;
-    std::string t = objtext::trim(text);
+    std::string t = textutil::trim(text);
     if (t.empty()) {
         DestroyVariable(i);
         return;
@@ -275,7 +275,7 @@ std::string TCustomExpression::DefineVariablesAndCompile() {
                 false);
         }
     }
-    if (!classMissing && !objtext::trim(Expression).empty()) {
+    if (!classMissing && !textutil::trim(Expression).empty()) {
         try {
             ExpressionPtr = CompileExpression(Expression);
         } catch (const std::exception& e) {
@@ -316,7 +316,7 @@ bool TCustomExpression::GetModelFieldValue(TVariableObject& v, double& d, std::s
     TVmObject* obj = v.vmobject();
     TSGFieldTypeType kind = variableType(&obj->classInfo(), v.sgFieldType(), v.BusLoc());
     if (!referenceValue(dm, obj, v, d, s))
-        s = objtext::trim(obj->SGGetField(v.sgFieldType(), v.BusLoc(), 32, 16));
+        s = textutil::trim(obj->SGGetField(v.sgFieldType(), v.BusLoc(), 32, 16));
     if (kind == TSGFieldTypeType::SGFieldTypeString ||
         kind == TSGFieldTypeType::SGFieldTypeSingleComplexMag) {
         d = 0.0;
@@ -352,7 +352,7 @@ bool TCustomExpression::LoadVariableValues(const TVmObject* obj) {
         double rv = 0.0;
         std::string rs;
         if (referenceValue(dm, obj, *v, rv, rs)) {
-            if (!v->BlankIsZero && !StringClass::isNumericDUS(objtext::trim(rs), rv)) all = false;
+            if (!v->BlankIsZero && !StringClass::isNumericDUS(textutil::trim(rs), rv)) all = false;
             d[k] = rv;
             s[k] = rs;
             continue;
@@ -385,7 +385,7 @@ bool variantToReal(const ExpressionValue& v, double& d) {
         return true;
     }
     if (const auto* s = std::get_if<std::string>(&v))
-        return StringClass::isNumericDUS(objtext::trim(*s), d);
+        return StringClass::isNumericDUS(textutil::trim(*s), d);
     return false;
 }
 
@@ -611,7 +611,7 @@ std::string TCustomExpressionList::ExpressionGetFieldAvail(const ClassInfo& cls,
     int n = CountOfType(&cls);
     maxBusLoc = n < 2 ? 1 : n - 1;
     TCustomExpression* e = GetKthInstanceOfObjectType(&cls, busLoc + 1);
-    if (e && !objtext::trim(e->MyExpName).empty())
+    if (e && !textutil::trim(e->MyExpName).empty())
         return GetObjectFieldCaption(TVmObject::Class(), f, 1) + " - " + e->MyExpName;
     return GetObjectFieldCaption(TVmObject::Class(), f, 0) + " " + std::to_string(busLoc + 1) +
            " (" + cls.objectName() + ")";
@@ -620,20 +620,20 @@ std::string TCustomExpressionList::ExpressionGetFieldAvail(const ClassInfo& cls,
 std::string TCustomExpressionList::ExpressionGetColHeader(const ClassInfo& cls,
                                                           int32_t busLoc) const {
     TCustomExpression* e = GetKthInstanceOfObjectType(&cls, busLoc + 1);
-    if (e && !objtext::trim(e->MyExpName).empty()) return e->MyExpName;
+    if (e && !textutil::trim(e->MyExpName).empty()) return e->MyExpName;
     return GetObjectHeaderCaption(TVmObject::Class(), fieldNumber(), 0) + " " +
            std::to_string(busLoc + 1);
 }
 
 int32_t TCustomExpressionList::ExpressionGetBusLocFromName(const ClassInfo& cls,
                                                            const std::string& name) const {
-    std::string want = objtext::trim(name);
+    std::string want = textutil::trim(name);
     if (want.empty()) return -1;
     int32_t k = 0;
     for (const auto& e : items_) {
         if (e->VmObjectClass != &cls) continue;
-        std::string n = objtext::trim(e->MyExpName);
-        if (!n.empty() && objtext::sameText(n, want)) return k;
+        std::string n = textutil::trim(e->MyExpName);
+        if (!n.empty() && textutil::sameText(n, want)) return k;
         ++k;
     }
     return -1;
@@ -642,7 +642,7 @@ int32_t TCustomExpressionList::ExpressionGetBusLocFromName(const ClassInfo& cls,
 std::string TCustomExpressionList::ExpressionGetNameFromBusLoc(const ClassInfo& cls,
                                                                int32_t busLoc) const {
     TCustomExpression* e = GetKthInstanceOfObjectType(&cls, busLoc + 1);
-    return e ? objtext::trim(e->MyExpName) : std::string();
+    return e ? textutil::trim(e->MyExpName) : std::string();
 }
 
 TCustomExpression* TCustomExpressionList::FindExpression(TVmGenericDataModel* model,
@@ -653,9 +653,9 @@ TCustomExpression* TCustomExpressionList::FindExpression(TVmGenericDataModel* mo
     std::string className = desc.substr(0, colon);
     int32_t k = 0;
     if (colon != std::string::npos &&
-        !objtext::tryParseInt(objtext::trim(desc.substr(colon + 1)), k))
+        !textutil::tryParseInt(textutil::trim(desc.substr(colon + 1)), k))
         k = 0;
-    const ClassInfo* cls = model ? model->findVmObjectClass(objtext::trim(className)) : nullptr;
+    const ClassInfo* cls = model ? model->findVmObjectClass(textutil::trim(className)) : nullptr;
     if (createIfNotFound && cls) {
         int32_t maxAllowed = cls->hook(&ClassHooks::maximumAllowedExpressions)(*cls);
         if (maxAllowed != -1 && maxAllowed < k) {
@@ -742,7 +742,7 @@ void TCustomExpressionList::ReadInfo(TVmGenericDataModel* model, TStream& s, int
                     field = ff;
                     loc = fl;
                 }
-                v = std::make_unique<TVariableObject>(obj, obj ? std::string() : objtext::trim(t),
+                v = std::make_unique<TVariableObject>(obj, obj ? std::string() : textutil::trim(t),
                                                       field, loc, (flags & 2) != 0,
                                                       (flags & 4) != 0);
             } else {
@@ -945,7 +945,7 @@ void declareCustomExpressionFields(ClassInfo& c) {
         return loc == 0 ? kLevelExternal : loc == 1 ? kLevelRun : kLevelNever;
     };
     type.put = [](TVmObject& o, int32_t loc, const std::string& t, std::string&) {
-        if (loc == 1) asCE(o).MyExpName = objtext::trim(t);
+        if (loc == 1) asCE(o).MyExpName = textutil::trim(t);
         return true;
     };
     declareCaptionedField(c, 787);

@@ -14,7 +14,7 @@
 #include "objects/ObjectSwitches.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 
 namespace kx {
@@ -97,7 +97,7 @@ TCustomFieldTypeToggleChoiceInteger::TCustomFieldTypeToggleChoiceInteger(
 
 void TCustomFieldTypeToggleChoiceInteger::setChoiceString(const std::string& text) {
     int32_t v = 0;
-    if (objtext::tryParseInt(text, v)) {
+    if (textutil::tryParseInt(text, v)) {
         fChoiceString = text;
         ChoiceInteger = v;
     } else {
@@ -115,7 +115,7 @@ TCustomFieldTypeToggleChoiceFloat::TCustomFieldTypeToggleChoiceFloat(
 
 void TCustomFieldTypeToggleChoiceFloat::setChoiceString(const std::string& text) {
     double v = 0;
-    if (objtext::tryParseReal(text, v)) {
+    if (textutil::tryParseReal(text, v)) {
         fChoiceString = text;
         ChoiceFloat = v;
     } else {
@@ -217,13 +217,13 @@ void TCustomFieldTypeDescription::PutHeaderCaptionOf(int which, const std::strin
 }
 
 bool TCustomFieldTypeDescription::IsDefaultName(const std::string& text) {
-    return objtext::sameText(objtext::replaceAll(text, " ", ""), "Default");
+    return textutil::sameText(textutil::replaceAll(text, " ", ""), "Default");
 }
 
 uint16_t TCustomFieldTypeDescription::GetFieldTypeFromString(const std::string& text) {
-    std::string key = objtext::upper(objtext::replaceAll(text, " ", ""));
+    std::string key = textutil::upper(textutil::replaceAll(text, " ", ""));
     for (int k = 0; k < 3; ++k)
-        if (objtext::upper(objtext::replaceAll(kKindTexts[k], " ", "")) == key)
+        if (textutil::upper(textutil::replaceAll(kKindTexts[k], " ", "")) == key)
             return kKindFields[k];
     return 0;
 }
@@ -236,8 +236,8 @@ std::string TCustomFieldTypeDescription::GetStringFromFieldType(uint16_t field) 
 std::string TCustomFieldTypeDescription::JoinCaptionList(const std::vector<std::string>& captions) {
     std::vector<std::string> parts;
     for (const std::string& c : captions)
-        parts.push_back(c.find(',') != std::string::npos ? objtext::quoteDoubling(c, '\'') : c);
-    std::string s = objtext::joinStrings(parts, ",");
+        parts.push_back(c.find(',') != std::string::npos ? textutil::quoteDoubling(c, '\'') : c);
+    std::string s = textutil::joinStrings(parts, ",");
     while (!s.empty() && s.back() == ',')
         s.pop_back();
     return s;
@@ -246,16 +246,16 @@ std::string TCustomFieldTypeDescription::JoinCaptionList(const std::vector<std::
 std::vector<std::string> TCustomFieldTypeDescription::ParseCaptionList(const std::string& text,
                                                                        int max) {
     std::vector<std::string> out;
-    std::string t = objtext::trim(text);
+    std::string t = textutil::trim(text);
     while (!t.empty() && t[0] == ',') {
         if (static_cast<int>(out.size()) < max) out.push_back("");
-        t = objtext::trim(t.substr(1));
+        t = textutil::trim(t.substr(1));
     }
     if (t.empty()) return out;
-    for (std::string piece : objtext::splitQuoted(t, ',', '\'')) {
+    for (std::string piece : textutil::splitQuoted(t, ',', '\'')) {
         if (static_cast<int>(out.size()) >= max) break;
-        piece = objtext::trim(piece);
-        if (!piece.empty()) objtext::unquote(piece, '\'');
+        piece = textutil::trim(piece);
+        if (!piece.empty()) textutil::unquote(piece, '\'');
         out.push_back(piece);
     }
     return out;
@@ -324,15 +324,15 @@ std::string TCustomFieldTypeDescription::FindClosestChoice(int32_t k,
     auto it = MyToggleChoices.find(k);
     if (it == MyToggleChoices.end()) return {};
     const TCustomFieldTypeToggleChoiceList& list = *it->second;
-    std::string value = objtext::upperTrim(text);
+    std::string value = textutil::upperTrim(text);
     const TCustomFieldTypeToggleChoice* best = nullptr;
     if (theFieldType == kFieldCustomFloat || theFieldType == kFieldCustomInteger) {
         double x = 0;
         if (theFieldType == kFieldCustomFloat) {
-            if (!objtext::tryParseReal(value, x)) return {};
+            if (!textutil::tryParseReal(value, x)) return {};
         } else {
             int32_t xi = 0;
-            if (!objtext::tryParseInt(value, xi)) return {};
+            if (!textutil::tryParseInt(value, xi)) return {};
             x = xi;
         }
         double bestDist = 0;
@@ -351,7 +351,7 @@ std::string TCustomFieldTypeDescription::FindClosestChoice(int32_t k,
         }
     } else {
         for (int i = 0; i < list.count() && !best; ++i)
-            if (objtext::upperTrim(list.item(i)->ChoiceString()) == value) best = list.item(i);
+            if (textutil::upperTrim(list.item(i)->ChoiceString()) == value) best = list.item(i);
     }
     return best ? best->ChoiceString() : std::string();
 }
@@ -475,14 +475,14 @@ std::string TCustomFieldDescription::GetFieldCaption(uint16_t field, int n) cons
     TCustomFieldTypeDescription* d = FindTypeDescription(field);
     if (!d) return {};
     std::string c = d->GetFieldCaptionOf(n);
-    return objtext::trim(c).empty() ? d->GetHeaderCaptionOf(n) : c;
+    return textutil::trim(c).empty() ? d->GetHeaderCaptionOf(n) : c;
 }
 
 std::string TCustomFieldDescription::GetHeaderCaption(uint16_t field, int n) const {
     TCustomFieldTypeDescription* d = FindTypeDescription(field);
     if (!d) return {};
     std::string c = d->GetHeaderCaptionOf(n);
-    return objtext::trim(c).empty() ? d->GetFieldCaptionOf(n) : c;
+    return textutil::trim(c).empty() ? d->GetFieldCaptionOf(n) : c;
 }
 
 bool TCustomFieldDescription::hasAnyKind() const {
@@ -615,16 +615,16 @@ std::string TCustomFieldTypeDescriptionList::GetFieldDescriptionOf(const ClassIn
 
 int32_t TCustomFieldTypeDescriptionList::GetWhichDescriptionBasedOnName(
     const ClassInfo* cls, uint16_t field, const std::string& name) const {
-    std::string key = objtext::trim(name);
+    std::string key = textutil::trim(name);
     if (key.empty()) return -1;
     TCustomFieldDescription* item = FindClassDescription(cls, true);
     TCustomFieldTypeDescription* d = item ? item->FindTypeDescription(field) : nullptr;
     if (!d) return -1;
     for (std::size_t i = 0; i < d->fHeaderCaptions.size(); ++i)
-        if (objtext::sameText(objtext::trim(d->fHeaderCaptions[i]), key))
+        if (textutil::sameText(textutil::trim(d->fHeaderCaptions[i]), key))
             return static_cast<int32_t>(i);
     for (std::size_t i = 0; i < d->fFieldCaptions.size(); ++i)
-        if (objtext::sameText(objtext::trim(d->fFieldCaptions[i]), key))
+        if (textutil::sameText(textutil::trim(d->fFieldCaptions[i]), key))
             return static_cast<int32_t>(i);
     return -1;
 }
@@ -636,7 +636,7 @@ std::string TCustomFieldTypeDescriptionList::GetDescriptionNameBasedOnBusLoc(con
     TCustomFieldTypeDescription* d = item ? item->FindTypeDescription(field) : nullptr;
     if (!d || loc < 0) return {};
     auto at = [loc](const std::vector<std::string>& v) {
-        return loc < static_cast<int32_t>(v.size()) ? objtext::trim(v[loc]) : std::string();
+        return loc < static_cast<int32_t>(v.size()) ? textutil::trim(v[loc]) : std::string();
     };
     std::string n = at(d->fHeaderCaptions);
     return n.empty() ? at(d->fFieldCaptions) : n;
@@ -677,7 +677,7 @@ void TCustomFieldTypeDescriptionList::ReadInfo(
     for (int32_t i = 0; i < count; ++i) {
         std::string name = bridge::streamReadString(s, version >= 265);
         const ClassInfo* cls =
-            objtext::trim(name).empty() || !findClass ? nullptr : findClass(name);
+            textutil::trim(name).empty() || !findClass ? nullptr : findClass(name);
         auto item = makeVm<TCustomFieldDescription>(s, version, cls);
         if (doNotOverwrite && (!cls || FindClassDescription(cls, false))) continue;
         items_.push_back(std::move(item));
@@ -860,14 +860,14 @@ bool putCaptions(TCustomFieldTypeDescription& d, bool headers, const std::string
         TCustomFieldTypeDescription::ParseCaptionList(text, d.MaxNumberOf);
     std::set<std::string> seen;
     auto check = [&](const std::string& c) {
-        std::string t = objtext::upperTrim(c);
+        std::string t = textutil::upperTrim(c);
         if (t.empty()) return true;
         return seen.insert(t).second;
     };
     if (!headers) {
         if (!fresh.empty()) {
             for (std::size_t i = 0; i < fresh.size(); ++i) {
-                std::string eff = objtext::trim(fresh[i]).empty()
+                std::string eff = textutil::trim(fresh[i]).empty()
                                       ? d.GetHeaderCaptionOf(static_cast<int>(i))
                                       : fresh[i];
                 if (!check(eff)) return false;
@@ -879,10 +879,10 @@ bool putCaptions(TCustomFieldTypeDescription& d, bool headers, const std::string
         return true;
     }
     for (const std::string& fc : d.fFieldCaptions)
-        if (!objtext::trim(fc).empty()) seen.insert(objtext::upperTrim(fc));
+        if (!textutil::trim(fc).empty()) seen.insert(textutil::upperTrim(fc));
     for (std::size_t i = 0; i < fresh.size(); ++i) {
-        if (objtext::trim(fresh[i]).empty()) continue;
-        if (i < d.fFieldCaptions.size() && objtext::trim(d.fFieldCaptions[i]).empty())
+        if (textutil::trim(fresh[i]).empty()) continue;
+        if (i < d.fFieldCaptions.size() && textutil::trim(d.fFieldCaptions[i]).empty())
             if (!check(fresh[i])) return false;
     }
     d.fHeaderCaptions = fresh;
@@ -935,7 +935,7 @@ void registerTypeDescriptionFields(Registry& r) {
         d.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
         d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
             int32_t v = 0;
-            if (objtext::tryParseInt(t, v) && v != asTD(o).MaxNumberOf) {
+            if (textutil::tryParseInt(t, v) && v != asTD(o).MaxNumberOf) {
                 asTD(o).MaxNumberOf = clampCount(v);
                 CustomFieldDescriptions().clearCache();
             }
@@ -1033,7 +1033,7 @@ void registerToggleChoiceFields(Registry& r) {
         d.put = [](TVmObject& o, int32_t, const std::string& t, std::string& m) {
             TCustomFieldTypeToggleChoice& tc = asTC(o);
             int32_t v = 0;
-            if (!objtext::tryParseInt(t, v) || v == tc.Order) return true;
+            if (!textutil::tryParseInt(t, v) || v == tc.Order) return true;
             if (tc.MyList && tc.MyList->findByOrder(v)) {
                 m = "This Order has already been specified. Choose Another Order";
                 return true;
@@ -1051,13 +1051,13 @@ void registerToggleChoiceFields(Registry& r) {
         d.put = [](TVmObject& o, int32_t, const std::string& t, std::string& m) {
             TCustomFieldTypeToggleChoice& tc = asTC(o);
             tc.setChoiceString(t);
-            std::string tt = objtext::trim(t);
+            std::string tt = textutil::trim(t);
             if (tt.empty()) return true;
             double x = 0;
             int32_t xi = 0;
-            if (tc.MySGFieldType == kFieldCustomFloat && !objtext::tryParseReal(tt, x))
+            if (tc.MySGFieldType == kFieldCustomFloat && !textutil::tryParseReal(tt, x))
                 m = "Choice must be a number.  Choice set to blank instead";
-            else if (tc.MySGFieldType == kFieldCustomInteger && !objtext::tryParseInt(tt, xi))
+            else if (tc.MySGFieldType == kFieldCustomInteger && !textutil::tryParseInt(tt, xi))
                 m = "Choice must be an integer.  Choice set to blank instead";
             return true;
         };

@@ -12,7 +12,7 @@
 #include "objects/ObjectSwitches.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VariableNames.hpp"
 
@@ -39,7 +39,7 @@ std::string filterText(const TVmObject* filter, const ClassInfo* cls, int option
 
 TVmObject* filterFromText(TVmGenericDataModel* dm, const ClassInfo* cls, const std::string& text) {
     IFilterDirectory* d = externalLists().filters;
-    if (!d || objtext::trim(text).empty()) return nullptr;
+    if (!d || textutil::trim(text).empty()) return nullptr;
     std::string device;
     if (d->deviceWhoAmIFromString(text, device))
         return dm ? dm->FindObjectFromSimpleString(device) : nullptr;
@@ -49,14 +49,14 @@ TVmObject* filterFromText(TVmGenericDataModel* dm, const ClassInfo* cls, const s
 }  // namespace
 
 std::string TCategoryMonitorList::CategoriesAsCSVString() const {
-    return objtext::joinStrings(categories_, ",");
+    return textutil::joinStrings(categories_, ",");
 }
 
 void TCategoryMonitorList::setCategoriesAsCSVString(const std::string& text) {
     categories_.clear();
-    for (std::string c : objtext::splitQuoted(text, ',', '"')) {
-        c = objtext::trim(c);
-        objtext::unquote(c, '"');
+    for (std::string c : textutil::splitQuoted(text, ',', '"')) {
+        c = textutil::trim(c);
+        textutil::unquote(c, '"');
         if (!c.empty()) categories_.push_back(c);
     }
     std::sort(categories_.begin(), categories_.end());
@@ -65,7 +65,7 @@ void TCategoryMonitorList::setCategoriesAsCSVString(const std::string& text) {
 bool TCategoryMonitorList::HaveCommonCategory(const TCategoryMonitorList& other) const {
     for (const std::string& a : categories_)
         for (const std::string& b : other.categories_)
-            if (objtext::sameText(objtext::trim(a), objtext::trim(b))) return true;
+            if (textutil::sameText(textutil::trim(a), textutil::trim(b))) return true;
     return false;
 }
 
@@ -79,7 +79,7 @@ TBasicCustomMonitor::TBasicCustomMonitor(TStream& s, int version, TVmGenericData
     std::string clsName = bridge::streamReadString(s, utf8);
     fTheObjectType = dm ? dm->findVmObjectClass(clsName, false) : nullptr;
     std::string objText = bridge::streamReadString(s, utf8);
-    if (dm && !objtext::trim(objText).empty()) fTheObject = dm->FindObjectFromSimpleString(objText);
+    if (dm && !textutil::trim(objText).empty()) fTheObject = dm->FindObjectFromSimpleString(objText);
     fTheField = s.ReadValue<uint16_t>();
     fTheBusloc = s.ReadValue<int32_t>();
     uint8_t flags = s.ReadValue<uint8_t>();
@@ -275,11 +275,11 @@ TBasicCustomMonitor* TCustomMonitorList::FindCustomMonitorByNameWithIndex(const 
                                                                           int& index) const {
     index = 0;
     if (items_.empty()) return nullptr;
-    const std::string key = objtext::upperTrim(name);
+    const std::string key = textutil::upperTrim(name);
     int lower = 0, upper = count() - 1;
     while (lower <= upper) {
         int middle = lower + (upper - lower) / 2;
-        int c = objtext::compareOrdinal(key, objtext::upperTrim(items_[middle]->fName));
+        int c = textutil::compareOrdinal(key, textutil::upperTrim(items_[middle]->fName));
         if (c == 0) {
             index = middle;
             return items_[middle].get();
@@ -308,7 +308,7 @@ bool TCustomMonitorList::remove(const TBasicCustomMonitor* m) {
 
 void TCustomMonitorList::sort() {
     std::stable_sort(items_.begin(), items_.end(), [](const auto& a, const auto& b) {
-        return objtext::compareOrdinal(objtext::upperTrim(a->fName), objtext::upperTrim(b->fName)) <
+        return textutil::compareOrdinal(textutil::upperTrim(a->fName), textutil::upperTrim(b->fName)) <
                0;
     });
 }
@@ -465,7 +465,7 @@ void registerCustomMonitors(Registry& r) {
     });
     put(250, [](TBasicCustomMonitor& m, int32_t loc, const std::string& t, std::string&) {
         double v = 0;
-        if (!objtext::tryParseReal(t, v)) return;
+        if (!textutil::tryParseReal(t, v)) return;
         if (loc == 0) m.fIncreaseValue = v;
         if (loc == 1) m.fDecreaseValue = v;
     });
@@ -509,31 +509,31 @@ void registerCustomMonitors(Registry& r) {
     put(659, [](TBasicCustomMonitor& m, int32_t loc, const std::string& t, std::string&) {
         TVmObject** slot =
             loc == 0 ? &m.fPreFilter : (loc == 1 ? &m.fPostFilter : &m.fTrippingFilter);
-        if (objtext::trim(t).empty()) {
+        if (textutil::trim(t).empty()) {
             *slot = nullptr;
             return;
         }
         if (TVmObject* f = filterFromText(m.TheDataModel, m.fTheObjectType, t)) *slot = f;
     });
     put(2208, [](TBasicCustomMonitor& m, int32_t, const std::string& t, std::string&) {
-        std::string u = objtext::upperTrim(t);
+        std::string u = textutil::upperTrim(t);
         if (u.rfind('A', 0) == 0) m.theMeaningType = TTSMonitorValueMeaning::tsmvmActualDeviation;
         if (u.rfind('P', 0) == 0) m.theMeaningType = TTSMonitorValueMeaning::tsmvmPercentDeviation;
     });
     put(2577, [](TBasicCustomMonitor& m, int32_t, const std::string& t, std::string&) {
-        std::string u = objtext::upperTrim(t);
+        std::string u = textutil::upperTrim(t);
         m.fEnabled = !u.empty() && u[0] == 'Y';
     });
     put(3065, [](TBasicCustomMonitor& m, int32_t loc, const std::string& t, std::string&) {
-        std::string u = objtext::upperTrim(t);
+        std::string u = textutil::upperTrim(t);
         bool on = !u.empty() && u[0] == 'Y';
         if (loc == 0) m.fNeverReportIncLessThan = on;
         if (loc == 1) m.fNeverReportDecLessThan = on;
     });
     put(3561, [](TBasicCustomMonitor& m, int32_t, const std::string& t, std::string& msg) {
-        std::string name = objtext::trim(t);
+        std::string name = textutil::trim(t);
         if (name.empty()) return;
-        if (objtext::upper(name) == objtext::upperTrim(m.fName)) {
+        if (textutil::upper(name) == textutil::upperTrim(m.fName)) {
             m.fName = name;
             return;
         }
@@ -547,10 +547,10 @@ void registerCustomMonitors(Registry& r) {
         if (dm) dm->CustomMonitors().sort();
     });
     put(3991, [](TBasicCustomMonitor& m, int32_t, const std::string& t, std::string&) {
-        m.fCategoryList.setCategoriesAsCSVString(objtext::trim(t));
+        m.fCategoryList.setCategoriesAsCSVString(textutil::trim(t));
     });
     put(4062, [](TBasicCustomMonitor& m, int32_t, const std::string& t, std::string&) {
-        std::string u = objtext::upperTrim(t);
+        std::string u = textutil::upperTrim(t);
         if (u.empty()) return;
         if (u[0] == 'A') m.fActiontoTake = 2;
         if (u[0] == 'L') m.fActiontoTake = 0;
@@ -558,7 +558,7 @@ void registerCustomMonitors(Registry& r) {
     });
     put(4245, [](TBasicCustomMonitor& m, int32_t, const std::string& t, std::string&) {
         double v = 0;
-        if (objtext::tryParseReal(t, v)) m.fMaximumTimeDelayToConsider = v;
+        if (textutil::tryParseReal(t, v)) m.fMaximumTimeDelayToConsider = v;
     });
     for (uint16_t f :
          {uint16_t(659), uint16_t(2208), uint16_t(2577), uint16_t(3065), uint16_t(4062)})

@@ -15,7 +15,7 @@
 #include "objects/ObjectSwitches.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -188,7 +188,7 @@ TDataMaintainerList::~TDataMaintainerList() {
 }
 
 TDataMaintainer* TDataMaintainerList::FindDataMaintainer(const std::string& name) const {
-    auto it = items_.find(objtext::upper(name));
+    auto it = items_.find(textutil::upper(name));
     return it == items_.end() ? nullptr : it->second.get();
 }
 
@@ -201,7 +201,7 @@ TDataMaintainer* TDataMaintainerList::CreateDataMaintainer(const std::string& na
 }
 
 void TDataMaintainerList::AddDataMaintainer(std::unique_ptr<TDataMaintainer> dm) {
-    std::string key = objtext::upper(dm->fName);
+    std::string key = textutil::upper(dm->fName);
     if (items_.count(key)) throw Exception("Duplicate data maintainer name " + dm->fName);
     dm->MyDataMaintainerList = this;
     items_.emplace(key, std::move(dm));
@@ -209,16 +209,16 @@ void TDataMaintainerList::AddDataMaintainer(std::unique_ptr<TDataMaintainer> dm)
 
 void TDataMaintainerList::ChangeDataMaintainerName(TDataMaintainer* dm,
                                                    const std::string& newName) {
-    auto it = items_.find(objtext::upper(dm->fName));
+    auto it = items_.find(textutil::upper(dm->fName));
     if (it == items_.end() || it->second.get() != dm) return;
     std::unique_ptr<TDataMaintainer> held = std::move(it->second);
     items_.erase(it);
     held->fName = newName;
-    items_.emplace(objtext::upper(newName), std::move(held));
+    items_.emplace(textutil::upper(newName), std::move(held));
 }
 
 bool TDataMaintainerList::RemoveDataMaintainer(TDataMaintainer* dm) {
-    auto it = items_.find(objtext::upper(dm->fName));
+    auto it = items_.find(textutil::upper(dm->fName));
     if (it == items_.end() || it->second.get() != dm) return false;
     std::unique_ptr<TDataMaintainer> held = std::move(it->second);
     items_.erase(it);
@@ -301,7 +301,7 @@ std::vector<TDataMaintainer*> TDataMaintainerList::PopulateSortedList(
     for (TDataMaintainer* m : items())
         if (TVmGenericDataModel::MeetsAuxFilter(m, how, filter)) v.push_back(m);
     std::stable_sort(v.begin(), v.end(), [](const TDataMaintainer* a, const TDataMaintainer* b) {
-        return objtext::upperTrim(a->fName) < objtext::upperTrim(b->fName);
+        return textutil::upperTrim(a->fName) < textutil::upperTrim(b->fName);
     });
     return v;
 }
@@ -311,7 +311,7 @@ std::vector<std::string> TDataMaintainerList::PopulateStringList() const {
     for (TDataMaintainer* m : items())
         names.push_back(m->fName);
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return objtext::compareNoCase(a, b) < 0;
+        return textutil::compareNoCase(a, b) < 0;
     });
     return names;
 }
@@ -438,13 +438,13 @@ void registerDataMaintainers(Registry& r) {
         d.allowBlanks = [](const ClassInfo&) { return true; };
         d.put = [](TVmObject& o, int32_t loc, const std::string& text, std::string& msg) {
             TDataMaintainer& dm = asDM(o);
-            std::string t = objtext::trim(text);
+            std::string t = textutil::trim(text);
             if (loc >= 1 && loc <= TDataMaintainer::kPropertyCount) {
                 dm.fStringProperties[loc - 1] = t;
                 return true;
             }
             if (loc != 0) return true;
-            if (objtext::sameText(t, objtext::trim(dm.fName))) {
+            if (textutil::sameText(t, textutil::trim(dm.fName))) {
                 if (t != dm.fName && dm.MyDataMaintainerList)
                     dm.MyDataMaintainerList->ChangeDataMaintainerName(&dm, t);
                 else if (t != dm.fName)

@@ -11,7 +11,7 @@
 #include "objects/CustomFieldDescriptions.hpp"
 #include "objects/DataObject.hpp"
 #include "objects/DynamicFormats.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 #include "objects/VmObject.hpp"
 
@@ -194,15 +194,15 @@ const ClassInfo* DataModelClass::findVmObjectClass(const std::string& name,
         GetListOfSupportedObjectClasses(cache.sorted);
         std::stable_sort(cache.sorted.begin(), cache.sorted.end(),
                          [](const ClassInfo* a, const ClassInfo* b) {
-                             return objtext::compareNoCase(a->objectName(), b->objectName()) < 0;
+                             return textutil::compareNoCase(a->objectName(), b->objectName()) < 0;
                          });
     }
-    const std::string key = objtext::upperTrim(name);
-    if (cache.lastFound && objtext::upper(cache.lastFound->objectName()) == key)
+    const std::string key = textutil::upperTrim(name);
+    if (cache.lastFound && textutil::upper(cache.lastFound->objectName()) == key)
         return cache.lastFound;
     const std::vector<const ClassInfo*>& v = cache.sorted;
     const ClassInfo* found = nullptr;
-    auto nameAt = [&](std::size_t i) { return objtext::upperTrim(v[i]->objectName()); };
+    auto nameAt = [&](std::size_t i) { return textutil::upperTrim(v[i]->objectName()); };
     if (!v.empty()) {
         if (nameAt(v.size() - 1) == key)
             found = v.back();
@@ -213,7 +213,7 @@ const ClassInfo* DataModelClass::findVmObjectClass(const std::string& name,
             while (true) {
                 std::size_t mid = (lo + hi) / 2;
                 if (mid == lo || mid == hi) break;
-                int c = objtext::compareOrdinal(nameAt(mid), key);
+                int c = textutil::compareOrdinal(nameAt(mid), key);
                 if (c == 0) {
                     found = v[mid];
                     break;
@@ -246,13 +246,13 @@ void DataModelClass::GetFilteredListOfSupportedObjectClasses(
 
 std::string DataModelClass::GetListOfSupportedObjectClassesThisIsASubObjectOf(
     const ClassInfo* cls) const {
-    std::string key = objtext::upperTrim(cls->objectName());
+    std::string key = textutil::upperTrim(cls->objectName());
     std::vector<const ClassInfo*> all;
     GetListOfSupportedObjectClasses(all);
     std::vector<std::string> names;
     for (const ClassInfo* c : all)
         if (c->findSubObjectClass(key)) names.push_back(c->objectName());
-    return objtext::joinStrings(names, ", ");
+    return textutil::joinStrings(names, ", ");
 }
 
 void DataModelClass::GetListOfBGCalculatedFieldClasses(std::vector<const ClassInfo*>& list) const {
@@ -266,7 +266,7 @@ void DataModelClass::GetListOfBGCalculatedFieldClasses(std::vector<const ClassIn
             if (std::find(list.begin(), list.end(), s) == list.end()) list.push_back(s);
     }
     std::stable_sort(list.begin(), list.end(), [](const ClassInfo* a, const ClassInfo* b) {
-        return objtext::compareOrdinal(a->objectNamePretty(), b->objectNamePretty()) < 0;
+        return textutil::compareOrdinal(a->objectNamePretty(), b->objectNamePretty()) < 0;
     });
 }
 
@@ -285,11 +285,11 @@ void setCaseModelClass(const DataModelClass* cls) {
 }
 
 int CompareObjectClassesByPrettyName(const ClassInfo* a, const ClassInfo* b) {
-    return objtext::compareOrdinal(a->objectNamePretty(), b->objectNamePretty());
+    return textutil::compareOrdinal(a->objectNamePretty(), b->objectNamePretty());
 }
 
 int CompareClassesByObjectName(const ClassInfo* a, const ClassInfo* b) {
-    return objtext::compareNoCase(a->objectName(), b->objectName());
+    return textutil::compareNoCase(a->objectName(), b->objectName());
 }
 
 // ---------------------------------------------------------------------
@@ -394,20 +394,20 @@ TVmObject* TVmGenericDataModel::findObjectFromKeyFields(KeyLookup& a) {
     a.newOneCreated = false;
     if (a.keyType == TAuxDataKeyTypes::adktLabel) {
         if (!objectLabels()) return nullptr;
-        std::string text = objtext::trim(a.keyText(0));
+        std::string text = textutil::trim(a.keyText(0));
         if (text.empty()) return nullptr;
         TVmObject* obj = getAssociatedVmObjectUsingLabel(text, a.objectType);
         if (obj || text.find(',') == std::string::npos) return obj;
-        for (std::string part : objtext::splitQuoted(text, ',', '\'')) {
-            part = objtext::trim(part);
-            objtext::unquote(part, '\'');
+        for (std::string part : textutil::splitQuoted(text, ',', '\'')) {
+            part = textutil::trim(part);
+            textutil::unquote(part, '\'');
             if (part.empty()) continue;
             if (TVmObject* o = getAssociatedVmObjectUsingLabel(part, a.objectType)) return o;
         }
         return nullptr;
     }
     if (a.keyType == TAuxDataKeyTypes::adktObjectID) {
-        std::string text = objtext::trim(a.keyText(0));
+        std::string text = textutil::trim(a.keyText(0));
         if (text.empty()) return nullptr;
         TVmObject* obj = FindObjectFromSimpleString(text);
         return !obj || obj->classInfo().inheritsFrom(a.objectType) ? obj : nullptr;

@@ -5,7 +5,7 @@
 #include "objects/CoreBridge.hpp"
 #include "objects/CustomFieldDescriptions.hpp"
 #include "objects/DataModel.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 
 namespace kx {
@@ -279,7 +279,7 @@ void TVmDataObject::finishStreamStore(TStream& s, int version) const {
     std::string labels;
     TVmGenericDataModel* dm = getDataModel();
     if (dm && dm->objectLabels() && classInfo().usesLabels())
-        labels = objtext::trim(dm->objectLabels()->getLabelsForObjectAsString(this, true));
+        labels = textutil::trim(dm->objectLabels()->getLabelsForObjectAsString(this, true));
     if (version >= 266) {
         bridge::streamWriteString(labels, s, true);
     } else {
@@ -495,7 +495,7 @@ bool TVmDataObject::GetPrimaryLabelOnly(std::string& label) const {
     TVmGenericDataModel* dm = getDataModel();
     if (dm && dm->objectLabels())
         label = dm->objectLabels()->getPrimaryLabelForObjectAsString(this, "");
-    return !objtext::trim(label).empty();
+    return !textutil::trim(label).empty();
 }
 
 void TVmDataObject::AppendLabel(const std::string& newLabel, bool setPrimary) {
@@ -508,7 +508,7 @@ void TVmDataObject::AppendLabel(const std::string& newLabel, bool setPrimary) {
     bool found = false;
     for (const std::string& l : present) {
         std::string out = TVmLabelObjectManager::ConvertLabelForOutput(l);
-        if (!objtext::sameText(l, newLabel)) {
+        if (!textutil::sameText(l, newLabel)) {
             result.push_back(out);
         } else {
             found = true;
@@ -517,7 +517,7 @@ void TVmDataObject::AppendLabel(const std::string& newLabel, bool setPrimary) {
     }
     if (!setPrimary && !found)
         result.push_back(TVmLabelObjectManager::ConvertLabelForOutput(newLabel));
-    m.buildLabelsFromString(this, objtext::joinStrings(result, ","), false);
+    m.buildLabelsFromString(this, textutil::joinStrings(result, ","), false);
 }
 
 std::string TVmDataObject::SGGetDBField(uint16_t field, int32_t loc, int32_t digits,

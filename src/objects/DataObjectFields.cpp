@@ -11,7 +11,7 @@
 #include "objects/ObjectSwitches.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 
 namespace kx {
@@ -100,7 +100,7 @@ bool putCustomNumber(TVmDataObject& o, uint16_t field, int32_t loc, const std::s
         return false;
     }
     CustomFieldDescriptions().EnsureSpaceForLoadingClassAndType(&o.classInfo(), field, loc + 1);
-    std::string t = objtext::trim(text);
+    std::string t = textutil::trim(text);
     if (t.empty() || t[0] == 'n' || t[0] == 'N') {
         if (field == kFieldCustomFloat)
             o.ClearCustomValue(loc);
@@ -115,10 +115,10 @@ bool putCustomNumber(TVmDataObject& o, uint16_t field, int32_t loc, const std::s
     bool ok = false;
     if (field == kFieldCustomFloat) {
         double v = 0;
-        ok = objtext::tryParseReal(t, v) && o.SetCustomValue(loc, v);
+        ok = textutil::tryParseReal(t, v) && o.SetCustomValue(loc, v);
     } else {
         int32_t v = 0;
-        ok = objtext::tryParseInt(t, v) && o.SetCustomInteger(loc, v);
+        ok = textutil::tryParseInt(t, v) && o.SetCustomInteger(loc, v);
     }
     if (!ok) {
         const char* key = field == kFieldCustomFloat
@@ -240,7 +240,7 @@ void registerDataObject(Registry& r) {
             TVmDataObject& dobj = asData(o);
             CustomFieldDescriptions().EnsureSpaceForLoadingClassAndType(
                 &o.classInfo(), kFieldCustomString, loc + 1);
-            std::string t = objtext::trim(text);
+            std::string t = textutil::trim(text);
             if (t.empty()) {
                 dobj.SetCustomString(loc, "");
                 return true;
@@ -262,7 +262,7 @@ void registerDataObject(Registry& r) {
         d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
             TVmGenericDataModel* dm = o.getDataModel();
             if (dm && dm->objectLabels())
-                dm->objectLabels()->buildLabelsFromString(&o, objtext::trim(t), false);
+                dm->objectLabels()->buildLabelsFromString(&o, textutil::trim(t), false);
             return true;
         };
     }
@@ -285,7 +285,7 @@ void registerDataObject(Registry& r) {
         };
         d.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
         d.put = [](TVmObject& o, int32_t loc, const std::string& t, std::string&) {
-            asData(o).AppendLabel(objtext::trim(t), loc == 1);
+            asData(o).AppendLabel(textutil::trim(t), loc == 1);
             return true;
         };
     }
@@ -298,7 +298,7 @@ void registerDataObject(Registry& r) {
         d.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
         d.allowBlanks = [](const ClassInfo&) { return true; };
         d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            asData(o).TheMemo = bridge::decodeLineBreaks(objtext::trim(t));
+            asData(o).TheMemo = bridge::decodeLineBreaks(textutil::trim(t));
             return false;
         };
     }
@@ -321,12 +321,12 @@ void registerDataObject(Registry& r) {
         d.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
         d.allowBlanks = [](const ClassInfo&) { return true; };
         d.put = [](TVmObject& o, int32_t, const std::string& text, std::string&) {
-            std::string t = objtext::trim(text);
+            std::string t = textutil::trim(text);
             TVmDataObject& dobj = asData(o);
             double v = 0;
             if (t.empty() || t[0] == 'n' || t[0] == 'N')
                 dobj.ClearSpecialContourValue();
-            else if (objtext::tryParseReal(t, v))
+            else if (textutil::tryParseReal(t, v))
                 dobj.SetSpecialContourValue(static_cast<float>(v));
             return true;
         };

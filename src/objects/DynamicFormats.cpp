@@ -5,7 +5,7 @@
 #include "core/StreamEncoding.hpp"
 #include "objects/DataModel.hpp"
 #include "objects/ExternalLists.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -97,9 +97,9 @@ TConditionalDynamicFormattingList::~TConditionalDynamicFormattingList() {
 
 TConditionalDynamicFormatting* TConditionalDynamicFormattingList::FindByName(
     const std::string& name, int& index) const {
-    const std::string key = objtext::upperTrim(name);
+    const std::string key = textutil::upperTrim(name);
     for (size_t i = 0; i < items_.size(); ++i)
-        if (objtext::upperTrim(items_[i]->Name()) == key) {
+        if (textutil::upperTrim(items_[i]->Name()) == key) {
             index = static_cast<int>(i);
             return items_[i].get();
         }

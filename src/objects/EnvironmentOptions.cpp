@@ -19,7 +19,7 @@
 #include "objects/ObjectSwitches.hpp"
 #include "objects/Registry.hpp"
 #include "objects/StringMapping.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -246,7 +246,7 @@ bool TSimEnvironmentOptions::setDisplayAXDFileANYCase(const std::string& v, std:
 }
 
 bool TSimEnvironmentOptions::setHDBExport_LabelDelim(const std::string& v, std::string& error) {
-    std::u16string t = utf8ToUtf16(objtext::trim(v));
+    std::u16string t = utf8ToUtf16(textutil::trim(v));
     if (t.empty()) return refuse(error, "The HDB export label delimiter cannot be blank");
     return store(env().HDBExport_LabelDelim, t[0]);
 }
@@ -560,7 +560,7 @@ const std::vector<EnvField>& environmentFields() {
                  }
              },
              [](const std::string& t, std::string& e) {
-                 std::string u = objtext::upperTrim(t);
+                 std::string u = textutil::upperTrim(t);
                  if (u.empty()) return true;
                  return E::setSaveOnelinesWhenSaveCase(u[0] == 'N' ? 2 : u[0] == 'P' ? 1 : 0, e);
              }});
@@ -578,7 +578,7 @@ const std::vector<EnvField>& environmentFields() {
         v.push_back(boolean(1136, 0, "AutoSaveDo", E::getArchiveVmBFileChecked,
                             E::setArchiveVmBFileChecked));
         v.push_back(text(
-            1137, 0, "AutoSaveDelim", [] { return objtext::trim(E::getArchiveFileDelim()); },
+            1137, 0, "AutoSaveDelim", [] { return textutil::trim(E::getArchiveFileDelim()); },
             E::setArchiveFileDelim));
         v.push_back(anyInteger(
             1138, "AutoSaveMaxFiles", [] { return int32_t(E::getMaxArchiveFileNum()); },
@@ -683,7 +683,7 @@ const std::vector<EnvField>& environmentFields() {
                          }
                      },
                      [](const std::string& t, std::string&) {
-                         std::string u = objtext::upperTrim(t);
+                         std::string u = textutil::upperTrim(t);
                          if (u.empty()) return true;
                          switch (u[0]) {
                              case 'A':

@@ -5,7 +5,7 @@
 #include "objects/BaseCase.hpp"
 #include "objects/ClassInfo.hpp"
 #include "objects/ObjectSwitches.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VariableNames.hpp"
 #include "objects/VmObject.hpp"
@@ -76,7 +76,7 @@ std::optional<std::vector<std::string>> ReadFieldListString(const std::string& l
     bool afterQuote = false;  // the last item was a quoted one
     auto isDelim = [&](char c) { return white ? isWhite(c) : c == delimiter; };
     auto pushCur = [&](bool force) {
-        std::string t = objtext::trim(cur);
+        std::string t = textutil::trim(cur);
         if (force || !t.empty()) items.push_back(t);
         cur.clear();
     };
@@ -86,7 +86,7 @@ std::optional<std::vector<std::string>> ReadFieldListString(const std::string& l
         char c = line[i];
         if (c == '/' && i + 1 < n && line[i + 1] == '/') break;
         if (c == '"') {
-            if (!objtext::trim(cur).empty()) pushCur(false);
+            if (!textutil::trim(cur).empty()) pushCur(false);
             cur.clear();
             std::string q;
             ++i;
@@ -113,7 +113,7 @@ std::optional<std::vector<std::string>> ReadFieldListString(const std::string& l
             } else if (afterQuote) {
                 pushCur(false);
                 open = true;
-            } else if (open || !items.empty() || !objtext::trim(cur).empty()) {
+            } else if (open || !items.empty() || !textutil::trim(cur).empty()) {
                 pushCur(true);
                 open = true;
             }
@@ -159,7 +159,7 @@ void ReadFieldListVariablesFromStringList(const ClassInfo& cls,
                                           std::vector<std::string>* warnings,
                                           bool allowCheckAllFields, TVmGenericDataModel* dm) {
     for (const std::string& raw : names) {
-        std::string name = objtext::trim(raw);
+        std::string name = textutil::trim(raw);
         if (name.empty()) continue;
         uint16_t field = 0;
         int32_t loc = 0, width = -1, decimals = -1;
@@ -205,7 +205,7 @@ std::vector<std::string> WriteFieldListVariables(const ClassInfo& cls, const TSG
         std::string h = useColHeaders ? cls.SGGetColHeader(f, e->busloc, dm)
                                       : GetVariableNameForClass(&cls, f, e->busloc);
         if (!delimiter.empty() && h.find(delimiter) != std::string::npos)
-            h = objtext::quoteDoubling(h, encloser);
+            h = textutil::quoteDoubling(h, encloser);
         items.push_back(h);
     }
     std::vector<std::string> result;
@@ -251,7 +251,7 @@ std::string writeFieldListSingleField(const TVmObject& obj, uint16_t field, int3
     pad = pad > 0 ? pad - static_cast<int>(text.size()) : 0;
     if (pad < 0) pad = 0;
     TSGFieldTypeType type = variableType(&obj.classInfo(), field, loc);
-    std::string trimmed = objtext::trim(text);
+    std::string trimmed = textutil::trim(text);
     bool containsDelim = !delimiter.empty() && trimmed.find(delimiter) != std::string::npos;
     bool enclose = type == TSGFieldTypeType::SGFieldTypeString ||
                    type == TSGFieldTypeType::SGFieldTypeSingleComplexMag || trimmed.empty() ||
@@ -259,19 +259,19 @@ std::string writeFieldListSingleField(const TVmObject& obj, uint16_t field, int3
     if (enclose && removeExtra)
         enclose = !delimiter.empty() && text.find(delimiter) != std::string::npos;
     if (enclose) {
-        text = objtext::quoteDoubling(text, '"');
+        text = textutil::quoteDoubling(text, '"');
     } else if (strip) {
         if (type == TSGFieldTypeType::SGFieldTypeSingle)
-            text = removeTrailingZerosAfterDecimal(objtext::trim(text));
+            text = removeTrailingZerosAfterDecimal(textutil::trim(text));
         else if (type == TSGFieldTypeType::SGFieldTypeInteger)
-            text = objtext::trim(text);
+            text = textutil::trim(text);
     }
     if (type == TSGFieldTypeType::SGFieldTypeInteger)
         text.insert(0, static_cast<std::size_t>(pad), ' ');
     else
         text.append(static_cast<std::size_t>(pad), ' ');
     if (removeExtra)
-        text = objtext::trim(text);
+        text = textutil::trim(text);
     else if (spacePadUpToDigits && static_cast<int>(text.size()) < w)
         text.append(static_cast<std::size_t>(w) - text.size(), ' ');
     return text;
@@ -283,7 +283,7 @@ std::string writeFieldList(const TVmObject& obj, const TSGFieldList& list,
                            bool removeExtra, const TSGFieldList* keyFieldList) {
     std::string result;
     bool hasExtra = extraValues && !extraValues->empty();
-    if (extraValues) result = objtext::joinStrings(*extraValues, delimiter);
+    if (extraValues) result = textutil::joinStrings(*extraValues, delimiter);
     bool filter = !hasExtra && keyFieldList && obj.GetOutputType() == TOutputType::otChange;
     bool changed = !filter;
     for (int i = 0; i < list.Count(); ++i) {
@@ -299,10 +299,10 @@ std::string writeFieldList(const TVmObject& obj, const TSGFieldList& list,
                 &obj.classInfo(), TSGFieldTypeRec{f, e->busloc}) != TBCFieldStorage::bcfsNone) {
             int k = keyFieldList->findfield(f, e->busloc);
             if (k < 0 || keyFieldList->item(k)->digits == 2) {
-                std::string v = objtext::trim(value);
-                objtext::unquote(v, '"');
+                std::string v = textutil::trim(value);
+                textutil::unquote(v, '"');
                 std::string marker = TBCVmObject::UnchangedFieldMarker(obj, f, e->busloc);
-                if (!objtext::sameText(objtext::trim(v), objtext::trim(marker))) changed = true;
+                if (!textutil::sameText(textutil::trim(v), textutil::trim(marker))) changed = true;
             }
         }
     }
@@ -315,7 +315,7 @@ void GetCompleteObjectDescription(const TVmObject& obj, TSGFieldList& list,
     for (int i = 0; i < list.Count(); ++i) {
         const TSGFieldTypeBusLoc* e = list.item(i);
         values.push_back(
-            objtext::trim(obj.SGGetField(static_cast<uint16_t>(e->TheField), e->busloc, 20, 12)));
+            textutil::trim(obj.SGGetField(static_cast<uint16_t>(e->TheField), e->busloc, 20, 12)));
     }
 }
 
@@ -323,7 +323,7 @@ void GetCompleteObjectDescriptionFromStrings(const ClassInfo& cls, TSGFieldList&
                                              std::vector<std::string>& values,
                                              const std::string& fieldString,
                                              const std::string& valueString, char delim) {
-    if (objtext::trim(fieldString).empty() || objtext::trim(valueString).empty()) return;
+    if (textutil::trim(fieldString).empty() || textutil::trim(valueString).empty()) return;
     auto names = ReadFieldListString(fieldString, delim);
     auto vals = ReadFieldListString(valueString, delim);
     if (!names || !vals) return;
@@ -357,7 +357,7 @@ std::string SetCompleteObjectDescriptionFromStrings(TVmObject& obj, const std::s
     }
     if (unknown.empty()) return {};
     return "The following unknown variable names were found: " +
-           objtext::joinStrings(unknown, ", ");
+           textutil::joinStrings(unknown, ", ");
 }
 
 }  // namespace kx

@@ -7,7 +7,7 @@
 #include "objects/AuxPaste.hpp"
 #include "objects/ClassInfo.hpp"
 #include "objects/ObjectSwitches.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VariableNames.hpp"
 #include "objects/VmObject.hpp"
@@ -99,11 +99,11 @@ bool FindFieldListValue(const ClassInfo& cls, const std::string& text, uint16_t&
                         int32_t& loc, TVmGenericDataModel* dm) {
     field = 0;
     loc = 0;
-    const std::string key = objtext::upperTrim(text);
+    const std::string key = textutil::upperTrim(text);
     if (key.empty()) return false;
     bool found = false;
     forEachAvailable(cls, dm, -1, [&](uint16_t f, int32_t l, const std::string& caption, int32_t) {
-        if (!caption.empty() && objtext::upperTrim(caption) == key) {
+        if (!caption.empty() && textutil::upperTrim(caption) == key) {
             field = f;
             loc = l;
             found = true;
@@ -116,7 +116,7 @@ bool FindFieldListValue(const ClassInfo& cls, const std::string& text, uint16_t&
 bool SGFindSGFieldType(const ClassInfo& cls, const std::string& text, uint16_t& field, int32_t& loc,
                        TVmGenericDataModel* dm) {
     bool found = false;
-    const std::string key = objtext::upperTrim(text);
+    const std::string key = textutil::upperTrim(text);
     for (int f = 0; f <= kMaxFieldNumber; ++f) {
         auto ff = static_cast<uint16_t>(f);
         int32_t maxLoc = 0;
@@ -124,7 +124,7 @@ bool SGFindSGFieldType(const ClassInfo& cls, const std::string& text, uint16_t& 
         if (caption0.empty() && maxLoc <= 0) continue;
         int32_t last = found ? 0 : maxLoc;
         for (int32_t l = 0; l <= last; ++l) {
-            if (objtext::upperTrim(cls.SGGetColHeader(ff, l, dm)) == key) {
+            if (textutil::upperTrim(cls.SGGetColHeader(ff, l, dm)) == key) {
                 field = ff;
                 loc = l;
                 found = true;
@@ -144,7 +144,7 @@ std::vector<CaptionEntry> sgBuildListOfValidFields(const ClassInfo& cls) {
         if (caption0.empty() && maxLoc <= 0) continue;
         for (int32_t l = 0; l <= maxLoc; ++l)
             list.push_back(
-                {objtext::upperTrim(cls.SGGetColHeader(ff, l)), TSGFieldTypeRec{ff, l}, true});
+                {textutil::upperTrim(cls.SGGetColHeader(ff, l)), TSGFieldTypeRec{ff, l}, true});
     }
     return list;
 }
@@ -196,9 +196,9 @@ void FindFieldTypeAndLocationByCaption(const ClassInfo& cls, const std::string& 
 }
 
 TMetaType MetaTypeFromText(const std::string& text) {
-    const std::string key = objtext::upper(text);
+    const std::string key = textutil::upper(text);
     for (int i = 0; i < kMetaTypeCount; ++i)
-        if (objtext::upper(metaTypeText(static_cast<TMetaType>(i))) == key)
+        if (textutil::upper(metaTypeText(static_cast<TMetaType>(i))) == key)
             return static_cast<TMetaType>(i);
     return TMetaType::mtNone;
 }

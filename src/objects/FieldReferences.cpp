@@ -2,7 +2,7 @@
 // "<Field>" followed by a name) and their values.
 #include "objects/CaseDataModel.hpp"
 #include "objects/FieldPaste.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 #include "objects/VmObject.hpp"
 
@@ -29,15 +29,15 @@ bool ParseExpressionOrFieldReference(const TVmObject* obj, TVmGenericDataModel* 
     expression = nullptr;
     bool found = false;
 
-    const std::string trimmed = objtext::trim(reference);
-    const std::string upper = objtext::upper(trimmed);
+    const std::string trimmed = textutil::trim(reference);
+    const std::string upper = textutil::upper(trimmed);
     std::string candidate;
     if (upper.rfind("<EXPRESSION>", 0) == 0) {
-        candidate = objtext::trim(trimmed.substr(kExpressionTag.size()));
+        candidate = textutil::trim(trimmed.substr(kExpressionTag.size()));
         reference = std::string(kExpressionTag) + candidate;
         kind = 1;
     } else if (upper.rfind("<FIELD>", 0) == 0) {
-        candidate = objtext::trim(trimmed.substr(kFieldTag.size()));
+        candidate = textutil::trim(trimmed.substr(kFieldTag.size()));
         reference = std::string(kFieldTag) + candidate;
         kind = 2;
     } else {

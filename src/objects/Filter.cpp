@@ -21,14 +21,14 @@
 #include "objects/ModelCaches.hpp"
 #include "objects/ModelExpression.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
 KX_VM_CLASS_DEFINE(TFilter, TCriteria)
 
 TFilter::TFilter(const ClassInfo* objectType, const std::string& name, TFilterType logic)
-    : name_(objtext::trim(name)), objectType_(objectType) {
+    : name_(textutil::trim(name)), objectType_(objectType) {
     common_.setFilterType(logic);
 }
 
@@ -51,7 +51,7 @@ TFilter::~TFilter() {
 }
 
 void TFilter::SetName_BECAREFULWITHTHIS(const std::string& name) {
-    name_ = objtext::trim(name);
+    name_ = textutil::trim(name);
 }
 
 TCondition* TFilter::GetFilterCondition(int index) const {
@@ -172,10 +172,10 @@ std::string TFilter::GetNameOrDeviceWhoAmI(const TVmObject* filter, const ClassI
 }
 
 bool TFilter::GetDeviceWhoAmIFromString(const std::string& text, std::string& rest) {
-    std::string t = objtext::trim(text);
+    std::string t = textutil::trim(text);
     rest.clear();
-    if (t.size() >= 8 && objtext::upper(t.substr(0, 8)) == "<DEVICE>") {
-        rest = objtext::trim(t.substr(8));
+    if (t.size() >= 8 && textutil::upper(t.substr(0, 8)) == "<DEVICE>") {
+        rest = textutil::trim(t.substr(8));
         return true;
     }
     return false;
@@ -195,7 +195,7 @@ bool TFilter::ReadSubObjects(TAuxLineReader& reader, char delimiter, const Class
     int32_t n = 1;
     std::string line;
     while (reader.nextNonCommentLine(line)) {
-        if (objtext::upper(line.substr(0, 10)) == "</SUBDATA>") return true;
+        if (textutil::upper(line.substr(0, 10)) == "</SUBDATA>") return true;
         std::vector<std::string> messages;
         if (TCondition::ReadFromStringForSUBDATASection(this, n, line, delimiter, &messages)) ++n;
         for (const std::string& m : messages)
@@ -215,9 +215,9 @@ bool TFilter::ReadConditionLines(const std::vector<std::string>& lines, std::siz
     FreeConditions();
     int32_t n = 1;
     for (; pos < lines.size(); ++pos) {
-        std::string line = objtext::trim(lines[pos]);
+        std::string line = textutil::trim(lines[pos]);
         if (StringClass::LineIsComment(line, "//")) continue;
-        if (objtext::upper(line.substr(0, 10)) == "</SUBDATA>") {
+        if (textutil::upper(line.substr(0, 10)) == "</SUBDATA>") {
             ++pos;
             return true;
         }
@@ -236,10 +236,10 @@ bool logicStorable(TFilterType t, int32_t version) {
 }
 
 const ClassInfo* classByObjectName(const std::string& name) {
-    const std::string key = objtext::upperTrim(name);
+    const std::string key = textutil::upperTrim(name);
     if (key.empty()) return nullptr;
     for (const ClassInfo* c : Registry::global().classes())
-        if (c && objtext::upperTrim(c->objectName()) == key) return c;
+        if (c && textutil::upperTrim(c->objectName()) == key) return c;
     return nullptr;
 }
 
@@ -308,7 +308,7 @@ int32_t TFilter::WriteInfoMemoryRequired(int32_t version) const {
 
 void TFilter::ReadInfo(TStream& s, int32_t version) {
     const bool utf8 = version >= 265;
-    if (version < 125) name_ = objtext::trim(StreamReadString(s, utf8));
+    if (version < 125) name_ = textutil::trim(StreamReadString(s, utf8));
     uint8_t logic = s.ReadValue<uint8_t>();
     common_.setFilterType(logic > 6 ? TFilterType::filtAnd : static_cast<TFilterType>(logic));
     if (version < 125) objectType_ = classByObjectName(StreamReadString(s, utf8));
@@ -469,11 +469,11 @@ int TFilterList::CountOfType(const ClassInfo* cls) const {
 
 TFilter* TFilterList::FindFilter(const ClassInfo* cls, const std::string& name) const {
     if (!cls) return nullptr;
-    const std::string key = objtext::upperTrim(name);
+    const std::string key = textutil::upperTrim(name);
     if (key.empty()) return nullptr;
     for (auto& f : filters_) {
         std::string n = f->GetName(cls);
-        if (!n.empty() && objtext::upperTrim(n) == key) return f.get();
+        if (!n.empty() && textutil::upperTrim(n) == key) return f.get();
     }
     return nullptr;
 }
@@ -578,7 +578,7 @@ std::string TFilterList::GetUniqueName() const {
         std::string s = StringClass::randomString(20);
         bool taken = false;
         for (auto& f : filters_)
-            if (objtext::trim(f->Name()) == objtext::trim(s)) taken = true;
+            if (textutil::trim(f->Name()) == textutil::trim(s)) taken = true;
         if (!taken) return s;
     }
 }
@@ -660,7 +660,7 @@ std::string TFilterOrConditionRecord::GetCriteriaString(const ClassInfo* cls) co
 
 bool TFilterOrConditionRecord::ValidateCriteriaString(const ClassInfo* cls,
                                                       const std::string& how) {
-    if (objtext::trim(how).empty()) return true;
+    if (textutil::trim(how).empty()) return true;
     if (!cls) return false;
     if (GetFilterList().FindFilter(cls, how)) return true;
     return static_cast<bool>(TCondition::ReadFromStringForStandAlone(cls, how));
@@ -672,7 +672,7 @@ void TFilterOrConditionRecord::Clear() {
 }
 
 void TFilterOrConditionRecord::SetCriteriaString(const ClassInfo* cls, const std::string& how) {
-    if (objtext::trim(how).empty()) {
+    if (textutil::trim(how).empty()) {
         Clear();
         return;
     }
@@ -740,7 +740,7 @@ void TFilterList::ReadInfo(TStream& s, int32_t version) {
             if (f->VmObjectType()) Add(std::move(f));
             continue;
         }
-        std::string name = objtext::trim(StreamReadString(s, utf8));
+        std::string name = textutil::trim(StreamReadString(s, utf8));
         const ClassInfo* cls = classByObjectName(StreamReadString(s, utf8));
         if (!cls) {
             TFilter skip;
@@ -803,7 +803,7 @@ const TFilter& asFilter(const TVmObject& o) {
 }
 
 bool yesText(const std::string& t) {
-    std::string u = objtext::upperTrim(t);
+    std::string u = textutil::upperTrim(t);
     return !u.empty() && u[0] == 'Y';
 }
 
@@ -824,7 +824,7 @@ void declareFilterFields(ClassInfo& c) {
     // An empty text changes nothing and counts as handled.
     auto guarded = [](std::function<void(TFilter&, const std::string&)> set) {
         return [set](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            if (!objtext::trim(t).empty()) set(asFilter(o), t);
+            if (!textutil::trim(t).empty()) set(asFilter(o), t);
             return true;
         };
     };
@@ -862,7 +862,7 @@ void declareFilterFields(ClassInfo& c) {
     numTrue.enterLevel = level(kLevelRun);
     numTrue.put = guarded([](TFilter& f, const std::string& t) {
         int32_t n = 0;
-        if (objtext::tryParseInt(t, n)) f.setLogicNumTrue(n);
+        if (textutil::tryParseInt(t, n)) f.setLogicNumTrue(n);
     });
     auto flagField = [&](uint16_t field, bool (*get)(const TFilter&), void (*set)(TFilter&, bool)) {
         FieldDecl& d = c.declareField(field);
@@ -871,7 +871,7 @@ void declareFilterFields(ClassInfo& c) {
         };
         d.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
         d.put = [set](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            if (!objtext::trim(t).empty()) set(asFilter(o), yesText(t));
+            if (!textutil::trim(t).empty()) set(asFilter(o), yesText(t));
             return true;
         };
         d.toggleAllow = [](const TVmObject&, int32_t) { return true; };
@@ -965,8 +965,8 @@ void registerFilterSlots() {
     f.handlers.cls = &TFilter::Class();
     f.handlers.findObjectFromKeyFields = [](TVmGenericDataModel& model,
                                             KeyLookup& a) -> TVmObject* {
-        const ClassInfo* cls = model.findVmObjectClass(objtext::trim(a.keyText(0)));
-        std::string name = objtext::trim(a.keyText(1));
+        const ClassInfo* cls = model.findVmObjectClass(textutil::trim(a.keyText(0)));
+        std::string name = textutil::trim(a.keyText(1));
         if (!cls || name.empty()) return nullptr;
         if (TFilter* found = GetFilterList().FindFilter(cls, name);
             found && found->VmObjectType() == cls)

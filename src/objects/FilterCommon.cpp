@@ -1,6 +1,6 @@
 #include "objects/FilterCommon.hpp"
 
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -58,7 +58,7 @@ std::string FilterLogicToString(TFilterType t) {
 }
 
 void StringToFilterLogic(const std::string& text, TFilterType& t) {
-    std::string u = objtext::upperTrim(text);
+    std::string u = textutil::upperTrim(text);
     if (u.empty()) return;
     auto at = [&](std::size_t i) { return i < u.size() ? u[i] : '\0'; };
     switch (u[0]) {

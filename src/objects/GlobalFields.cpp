@@ -2,7 +2,7 @@
 
 #include "core/Captions.hpp"
 #include "core/FieldNameTable.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -60,7 +60,7 @@ std::string globalFieldUnits(uint16_t field) {
 }
 
 int findGlobalFieldByName(const std::string& name) {
-    return FieldNameTable::FindByName(objtext::trim(name));
+    return FieldNameTable::FindByName(textutil::trim(name));
 }
 
 std::string DefaultFieldColumnHeader(uint16_t field) {

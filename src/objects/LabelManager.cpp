@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "objects/ClassInfo.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VmObject.hpp"
 
 namespace kx {
@@ -16,7 +16,7 @@ void TVmLabelObjectManager::detach(const Key& key) {
     auto jt = byObject_.find(holder);
     if (jt == byObject_.end()) return;
     ObjectLabels& l = jt->second;
-    if (objtext::upper(l.primary) == key.second) {
+    if (textutil::upper(l.primary) == key.second) {
         l.primary.clear();
         if (!l.others.empty()) {
             l.primary = l.others.front();
@@ -25,16 +25,16 @@ void TVmLabelObjectManager::detach(const Key& key) {
     } else {
         l.others.erase(
             std::remove_if(l.others.begin(), l.others.end(),
-                           [&](const std::string& s) { return objtext::upper(s) == key.second; }),
+                           [&](const std::string& s) { return textutil::upper(s) == key.second; }),
             l.others.end());
     }
     if (l.primary.empty() && l.others.empty()) byObject_.erase(jt);
 }
 
 void TVmLabelObjectManager::addLabelObject(const std::string& name, TVmObject* obj, bool primary) {
-    std::string label = objtext::trim(name);
+    std::string label = textutil::trim(name);
     if (label.empty() || !obj) return;
-    Key key{&obj->classInfo(), objtext::upper(label)};
+    Key key{&obj->classInfo(), textutil::upper(label)};
     detach(key);
     ObjectLabels& l = byObject_[obj];
     if (primary || l.primary.empty()) {
@@ -44,13 +44,13 @@ void TVmLabelObjectManager::addLabelObject(const std::string& name, TVmObject* o
         l.others.push_back(label);
     }
     std::sort(l.others.begin(), l.others.end(), [](const std::string& a, const std::string& b) {
-        return objtext::compareNoCase(a, b) < 0;
+        return textutil::compareNoCase(a, b) < 0;
     });
     byLabel_[key] = obj;
 }
 
 void TVmLabelObjectManager::removeLabel(const ClassInfo* cls, const std::string& name) {
-    detach(Key{cls, objtext::upperTrim(name)});
+    detach(Key{cls, textutil::upperTrim(name)});
 }
 
 void TVmLabelObjectManager::removeLabelsForObject(const TVmObject* obj) {
@@ -58,13 +58,13 @@ void TVmLabelObjectManager::removeLabelsForObject(const TVmObject* obj) {
     if (it == byObject_.end()) return;
     std::vector<std::string> all = getLabelsAsArray(obj);
     for (const std::string& l : all)
-        byLabel_.erase(Key{&obj->classInfo(), objtext::upper(l)});
+        byLabel_.erase(Key{&obj->classInfo(), textutil::upper(l)});
     byObject_.erase(obj);
 }
 
 TVmObject* TVmLabelObjectManager::getAssociatedVmObject(const ClassInfo* cls,
                                                         const std::string& label) const {
-    auto it = byLabel_.find(Key{cls, objtext::upperTrim(label)});
+    auto it = byLabel_.find(Key{cls, textutil::upperTrim(label)});
     return it == byLabel_.end() ? nullptr : it->second;
 }
 
@@ -79,16 +79,16 @@ std::vector<std::string> TVmLabelObjectManager::getLabelsAsArray(const TVmObject
 
 std::string TVmLabelObjectManager::ConvertLabelForOutput(const std::string& label) {
     if (label.find(',') != std::string::npos || label.find('\'') != std::string::npos)
-        return objtext::quoteDoubling(label, '\'');
+        return textutil::quoteDoubling(label, '\'');
     return label;
 }
 
 std::vector<std::string> TVmLabelObjectManager::parseLabelList(const std::string& text) {
     std::vector<std::string> out;
-    for (std::string part : objtext::splitQuoted(text, ',', '\'')) {
-        part = objtext::trim(part);
-        objtext::unquote(part, '\'');
-        part = objtext::trim(part);
+    for (std::string part : textutil::splitQuoted(text, ',', '\'')) {
+        part = textutil::trim(part);
+        textutil::unquote(part, '\'');
+        part = textutil::trim(part);
         if (!part.empty()) out.push_back(part);
     }
     return out;
@@ -98,7 +98,7 @@ std::string TVmLabelObjectManager::getLabelsForObjectAsString(const TVmObject* o
     std::vector<std::string> out;
     for (const std::string& l : getLabelsAsArray(obj))
         out.push_back(ConvertLabelForOutput(l));
-    return objtext::joinStrings(out, ",");
+    return textutil::joinStrings(out, ",");
 }
 
 std::string TVmLabelObjectManager::getPrimaryLabelForObjectAsString(const TVmObject* obj,
@@ -108,7 +108,7 @@ std::string TVmLabelObjectManager::getPrimaryLabelForObjectAsString(const TVmObj
     if (it == byObject_.end() || it->second.primary.empty()) return {};
     const std::string& p = it->second.primary;
     if (encloser.empty()) return p;
-    return encloser + objtext::replaceAll(p, encloser, encloser + encloser) + encloser;
+    return encloser + textutil::replaceAll(p, encloser, encloser + encloser) + encloser;
 }
 
 void TVmLabelObjectManager::buildLabelsFromString(TVmObject* obj, const std::string& text,

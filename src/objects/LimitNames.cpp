@@ -12,7 +12,7 @@
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
 #include "objects/ScriptState.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -205,7 +205,7 @@ ClassHandlers limitNameClassHandlers(const ClassInfo& kind) {
     const ClassInfo* k = &kind;
     h.findObjectFromKeyFields = [k](TVmGenericDataModel&, KeyLookup& a) -> TVmObject* {
         TGenericLimitNameListBase* list = LimitNameListOf(k);
-        return list ? list->FindByName(objtext::trim(a.keyText(0))) : nullptr;
+        return list ? list->FindByName(textutil::trim(a.keyText(0))) : nullptr;
     };
     h.getListOf = [k](TVmGenericDataModel&, const ClassInfo*, TAuxDataFilterMethod how,
                       const TVmObject* filter) {
@@ -314,8 +314,8 @@ void registerLimitNames(Registry& r) {
         d.allowBlanks = [](const ClassInfo&) { return true; };
         d.put = [](TVmObject& o, int32_t loc, const std::string& text, std::string&) {
             TGenericLimitName& n = asLN(o);
-            if (loc == 1) n.fColHeader = objtext::trim(text);
-            if (loc == 2) n.fDescription = objtext::trim(text);
+            if (loc == 1) n.fColHeader = textutil::trim(text);
+            if (loc == 2) n.fDescription = textutil::trim(text);
             return true;
         };
     }

@@ -10,7 +10,7 @@
 #include "objects/AuxLineReader.hpp"
 #include "objects/FieldListText.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -210,13 +210,13 @@ void TLookupTableCommon::ReadInfo(TStream& s, int32_t /*version*/) {
 namespace {
 
 bool isClosing(const std::string& line) {
-    return objtext::upper(objtext::trim(line).substr(0, 10)) == "</SUBDATA>";
+    return textutil::upper(textutil::trim(line).substr(0, 10)) == "</SUBDATA>";
 }
 
 // A number of the program-wide settings; 0 when the text does not convert.
 float numberOrZero(const std::string& text) {
     double v = 0.0;
-    if (!TryStrToFloat(objtext::trim(text), v)) return 0.0f;
+    if (!TryStrToFloat(textutil::trim(text), v)) return 0.0f;
     return static_cast<float>(v);
 }
 
@@ -232,10 +232,10 @@ bool TLookupTable::readBlock(Next next, char delim) {
     table_.Clear();
     std::string line;
     if (!next(line)) return true;
-    line = objtext::trim(line);
+    line = textutil::trim(line);
     if (isClosing(line)) return true;
     std::vector<std::string> head = fieldsOf(line, delim);
-    if (!head.empty() && objtext::lower(objtext::trim(head[0])) == "x1x2" && head.size() > 1) {
+    if (!head.empty() && textutil::lower(textutil::trim(head[0])) == "x1x2" && head.size() > 1) {
         int32_t n2 = static_cast<int32_t>(head.size()) - 1;
         table_.SetX2Dimension(n2);
         for (int32_t j = 0; j < n2; ++j) {
@@ -251,7 +251,7 @@ bool TLookupTable::readBlock(Next next, char delim) {
         if (isClosing(line)) break;
         if (row > 0) table_.SetX1Dimension(table_.X1Dimension() + 1);
         int32_t last = table_.X1Dimension() - 1;
-        std::vector<std::string> f = fieldsOf(objtext::trim(line), delim);
+        std::vector<std::string> f = fieldsOf(textutil::trim(line), delim);
         bool ok = true;
         if (!f.empty()) table_.SetX1(numberOrZero(f[0]), last, ok);
         int32_t cols = table_.Is2D() ? table_.ColumnCount() : 1;
@@ -334,7 +334,7 @@ std::string TLookupTable::GetCellString(int32_t ix2, int32_t ix1, int32_t digits
 }
 
 void TLookupTable::SetCellString(int32_t ix2, int32_t ix1, const std::string& value) {
-    std::string t = objtext::trim(value);
+    std::string t = textutil::trim(value);
     if (t.empty()) return;
     double d = 0.0;
     if (!TryStrToFloat(t, d)) return;

@@ -5,7 +5,7 @@
 #include "objects/CaseDataModel.hpp"
 #include "objects/ExternalLists.hpp"
 #include "objects/ObjectExtras.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -18,15 +18,15 @@ namespace {
 // Names of criteria, overrides and colour maps compare trimmed and without
 // regard to letter case.
 std::string nameKey(const std::string& name) {
-    return objtext::upperTrim(name);
+    return textutil::upperTrim(name);
 }
 
 // The value and text of a field read for a reference value: the text with
 // 32 digits and 16 decimals, trimmed, and its number (0 when it is none).
 void readReferenceValue(const TVmObject& obj, uint16_t field, int32_t loc, double& value,
                         std::string& text) {
-    text = objtext::trim(obj.SGGetField(field, loc, 32, 16));
-    if (!objtext::tryParseReal(text, value)) value = 0.0;
+    text = textutil::trim(obj.SGGetField(field, loc, 32, 16));
+    if (!textutil::tryParseReal(text, value)) value = 0.0;
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ TModelResultOverride* TModelResultOverrideDict::AddOrReturnModelResultOverride(
     auto it = items_.find(key);
     if (it != items_.end()) return it->second.get();
     wasAdded = true;
-    auto mro = makeVm<TModelResultOverride>(objtext::trim(name), dm);
+    auto mro = makeVm<TModelResultOverride>(textutil::trim(name), dm);
     TModelResultOverride* raw = mro.get();
     items_.emplace(key, std::move(mro));
     return raw;
@@ -179,7 +179,7 @@ const std::vector<std::string>& PreDefinedColorMapNames() {
 }
 
 int FindStandardColorMapIndex(const std::string& name) {
-    const std::string t = objtext::trim(name);
+    const std::string t = textutil::trim(name);
     const auto& names = PreDefinedColorMapNames();
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i] == t) return static_cast<int>(i);

@@ -17,7 +17,7 @@
 #include "objects/ObjectSwitches.hpp"
 #include "objects/Registry.hpp"
 #include "objects/ScriptState.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VariableNames.hpp"
 
@@ -69,7 +69,7 @@ TCustomExpressionObject::TCustomExpressionObject(std::string expression, TVariab
                                                  TVmGenericDataModel* model)
     : TCustomExpression(nullptr, std::move(expression), std::move(variables), model),
       fLookup(makeVm<TLookupTable>()) {
-    MyExpName = objtext::trim(name);
+    MyExpName = textutil::trim(name);
     varTSValid_.fill(TRASToTxValidType::rastxNone);
 }
 
@@ -160,7 +160,7 @@ bool TCustomExpressionObject::LoadModelVariables(std::string& error) {
         std::string s;
         bool fromRef = v->EvaluateInRef && readDict &&
                        readDict->FindValue(obj, v->sgFieldType(), v->BusLoc(), d, s);
-        if (!fromRef) s = objtext::trim(obj->SGGetField(v->sgFieldType(), v->BusLoc(), 32, 16));
+        if (!fromRef) s = textutil::trim(obj->SGGetField(v->sgFieldType(), v->BusLoc(), 32, 16));
         if (auto* other = dynamic_cast<TCustomExpressionObject*>(obj);
             other && other->GetCircularReferenceFound()) {
             CircularReferenceFound = true;
@@ -216,7 +216,7 @@ bool TCustomExpressionObject::lookupVariable(int j, double& x, std::string& erro
         if (!(v->EvaluateInRef && readDict &&
               readDict->FindValue(obj, v->sgFieldType(), v->BusLoc(), d, s)))
             s = obj->SGGetField(v->sgFieldType(), v->BusLoc(), 32, 16);
-        s = objtext::trim(s);
+        s = textutil::trim(s);
         // A text that does not convert makes the result not valid; it never
         // raises past the evaluation.
         try {
@@ -276,7 +276,7 @@ double TCustomExpressionObject::Evaluate(bool& valid, bool returnReferenceStateV
         else if (const auto* d = std::get_if<double>(&r))
             result = *d;
         else if (const auto* s = std::get_if<std::string>(&r)) {
-            if (!StringClass::isNumericDUS(objtext::trim(*s), result)) {
+            if (!StringClass::isNumericDUS(textutil::trim(*s), result)) {
                 error = "ERROR: Cannot convert value from string into number";
                 return 0.0;
             }
@@ -521,7 +521,7 @@ void TCustomExpressionObject::WriteSubObjects(std::vector<std::string>& lines, c
 // Writing through the field protocol
 
 void TCustomExpressionObject::PutName(const std::string& text) {
-    std::string t = objtext::trim(text);
+    std::string t = textutil::trim(text);
     if (t.empty()) return;
     TCustomExpressionObjectList* list = GetCustomExpressionObjectList(dm);
     if (objectSwitches().PutDataShowMessages && list) {
@@ -546,7 +546,7 @@ void TCustomExpressionObject::PutName(const std::string& text) {
 
 void TCustomExpressionObject::PutObjectText(int i, const std::string& text) {
     if (i < 1 || i > kExpressionVariableCount || !dm) return;
-    std::string t = objtext::trim(text);
+    std::string t = textutil::trim(text);
     TVmObject* obj = dm->FindObjectFromWhoAmI(t);
     if (!obj) obj = dm->FindObjectFromSimpleString(t);
     TVmDataModel* cm = caseModel(dm);
@@ -566,7 +566,7 @@ void TCustomExpressionObject::PutObjectText(int i, const std::string& text) {
 
 void TCustomExpressionObject::PutFieldText(int i, const std::string& text) {
     if (i < 1 || i > kExpressionVariableCount) return;
-    std::string t = objtext::trim(text);
+    std::string t = textutil::trim(text);
     if (t.empty()) {
         DestroyVariable(i);
         return;
@@ -594,10 +594,10 @@ void TCustomExpressionObject::PutFieldText(int i, const std::string& text) {
     std::size_t open = t.find("<VAR>");
     std::size_t close = t.find("</VAR>");
     if (!dm || open == std::string::npos || close == std::string::npos || close < open) return;
-    std::string ident = objtext::trim(t.substr(0, open));
+    std::string ident = textutil::trim(t.substr(0, open));
     std::string var = t.substr(open + 5, close - open - 5);
     TVmObject* obj = dm->FindObjectFromWhoAmI(ident);
-    if (!obj) obj = dm->FindObjectFromWhoAmIByLabel(objtext::trim(t.substr(0, t.find('<'))));
+    if (!obj) obj = dm->FindObjectFromWhoAmIByLabel(textutil::trim(t.substr(0, t.find('<'))));
     TVmDataModel* cm = caseModel(dm);
     if (!obj && !(cm && cm->AllowUnlinkedCustomExpressionObjectVariables)) return;
     const ClassInfo* objCls = obj ? &obj->classInfo() : &TVmObject::Class();
@@ -612,7 +612,7 @@ void TCustomExpressionObject::PutFieldText(int i, const std::string& text) {
 namespace {
 
 std::string sortKey(const std::string& name) {
-    return objtext::upperTrim(name);
+    return textutil::upperTrim(name);
 }
 
 }  // namespace
@@ -623,7 +623,7 @@ TCustomExpressionObject* TCustomExpressionObjectList::FindSortedCustomExpression
     int count = Count();
     insertPosition = 0;
     if (count == 0) return nullptr;
-    auto cmp = [&](int i) { return objtext::compareOrdinal(sortKey(Item(i)->GetName()), key); };
+    auto cmp = [&](int i) { return textutil::compareOrdinal(sortKey(Item(i)->GetName()), key); };
     int c = cmp(count - 1);
     if (c == 0) {
         insertPosition = count - 1;
@@ -766,7 +766,7 @@ void TCustomExpressionObjectList::EvaluateAllInReferenceState() {
 
 void TCustomExpressionObjectList::SortByName() {
     std::stable_sort(items_.begin(), items_.end(), [](const auto& a, const auto& b) {
-        return objtext::compareOrdinal(sortKey(a->MyExpName), sortKey(b->MyExpName)) < 0;
+        return textutil::compareOrdinal(sortKey(a->MyExpName), sortKey(b->MyExpName)) < 0;
     });
 }
 
@@ -1076,7 +1076,7 @@ void declareModelExpressionFields(ClassInfo& c) {
     };
     type->enterLevel = [](const TVmObject&, int32_t) { return kLevelExternal; };
     type->put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-        std::string u = objtext::upperTrim(t);
+        std::string u = textutil::upperTrim(t);
         if (!u.empty() && u[0] == 'E')
             asME(o).SetStyle(TCustomExpressionObjectStyle::ceosExpression);
         if (!u.empty() && u[0] == 'L') asME(o).SetStyle(TCustomExpressionObjectStyle::ceosLookup);
@@ -1177,9 +1177,9 @@ void declareModelExpressionFields(ClassInfo& c) {
     every->put = [](TVmObject& o, int32_t loc, const std::string& t, std::string&) {
         TVariableObject* v = asME(o).VariableObject(loc + 1);
         if (!v) return true;
-        std::string x = objtext::trim(t);
+        std::string x = textutil::trim(t);
         for (int k = 0; k < 3; ++k)
-            if (objtext::sameText(x, kEvalTransTime[k]))
+            if (textutil::sameText(x, kEvalTransTime[k]))
                 v->setEvaluateEveryTimeStep(static_cast<TTSRASEvaluationType>(k));
         return true;
     };
@@ -1316,7 +1316,7 @@ ModelWideClass modelExpressionSlot(bool strings) {
     };
     m.handlers.findObjectFromKeyFields = [listOf](TVmGenericDataModel& model,
                                                   KeyLookup& a) -> TVmObject* {
-        std::string name = objtext::trim(a.keyText(0));
+        std::string name = textutil::trim(a.keyText(0));
         if (name.empty()) return nullptr;
         TCustomExpressionObjectList& l = listOf(model);
         if (TCustomExpressionObject* e = l.FindExpression(name)) return e;

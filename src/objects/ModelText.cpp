@@ -7,7 +7,7 @@
 #include "core/Exception.hpp"
 #include "objects/ClassInfo.hpp"
 #include "objects/DataModel.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 #include "objects/VmObject.hpp"
 
@@ -20,7 +20,7 @@ bool blankish(char c) {
 }
 
 std::string unquoteToken(std::string t) {
-    if (!objtext::unquote(t, '"')) objtext::unquote(t, '\'');
+    if (!textutil::unquote(t, '"')) textutil::unquote(t, '\'');
     return t;
 }
 
@@ -61,10 +61,10 @@ std::vector<std::string> TVmGenericDataModel::simpleStringTokens(const std::stri
 }
 
 const ClassInfo* TVmGenericDataModel::FindClassFromSimpleString(const std::string& text) const {
-    std::string t = objtext::trim(text);
+    std::string t = textutil::trim(text);
     std::size_t blank = t.find(' ');
     if (blank == std::string::npos) return nullptr;
-    std::string name = objtext::trim(unquoteToken(t.substr(0, blank)));
+    std::string name = textutil::trim(unquoteToken(t.substr(0, blank)));
     return findVmObjectClass(name, false);
 }
 
@@ -87,7 +87,7 @@ TVmObject* TVmGenericDataModel::FindObjectFromSimpleStringAndField(const std::st
     int32_t guessLoc = 0;
     std::vector<std::string> tokens = simpleStringTokens(text);
     if (tokens.empty()) return nullptr;
-    const ClassInfo* type = findVmObjectClass(objtext::trim(tokens[0]), false);
+    const ClassInfo* type = findVmObjectClass(textutil::trim(tokens[0]), false);
     TVmObject* found = nullptr;
     const int count = static_cast<int>(tokens.size());
     if (type && !type->AlwaysUseAlternateFindObjectFromSimpleString()) {
@@ -154,16 +154,16 @@ TVmObject* TVmGenericDataModel::FindObjectFromSimpleStringAssumeClass(const std:
                                                                       const ClassInfo* assumed) {
     TVmObject* obj = FindObjectFromSimpleString(text);
     if (obj || !assumed) return obj;
-    std::string t = objtext::trim(text);
-    if (objtext::startsWithNoCase(t, assumed->objectName())) return nullptr;
+    std::string t = textutil::trim(text);
+    if (textutil::startsWithNoCase(t, assumed->objectName())) return nullptr;
     return FindObjectFromSimpleString(assumed->objectName() + " " + t);
 }
 
 TVmObject* TVmGenericDataModel::FindObjectFromWhoAmI(const std::string& text) {
     if (text.empty()) return nullptr;
     std::size_t lt = text.find('<');
-    std::string className = objtext::trim(lt == std::string::npos ? text : text.substr(0, lt));
-    std::string tagged = lt == std::string::npos ? std::string() : objtext::trim(text.substr(lt));
+    std::string className = textutil::trim(lt == std::string::npos ? text : text.substr(0, lt));
+    std::string tagged = lt == std::string::npos ? std::string() : textutil::trim(text.substr(lt));
     const ClassInfo* cls = findVmObjectClass(className, false);
     if (TVmObject* obj = FindObjectFromWhoAmI(cls, tagged)) return obj;
     return FindObjectFromWhoAmIByLabel(lt == std::string::npos ? text : tagged);
@@ -186,7 +186,7 @@ TVmObject* TVmGenericDataModel::FindObjectFromWhoAmI(const ClassInfo* cls,
         if (a == std::string::npos) break;
         std::size_t b = tagged.find(close, a + open.size());
         if (b == std::string::npos) break;
-        values.push_back(objtext::trim(tagged.substr(a + open.size(), b - a - open.size())));
+        values.push_back(textutil::trim(tagged.substr(a + open.size(), b - a - open.size())));
         if (i <= 3) keys[i - 1] = static_cast<int16_t>(i - 1);
         if (i > P && i - P <= E) primaryExtra[i - P - 1] = i - 1;
         if (i > S && i - S <= E) secondaryExtra[i - S - 1] = i - 1;
@@ -220,9 +220,9 @@ TVmObject* TVmGenericDataModel::FindObjectFromWhoAmIByLabel(const std::string& t
     }
     if (comment != std::string::npos) body = body.substr(0, comment);
     std::vector<std::string> tokens;
-    for (std::string t : objtext::splitQuoted(body, ' ', '\'')) {
-        t = objtext::trim(t);
-        objtext::unquote(t, '\'');
+    for (std::string t : textutil::splitQuoted(body, ' ', '\'')) {
+        t = textutil::trim(t);
+        textutil::unquote(t, '\'');
         if (!t.empty()) tokens.push_back(t);
     }
     if (tokens.size() != 2 || !objectLabels()) return nullptr;
@@ -245,12 +245,12 @@ std::string nowText(const char* format) {
 }
 
 std::string replaceNoCase(std::string s, const std::string& what, const std::string& with) {
-    std::string upper = objtext::upper(s);
-    std::string key = objtext::upper(what);
+    std::string upper = textutil::upper(s);
+    std::string key = textutil::upper(what);
     std::size_t pos = 0;
     while ((pos = upper.find(key, pos)) != std::string::npos) {
         s.replace(pos, what.size(), with);
-        upper.replace(pos, what.size(), objtext::upper(with));
+        upper.replace(pos, what.size(), textutil::upper(with));
         pos += with.size();
     }
     return s;
@@ -278,7 +278,7 @@ std::string fileNameComponent(const std::string& value) {
     std::string s;
     for (char c : value)
         s += invalidInFileName(c) ? '_' : c;
-    std::string t = objtext::trim(s);
+    std::string t = textutil::trim(s);
     if (t.empty() || t.find_first_not_of('.') == std::string::npos)
         throw Exception("Invalid file name from case data: \"" + value + "\"");
     return s;
@@ -316,7 +316,7 @@ std::string TVmGenericDataModel::ModifyStringWithSpecial(const std::string& text
     std::size_t searchFrom = 0;
     std::size_t firstToken = std::string::npos;
     while (true) {
-        std::size_t a = objtext::upper(s).find(keyword, searchFrom);
+        std::size_t a = textutil::upper(s).find(keyword, searchFrom);
         if (a == std::string::npos) break;
         if (firstToken == std::string::npos) firstToken = a;
         std::size_t open = 0;
@@ -334,7 +334,7 @@ std::string TVmGenericDataModel::ModifyStringWithSpecial(const std::string& text
             if (width < 0) width = 16;
             if (decimals < 0) decimals = 7;
             value = obj->SGGetField(field, loc, width, decimals);
-            if (forAFileName) value = fileNameComponent(objtext::trim(value));
+            if (forAFileName) value = fileNameComponent(textutil::trim(value));
             s.replace(a, end - a + 1, value);
             searchFrom = a + value.size();
         } else {
@@ -368,7 +368,7 @@ bool TVmGenericDataModel::ValidateFileNameModifyStringWithSpecial(const std::str
     std::string s = text;
     std::size_t searchFrom = 0;
     while (true) {
-        std::size_t a = objtext::upper(s).find("@MODELFIELD", searchFrom);
+        std::size_t a = textutil::upper(s).find("@MODELFIELD", searchFrom);
         if (a == std::string::npos) break;
         std::size_t open = 0;
         std::size_t end = tokenEnd(s, a, open);

@@ -16,7 +16,7 @@
 #include "objects/ObjectSwitches.hpp"
 #include "objects/OptionsFieldTable.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 
 namespace kx {
@@ -169,8 +169,8 @@ std::string RTDateTimeText(double value) {
 
 bool RTReadDateTime(const std::string& text, double& value) {
     double v = 0.0;
-    if (TryTextToDateTime(objtext::trim(text), v, fileFormatSettings()) ||
-        TryTextToDateTime(objtext::trim(text), v, processFormatSettings())) {
+    if (TryTextToDateTime(textutil::trim(text), v, fileFormatSettings()) ||
+        TryTextToDateTime(textutil::trim(text), v, processFormatSettings())) {
         value = v;
         return true;
     }
@@ -223,9 +223,9 @@ std::unique_ptr<TVmRTSeverityList> TVmRTSeverityList::CreateDefaultSeverityLevel
 }
 
 TVmRTMonitorSeverity* TVmRTSeverityList::FindSeverity(const std::string& theName) const {
-    std::string t = objtext::trim(theName);
+    std::string t = textutil::trim(theName);
     for (const auto& s : items_)
-        if (objtext::sameText(s->name, t)) return s.get();
+        if (textutil::sameText(s->name, t)) return s.get();
     return nullptr;
 }
 
@@ -300,10 +300,10 @@ bool TVmRTAlarm::AlarmUsesDerivedStatus() const {
 
 void TVmRTAlarm::addSorted(std::vector<std::string>& list, const std::string& text) {
     auto less = [](const std::string& a, const std::string& b) {
-        return objtext::compareNoCase(a, b) < 0;
+        return textutil::compareNoCase(a, b) < 0;
     };
     auto it = std::lower_bound(list.begin(), list.end(), text, less);
-    if (it != list.end() && objtext::compareNoCase(*it, text) == 0) return;
+    if (it != list.end() && textutil::compareNoCase(*it, text) == 0) return;
     list.insert(it, text);
 }
 
@@ -401,7 +401,7 @@ namespace {
 // Holds the named filter of the class in the record, or nothing. Only
 // filters of the global list are taken (no condition texts).
 void holdFilter(TFilterOrConditionRecord& record, const ClassInfo* cls, const std::string& name) {
-    const std::string n = objtext::trim(name);
+    const std::string n = textutil::trim(name);
     if (cls && !n.empty() && GetFilterList().FindFilter(cls, n))
         record.SetCriteriaString(cls, n);
     else
@@ -463,9 +463,9 @@ TVmRTMonitor* TVmRTMonitorList::Add(VmPtr<TVmRTMonitor> m) {
 }
 
 TVmRTMonitor* TVmRTMonitorList::FindMonitor(const std::string& theName) const {
-    std::string t = objtext::trim(theName);
+    std::string t = textutil::trim(theName);
     for (const auto& m : items_)
-        if (objtext::sameText(m->name, t)) return m.get();
+        if (textutil::sameText(m->name, t)) return m.get();
     return nullptr;
 }
 
@@ -655,7 +655,7 @@ void registerSeverity(Registry& r) {
             return a.loc == 0 ? sev(o).name : std::string();
         };
         d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            sev(o).name = objtext::trim(t);
+            sev(o).name = textutil::trim(t);
             return true;
         };
         d.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
@@ -663,7 +663,7 @@ void registerSeverity(Registry& r) {
     {
         FieldDecl& d = captioned(c, kRTSeverityLevel, 0);
         d.text = [](const TVmObject& o, const FieldTextArgs& a) {
-            return a.loc == 0 ? objtext::intToStr(sev(o).level) : std::string();
+            return a.loc == 0 ? textutil::intToStr(sev(o).level) : std::string();
         };
         d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
             sev(o).level = TextToInteger(t, sev(o).level);
@@ -723,7 +723,7 @@ void registerMonitor(Registry& r) {
             return a.loc == 0 ? mon(o).name : std::string();
         };
         d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            mon(o).name = objtext::trim(t);
+            mon(o).name = textutil::trim(t);
             return true;
         };
         level(d);
@@ -844,13 +844,13 @@ void registerMonitor(Registry& r) {
             const TVmRTMonitor& m = mon(o);
             if (a.loc != 0 && a.loc != 1) return {};
             int32_t n = a.loc == 1 ? m.flongDescriptionExpression : m.fshortDescriptionExpression;
-            return n < 0 ? std::string() : objtext::intToStr(n);
+            return n < 0 ? std::string() : textutil::intToStr(n);
         };
         d.put = [](TVmObject& o, int32_t loc, const std::string& t, std::string& msg) {
             if (!rtCustomExpressionsExist()) return true;
             int32_t v = 0;
-            if (!objtext::tryParseInt(t, v)) {
-                msg = "'" + objtext::trim(t) + "' is not a valid integer value";
+            if (!textutil::tryParseInt(t, v)) {
+                msg = "'" + textutil::trim(t) + "' is not a valid integer value";
                 return false;
             }
             (loc == 1 ? mon(o).flongDescriptionExpression : mon(o).fshortDescriptionExpression) = v;
@@ -876,7 +876,7 @@ void registerMonitor(Registry& r) {
             TVmRTMonitor& m = mon(o);
             uint16_t f = 0;
             int32_t l = 0;
-            FindFieldForClassByVariableName(m.objectType, objtext::trim(t), f, l);
+            FindFieldForClassByVariableName(m.objectType, textutil::trim(t), f, l);
             m.fchangeWatchField = f;
             m.fchangeWatchBusLoc = l;
             return true;
@@ -966,7 +966,7 @@ void registerAlarm(Registry& r) {
             return alarm(o).startTime;
         };
         d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            if (!objtext::trim(t).empty()) RTReadDateTime(t, alarm(o).startTime);
+            if (!textutil::trim(t).empty()) RTReadDateTime(t, alarm(o).startTime);
             return true;
         };
     }
@@ -980,7 +980,7 @@ void registerAlarm(Registry& r) {
             return loc == 1 ? a.endTime - a.startTime : a.endTime;
         };
         d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            if (!objtext::trim(t).empty()) RTReadDateTime(t, alarm(o).endTime);
+            if (!textutil::trim(t).empty()) RTReadDateTime(t, alarm(o).endTime);
             return true;
         };
     }
@@ -1009,7 +1009,7 @@ void registerAlarm(Registry& r) {
         d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
             TVmRTAlarm& a = alarm(o);
             if (a.violatingMonitor && a.violatingMonitor->severity)
-                a.violatingMonitor->severity->name = objtext::trim(t);
+                a.violatingMonitor->severity->name = textutil::trim(t);
             return false;
         };
     }
@@ -1048,7 +1048,7 @@ void registerAlarm(Registry& r) {
     {
         FieldDecl& d =
             textField(kRTAlarmNumber, 0, [](const TVmRTAlarm& a, const FieldTextArgs& x) {
-                return x.loc == 0 ? objtext::intToStr(a.fAlarmNumber) : std::string();
+                return x.loc == 0 ? textutil::intToStr(a.fAlarmNumber) : std::string();
             });
         d.value = [](const TVmObject& o, int32_t, TOutputType, bool& valid) {
             valid = true;
@@ -1071,7 +1071,7 @@ void registerAlarm(Registry& r) {
             });
         d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
             TVmRTAlarm& a = alarm(o);
-            a.fackOperator = objtext::trim(t);
+            a.fackOperator = textutil::trim(t);
             if (!a.fackOperator.empty()) a.fAlarmAck = true;
             return true;
         };
@@ -1089,7 +1089,7 @@ void registerAlarm(Registry& r) {
     schedField(kSchedStartDate, &TVmRTAlarm::scheduleStart);
     schedField(kSchedEndDate, &TVmRTAlarm::scheduleEnd);
     textField(kChangedAliases, 0, [](const TVmRTAlarm& a, const FieldTextArgs& x) {
-        return x.loc == 0 ? objtext::joinStrings(a.ChangedAliasNameList(), ",") : std::string();
+        return x.loc == 0 ? textutil::joinStrings(a.ChangedAliasNameList(), ",") : std::string();
     });
     // The alarm writes its monitor's alarm filter column empty.
     {

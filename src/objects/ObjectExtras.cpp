@@ -13,7 +13,7 @@
 #include "objects/ObjectSwitches.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 
 namespace kx {
@@ -80,8 +80,8 @@ void writeAsXML(const TVmObject& obj, std::vector<std::string>& lines, const std
                 const std::string& xmlVersion, const std::string& xmlEncoding) {
     if (includeXMLIntroTag)
         lines.push_back("<?xml version=\"" + xmlVersion + "\" encoding=\"" + xmlEncoding + "\"?>");
-    if (!objtext::trim(version).empty()) lines.push_back("<VERSION>" + version + "</VERSION>");
-    if (!objtext::trim(buildDate).empty())
+    if (!textutil::trim(version).empty()) lines.push_back("<VERSION>" + version + "</VERSION>");
+    if (!textutil::trim(buildDate).empty())
         lines.push_back("<BUILDDATE>" + buildDate + "</BUILDDATE>");
     lines.push_back(getXMLIDTag(obj, false));
     lines.push_back(getXMLIDTag(obj, true));
@@ -95,7 +95,7 @@ std::string assignUniqueLabel(TVmObject& obj) {
     TVmGenericDataModel* dm = obj.getDataModel();
     if (!dm || !dm->objectLabels()) return {};
     std::string primary = dm->objectLabels()->getPrimaryLabelForObjectAsString(&obj, "'");
-    if (!primary.empty()) return objtext::upper(obj.classInfo().objectName()) + " " + primary;
+    if (!primary.empty()) return textutil::upper(obj.classInfo().objectName()) + " " + primary;
     std::string label = generateUniqueLabel(obj);
     if (!label.empty()) dm->addPrimaryLabelForObject(label, &obj);
     return label;
@@ -215,7 +215,7 @@ std::string TVariableObject::StringDescription() const {
     if (fvmobject)
         return fvmobject->whoAmI(TIDType::idNameNum, true) + " : " +
                fvmobject->classInfo().sgGetFieldDescription(fsgFieldType, fBusLoc);
-    return objtext::trim(ExpressionName).empty() ? "ERROR: in Object" : ExpressionName;
+    return textutil::trim(ExpressionName).empty() ? "ERROR: in Object" : ExpressionName;
 }
 
 void TVariableObjectKeyValueDictionary::ResetDictionary() {
@@ -317,7 +317,7 @@ bool GetExpressionVariables(const TVmObject& obj, const IExpressionVariableReade
             if (v->EvaluateInRef && fromReference) {
                 model->CTGReferenceValueDictionary->FindValue(&obj, field, loc, value, text);
                 double parsed = 0.0;
-                valid = !numeric || v->BlankIsZero || objtext::tryParseReal(text, parsed);
+                valid = !numeric || v->BlankIsZero || textutil::tryParseReal(text, parsed);
             } else if (numeric) {
                 value = obj.SGGetValue(field, loc, obj.GetOutputType(), valid);
                 if (!valid && v->BlankIsZero) {

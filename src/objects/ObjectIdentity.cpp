@@ -6,7 +6,7 @@
 #include "objects/DataModel.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/SupplementalData.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VmObject.hpp"
 
 namespace kx {
@@ -17,9 +17,9 @@ std::string simpleWithKeys(const TVmObject& obj, const KeyFieldSet& keys,
                            const std::vector<TSGFieldTypeRec>& extra, bool withName) {
     std::string s = withName ? obj.classInfo().objectName() : std::string();
     for (int i = 0; i < keys.count; ++i)
-        s += " " + objtext::quoteDoubling(obj.keyValueText(keys.items[i]), '\'');
+        s += " " + textutil::quoteDoubling(obj.keyValueText(keys.items[i]), '\'');
     for (const TSGFieldTypeRec& r : extra)
-        s += " " + objtext::quoteDoubling(obj.keyValueText(r), '\'');
+        s += " " + textutil::quoteDoubling(obj.keyValueText(r), '\'');
     return s;
 }
 
@@ -50,7 +50,7 @@ std::string unnecessaryQuotes(const TVmObject& obj, const KeyFieldSet& keys,
         add(keys.items[i]);
     for (const TSGFieldTypeRec& r : extra)
         add(r);
-    return objtext::joinStrings(parts, " ");
+    return textutil::joinStrings(parts, " ");
 }
 
 KeyFieldSet secondaryOrPrimary(const ClassInfo& cls) {
@@ -72,7 +72,7 @@ bool extractTagged(const std::string& text, const std::string& tag, std::string&
 }  // namespace
 
 std::string TVmObject::keyValueText(const TSGFieldTypeRec& key) const {
-    return objtext::trim(SGGetField(static_cast<uint16_t>(key.TheField), key.busloc, 6, 4));
+    return textutil::trim(SGGetField(static_cast<uint16_t>(key.TheField), key.busloc, 6, 4));
 }
 
 std::string TVmObject::WhoAmISimpleString() const {
@@ -120,12 +120,12 @@ std::string TVmObject::WhoAmISecondary(bool includeObjectName) const {
 std::string TVmObject::ConvertWhoAmIToWhoAmISimpleString(const std::string& text) {
     std::size_t lt = text.find('<');
     if (lt == std::string::npos) return {};
-    std::string result = objtext::trim(text.substr(0, lt));
+    std::string result = textutil::trim(text.substr(0, lt));
     std::string rest = text.substr(lt);
     for (int n = 1;; ++n) {
         std::string value;
         if (!extractTagged(rest, "KEY" + std::to_string(n), value)) break;
-        result += " '" + objtext::trim(value) + "'";
+        result += " '" + textutil::trim(value) + "'";
     }
     return result;
 }
@@ -148,30 +148,30 @@ std::string TVmObject::whoAmI(TIDType idBy, bool includeObjectName, int option) 
 }
 
 std::string TVmObject::whoAmINoSpaces(TIDType idBy, bool includeObjectName) const {
-    return objtext::replaceAll(whoAmI(idBy, includeObjectName), " ", "");
+    return textutil::replaceAll(whoAmI(idBy, includeObjectName), " ", "");
 }
 
 int TVmObject::whoAmINumericCompare(const TVmObject& other) const {
-    int c = objtext::compareOrdinal(classInfo().objectName(), other.classInfo().objectName());
+    int c = textutil::compareOrdinal(classInfo().objectName(), other.classInfo().objectName());
     if (c != 0) return c;
-    const std::string ta = objtext::trim(whoAmI(TIDType::idNum, false));
-    const std::string tb = objtext::trim(other.whoAmI(TIDType::idNum, false));
+    const std::string ta = textutil::trim(whoAmI(TIDType::idNum, false));
+    const std::string tb = textutil::trim(other.whoAmI(TIDType::idNum, false));
     int64_t a = 0, b = 0;
-    const bool okA = objtext::tryParseInt64(ta, a);
-    const bool okB = objtext::tryParseInt64(tb, b);
+    const bool okA = textutil::tryParseInt64(ta, a);
+    const bool okB = textutil::tryParseInt64(tb, b);
     // Objects with a numeric identification order before those without, so
     // that the comparison stays a strict weak ordering; two without one
     // order by the text of their identification.
     if (okA && okB) return a < b ? -1 : (a > b ? 1 : 0);
     if (okA != okB) return okA ? -1 : 1;
-    return objtext::compareOrdinal(ta, tb);
+    return textutil::compareOrdinal(ta, tb);
 }
 
 std::string TVmObject::WhoAmIByKeyFieldStatus(int how) const {
     if (how == 1) return WhoAmISimpleStringSecondary();
     if (how == 2) {
         std::string byLabel = WhoAmIByLabel();
-        return objtext::trim(byLabel).empty() ? WhoAmISimpleString() : byLabel;
+        return textutil::trim(byLabel).empty() ? WhoAmISimpleString() : byLabel;
     }
     return WhoAmISimpleString();
 }
@@ -181,7 +181,7 @@ std::string TVmObject::WhoAmIByLabel() const {
     if (!dm || !dm->objectLabels()) return {};
     std::string label = dm->objectLabels()->getPrimaryLabelForObjectAsString(this, "'");
     if (label.empty()) return {};
-    return objtext::upper(classInfo().objectName()) + " " + label;
+    return textutil::upper(classInfo().objectName()) + " " + label;
 }
 
 // ---------------------------------------------------------------------

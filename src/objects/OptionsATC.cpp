@@ -9,7 +9,7 @@
 #include "objects/FieldListText.hpp"
 #include "objects/OptionsFieldTable.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 
 namespace kx {
@@ -82,7 +82,7 @@ const ClassInfo* transferLimiterClass() {
 
 bool TATCOptions::SetATCSolutionMethod(int32_t v, std::string& msg) {
     if (v < 0 || v > 2)
-        return refuse(msg, objtext::intToStr(v) + " not a valid ATC solution method setting");
+        return refuse(msg, textutil::intToStr(v) + " not a valid ATC solution method setting");
     d().ATCSolutionMethod = v;
     return true;
 }
@@ -95,7 +95,7 @@ int32_t TATCOptions::GetLinearCalcMethod() {
 
 bool TATCOptions::SetLinearCalcMethod(int32_t v, std::string& msg) {
     if (v < 0 || v > 2)
-        return refuse(msg, objtext::intToStr(v) + " not a valid linear calculation method setting");
+        return refuse(msg, textutil::intToStr(v) + " not a valid linear calculation method setting");
     d().LinearCalcMethod = v;
     return true;
 }
@@ -182,21 +182,21 @@ std::string TATCOptions::GetScenarioName(TATCScenarioAxis axis, int32_t index) {
     if (index < 0 || index >= kATCScenarioCount) return {};
     const std::string& s = namesOf(axis)[static_cast<std::size_t>(index)];
     if (!s.empty()) return s;
-    return prefixOf(axis) + objtext::intToStr(index);
+    return prefixOf(axis) + textutil::intToStr(index);
 }
 
 void TATCOptions::SetScenarioName(TATCScenarioAxis axis, int32_t index, const std::string& name) {
     if (index < 0 || index >= kATCScenarioCount) return;
     std::string& slot = namesOf(axis)[static_cast<std::size_t>(index)];
     const std::string prefix = prefixOf(axis);
-    const std::string trimmed = objtext::trim(name);
-    if (objtext::upper(name) == prefix + objtext::intToStr(index) || trimmed.empty()) {
+    const std::string trimmed = textutil::trim(name);
+    if (textutil::upper(name) == prefix + textutil::intToStr(index) || trimmed.empty()) {
         slot.clear();
         return;
     }
-    if (trimmed.size() > prefix.size() && objtext::startsWithNoCase(trimmed, prefix)) {
+    if (trimmed.size() > prefix.size() && textutil::startsWithNoCase(trimmed, prefix)) {
         int32_t n = 0;
-        if (objtext::tryParseInt(trimmed.substr(prefix.size()), n) && n >= 0 &&
+        if (textutil::tryParseInt(trimmed.substr(prefix.size()), n) && n >= 0 &&
             n < kATCScenarioCount) {
             // A default name of another index would be read as that index.
             slot = "_" + trimmed;
@@ -245,7 +245,7 @@ void TATCOptions::initFieldsFromFactory() {
 namespace {
 
 bool isEndOfSubdata(const std::string& line) {
-    return objtext::upper(line.substr(0, 10)) == "</SUBDATA>";
+    return textutil::upper(line.substr(0, 10)) == "</SUBDATA>";
 }
 
 std::string subdataWarning(const std::string& keyStem, const std::string& objName,
@@ -274,7 +274,7 @@ bool scenarioAxisOf(const ClassInfo* cls, TATCScenarioAxis& axis) {
 // The next line that is neither blank nor a comment, trimmed.
 bool nextLine(TTextLineSource& file, std::string& line) {
     while (file.readLine(line)) {
-        line = objtext::trim(line);
+        line = textutil::trim(line);
         if (line.empty() || line.compare(0, 2, "//") == 0) continue;
         return true;
     }
@@ -303,7 +303,7 @@ bool TATCOptions::ReadSubObjectsFromLines(TTextLineSource& file, char delimiter,
                 continue;
             }
             int32_t index = 0;
-            if (!objtext::tryParseInt(objtext::trim((*fields)[0]), index)) {
+            if (!textutil::tryParseInt(textutil::trim((*fields)[0]), index)) {
                 if (log)
                     log->Add(
                         subdataWarning("VmS_Log_WarningInATCOptionssubdatathelinehasaninvalidsynta",
@@ -351,7 +351,7 @@ void TATCOptions::WriteSubObjects(std::vector<std::string>& lines, char delimite
                 lines.push_back(pad + "  //index   Name");
                 any = true;
             }
-            lines.push_back(pad + "  " + objtext::intToStr(i) + delimiter + "\"" + s + "\"");
+            lines.push_back(pad + "  " + textutil::intToStr(i) + delimiter + "\"" + s + "\"");
         }
         if (any) lines.push_back(pad + "</SUBDATA>");
         return;

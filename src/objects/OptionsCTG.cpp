@@ -14,7 +14,7 @@
 #include "objects/DataModel.hpp"
 #include "objects/OptionsFieldTable.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 
 namespace kx {
@@ -592,14 +592,14 @@ std::string externalFilterName(TCTGSensitivityFilterType t, const std::string& n
 
 void fromExternalFilterName(const std::string& external, TCTGSensitivityFilterType& t,
                             TOptionText& name) {
-    std::string s = objtext::trim(external);
+    std::string s = textutil::trim(external);
     if (s.empty()) {
         t = TCTGSensitivityFilterType::csftNone;
         name = std::string();
         return;
     }
     for (int i = 0; i < 5; ++i)
-        if (objtext::sameText(s, kFilterTypeNames[i])) {
+        if (textutil::sameText(s, kFilterTypeNames[i])) {
             t = static_cast<TCTGSensitivityFilterType>(
                 i + static_cast<int>(TCTGSensitivityFilterType::csftNone));
             name = std::string();
@@ -634,11 +634,11 @@ void TCTGOptionSet::SetInjSensLoadFilterTypeAndFilterNameFromExternalFilterName(
 
 void TCTGOptionSet::AddProcForChange(const std::string& key, std::function<void()> proc) {
     if (!canImplementProcs_) return;
-    procs_[objtext::upper(key)] = std::move(proc);
+    procs_[textutil::upper(key)] = std::move(proc);
 }
 
 void TCTGOptionSet::RemoveProcForChange(const std::string& key) {
-    procs_.erase(objtext::upper(key));
+    procs_.erase(textutil::upper(key));
 }
 
 void TCTGOptionSet::ImplementProcForChange() {
@@ -690,7 +690,7 @@ std::vector<std::string> splitBlanks(const std::string& text) {
 }
 
 std::string unquote(std::string s) {
-    s = objtext::trim(s);
+    s = textutil::trim(s);
     if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
     return s;
 }
@@ -740,13 +740,13 @@ void RemoveInvalidSolutionOptionFieldsForSecondaryApplications(std::string& fiel
         keptNames.push_back(names[i]);
         keptValues.push_back(vals[i]);
     }
-    fields = objtext::joinStrings(keptNames, " ");
-    values = objtext::joinStrings(keptValues, " ");
+    fields = textutil::joinStrings(keptNames, " ");
+    values = textutil::joinStrings(keptValues, " ");
 }
 
 std::string TCTGOptionSet::sgGetFieldObj_CTGSolutionOptions(uint16_t field, int32_t loc) const {
     const std::string fieldsText = v_.SolutionOptionFields.get();
-    if (objtext::trim(fieldsText).empty()) return "Default";
+    if (textutil::trim(fieldsText).empty()) return "Default";
     ConvertFromCTGOptionToSimSolution(field, loc);
     std::vector<std::string> names = splitBlanks(fieldsText);
     std::vector<std::string> vals = splitBlanks(v_.SolutionOptionValues.get());
@@ -764,7 +764,7 @@ bool TCTGOptionSet::PutData_CTGSolutionOptions(uint16_t field, int32_t loc,
                                                const std::string& text) {
     const OverrideField* of = overrideField(field, loc);
     if (!of) return true;
-    std::string value = objtext::upperTrim(text);
+    std::string value = textutil::upperTrim(text);
     bool ok = false;
     if (of->kind == 'i') {
         int32_t n = 0;
@@ -784,7 +784,7 @@ bool TCTGOptionSet::PutData_CTGSolutionOptions(uint16_t field, int32_t loc,
 
     ConvertFromCTGOptionToSimSolution(field, loc);
     bool found = false;
-    if (!objtext::trim(v_.SolutionOptionFields.get()).empty()) {
+    if (!textutil::trim(v_.SolutionOptionFields.get()).empty()) {
         std::vector<std::string> names = splitBlanks(v_.SolutionOptionFields.get());
         std::vector<std::string> vals = splitBlanks(v_.SolutionOptionValues.get());
         std::vector<std::string> keptNames, keptValues;
@@ -801,32 +801,32 @@ bool TCTGOptionSet::PutData_CTGSolutionOptions(uint16_t field, int32_t loc,
             keptValues.push_back(val);
         }
         if (found) {
-            v_.SolutionOptionFields = objtext::trim(objtext::joinStrings(keptNames, " "));
-            v_.SolutionOptionValues = objtext::trim(objtext::joinStrings(keptValues, " "));
+            v_.SolutionOptionFields = textutil::trim(textutil::joinStrings(keptNames, " "));
+            v_.SolutionOptionValues = textutil::trim(textutil::joinStrings(keptValues, " "));
         }
     }
     if (!found && !isDefault) {
         std::string name = BuildVariableName(&solutionOptionsNamesClass(), field, loc, false);
-        v_.SolutionOptionFields = objtext::trim(v_.SolutionOptionFields.get() + " " + name);
-        v_.SolutionOptionValues = objtext::trim(v_.SolutionOptionValues.get() + " " + value);
+        v_.SolutionOptionFields = textutil::trim(v_.SolutionOptionFields.get() + " " + name);
+        v_.SolutionOptionValues = textutil::trim(v_.SolutionOptionValues.get() + " " + value);
     }
     return true;
 }
 
 std::string TCTGOptionSet::getCTGSolutionOptions() const {
-    if (objtext::trim(v_.SolutionOptionFields.get()).empty()) return {};
+    if (textutil::trim(v_.SolutionOptionFields.get()).empty()) return {};
     std::vector<std::string> names = splitBlanks(v_.SolutionOptionFields.get());
     std::vector<std::string> vals = splitBlanks(v_.SolutionOptionValues.get());
     if (names.size() != vals.size()) return {};
     std::vector<std::string> pairs;
     for (std::size_t i = 0; i < names.size(); ++i)
         pairs.push_back(names[i] + " = " + vals[i]);
-    return objtext::joinStrings(pairs, ", ");
+    return textutil::joinStrings(pairs, ", ");
 }
 
 bool TCTGOptionSet::setCTGSolutionOptions(const std::string& text, std::string& err) {
     err.clear();
-    if (objtext::trim(text).empty()) {
+    if (textutil::trim(text).empty()) {
         v_.SolutionOptionFields = std::string();
         v_.SolutionOptionValues = std::string();
         return true;
@@ -835,7 +835,7 @@ bool TCTGOptionSet::setCTGSolutionOptions(const std::string& text, std::string& 
     // A text of blanks and a comment holds no pair either: it must not
     // remove every override as if it were one badly formed pair.
     const bool noItem = !items || std::all_of(items->begin(), items->end(), [](const auto& i) {
-        return objtext::trim(i).empty();
+        return textutil::trim(i).empty();
     });
     if (noItem) {
         err = "Incorrect format. CTG solution options will not change.";
@@ -847,7 +847,7 @@ bool TCTGOptionSet::setCTGSolutionOptions(const std::string& text, std::string& 
         auto parts = StringClass::tokenize(item, "=", U'"', "//");
         std::vector<std::string> p = parts ? *parts : std::vector<std::string>{};
         for (std::string& s : p)
-            s = objtext::trim(s);
+            s = textutil::trim(s);
         if (p.size() == 2) {
             uint16_t f = 0;
             int32_t l = 0;
@@ -858,10 +858,10 @@ bool TCTGOptionSet::setCTGSolutionOptions(const std::string& text, std::string& 
                 errors.push_back("Unknown Variable: " + p[0]);
             }
         } else {
-            errors.push_back("Incorrect Format: " + objtext::trim(item));
+            errors.push_back("Incorrect Format: " + textutil::trim(item));
         }
     }
-    err = objtext::joinStrings(errors, ", ");
+    err = textutil::joinStrings(errors, ", ");
     RemoveInvalidSolutionOptionFieldsForSecondaryApplications(fields, values);
     v_.SolutionOptionFields = fields;
     v_.SolutionOptionValues = values;
@@ -873,7 +873,7 @@ bool TCTGOptionSet::setCTGSolutionOptions(const std::string& text, std::string& 
 
 void WriteSolutionOptionSubData(std::vector<std::string>& lines, char delimiter, int indent,
                                 const std::string& fields, const std::string& values) {
-    if (objtext::trim(fields).empty() || objtext::trim(values).empty()) return;
+    if (textutil::trim(fields).empty() || textutil::trim(values).empty()) return;
     const std::string pad(static_cast<std::size_t>(std::max(indent, 0)), ' ');
     const std::string d(1, delimiter);
     lines.push_back(pad + "<SUBDATA " + TSimSolutionApplication::Class().objectName() + ">");
@@ -898,8 +898,8 @@ bool ReadSolutionOptionSubData(TTextLineSource& file, char delimiter, std::strin
     names = StringClass::ConvertFromDelimAtoDelimB(names, d, " ", U'"', "//", false);
     vals = StringClass::ConvertFromDelimAtoDelimB(vals, d, " ", U'"', "//", false);
     RemoveInvalidSolutionOptionFieldsForSecondaryApplications(names, vals);
-    fields = objtext::trim(names);
-    values = objtext::trim(vals);
+    fields = textutil::trim(names);
+    values = textutil::trim(vals);
     return true;
 }
 

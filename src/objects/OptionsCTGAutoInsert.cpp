@@ -7,7 +7,7 @@
 #include "objects/GlobalFields.hpp"
 #include "objects/OptionsFieldTable.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -38,7 +38,7 @@ bool inRange(int32_t i, int32_t last) {
 }
 
 std::string rangeText(const char* what, int32_t last) {
-    return std::string(what) + " item value must be within 0 and " + objtext::intToStr(last);
+    return std::string(what) + " item value must be within 0 and " + textutil::intToStr(last);
 }
 
 }  // namespace
@@ -208,7 +208,7 @@ TOptionEntry& boolField(TOptionFieldTable& t, uint16_t f, int32_t loc,
 TOptionEntry& significant(TOptionFieldTable& t, uint16_t f, int32_t n, double (*get)(),
                           std::function<bool(double, std::string&)> set) {
     TOptionEntry& e = optReal(t, f, 0, get, std::move(set)).defaultHeader();
-    e.get = [get, n](int32_t, int32_t) { return objtext::trim(FormatRealSignificant(get(), n)); };
+    e.get = [get, n](int32_t, int32_t) { return textutil::trim(FormatRealSignificant(get(), n)); };
     return e;
 }
 

@@ -12,7 +12,7 @@
 #include "objects/OptionsCTG.hpp"
 #include "objects/OptionsFieldTable.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -157,7 +157,7 @@ std::string descriptionModeText() {
 }
 
 void putDescriptionMode(const std::string& text) {
-    std::string t = objtext::upperTrim(text);
+    std::string t = textutil::upperTrim(text);
     if (t.size() <= 2) return;
     TCTGSharedValues& s = CTGSharedValues();
     switch (t[0]) {
@@ -171,7 +171,7 @@ void putDescriptionMode(const std::string& text) {
         case 'P':
             if (t[1] == 'R') {
                 s.DescriptionKind = 0;
-                std::string rest = objtext::trim(t.size() > 6 ? t.substr(6) : std::string());
+                std::string rest = textutil::trim(t.size() > 6 ? t.substr(6) : std::string());
                 s.DescriptionVariant = rest == "NAME" ? 0 : (rest == "NUMBER" ? 1 : 2);
             } else if (t[1] == 'T') {
                 s.DescriptionKind = 2;
@@ -191,7 +191,7 @@ std::string modelListText(const std::vector<const ClassInfo*>& list) {
         std::size_t p = n.rfind('_');
         parts.push_back(p == std::string::npos ? n : n.substr(p + 1));
     }
-    return objtext::joinStrings(parts, ",");
+    return textutil::joinStrings(parts, ",");
 }
 
 void putModelList(std::vector<const ClassInfo*>& list, const std::string& text) {
@@ -199,7 +199,7 @@ void putModelList(std::vector<const ClassInfo*>& list, const std::string& text) 
     auto items = StringClass::tokenize(text, ", ", U'"', "");
     if (!items) return;
     for (std::string item : *items) {
-        item = objtext::trim(item);
+        item = textutil::trim(item);
         if (item.size() >= 2 && item.front() == '"' && item.back() == '"')
             item = item.substr(1, item.size() - 2);
         if (item.empty()) continue;
@@ -207,7 +207,7 @@ void putModelList(std::vector<const ClassInfo*>& list, const std::string& text) 
             std::string n = c->objectName();
             std::size_t p = n.rfind('_');
             std::string tail = p == std::string::npos ? n : n.substr(p + 1);
-            if (objtext::sameText(item, n) || objtext::sameText(item, tail)) {
+            if (textutil::sameText(item, n) || textutil::sameText(item, tail)) {
                 if (std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
                 break;
             }

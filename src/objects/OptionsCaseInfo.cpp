@@ -9,7 +9,7 @@
 #include "objects/ObjectSwitches.hpp"
 #include "objects/OptionsFieldTable.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -32,9 +32,9 @@ std::vector<std::string>& CaseInfoScreenFonts() {
 
 bool CaseInfoFontInstalled(const std::string& name) {
     const auto& fonts = CaseInfoScreenFonts();
-    if (fonts.empty()) return !objtext::trim(name).empty();
+    if (fonts.empty()) return !textutil::trim(name).empty();
     return std::any_of(fonts.begin(), fonts.end(),
-                       [&](const std::string& f) { return objtext::sameText(f, name); });
+                       [&](const std::string& f) { return textutil::sameText(f, name); });
 }
 
 int32_t ContrastShiftColor(int32_t colour, double fraction) {
@@ -70,7 +70,7 @@ std::string FontStylesToText(uint8_t styles) {
 }
 
 uint8_t TextToFontStyles(const std::string& text) {
-    const std::string u = objtext::upper(text);
+    const std::string u = textutil::upper(text);
     uint8_t s = 0;
     if (u.find("BOLD") != std::string::npos) s |= kFontBold;
     if (u.find("ITALIC") != std::string::npos) s |= kFontItalic;
@@ -121,7 +121,7 @@ const char* colourWhat(int32_t TVmCaseInfoDefaults::*member) {
 bool TVmCaseInfoOptions::setColor(int32_t TVmCaseInfoDefaults::*member, int32_t v,
                                   std::string& msg) {
     if (v < 0 || v > 50331647) {
-        msg = objtext::intToStr(v) + " is not within allowed " + colourWhat(member) +
+        msg = textutil::intToStr(v) + " is not within allowed " + colourWhat(member) +
               " color range (0 to 50331647)";
         return false;
     }

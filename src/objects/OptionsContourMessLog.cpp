@@ -7,7 +7,7 @@
 #include "objects/GlobalFields.hpp"
 #include "objects/OptionsFieldTable.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -229,7 +229,7 @@ void registerMessLog(Registry& r) {
         };
         d.put = [](TVmObject& o, int32_t, const std::string& text, std::string&) {
             auto& m = static_cast<M&>(o);
-            if (objtext::trim(text).empty()) return true;
+            if (textutil::trim(text).empty()) return true;
             if (m.thelist &&
                 TVmGenericDataModel::ValidateFileNameModifyStringWithSpecial(text, false))
                 m.setSaveFileName(text);

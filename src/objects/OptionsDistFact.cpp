@@ -5,7 +5,7 @@
 #include "objects/OptionsATC.hpp"
 #include "objects/OptionsFieldTable.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -183,7 +183,7 @@ void registerTLR(Registry& r) {
             }
         };
         e.put = [](const std::string& text, std::string& msg) {
-            std::string u = objtext::upper(text);
+            std::string u = textutil::upper(text);
             if (!u.empty() && u[0] == 'A') return TTLROptions::setTLRCalcOptions(1, msg);
             if (!u.empty() && u[0] == 'C') return TTLROptions::setTLRCalcOptions(0, msg);
             return true;
@@ -201,7 +201,7 @@ void registerTLR(Registry& r) {
             return v < multDeviceTexts().size() ? multDeviceTexts()[v] : std::string();
         };
         e.put = [](const std::string& text, std::string& msg) {
-            std::string u = objtext::upper(text);
+            std::string u = textutil::upper(text);
             if (!u.empty() && u[0] >= '0' && u[0] <= '5')
                 return TTLROptions::setTLRMultDevice(u[0] - '0', msg);
             for (std::size_t i = 0; i < multDeviceTexts().size(); ++i)

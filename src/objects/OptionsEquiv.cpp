@@ -2,7 +2,7 @@
 
 #include "objects/OptionsFieldTable.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -31,7 +31,7 @@ bool refuse(std::string& msg, const char* text) {
 
 bool identifier(const std::string& v, std::string& msg, TOptionText& slot) {
     std::string two = v.substr(0, 2);
-    if (objtext::trim(two).empty())
+    if (textutil::trim(two).empty())
         return refuse(msg,
                       "Only first two characters are significant; at least one of these "
                       "characters must be non-blank.");

@@ -6,7 +6,7 @@
 #include "objects/AppOptions.hpp"
 #include "objects/FieldCaptions.hpp"
 #include "objects/GlobalFields.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VmObject.hpp"
 
 namespace kx {
@@ -210,7 +210,7 @@ TOptionEntry& optInt(TOptionFieldTable& t, uint16_t field, int32_t loc, int32_t 
                      std::function<int32_t()> get, std::function<bool(int32_t, std::string&)> set) {
     TOptionEntry& e = t.add(field, loc);
     e.get = [get, width](int32_t digits, int32_t) {
-        if (width == 0) return objtext::intToStr(get());
+        if (width == 0) return textutil::intToStr(get());
         return IntToStrWidth(get(), width < 0 ? digits : width);
     };
     e.put = [get, set](const std::string& text, std::string& msg) {
@@ -252,14 +252,14 @@ std::function<bool(const std::string&, std::string&)> alwaysText(
 }
 
 int keywordIndex(const std::string& text, const std::vector<std::string>& keywords) {
-    std::string t = objtext::trim(text);
+    std::string t = textutil::trim(text);
     for (std::size_t i = 0; i < keywords.size(); ++i)
-        if (objtext::sameText(t, keywords[i])) return static_cast<int>(i);
+        if (textutil::sameText(t, keywords[i])) return static_cast<int>(i);
     return -1;
 }
 
 std::string upTrim(const std::string& text) {
-    return objtext::upperTrim(text);
+    return textutil::upperTrim(text);
 }
 
 void declareOptionField(uint16_t field, const std::string& name, const std::string& caption,

@@ -3,7 +3,7 @@
 #include "core/StringClass.hpp"
 #include "objects/DataModel.hpp"
 #include "objects/DisplayUnits.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -242,7 +242,7 @@ std::string TPVOptions::getArchiveStateString() {
 }
 
 uint8_t TPVOptions::decodeSaveStateString(const std::string& text) {
-    const std::string u = objtext::upperTrim(text);
+    const std::string u = textutil::upperTrim(text);
     if (u == "CRITICAL BASE") return 1;
     if (u == "ALL") return 2;
     return 0;
@@ -260,7 +260,7 @@ std::string TPVOptions::getArchiveStatesAsString() {
 }
 
 uint8_t TPVOptions::decodeSaveStatesAsString(const std::string& text) {
-    const std::string u = objtext::upperTrim(text);
+    const std::string u = textutil::upperTrim(text);
     if (u == "AUX") return 0;
     if (u == "AUX_VMB") return 2;
     return 1;
@@ -271,7 +271,7 @@ std::string TPVOptions::getQVCtgPolicyAsString() {
 }
 
 bool TPVOptions::setQVCtgPolicyFromString(const std::string& text) {
-    d().PVCQVCtgPolicy = objtext::sameText(objtext::trim(text), "all ctgs")
+    d().PVCQVCtgPolicy = textutil::sameText(textutil::trim(text), "all ctgs")
                              ? TPVCQVCtgPolicy::pvcqvAllCtg
                              : TPVCQVCtgPolicy::pvcqvUnsolvedCtg;
     return true;

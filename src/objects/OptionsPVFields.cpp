@@ -11,7 +11,7 @@
 #include "objects/OptionsFieldTable.hpp"
 #include "objects/OptionsPV.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -433,7 +433,7 @@ void plotFields(TOptionFieldTable& t) {
     {
         TOptionEntry& e = t.add(2684, 0);
         e.get = [](int32_t, int32_t) {
-            return d().UsePlotColor ? objtext::intToStr(d().PlotColor) : std::string("-1");
+            return d().UsePlotColor ? textutil::intToStr(d().PlotColor) : std::string("-1");
         };
         e.put = styled(&Rec::UsePlotColor, [](const std::string& text) {
             d().PlotColor = TextToInteger(text, d().PlotColor);
@@ -443,7 +443,7 @@ void plotFields(TOptionFieldTable& t) {
     {
         TOptionEntry& e = t.add(2683, 0);
         e.get = [](int32_t, int32_t) {
-            return d().UsePlotLineThickness ? objtext::intToStr(d().PlotLineThickness)
+            return d().UsePlotLineThickness ? textutil::intToStr(d().PlotLineThickness)
                                             : std::string("Default");
         };
         e.put = styled(&Rec::UsePlotLineThickness, [](const std::string& text) {

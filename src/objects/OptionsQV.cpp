@@ -13,7 +13,7 @@
 #include "objects/OptionsCTG.hpp"
 #include "objects/OptionsFieldTable.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -90,7 +90,7 @@ bool TQVOptions::setMaxVolt(double v, std::string& msg) {
 bool TQVOptions::setFileDirectory(const std::string& v, std::string& msg) {
     std::string dir = v;
     if (dir.empty() || dir.back() != kSep) dir += kSep;
-    dir = objtext::trim(dir);
+    dir = textutil::trim(dir);
     std::error_code ec;
     const bool exists = std::filesystem::is_directory(dir, ec);
     if (ec && ec != std::errc::no_such_file_or_directory) {
@@ -109,7 +109,7 @@ bool TQVOptions::setFileDirectory(const std::string& v, std::string& msg) {
 }
 
 bool TQVOptions::setFileExt(const std::string& v, std::string& msg) {
-    std::string ext = objtext::trim(v).substr(0, 4);
+    std::string ext = textutil::trim(v).substr(0, 4);
     if (ext.empty() || ext[0] != '.') ext = "." + ext;
     if (!StringClass::isValidInFileName(std::string_view(ext).substr(1), true, false)) {
         msg =
@@ -122,7 +122,7 @@ bool TQVOptions::setFileExt(const std::string& v, std::string& msg) {
 }
 
 bool TQVOptions::setFilePrefix(const std::string& v, std::string& msg) {
-    std::string p = objtext::trim(v);
+    std::string p = textutil::trim(v);
     if (!StringClass::isValidInFileName(p, false, false)) {
         msg =
             "File names cannot contain any of the following characters: \r\n\r\n   \\ / : * ? . "
@@ -134,7 +134,7 @@ bool TQVOptions::setFilePrefix(const std::string& v, std::string& msg) {
 }
 
 bool TQVOptions::setOutputFileName(const std::string& v, std::string& msg) {
-    std::string n = objtext::trim(v);
+    std::string n = textutil::trim(v);
     if (FileClass::isValidFileName(n) ||
         TVmGenericDataModel::ValidateFileNameModifyStringWithSpecial(n, false)) {
         d().qvDefaultOutputFileName = n;

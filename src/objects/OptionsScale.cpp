@@ -2,7 +2,7 @@
 
 #include "objects/OptionsFieldTable.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 

@@ -7,7 +7,7 @@
 #include "core/TextConvert.hpp"
 #include "objects/OptionsFieldTable.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -399,12 +399,12 @@ void registerScheduledActions(Registry& r) {
     // The durations: a text that is no number is refused with the class's
     // message (and the value kept).
     auto number = [](const std::string& text, double& v) {
-        return objtext::tryParseReal(objtext::trim(text), v) && std::isfinite(v);
+        return textutil::tryParseReal(textutil::trim(text), v) && std::isfinite(v);
     };
     {
         TOptionEntry& e = t.add(4564, 0);
         e.get = [](int32_t digits, int32_t decimals) {
-            return objtext::trim(FormatRealPrecision(SA::getResolutionShown(), digits, decimals));
+            return textutil::trim(FormatRealPrecision(SA::getResolutionShown(), digits, decimals));
         };
         e.put = [number](const std::string& text, std::string& msg) {
             double v = 0;
@@ -420,7 +420,7 @@ void registerScheduledActions(Registry& r) {
     {
         TOptionEntry& e = t.add(4565, 0);
         e.get = [](int32_t digits, int32_t decimals) {
-            return objtext::trim(FormatRealPrecision(SA::getAnimationShown(), digits, decimals));
+            return textutil::trim(FormatRealPrecision(SA::getAnimationShown(), digits, decimals));
         };
         e.put = [number](const std::string& text, std::string& msg) {
             double v = 0;

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -67,7 +67,7 @@ std::string PlotPointStyleToString(TPlotPointStyle style) {
 }
 
 TPlotLineStyle StringToPlotLineStyle(const std::string& text) {
-    const std::string u = objtext::upperTrim(text);
+    const std::string u = textutil::upperTrim(text);
     if (u.empty()) return L::Solid;
     switch (u[0]) {
         case '0':
@@ -94,7 +94,7 @@ TPlotLineStyle StringToPlotLineStyle(const std::string& text) {
 }
 
 TPlotPointStyle StringToPlotPointStyle(const std::string& text) {
-    const std::string u = objtext::upperTrim(text);
+    const std::string u = textutil::upperTrim(text);
     if (u.empty()) return P::Circle;
     switch (u[0]) {
         case 'C':

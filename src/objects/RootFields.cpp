@@ -9,7 +9,7 @@
 #include "objects/FieldCaptions.hpp"
 #include "objects/GlobalFields.hpp"
 #include "objects/ObjectSwitches.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 #include "objects/VmObject.hpp"
 

@@ -11,7 +11,7 @@
 #include "objects/DataModel.hpp"
 #include "objects/ScriptCommands.hpp"
 #include "objects/ScriptState.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "platform/MessageLoop.hpp"
 
 namespace kx {
@@ -38,7 +38,7 @@ VmPtr<TScriptAction> TScriptActionClass::CreateFromArguments(TVmGenericDataModel
 std::string TScriptActionClass::PrettyName(const std::vector<std::string>& args) const {
     std::string s = objectName();
     if (args.empty()) return s;
-    s += "(" + objtext::trim(args[0]);
+    s += "(" + textutil::trim(args[0]);
     for (std::size_t i = 1; i < args.size(); ++i)
         s += "," + args[i];
     return s + ")";
@@ -73,9 +73,9 @@ void RegisterOnelineScriptActionClass(const TScriptActionClass& cls) {
 const TScriptActionClass* findScriptActionClass(const std::string& keyword,
                                                 const TScriptActionClassList* list) {
     if (!list) return nullptr;
-    std::string wanted = objtext::lower(keyword);
+    std::string wanted = textutil::lower(keyword);
     for (const TScriptActionClass* c : *list)
-        if (objtext::lower(c->objectName()) == wanted) return c;
+        if (textutil::lower(c->objectName()) == wanted) return c;
     return nullptr;
 }
 

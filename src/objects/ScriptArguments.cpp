@@ -16,7 +16,7 @@
 #include "objects/ScriptAction.hpp"
 #include "objects/ScriptCommands.hpp"
 #include "objects/ScriptState.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VmObject.hpp"
 #include "platform/TempFolder.hpp"
 
@@ -30,7 +30,7 @@ ScriptFilterLookupFn& filterLookup() {
 }
 
 std::string undoubleQuotes(const std::string& text) {
-    return objtext::replaceAll(text, "\"\"", "\"");
+    return textutil::replaceAll(text, "\"\"", "\"");
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ ScriptOutputRetry& scriptOutputRetry() {
 }
 
 std::string scriptTrim(const std::string& text) {
-    return objtext::trim(text);
+    return textutil::trim(text);
 }
 
 std::string scriptUnquote(const std::string& text) {
@@ -55,7 +55,7 @@ std::string scriptUnquote(const std::string& text) {
 }
 
 std::string scriptTrimUnquote(const std::string& text) {
-    return objtext::trim(scriptUnquote(objtext::trim(text)));
+    return textutil::trim(scriptUnquote(textutil::trim(text)));
 }
 
 bool scriptBracketInside(const std::string& text, std::string& inside) {
@@ -65,12 +65,12 @@ bool scriptBracketInside(const std::string& text, std::string& inside) {
 }
 
 std::vector<std::string> scriptSplitList(const std::string& text) {
-    if (objtext::trim(text).empty()) return {};
-    return objtext::splitQuoted(text, ',', '"');
+    if (textutil::trim(text).empty()) return {};
+    return textutil::splitQuoted(text, ',', '"');
 }
 
 bool scriptYesOrCreate(const std::string& text) {
-    std::string t = objtext::upper(scriptTrimUnquote(text));
+    std::string t = textutil::upper(scriptTrimUnquote(text));
     return !t.empty() && (t[0] == 'Y' || t[0] == 'C');
 }
 
@@ -120,8 +120,8 @@ bool ParseObjectOrClassArgument(TVmGenericDataModel* model, bool validating,
     cls = nullptr;
     std::string s = scriptTrimUnquote(text);
     std::string inside;
-    if (scriptBracketInside(s, inside)) s = objtext::trim(inside);
-    if (!noObjectKeyword.empty() && objtext::sameText(s, objtext::trim(noObjectKeyword)))
+    if (scriptBracketInside(s, inside)) s = textutil::trim(inside);
+    if (!noObjectKeyword.empty() && textutil::sameText(s, textutil::trim(noObjectKeyword)))
         return true;
     if (validating) {
         auto tokens = TVmGenericDataModel::simpleStringTokens(s);
@@ -129,7 +129,7 @@ bool ParseObjectOrClassArgument(TVmGenericDataModel* model, bool validating,
             std::string first = tokens.front();
             if (first.size() > 1 && first.front() == '"' && first.back() == '"')
                 first = first.substr(1, first.size() - 2);
-            first = objtext::trim(first);
+            first = textutil::trim(first);
             if (model) cls = model->findVmObjectClass(first, false);
             if (!cls) cls = caseModelClass().findVmObjectClass(first, false);
         }
@@ -158,7 +158,7 @@ bool ReadHeaderList(const std::string& text, const TScriptActionClass& command,
                     std::vector<std::string>& headers, std::string& errMsg) {
     headers.clear();
     std::string inside;
-    if (!scriptBracketInside(objtext::trim(text), inside)) {
+    if (!scriptBracketInside(textutil::trim(text), inside)) {
         errMsg = "Header_list values must be encompassed in brackets.";
         return false;
     }
@@ -178,7 +178,7 @@ bool ReadHeaderValueList(const std::string* text, const TScriptActionClass& comm
     values.clear();
     if (text) {
         std::string inside;
-        if (!scriptBracketInside(objtext::trim(*text), inside)) {
+        if (!scriptBracketInside(textutil::trim(*text), inside)) {
             errMsg = "Header_value_list must be encompassed in brackets.";
             return false;
         }
@@ -209,7 +209,7 @@ bool ParsePromptSpecification(const std::string& text, std::string& title, std::
     if (TandrilUIHidden.load()) return false;
     std::string s = undoubleQuotes(scriptTrimUnquote(text));
     if (s.size() < 2 || s.front() != '<' || s.back() != '>') return false;
-    std::string inside = objtext::trim(s.substr(1, s.size() - 2));
+    std::string inside = textutil::trim(s.substr(1, s.size() - 2));
     std::vector<std::string> words;
     std::size_t i = 0;
     while (i < inside.size()) {
@@ -235,13 +235,13 @@ bool ParsePromptSpecification(const std::string& text, std::string& title, std::
             while (i < inside.size() && inside[i] != ' ' && inside[i] != '\t')
                 w += inside[i++];
         }
-        words.push_back(objtext::trim(w));
+        words.push_back(textutil::trim(w));
     }
-    if (words.empty() || objtext::upper(words[0].substr(0, 6)) != "PROMPT") return false;
+    if (words.empty() || textutil::upper(words[0].substr(0, 6)) != "PROMPT") return false;
     if (words.size() > 1 && !words[1].empty()) title = words[1];
     if (words.size() > 2 && !words[2].empty()) filter = words[2];
     if (words.size() > 3) initialDirectory = words[3];
-    if (words.size() > 4) continueFlag = objtext::upperTrim(words[4]) == "CONTINUE";
+    if (words.size() > 4) continueFlag = textutil::upperTrim(words[4]) == "CONTINUE";
     return true;
 }
 
@@ -350,7 +350,7 @@ bool CheckFileNameArgumentExists(std::string& fileName, std::string& errMsg, boo
     }
     if (!ValidateFileNameArgument(fileName, allowWildcards, errMsg)) return false;
     if (allowMissing || allowWildcards) return true;
-    if (objtext::upper(fileName).find("@MODELFIELD") != std::string::npos) return true;
+    if (textutil::upper(fileName).find("@MODELFIELD") != std::string::npos) return true;
     std::error_code ec;
     if (std::filesystem::exists(ResolveScriptPath(LocalStreamHolder().GetRealFileName(fileName)),
                                 ec))
@@ -368,7 +368,7 @@ bool ParseFilterOrDeviceArgument(TVmGenericDataModel* model, const ClassInfo* cl
         how = TAuxDataFilterMethod::auxdatafilterNONE;
         return true;
     }
-    std::string u = objtext::upper(s);
+    std::string u = textutil::upper(s);
     if (u == "AREAZONE") {
         how = TAuxDataFilterMethod::auxdatafilterSTANDARD;
         return true;
@@ -380,7 +380,7 @@ bool ParseFilterOrDeviceArgument(TVmGenericDataModel* model, const ClassInfo* cl
     how = TAuxDataFilterMethod::auxdatafilterSTANDARD;
     if (u.compare(0, 8, "<DEVICE>") == 0) {
         if (!model || !cls) return false;
-        TVmObject* device = model->FindObjectFromSimpleString(objtext::trim(s.substr(8)));
+        TVmObject* device = model->FindObjectFromSimpleString(textutil::trim(s.substr(8)));
         if (device && (device->classInfo().inheritsFrom(cls) ||
                        cls->HasSpecificSecondaryFilterClass(&device->classInfo()))) {
             filter = device;

@@ -18,7 +18,7 @@
 #include "objects/ScriptCommands.hpp"
 #include "objects/ScriptState.hpp"
 #include "objects/SortFilter.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 
 namespace kx {
@@ -73,7 +73,7 @@ bool readFieldListArgument(const std::string& text, const ClassInfo* cls, TSGFie
                            std::vector<std::string>& warnings, bool allowAll,
                            TVmGenericDataModel* model, std::string& errMsg) {
     std::string inside;
-    if (!scriptBracketInside(objtext::upperTrim(text), inside)) {
+    if (!scriptBracketInside(textutil::upperTrim(text), inside)) {
         errMsg = "Field types must be encompassed in brackets.";
         return false;
     }
@@ -109,7 +109,7 @@ class TSelectBaseClass : public TScriptAction {
         }
         a.objecttype = scriptObjectType(model, args[0], validating, errMsg);
         if (!a.objecttype) return false;
-        a.filtername = args.size() > 1 ? objtext::trim(args[1]) : std::string();
+        a.filtername = args.size() > 1 ? textutil::trim(args[1]) : std::string();
         return true;
     }
 };
@@ -162,8 +162,8 @@ class TDeleteAction : public TSelectBaseClass {
         const TVmObject* filter = nullptr;
         TAuxDataFilterMethod how = TAuxDataFilterMethod::auxdatafilterNONE;
         if (!ParseFilterOrDeviceArgument(model, objecttype, filtername, filter, how)) {
-            std::string f = objtext::trim(scriptUnquote(filtername));
-            if (objtext::upper(f).compare(0, 8, "<DEVICE>") == 0) {
+            std::string f = textutil::trim(scriptUnquote(filtername));
+            if (textutil::upper(f).compare(0, 8, "<DEVICE>") == 0) {
                 errMsg = "Device filter " + filtername + " could not be found.  No action taken.";
                 return true;
             }
@@ -233,7 +233,7 @@ class TDeleteDeviceAction : public TScriptAction {
             errMsg = incorrectArgumentCount(deleteDeviceActionClass().objectName());
             return false;
         }
-        a.WhoAmIString = objtext::trim(args[0]);
+        a.WhoAmIString = textutil::trim(args[0]);
         const ClassInfo* cls = nullptr;
         std::string lookup;
         if (!ParseObjectOrClassArgument(model, validating, a.WhoAmIString, "", nullptr, lookup,
@@ -283,7 +283,7 @@ class TScriptDataAction : public TScriptAction {
                                    nullptr, errMsg))
             return false;
         std::string inside;
-        if (!scriptBracketInside(objtext::trim(args[2]), inside)) {
+        if (!scriptBracketInside(textutil::trim(args[2]), inside)) {
             errMsg = "The value list must be encompassed in brackets.";
             return false;
         }
@@ -293,12 +293,12 @@ class TScriptDataAction : public TScriptAction {
             return false;
         }
         for (std::string& v : a.values)
-            v = scriptUnquote(objtext::trim(v));
+            v = scriptUnquote(textutil::trim(v));
         if (a.fieldlist.Count() == 0) {
             errMsg = "At least one field must be specified.";
             return false;
         }
-        a.filtername = args.size() > 3 ? objtext::trim(args[3]) : std::string();
+        a.filtername = args.size() > 3 ? textutil::trim(args[3]) : std::string();
         return true;
     }
 
@@ -306,7 +306,7 @@ class TScriptDataAction : public TScriptAction {
     bool Apply(TVmGenericDataModel* model, std::string& errMsg) override {
         if (!model) return false;
         const ClassInfo& cls = *objecttype;
-        std::string f = objtext::trim(scriptUnquote(objtext::upperTrim(filtername)));
+        std::string f = textutil::trim(scriptUnquote(textutil::upperTrim(filtername)));
         const bool all = f == "ALL";
         const TVmObject* filter = nullptr;
         TAuxDataFilterMethod how = TAuxDataFilterMethod::auxdatafilterNONE;
@@ -455,7 +455,7 @@ class TSaveDataAction : public TScriptAction {
         }
         a.filename = args[0];
         if (!ValidateFileNameArgument(a.filename, false, errMsg)) return false;
-        a.filetype = AuxFileFormatFromKeyword(scriptTrimUnquote(objtext::upperTrim(args[1])));
+        a.filetype = AuxFileFormatFromKeyword(scriptTrimUnquote(textutil::upperTrim(args[1])));
         if (!ValidFileType(extra, a.filetype)) {
             errMsg = "Filetype is not valid for \"" + kw + "\".";
             return false;
@@ -467,7 +467,7 @@ class TSaveDataAction : public TScriptAction {
             return false;
         removePlaceholders(a.FieldList);
         std::string inside;
-        if (!scriptBracketInside(objtext::trim(args[4]), inside)) {
+        if (!scriptBracketInside(textutil::trim(args[4]), inside)) {
             errMsg = "Subdata types must be encompassed in brackets.";
             return false;
         }
@@ -483,13 +483,13 @@ class TSaveDataAction : public TScriptAction {
             }
             a.SubDataList.push_back(sub);
         }
-        a.filtername = args.size() > 5 ? objtext::trim(args[5]) : std::string();
+        a.filtername = args.size() > 5 ? textutil::trim(args[5]) : std::string();
         if (args.size() > 6) {
-            if (!scriptBracketInside(objtext::trim(args[6]), inside)) {
+            if (!scriptBracketInside(textutil::trim(args[6]), inside)) {
                 errMsg = "SortFieldList values must be encompassed in brackets.";
                 return false;
             }
-            a.SortSpecification = objtext::trim(inside);
+            a.SortSpecification = textutil::trim(inside);
             if (!a.SortSpecification.empty()) {
                 if (!sortHook()) {
                     errMsg = "SortFieldList cannot be used: sorting by fields is not available.";
@@ -532,7 +532,7 @@ class TSaveDataAction : public TScriptAction {
             errMsg = filterNotFound(filtername, objecttype);
             return false;
         }
-        const bool toLog = objtext::upperTrim(filename) == "LOG";
+        const bool toLog = textutil::upperTrim(filename) == "LOG";
         std::string name = filename;
         std::error_code ec;
         if (toLog) {

@@ -12,7 +12,7 @@
 #include "objects/ScriptArguments.hpp"
 #include "objects/ScriptCommands.hpp"
 #include "objects/ScriptState.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "platform/MessageLoop.hpp"
 
 namespace kx {
@@ -94,7 +94,7 @@ class TLoadSectionAction : public TScriptAction {
         }
         a.filename = args[0];
         if (!CheckFileNameArgumentExists(a.filename, errMsg, false, false)) return false;
-        a.sectionname = scriptTrimUnquote(objtext::upper(args[1]));
+        a.sectionname = scriptTrimUnquote(textutil::upper(args[1]));
         a.CreateIfNotFound = a.section() == TAuxFileSectionType::afstDATA && args.size() > 2 &&
                              scriptYesOrCreate(args[2]);
         return true;
@@ -169,11 +169,11 @@ class TLoadAuxDirectory : public TScriptAction {
             // Masks match names without regard to case, as file masks of
             // scripts always have.
             if (::fnmatch(filter.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
-            if (objtext::lower(it->path().extension().string()) != ".aux") continue;
+            if (textutil::lower(it->path().extension().string()) != ".aux") continue;
             names.push_back(name);
         }
         std::sort(names.begin(), names.end(), [](const std::string& x, const std::string& y) {
-            return objtext::compareNoCase(x, y) < 0;
+            return textutil::compareNoCase(x, y) < 0;
         });
         for (const std::string& name : names) {
             if (!readFileFromScript((fs::path(folder) / name).string(), model,
@@ -202,7 +202,7 @@ class TSetCurrentDirectory : public TScriptAction {
             errMsg = incorrectArgumentCount(setCurrentDirectoryActionClass().objectName());
             return false;
         }
-        std::string d = objtext::trim(args[0]);
+        std::string d = textutil::trim(args[0]);
         if (d.size() >= 2 && d.front() == '\'' && d.back() == '\'')
             d = d.substr(1, d.size() - 2);
         else
@@ -377,7 +377,7 @@ class TWriteTextToFileAction : public TScriptAction {
         }
         a.filename = args[0];
         if (!ValidateFileNameArgument(a.filename, false, errMsg)) return false;
-        a.OutputText = objtext::replaceAll(scriptTrimUnquote(args[1]), "\"\"", "\"");
+        a.OutputText = textutil::replaceAll(scriptTrimUnquote(args[1]), "\"\"", "\"");
         return true;
     }
     bool Apply(TVmGenericDataModel* model, std::string& errMsg) override {
@@ -423,7 +423,7 @@ class TEnterDistMasterPasswordAction : public TScriptAction {
         const std::string& t = args[0];
         std::string p =
             t.size() >= 2 && t.front() == '"' && t.back() == '"' ? t.substr(1, t.size() - 2) : t;
-        a.FPassword = objtext::replaceAll(p, "\"\"", "\"");
+        a.FPassword = textutil::replaceAll(p, "\"\"", "\"");
         std::fill(p.begin(), p.end(), '\0');
         return true;
     }

@@ -8,7 +8,7 @@
 #include "objects/CaseDataModel.hpp"
 #include "objects/DataModel.hpp"
 #include "objects/ScriptAction.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -104,12 +104,12 @@ TVmDataModelHolder::findVmObjectClassUntilCertainClassesAreRemovedFromBeingGener
 }
 
 const ClassInfo* TVmDataModelHolder::FindClassFromSimpleString(const std::string& text) const {
-    std::vector<std::string> tokens = objtext::splitQuoted(objtext::trim(text), ' ', '"');
+    std::vector<std::string> tokens = textutil::splitQuoted(textutil::trim(text), ' ', '"');
     for (std::string t : tokens) {
-        t = objtext::trim(t);
+        t = textutil::trim(t);
         if (t.empty()) continue;
         if (t.size() > 1 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
-        return findVmObjectClass(objtext::trim(t), false);
+        return findVmObjectClass(textutil::trim(t), false);
     }
     return nullptr;
 }

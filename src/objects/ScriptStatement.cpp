@@ -2,7 +2,7 @@
 
 #include "objects/AuxCaptions.hpp"
 #include "objects/AuxLineReader.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -224,7 +224,7 @@ bool TAuxStatementScanner::ExpectCharacter(std::string& buf, int64_t& pos, std::
 bool TAuxStatementScanner::ReadArgumentList(std::string& buffer,
                                             std::vector<std::string>& arguments, std::string& error,
                                             bool allowColon) {
-    std::string s = objtext::trim(buffer);
+    std::string s = textutil::trim(buffer);
     buffer.clear();
     if (s.empty()) return true;
     int64_t start = 0;
@@ -296,7 +296,7 @@ bool TAuxStatementScanner::ParseScriptStatement(std::string& buffer, std::string
     if (AuxLineIsComment(buffer))
         buffer.clear();
     else
-        s = objtext::trim(buffer);
+        s = textutil::trim(buffer);
     if (s.empty() && !AppendNextNonCommentLine(s)) {
         error = scripttext::noStatementNoEnd();
         return false;

@@ -12,7 +12,7 @@
 #include "objects/ObjectSwitches.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 
 namespace kx {
@@ -344,7 +344,7 @@ SolField enumerated(uint16_t field, const char* var, std::function<std::string()
             var,
             [read](const FieldTextArgs&) { return read(); },
             [parse, set](const std::string& t, std::string& e) {
-                std::string u = objtext::upperTrim(t);
+                std::string u = textutil::upperTrim(t);
                 if (u.empty()) return true;
                 int v = parse(u);
                 if (v < 0) return true;
@@ -361,7 +361,7 @@ std::vector<SolField>& solutionFields() {
         v.push_back({289, 0, "MWAGCIGName",
                      [](const FieldTextArgs&) { return d().IslandBasedAGCInjectionGroupName; },
                      [](const std::string& t, std::string&) {
-                         d().IslandBasedAGCInjectionGroupName = objtext::trim(t);
+                         d().IslandBasedAGCInjectionGroupName = textutil::trim(t);
                          return true;
                      }});
         v.push_back(boolean(591, 0, "FlatStartInit", &Rec::InitFlatStart));
@@ -750,9 +750,9 @@ void TSimSolutionOptions::ValidSolutionOptionFieldsForSecondaryApplications(TSGF
 
 void TSimSolutionOptions::RemoveInvalidSolutionOptionFieldsForSecondaryApplications(
     std::string& fieldsText, std::string& valuesText) {
-    if (objtext::trim(fieldsText).empty()) return;
-    auto names = ReadFieldListString(objtext::trim(fieldsText), ' ');
-    auto values = ReadFieldListString(objtext::trim(valuesText), ' ');
+    if (textutil::trim(fieldsText).empty()) return;
+    auto names = ReadFieldListString(textutil::trim(fieldsText), ' ');
+    auto values = ReadFieldListString(textutil::trim(valuesText), ' ');
     TSGFieldList valid;
     ValidSolutionOptionFieldsForSecondaryApplications(valid);
     std::vector<std::string> keptNames, keptValues;
@@ -772,8 +772,8 @@ void TSimSolutionOptions::RemoveInvalidSolutionOptionFieldsForSecondaryApplicati
         keptNames.push_back(n);
         keptValues.push_back(values && i < values->size() ? (*values)[i] : std::string());
     }
-    fieldsText = objtext::joinStrings(keptNames, " ");
-    valuesText = objtext::joinStrings(keptValues, " ");
+    fieldsText = textutil::joinStrings(keptNames, " ");
+    valuesText = textutil::joinStrings(keptValues, " ");
 }
 
 void registerSolutionOptions(Registry& r) {

@@ -6,7 +6,7 @@
 
 #include "core/DateTimeText.hpp"
 #include "core/StringClass.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VariableNames.hpp"
 
@@ -19,7 +19,7 @@ TSortKey ReturnValueForSort(const TCondition& c, const TVmObject& obj, bool& asc
     ascending = cc.condtype == CT::condAscending;
     const TSGFieldTypeType kind =
         variableType(c.GetMyFilterObjectClass(), cc.condsgFieldType, cc.condBusLoc);
-    std::string t = objtext::trim(obj.SGGetField(cc.condsgFieldType, cc.condBusLoc, 32, 16));
+    std::string t = textutil::trim(obj.SGGetField(cc.condsgFieldType, cc.condBusLoc, 32, 16));
     if (isTextFieldKind(kind) || inSet(SubstringConditionTypes, cc.condtype))
         return cc.UseAbs ? upperAZ(std::move(t)) : t;
     if (!isNumericFieldKind(kind)) return std::monostate{};
@@ -132,12 +132,12 @@ VmPtr<TFilter> CreateSortFilterFromString(const std::string& text, const ClassIn
         }
         std::string name, dir;
         bool abs = false;
-        const std::string second = objtext::trim(parts[1]);
+        const std::string second = textutil::trim(parts[1]);
         if (second == "+" || second == "-") {
             name = parts[0];
             dir = second;
             if (parts.size() >= 3) {
-                std::string third = objtext::trim(parts[2]);
+                std::string third = textutil::trim(parts[2]);
                 if (third.size() != 1) {
                     errMsg = "Invalid format in sort definition " + quoted(tok) + ".";
                     break;
@@ -146,7 +146,7 @@ VmPtr<TFilter> CreateSortFilterFromString(const std::string& text, const ClassIn
             }
         } else {
             int32_t loc = 0;
-            if (!objtext::tryParseInt(second, loc)) {
+            if (!textutil::tryParseInt(second, loc)) {
                 errMsg = "Invalid field location specified in sort definition " + quoted(tok) + ".";
                 break;
             }
@@ -155,13 +155,13 @@ VmPtr<TFilter> CreateSortFilterFromString(const std::string& text, const ClassIn
                 errMsg = "Invalid format in sort defintion " + quoted(tok) + ".";
                 break;
             }
-            dir = objtext::trim(parts[2]);
+            dir = textutil::trim(parts[2]);
             if (dir != "+" && dir != "-") {
                 errMsg = "Invalid sort order defined in " + quoted(tok) + ".";
                 break;
             }
             if (parts.size() == 4) {
-                std::string fourth = objtext::trim(parts[3]);
+                std::string fourth = textutil::trim(parts[3]);
                 if (fourth != "0" && fourth != "1") {
                     errMsg = "Invalid absolute value/case senstivity flag set in sort definition " +
                              quoted(tok) + ".";
@@ -172,7 +172,7 @@ VmPtr<TFilter> CreateSortFilterFromString(const std::string& text, const ClassIn
         }
         uint16_t field = 0;
         int32_t loc = 0;
-        const std::string trimmedName = objtext::trim(name);
+        const std::string trimmedName = textutil::trim(name);
         if (!FindFieldForClassByVariableName(objectType, trimmedName, field, loc) || field == 0) {
             errMsg = "Invalid sort field , " + quoted(trimmedName) +
                      ", entered in sort definition " + quoted(tok) + ".";

@@ -12,7 +12,7 @@
 #include "objects/GlobalFields.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 
 namespace kx {
@@ -22,7 +22,7 @@ KX_VM_CLASS_DEFINE(TVmSupplementalDataAssignment, TVmObject)
 KX_VM_CLASS_DEFINE(TVmSupplementalData, TVmDataObject)
 
 int compareSupplementalKeys(const std::string& a, const std::string& b) {
-    return objtext::compareNoCase(objtext::upperTrim(a), objtext::upperTrim(b));
+    return textutil::compareNoCase(textutil::upperTrim(a), textutil::upperTrim(b));
 }
 
 namespace {
@@ -68,7 +68,7 @@ std::string dataKey(const std::string& classification, const std::string& name) 
 }
 
 const ClassInfo* findClassForLists(const std::string& name) {
-    return caseModelClass().findVmObjectClass(objtext::trim(name), false);
+    return caseModelClass().findVmObjectClass(textutil::trim(name), false);
 }
 
 }  // namespace
@@ -79,10 +79,10 @@ const ClassInfo* findClassForLists(const std::string& name) {
 void TVmObjectClassList::SetListFromString(
     const std::string& how, const std::function<const ClassInfo*(const std::string&)>& findClass) {
     classes_.clear();
-    for (std::string item : objtext::splitQuoted(how, ',', '"')) {
-        item = objtext::trim(item);
-        objtext::unquote(item, '"');
-        item = objtext::trim(item);
+    for (std::string item : textutil::splitQuoted(how, ',', '"')) {
+        item = textutil::trim(item);
+        textutil::unquote(item, '"');
+        item = textutil::trim(item);
         if (item.empty() || !findClass) continue;
         const ClassInfo* c = findClass(item);
         if (c && c->AllowContainmentInSupplementalData() &&
@@ -95,7 +95,7 @@ std::string TVmObjectClassList::GetListAsString() const {
     std::vector<std::string> names;
     for (const ClassInfo* c : classes_)
         names.push_back(c->objectName());
-    return objtext::joinStrings(names, ",");
+    return textutil::joinStrings(names, ",");
 }
 
 bool TVmObjectClassList::contains(const ClassInfo* cls) const {
@@ -109,7 +109,7 @@ TVmSupplementalClassification::TVmSupplementalClassification(const std::string& 
                                                              TVmGenericDataModel* dm)
     : TCustomFieldDescription(&TVmSupplementalClassification::Class()),
       theDataModel(dm),
-      fClassificationName(objtext::trim(name)) {}
+      fClassificationName(textutil::trim(name)) {}
 
 TVmSupplementalClassification::TVmSupplementalClassification(TStream& s, int version,
                                                              TVmGenericDataModel* dm)
@@ -119,7 +119,7 @@ TVmSupplementalClassification::TVmSupplementalClassification(TStream& s, int ver
     uint8_t kinds = s.ReadValue<uint8_t>();
     for (int k = 0; k < 8; ++k)
         if (kinds & (1u << k)) TCustomFieldTypeDescription(s, version, nullptr);
-    fClassificationName = objtext::trim(bridge::streamReadString(s, utf8));
+    fClassificationName = textutil::trim(bridge::streamReadString(s, utf8));
     if (version > 390) {
         std::string assign = bridge::streamReadString(s, utf8);
         std::string contain = bridge::streamReadString(s, utf8);
@@ -156,11 +156,11 @@ void TVmSupplementalClassification::BeforeDestruction() {
 }
 
 void TVmSupplementalClassification::setClassificationName(const std::string& n) {
-    fClassificationName = objtext::trim(n);
+    fClassificationName = textutil::trim(n);
 }
 
 std::string TVmSupplementalClassification::ClassificationObjectName() const {
-    std::string s = objtext::replaceAll(fClassificationName, " ", "");
+    std::string s = textutil::replaceAll(fClassificationName, " ", "");
     for (char c : std::string("\\/:*?\"<>',|"))
         std::replace(s.begin(), s.end(), c, '_');
     return s;
@@ -210,11 +210,11 @@ int compareAssignments(const TVmSupplementalDataAssignment& l,
     const ClassInfo& ro = r.DataObject->classInfo();
     if (ro.CanInheritSuppDataContainmentFrom(&lo, allow)) return 1;
     if (lo.CanInheritSuppDataContainmentFrom(&ro, allow)) return -1;
-    int c = objtext::compareOrdinal(objtext::upperTrim(lc ? lc->ClassificationName() : ""),
-                                    objtext::upperTrim(rc ? rc->ClassificationName() : ""));
+    int c = textutil::compareOrdinal(textutil::upperTrim(lc ? lc->ClassificationName() : ""),
+                                    textutil::upperTrim(rc ? rc->ClassificationName() : ""));
     if (c != 0) return c;
-    return objtext::compareOrdinal(objtext::upperTrim(l.SuppData->name()),
-                                   objtext::upperTrim(r.SuppData->name()));
+    return textutil::compareOrdinal(textutil::upperTrim(l.SuppData->name()),
+                                   textutil::upperTrim(r.SuppData->name()));
 }
 
 template <class Vec>
@@ -317,7 +317,7 @@ std::string TSupplementalClassManager::GetSuppObjsAssigned(
     std::vector<std::string> names;
     for (const auto& a : list->items)
         names.push_back(a->SuppData->name());
-    return objtext::joinStrings(names, ",");
+    return textutil::joinStrings(names, ",");
 }
 
 void TSupplementalClassManager::SetorAppendSuppObjsAssigned(bool doAppend,
@@ -325,13 +325,13 @@ void TSupplementalClassManager::SetorAppendSuppObjsAssigned(bool doAppend,
                                                             const std::string& how,
                                                             TVmObject& obj) {
     TVmSuppDataList& list = PrepareSuppObjList(obj, cls, !doAppend);
-    for (std::string item : objtext::splitQuoted(how, ',', '"')) {
-        item = objtext::trim(item);
-        objtext::unquote(item, '"');
-        if (objtext::trim(item).empty()) continue;
+    for (std::string item : textutil::splitQuoted(how, ',', '"')) {
+        item = textutil::trim(item);
+        textutil::unquote(item, '"');
+        if (textutil::trim(item).empty()) continue;
         int pos = 0;
         TVmSupplementalData* d = SupplementalDataItems().FindByNameAndClassificationName(
-            cls->ClassificationName(), objtext::trim(item), pos);
+            cls->ClassificationName(), textutil::trim(item), pos);
         if (!d) continue;
         AddSuppObjAssignment(list, d, obj);
         if (!cls->fAllowMultipleAssignments) break;
@@ -417,7 +417,7 @@ TVmSupplementalData::TVmSupplementalData(TVmGenericDataModel* dm, const std::str
     : fOwner(owner),
       fclassification(classification),
       TheDataModel(dm),
-      fname(objtext::trim(name)) {}
+      fname(textutil::trim(name)) {}
 
 TVmSupplementalData::TVmSupplementalData(TStream& s, int version, TVmGenericDataModel* dm,
                                          TVmSupplementalDataList* owner)
@@ -428,7 +428,7 @@ TVmSupplementalData::TVmSupplementalData(TStream& s, int version, TVmGenericData
     std::string cls = bridge::streamReadString(s, utf8);
     int pos = 0;
     fclassification = SupplementalClassifications().FindByName(cls, pos);
-    fname = objtext::trim(bridge::streamReadString(s, utf8));
+    fname = textutil::trim(bridge::streamReadString(s, utf8));
     if (version > 170) {
         uint8_t flags = s.ReadValue<uint8_t>();
         if (flags & 1) flatitude = s.ReadValue<double>();
@@ -486,7 +486,7 @@ std::string TVmSupplementalData::ClassificationName() const {
 }
 
 void TVmSupplementalData::setName(const std::string& n) {
-    fname = objtext::trim(n);
+    fname = textutil::trim(n);
 }
 
 bool TVmSupplementalData::LatitudeIsValid() const {
@@ -649,7 +649,7 @@ TVmSupplementalClassification* TVmSupplementalClassificationList::FindByName(
 TVmSupplementalClassification* TVmSupplementalClassificationList::FindByVariableName(
     const std::string& name, int& insertPosition) const {
     insertPosition = -1;
-    auto it = byVariableName_.find(objtext::upperTrim(name));
+    auto it = byVariableName_.find(textutil::upperTrim(name));
     if (it == byVariableName_.end()) return nullptr;
     FindByName(it->second->ClassificationName(), insertPosition);
     insertPosition = indexOf(it->second);
@@ -664,16 +664,16 @@ TVmSupplementalClassification* TVmSupplementalClassificationList::FindByNameOrIn
 }
 
 void TVmSupplementalClassificationList::indexName(TVmSupplementalClassification* c) {
-    byVariableName_[objtext::upper(c->ClassificationObjectName())] = c;
+    byVariableName_[textutil::upper(c->ClassificationObjectName())] = c;
 }
 
 void TVmSupplementalClassificationList::unindexName(TVmSupplementalClassification* c) {
-    byVariableName_.erase(objtext::upper(c->ClassificationObjectName()));
+    byVariableName_.erase(textutil::upper(c->ClassificationObjectName()));
 }
 
 TVmSupplementalClassification* TVmSupplementalClassificationList::InsertSupplementalClassification(
     const std::string& name, int insertPosition, TVmGenericDataModel* dm) {
-    if (objtext::trim(name).empty()) return nullptr;
+    if (textutil::trim(name).empty()) return nullptr;
     insertLoaded(makeVm<TVmSupplementalClassification>(name, dm), insertPosition);
     return items_[std::clamp(insertPosition, 0, count() - 1)].get();
 }
@@ -721,7 +721,7 @@ TVmSupplementalData* TVmSupplementalDataList::FindByNameAndClassificationName(
     int i = findSorted(
         count(),
         [this](int k) { return dataKey(items_[k]->ClassificationName(), items_[k]->name()); },
-        dataKey(objtext::trim(classification), objtext::trim(name)), insertPosition);
+        dataKey(textutil::trim(classification), textutil::trim(name)), insertPosition);
     return i < 0 ? nullptr : items_[i].get();
 }
 
@@ -736,7 +736,7 @@ TVmSupplementalData* TVmSupplementalDataList::FindByNameAndClassificationNameOrI
 TVmSupplementalData* TVmSupplementalDataList::InsertSupplementalData(
     const std::string& classification, const std::string& name, int insertPosition,
     TVmGenericDataModel* dm) {
-    if (!dm || objtext::trim(classification).empty() || objtext::trim(name).empty()) return nullptr;
+    if (!dm || textutil::trim(classification).empty() || textutil::trim(name).empty()) return nullptr;
     TVmSupplementalClassification* c =
         SupplementalClassifications().FindByNameOrInsert(classification, dm);
     if (!c) return nullptr;
@@ -754,9 +754,9 @@ std::vector<TVmSupplementalData*>
 TVmSupplementalDataList::GetListOfSupplementalDataByClassificationName(
     const std::string& classification) const {
     std::vector<TVmSupplementalData*> v;
-    std::string key = objtext::upperTrim(classification);
+    std::string key = textutil::upperTrim(classification);
     for (const auto& d : items_)
-        if (objtext::upperTrim(d->ClassificationName()) == key) v.push_back(d.get());
+        if (textutil::upperTrim(d->ClassificationName()) == key) v.push_back(d.get());
     return v;
 }
 

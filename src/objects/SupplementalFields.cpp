@@ -11,7 +11,7 @@
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
 #include "objects/SupplementalData.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -58,9 +58,9 @@ auto level(int32_t l) {
 // Degrees:minutes:seconds with a hemisphere letter; false when the text is
 // not in that form or out of range.
 bool dmsToDegrees(const std::string& text, bool latitude, double& value) {
-    std::vector<std::string> parts = objtext::splitQuoted(objtext::trim(text), ':', '\0');
+    std::vector<std::string> parts = textutil::splitQuoted(textutil::trim(text), ':', '\0');
     if (parts.size() != 3) return false;
-    std::string last = objtext::trim(parts[2]);
+    std::string last = textutil::trim(parts[2]);
     if (last.empty()) return false;
     char hemi = static_cast<char>(std::toupper(static_cast<unsigned char>(last.back())));
     bool negative = false;
@@ -71,8 +71,8 @@ bool dmsToDegrees(const std::string& text, bool latitude, double& value) {
     else
         return false;
     double deg = 0, min = 0, sec = 0;
-    if (!objtext::tryParseReal(parts[0], deg) || !objtext::tryParseReal(parts[1], min) ||
-        !objtext::tryParseReal(last.substr(0, last.size() - 1), sec))
+    if (!textutil::tryParseReal(parts[0], deg) || !textutil::tryParseReal(parts[1], min) ||
+        !textutil::tryParseReal(last.substr(0, last.size() - 1), sec))
         return false;
     if (std::fabs(deg) > (latitude ? 90.0 : 180.0) || min > 60 || sec > 60) return false;
     value = deg + min / 60.0 + sec / 3600.0;
@@ -93,7 +93,7 @@ std::string degreesToDms(double v, bool latitude) {
 }
 
 const ClassInfo* findHolderClass(const std::string& name) {
-    return caseModelClass().findVmObjectClass(objtext::trim(name), false);
+    return caseModelClass().findVmObjectClass(textutil::trim(name), false);
 }
 
 void registerClassification(Registry& r) {
@@ -186,7 +186,7 @@ void registerClassification(Registry& r) {
         d.enterLevel = level(kLevelRun);
         d.allowBlanks = [](const ClassInfo&) { return true; };
         d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            asSC(o).fDescriptionOfClass = objtext::trim(t);
+            asSC(o).fDescriptionOfClass = textutil::trim(t);
             return true;
         };
     }
@@ -291,7 +291,7 @@ void registerData(Registry& r) {
         num.enterLevel = level(kLevelRun);
         num.put = [member](TVmObject& o, int32_t, const std::string& t, std::string&) {
             double v = 0;
-            if (objtext::tryParseReal(t, v)) asSD(o).*member = v;
+            if (textutil::tryParseReal(t, v)) asSD(o).*member = v;
             return true;
         };
         FieldDecl& dms = captioned(c, latitude ? 1528 : 1529);

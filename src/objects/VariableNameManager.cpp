@@ -12,7 +12,7 @@
 #include "objects/DataModel.hpp"
 #include "objects/GlobalFields.hpp"
 #include "objects/ObjectSwitches.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 
 namespace kx {
@@ -57,7 +57,7 @@ class TVmVariableNameManager final : public IVmVariableNameManager {
                                              TSGFieldTypeType type, const std::string& units,
                                              const TSGFieldTypeRec& rec,
                                              TBCFieldStorage storage) override {
-        NameKey nk{cls, objtext::upperTrim(name)};
+        NameKey nk{cls, textutil::upperTrim(name)};
         if (byName_.count(nk))
             throw Exception("Duplicate variable name for Class = " + className(cls) +
                             "; Variable = " + name);
@@ -106,11 +106,11 @@ class TVmVariableNameManager final : public IVmVariableNameManager {
 
     void AddVariableNameLegacy(const ClassInfo* cls, const std::string& legacyName,
                                const std::string& name) override {
-        auto it = byName_.find(NameKey{cls, objtext::upperTrim(name)});
+        auto it = byName_.find(NameKey{cls, textutil::upperTrim(name)});
         if (it == byName_.end())
             throw Exception("Existing variable name does not exist for Class = " + className(cls) +
                             "; Variable = " + name + ". Legacy Name can not be added.");
-        NameKey lk{cls, objtext::upperTrim(legacyName)};
+        NameKey lk{cls, textutil::upperTrim(legacyName)};
         if (byName_.count(lk))
             throw Exception("Duplicate variable name for Class = " + className(cls) +
                             "; Legacy Variable = " + legacyName);
@@ -137,7 +137,7 @@ class TVmVariableNameManager final : public IVmVariableNameManager {
     bool TryGetFieldRec(const ClassInfo* cls, const std::string& name,
                         TSGFieldTypeRec& rec) override {
         ensureRegistered(cls);
-        auto it = byName_.find(NameKey{cls, objtext::upperTrim(name)});
+        auto it = byName_.find(NameKey{cls, textutil::upperTrim(name)});
         if (it == byName_.end()) return false;
         rec = it->second;
         return true;
@@ -258,7 +258,7 @@ class TVmVariableNameManager final : public IVmVariableNameManager {
             collected.push_back({FieldKey{to, std::get<1>(key), std::get<2>(key)}, e});
         }
         for (auto& [key, e] : collected) {
-            NameKey nk{to, objtext::upperTrim(e.variable)};
+            NameKey nk{to, textutil::upperTrim(e.variable)};
             if (byName_.count(nk))
                 throw Exception("Duplicate variable name for Class = " + className(to) +
                                 "; Variable = " + e.variable);

@@ -9,7 +9,7 @@
 #include "objects/GlobalFields.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/SupplementalData.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VmObject.hpp"
 
@@ -53,21 +53,21 @@ void fail(uint16_t& field, int32_t& loc, int32_t& width, int32_t& decimals) {
 
 int32_t parseOrMinusOne(const std::string& s) {
     int32_t v = 0;
-    return objtext::tryParseInt(s, v) ? v : -1;
+    return textutil::tryParseInt(s, v) ? v : -1;
 }
 
 // Resolves a location text; false when it stays unresolved.
 bool resolveLocationText(const ClassInfo* cls, uint16_t field, const std::string& text,
                          int32_t& loc, bool allowCheckAllFields, const TVmObject* owner) {
     int32_t v = 0;
-    if (objtext::tryParseInt(text, v)) {
+    if (textutil::tryParseInt(text, v)) {
         loc = v;
         return loc >= 0;
     }
-    std::string t = objtext::trim(text);
-    if (!objtext::unquote(t, '\'')) objtext::unquote(t, '"');
+    std::string t = textutil::trim(text);
+    if (!textutil::unquote(t, '\'')) textutil::unquote(t, '"');
     loc = -1;
-    if (objtext::upperTrim(t) == "ALL") return allowCheckAllFields;
+    if (textutil::upperTrim(t) == "ALL") return allowCheckAllFields;
     if (cls == &TVmObject::Class()) return false;
     auto it = specialFields().find(field);
     if (it != specialFields().end() && it->second.find) {
@@ -143,20 +143,20 @@ bool FindFieldByVariableName(const ClassInfo* clsIn, const std::string& nameIn, 
     width = -1;
     decimals = -1;
     std::string name = nameIn;
-    objtext::unquote(name, '"');
-    if (allowCheckAllFields && objtext::upper(objtext::replaceAll(name, " ", "")) == "ALL") {
+    textutil::unquote(name, '"');
+    if (allowCheckAllFields && textutil::upper(textutil::replaceAll(name, " ", "")) == "ALL") {
         loc = -2;
         return true;
     }
-    std::vector<std::string> parts = objtext::splitQuoted(name, ':', '"');
-    if (parts.empty() || (parts.size() == 1 && objtext::trim(parts[0]).empty())) {
+    std::vector<std::string> parts = textutil::splitQuoted(name, ':', '"');
+    if (parts.empty() || (parts.size() == 1 && textutil::trim(parts[0]).empty())) {
         fail(field, loc, width, decimals);
         return false;
     }
     std::string locText;
     bool hasLocText = false;
     TSGFieldTypeRec rec;
-    if (GetVmVariableNameManager().TryGetFieldRec(cls, objtext::trim(parts[0]), rec)) {
+    if (GetVmVariableNameManager().TryGetFieldRec(cls, textutil::trim(parts[0]), rec)) {
         field = static_cast<uint16_t>(rec.TheField);
         loc = rec.busloc;
         if (parts.size() == 2) {
@@ -172,21 +172,21 @@ bool FindFieldByVariableName(const ClassInfo* clsIn, const std::string& nameIn, 
             decimals = parseOrMinusOne(parts[3]);
         }
     } else {
-        std::string key = objtext::upperTrim(parts[0]);
+        std::string key = textutil::upperTrim(parts[0]);
         if (key == "CUSTOMSINGLE") key = "CUSTOMFLOAT";
         if (key == "BGCALCFIELD") key = "CALCFIELD";
         int number = findGlobalFieldByName(key);
-        if (number < 0 && objtext::startsWithNoCase(key, "VM")) {
+        if (number < 0 && textutil::startsWithNoCase(key, "VM")) {
             key = key.substr(2);
             number = findGlobalFieldByName(key);
         }
         if (number <= 0) {
             // A supplemental classification named by its variable name.
             uint16_t f = 2256;
-            if (objtext::endsWithNoCase(key, "_APPEND")) {
+            if (textutil::endsWithNoCase(key, "_APPEND")) {
                 f = 4357;
                 key = key.substr(0, key.size() - 7);
-            } else if (objtext::endsWithNoCase(key, "_ASSIGN")) {
+            } else if (textutil::endsWithNoCase(key, "_ASSIGN")) {
                 f = 4358;
                 key = key.substr(0, key.size() - 7);
             }
@@ -277,7 +277,7 @@ namespace {
 // Inserts line breaks between words so that no line is wider than the
 // larger of round(sqrt(length * ratio)) and the minimum width.
 std::string keepWidthLessThan(const std::string& text, double ratio, int minWidth) {
-    std::string t = objtext::trim(text);
+    std::string t = textutil::trim(text);
     if (t.find(' ') == std::string::npos) return text;
     int width = static_cast<int>(std::lround(std::sqrt(static_cast<double>(text.size()) * ratio)));
     if (width < minWidth) width = minWidth;
@@ -303,7 +303,7 @@ std::string SetFieldDescriptionHint(const std::string& description, const ClassI
                                     uint16_t field, int32_t loc) {
     std::string text = description;
     if (text.empty() && cls) text = cls->sgGetFieldDescription(field, loc);
-    if (!objtext::trim(text).empty() && cls)
+    if (!textutil::trim(text).empty() && cls)
         text += " \r\n\r\nObjecttype=" + cls->objectName() +
                 " VariableName=" + GetVariableNameForClass(cls, field, loc);
     return keepWidthLessThan(text, 8.0, 40);

@@ -18,7 +18,7 @@
 #include "objects/GlobalFields.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/SupplementalData.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VariableNames.hpp"
 
@@ -127,7 +127,7 @@ ClassHooks makeRootHooks() {
     h.decodeWhoAmI = [](const ClassInfo&, std::string& text, TIDType&, int, TVmGenericDataModel*,
                         TVmObject*& second) -> TVmObject* {
         second = nullptr;
-        text = objtext::upper(text);
+        text = textutil::upper(text);
         return nullptr;
     };
 
@@ -299,13 +299,13 @@ std::string TVmObject::GetDataMaintainerString(bool showIfInherited) const {
 
 void TVmObject::SetDataMaintainerString(const std::string& how) {
     if (AlwaysInheritsDataMaintainer()) return;
-    std::string text = objtext::trim(how);
-    std::string key = objtext::upper(text);
+    std::string text = textutil::trim(how);
+    std::string key = textutil::upper(text);
     if (key == "** REMOVE **") {
         text.clear();
         key.clear();
     }
-    std::string present = dataMaintainer_ ? objtext::upperTrim(dataMaintainer_->Name()) : "";
+    std::string present = dataMaintainer_ ? textutil::upperTrim(dataMaintainer_->Name()) : "";
     if (key == present) return;
     if (text.empty()) {
         SetDataMaintainer(nullptr);
@@ -458,20 +458,20 @@ void TVmObject::ToggleChoicesDialogs(uint16_t field, int32_t loc) {
     std::vector<std::string> choices;
     ToggleChoices(field, loc, choices);
     std::sort(choices.begin(), choices.end(), [](const std::string& a, const std::string& b) {
-        return objtext::compareNoCase(a, b) < 0;
+        return textutil::compareNoCase(a, b) < 0;
     });
     // Headless, the list chooser answers its preselected entry: the present
     // text when it is a choice, else the first choice matching *text*.
-    std::string present = objtext::trim(SGGetField(field, loc, 0, 0));
+    std::string present = textutil::trim(SGGetField(field, loc, 0, 0));
     std::string picked;
     for (const std::string& c : choices)
-        if (objtext::sameText(objtext::trim(c), present)) {
+        if (textutil::sameText(textutil::trim(c), present)) {
             picked = c;
             break;
         }
     if (picked.empty() && !present.empty())
         for (const std::string& c : choices)
-            if (objtext::upper(c).find(objtext::upper(present)) != std::string::npos) {
+            if (textutil::upper(c).find(textutil::upper(present)) != std::string::npos) {
                 picked = c;
                 break;
             }
@@ -500,9 +500,9 @@ std::string TVmObject::sgGetFieldMetaData(uint16_t field, int32_t loc, TMetaType
 }
 
 TMetaType TVmObject::FindMetaTypeValue(const std::string& text) {
-    std::string key = objtext::upperTrim(text);
+    std::string key = textutil::upperTrim(text);
     for (int i = 0; i < kMetaTypeCount; ++i)
-        if (objtext::upperTrim(kMetaTexts[i]) == key) return static_cast<TMetaType>(i);
+        if (textutil::upperTrim(kMetaTexts[i]) == key) return static_cast<TMetaType>(i);
     return TMetaType::mtNone;
 }
 

@@ -88,7 +88,7 @@ TEST_F(AutomationTest, ParametersAreReadAndWrittenByKeyValues) {
     const TAutoVariant& values = r.at(1);
     EXPECT_EQ(values.at(0).toText(), "1");
     EXPECT_EQ(values.at(2).toText(), "First");
-    EXPECT_EQ(objtext::trim(values.at(3).toText()), "10.50000000");
+    EXPECT_EQ(textutil::trim(values.at(3).toText()), "10.50000000");
 
     r = automation.GetParameters("AuxPart", names({"PartNumber", "PartID"}), names({"9", "Z"}));
     ASSERT_EQ(r.count(), 1);

@@ -24,7 +24,7 @@
 #include "objects/Registry.hpp"
 #include "objects/ScriptAction.hpp"
 #include "objects/ScriptState.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx::auxtest {
 
@@ -64,8 +64,8 @@ class TAuxPart : public TVmDataObject {
         points.clear();
         std::string line;
         while (reader.readLine(line)) {
-            std::string t = objtext::trim(line);
-            if (objtext::upper(t).compare(0, 10, "</SUBDATA>") == 0) return true;
+            std::string t = textutil::trim(line);
+            if (textutil::upper(t).compare(0, 10, "</SUBDATA>") == 0) return true;
             if (AuxLineIsComment(t)) continue;
             std::istringstream in(t);
             double x = 0, y = 0;
@@ -80,8 +80,8 @@ class TAuxPart : public TVmDataObject {
         std::string pad(static_cast<std::size_t>(indent), ' ');
         lines.push_back(pad + "<SUBDATA " + cls->objectName() + ">");
         for (const auto& p : points)
-            lines.push_back(pad + "   " + objtext::formatFixed(p.first, 0, 2) + " " +
-                            objtext::formatFixed(p.second, 0, 2));
+            lines.push_back(pad + "   " + textutil::formatFixed(p.first, 0, 2) + " " +
+                            textutil::formatFixed(p.second, 0, 2));
         lines.push_back(pad + "</SUBDATA>");
     }
 };
@@ -208,7 +208,7 @@ inline void registerClasses() {
     n.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
     n.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
         int32_t v = 0;
-        if (objtext::tryParseInt(t, v)) part(o).number = v;
+        if (textutil::tryParseInt(t, v)) part(o).number = v;
         return true;
     };
     declareText(c, 2, "ID", &TAuxPart::id, false);
@@ -221,15 +221,15 @@ inline void registerClasses() {
         return std::string("MW, total");
     };
     mw.text = [](const TVmObject& o, const FieldTextArgs& a) {
-        return objtext::formatFixed(part(o).mw, a.digits, a.decimals);
+        return textutil::formatFixed(part(o).mw, a.digits, a.decimals);
     };
     mw.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
     // Values above a million are refused with a message.
     mw.put = [](TVmObject& o, int32_t, const std::string& t, std::string& message) {
         double v = 0;
-        if (!objtext::tryParseReal(t, v)) return true;
+        if (!textutil::tryParseReal(t, v)) return true;
         if (v > 1.0e6) {
-            message = "MW " + objtext::trim(t) + " is out of range.";
+            message = "MW " + textutil::trim(t) + " is out of range.";
             return true;
         }
         part(o).mw = v;
@@ -247,14 +247,14 @@ inline void registerClasses() {
         auto* m = dynamic_cast<TAuxTestModel*>(&model);
         if (!m) return nullptr;
         if (a.keyType == TAuxDataKeyTypes::adktSecondary) {
-            std::string name = objtext::trim(a.keyText(0));
+            std::string name = textutil::trim(a.keyText(0));
             for (auto& p : m->parts)
                 if (p->name == name) return p.get();
             return nullptr;
         }
         int32_t number = 0;
-        if (!objtext::tryParseInt(a.keyText(0), number)) return nullptr;
-        std::string id = objtext::trim(a.keyText(1));
+        if (!textutil::tryParseInt(a.keyText(0), number)) return nullptr;
+        std::string id = textutil::trim(a.keyText(1));
         if (TAuxPart* p = m->find(number, id)) return p;
         if (!model.MakeANewOne(a)) return nullptr;
         a.newOneCreated = true;

@@ -6,7 +6,7 @@
 #include "objects/Condition.hpp"
 #include "objects/FieldCaptions.hpp"
 #include "objects/Filter.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx::test {
 namespace {
@@ -100,7 +100,7 @@ TEST_F(ConditionEvaluation, FieldValueGivenByItsCaption) {
     // A value that names a field by its caption resolves through the
     // class's captions and is named by the variable name from then on.
     const std::string caption = GetObjectFieldCaption(TFiltItem::Class(), kLimit, 0);
-    ASSERT_NE(objtext::upperTrim(caption), "LIMIT");
+    ASSERT_NE(textutil::upperTrim(caption), "LIMIT");
     auto cond = TCondition::ReadFromStringForStandAlone(&TFiltItem::Class(),
                                                         "MW > '<Field>" + caption + "'");
     ASSERT_TRUE(cond);

@@ -6,7 +6,7 @@
 #include "objects/FieldCaptions.hpp"
 #include "objects/Filter.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx::test {
 
@@ -21,7 +21,7 @@ const TFiltItem& item(const TVmObject& o) {
 void realField(ClassInfo& c, uint16_t f, double TFiltItem::*m) {
     FieldDecl& d = c.declareField(f);
     d.text = [m](const TVmObject& o, const FieldTextArgs& a) {
-        return objtext::formatFixed(item(o).*m, a.digits, a.decimals);
+        return textutil::formatFixed(item(o).*m, a.digits, a.decimals);
     };
     d.value = [m](const TVmObject& o, int32_t, TOutputType, bool& valid) {
         valid = true;

@@ -5,7 +5,7 @@
 #include "objects/FieldCaptions.hpp"
 #include "objects/Filter.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx::test {
 
@@ -53,7 +53,7 @@ void ensureExpressionTestClasses() {
         v.text = [](const TVmObject& o, const FieldTextArgs& a) {
             ++item(o).reads;
             return item(o).blank ? std::string()
-                                 : objtext::formatFixed(item(o).val, a.digits, a.decimals);
+                                 : textutil::formatFixed(item(o).val, a.digits, a.decimals);
         };
         v.value = [](const TVmObject& o, int32_t, TOutputType, bool& valid) {
             ++item(o).reads;
@@ -72,7 +72,7 @@ void ensureExpressionTestClasses() {
         };
         FieldDecl& f = c.declareField(kFlow);
         f.text = [](const TVmObject& o, const FieldTextArgs& a) {
-            return objtext::formatFixed(item(o).val * 2, a.digits, a.decimals);
+            return textutil::formatFixed(item(o).val * 2, a.digits, a.decimals);
         };
         FieldDecl& n = c.declareField(kTxt + 10);
         n.text = [](const TVmObject& o, const FieldTextArgs&) { return item(o).name; };
@@ -82,7 +82,7 @@ void ensureExpressionTestClasses() {
         reg.handlers.findObjectFromKeyFields = [](TVmGenericDataModel& m,
                                                   KeyLookup& a) -> TVmObject* {
             for (TExprItem* i : TExprItem::live())
-                if (i->model == &m && i->name == objtext::trim(a.keyText(0))) return i;
+                if (i->model == &m && i->name == textutil::trim(a.keyText(0))) return i;
             return nullptr;
         };
         reg.handlers.getListOf = [](TVmGenericDataModel& m, const ClassInfo*, TAuxDataFilterMethod,

@@ -4,7 +4,7 @@
 
 #include "ConditionFixture.hpp"
 #include "objects/Filter.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 
 namespace kx::test {
@@ -268,7 +268,7 @@ TEST(FilterFields, ReadWriteAndToggleThroughTheFieldProtocol) {
         if (c.put) {
             EXPECT_TRUE(f.PutData(field, loc, c.put)) << c.name;
         }
-        EXPECT_EQ(objtext::trim(f.SGGetField(field, loc, 0, 0)), c.after) << c.name;
+        EXPECT_EQ(textutil::trim(f.SGGetField(field, loc, 0, 0)), c.after) << c.name;
     }
     uint16_t logic = 0;
     int32_t loc = 0;

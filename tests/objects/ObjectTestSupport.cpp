@@ -7,7 +7,7 @@
 #include "objects/DataMaintainer.hpp"
 #include "objects/FieldCaptions.hpp"
 #include "objects/GlobalFields.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx::test {
 
@@ -76,7 +76,7 @@ void registerTestClasses(Registry& r) {
         declareCaptionedField(g, f);
     FieldDecl& n = g.declareField(1);
     n.text = [](const TVmObject& o, const FieldTextArgs& a) {
-        return objtext::formatFixed(asGen(o).number, a.digits, 0);
+        return textutil::formatFixed(asGen(o).number, a.digits, 0);
     };
     n.value = [](const TVmObject& o, int32_t, TOutputType, bool& valid) {
         valid = true;
@@ -85,7 +85,7 @@ void registerTestClasses(Registry& r) {
     n.enterLevel = [](const TVmObject&, int32_t) { return kLevelExternal; };
     n.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
         int32_t v = 0;
-        if (objtext::tryParseInt(t, v)) asGen(o).number = v;
+        if (textutil::tryParseInt(t, v)) asGen(o).number = v;
         return true;
     };
     FieldDecl& i = g.declareField(2);
@@ -97,7 +97,7 @@ void registerTestClasses(Registry& r) {
     };
     FieldDecl& mw = g.declareField(3);
     mw.text = [](const TVmObject& o, const FieldTextArgs& a) {
-        return objtext::formatFixed(asGen(o).mw, a.digits, a.decimals);
+        return textutil::formatFixed(asGen(o).mw, a.digits, a.decimals);
     };
     mw.value = [](const TVmObject& o, int32_t, TOutputType, bool& valid) {
         valid = true;
@@ -106,7 +106,7 @@ void registerTestClasses(Registry& r) {
     mw.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
     mw.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
         double v = 0;
-        if (objtext::tryParseReal(t, v)) asGen(o).mw = v;
+        if (textutil::tryParseReal(t, v)) asGen(o).mw = v;
         return true;
     };
     g.seal();
@@ -132,8 +132,8 @@ void registerTestClasses(Registry& r) {
         if (!tm) return nullptr;
         int32_t number = 0;
         bool byNumber = a.keyType == TAuxDataKeyTypes::adktPrimary;
-        if (byNumber && !objtext::tryParseInt(a.keyText(0), number)) return nullptr;
-        std::string id = objtext::trim(byNumber ? a.keyText(1) : a.keyText(0));
+        if (byNumber && !textutil::tryParseInt(a.keyText(0), number)) return nullptr;
+        std::string id = textutil::trim(byNumber ? a.keyText(1) : a.keyText(0));
         for (auto& gen : tm->gens)
             if ((!byNumber || gen->number == number) &&
                 (a.keyCount < (byNumber ? 2 : 1) || gen->id == id))

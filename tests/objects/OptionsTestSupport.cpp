@@ -5,7 +5,7 @@
 #include "objects/ObjectSwitches.hpp"
 #include "objects/OptionsFieldTable.hpp"
 #include "objects/Registry.hpp"
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 #include "platform/MessageBoxGate.hpp"
 
 namespace kx::test {
@@ -56,7 +56,7 @@ void ensureOptionsRegistered() {
 
 std::string fieldText(const TVmObject& obj, uint16_t field, int32_t loc, int32_t digits,
                       int32_t decimals) {
-    return objtext::trim(obj.SGGetField(field, loc, digits, decimals));
+    return textutil::trim(obj.SGGetField(field, loc, digits, decimals));
 }
 
 bool put(TVmObject& obj, uint16_t field, int32_t loc, const std::string& text) {

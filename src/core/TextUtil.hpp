@@ -1,12 +1,12 @@
 #pragma once
-// Small text routines private to the object layer (trimming, ASCII case
+// The shared text routines of the code base (trimming, ASCII case
 // folding, strict number parsing with "." as decimal separator).
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace kx::objtext {
+namespace kx::textutil {
 
 // Removes leading and trailing characters up to and including blank
 // (control characters too), as the system's trim does.
@@ -41,4 +41,4 @@ std::string joinStrings(const std::vector<std::string>& items, std::string_view 
 std::string formatFixed(double v, int width, int decimals);
 std::string intToStr(int64_t v);
 
-}  // namespace kx::objtext
+}  // namespace kx::textutil

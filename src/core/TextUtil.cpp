@@ -1,4 +1,4 @@
-#include "objects/TextUtil.hpp"
+#include "core/TextUtil.hpp"
 
 #include <cerrno>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace kx::objtext {
+namespace kx::textutil {
 
 std::string trim(std::string_view s) {
     std::size_t b = 0, e = s.size();
@@ -192,4 +192,4 @@ std::string intToStr(int64_t v) {
     return std::to_string(v);
 }
 
-}  // namespace kx::objtext
+}  // namespace kx::textutil

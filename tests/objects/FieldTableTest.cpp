@@ -1,0 +1,145 @@
+// The field-row builder: rows read, written, toggled, enabled and named
+// through the field protocol of a small class declared with it.
+#include <gtest/gtest.h>
+
+#include "ObjectTestSupport.hpp"
+#include "objects/FieldTable.hpp"
+#include "objects/GlobalFields.hpp"
+#include "objects/VariableNames.hpp"
+
+namespace kx::test {
+namespace {
+
+class TRowed : public TVmObject {
+    KX_VM_CLASS(TRowed)
+  public:
+    double volts = 1.0;
+    int32_t count = 3;
+    bool closed = true;
+    int16_t mode = 0;
+    std::string label = "A";
+    float limit = 0.5f;
+};
+KX_VM_CLASS_DEFINE(TRowed, TVmObject)
+
+void declareRowed() {
+    ClassInfo& c = TRowed::Class();
+    if (c.sealed()) return;
+    FieldTable<TRowed> t(c);
+    t.real<&TRowed::volts>(5081, 0, "RowVolts").units("pu").level(kLevelEdit);
+    t.integer<&TRowed::count>(5082, 0, "RowCount").width(0);
+    t.yesNo<&TRowed::closed>(5083, 0, "RowClosed");
+    t.keyword<&TRowed::mode>(5084, 0, "RowMode", {"Off", "Auto", "Manual"});
+    t.text<&TRowed::label>(5085, 0, "RowLabel");
+    // A limit that only takes positive values, and a second location that
+    // reads the limit doubled and is enabled only while closed.
+    t.real(5086, 0, "RowLimit",
+           [](const TRowed& o, int32_t) -> std::optional<double> { return o.limit; },
+           [](TRowed& o, int32_t, double v, std::string& msg) {
+               if (v <= 0) {
+                   msg = "The limit must be positive.";
+                   return false;
+               }
+               o.limit = static_cast<float>(v);
+               return true;
+           });
+    t.real(5086, 1, "RowLimitTwice",
+           [](const TRowed& o, int32_t) -> std::optional<double> {
+               if (o.limit > 100) return std::nullopt;
+               return 2.0 * o.limit;
+           })
+        .noValue("none")
+        .enabledIf([](const TRowed& o, int32_t) { return o.closed; }, "Open rows have no limit.");
+    t.install();
+    c.setFactory([] { return std::make_unique<TRowed>(); });
+    c.seal();
+}
+
+class FieldTableTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ensureRegistered();
+        declareRowed();
+    }
+    SwitchesGuard guard;
+};
+
+TEST_F(FieldTableTest, MemberRowsReadAndWriteTheirKinds) {
+    TRowed o;
+    struct Case {
+        uint16_t field;
+        const char* written;
+        const char* read;
+    };
+    for (const Case& c : {Case{5081, "1.0375", "1.0375"}, Case{5082, " 17 ", "17"},
+                          Case{5083, "no", "NO "}, Case{5084, "manual", "Manual"},
+                          Case{5085, "North", "North"}}) {
+        EXPECT_TRUE(o.PutData(c.field, 0, c.written)) << c.field;
+        EXPECT_EQ(o.SGGetField(c.field, 0, 0, 4), c.read) << c.field;
+    }
+    EXPECT_DOUBLE_EQ(o.volts, 1.0375);
+    EXPECT_EQ(o.count, 17);
+    EXPECT_FALSE(o.closed);
+    EXPECT_EQ(o.mode, 2);
+    // A keyword that is not in the list leaves the value as it was.
+    o.PutData(5084, 0, "Sideways");
+    EXPECT_EQ(o.mode, 2);
+    bool valid = false;
+    EXPECT_DOUBLE_EQ(o.SGGetValue(5082, 0, TOutputType::otPresent, valid), 17.0);
+    EXPECT_TRUE(valid);
+}
+
+TEST_F(FieldTableTest, SettersRefuseWithTheirMessageAndUnreadableNumbersKeepTheValue) {
+    TRowed o;
+    std::string msg;
+    EXPECT_FALSE(o.PutDataWithMessage(5086, 0, "-2", msg));
+    EXPECT_EQ(msg, "The limit must be positive.");
+    EXPECT_FLOAT_EQ(o.limit, 0.5f);
+    EXPECT_TRUE(o.PutDataWithMessage(5081, 0, "abc", msg));
+    EXPECT_DOUBLE_EQ(o.volts, 1.0);
+}
+
+TEST_F(FieldTableTest, LevelsTogglesAndEnabledRules) {
+    TRowed o;
+    EXPECT_EQ(o.EnterAuthorityLevel(5081, 0), kLevelEdit);
+    EXPECT_EQ(o.EnterAuthorityLevel(5082, 0), kLevelRun);
+    EXPECT_EQ(o.EnterAuthorityLevel(5086, 1), kLevelNever);  // no setter
+    EXPECT_FALSE(o.PutData(5086, 1, "3"));
+
+    EXPECT_TRUE(o.ToggleAllow(5084, 0));
+    std::vector<std::string> choices;
+    o.ToggleChoices(5084, 0, choices);
+    EXPECT_EQ(choices, (std::vector<std::string>{"Off", "Auto", "Manual"}));
+    o.PutData(5084, 0, "Manual");
+    o.ToggleToNext(5084, 0);
+    EXPECT_EQ(o.SGGetField(5084, 0, 0, 0), "Off");
+    o.ToggleToNext(5083, 0);
+    EXPECT_FALSE(o.closed);
+    EXPECT_FALSE(o.ToggleAllow(5081, 0));
+
+    std::string why;
+    EXPECT_EQ(o.GetFieldEnabled(TOutputType::otPresent, 5086, 1, why), 0);
+    EXPECT_EQ(why, "Open rows have no limit.");
+    o.PutData(5083, 0, "YES");
+    EXPECT_EQ(o.GetFieldEnabled(TOutputType::otPresent, 5086, 1, why), 1);
+    o.limit = 500;
+    EXPECT_EQ(o.SGGetField(5086, 1, 0, 2), "none");
+}
+
+TEST_F(FieldTableTest, RowsNameTheirFieldsOnceForTheClassAndTheGlobalTable) {
+    EXPECT_EQ(globalFieldName(5081), "RowVolts");
+    EXPECT_EQ(globalFieldUnits(5081), "pu");
+    EXPECT_EQ(globalFieldKind(5082), TSGFieldTypeType::SGFieldTypeInteger);
+    EXPECT_EQ(globalFieldKind(5084), TSGFieldTypeType::SGFieldTypeString);
+    // The second location keeps the first row's name in the global table.
+    EXPECT_EQ(globalFieldName(5086), "RowLimit");
+    uint16_t field = 0;
+    int32_t loc = 0;
+    ASSERT_TRUE(FindFieldForClassByVariableName(&TRowed::Class(), "RowLimitTwice", field, loc));
+    EXPECT_EQ(field, 5086);
+    EXPECT_EQ(loc, 1);
+    EXPECT_EQ(TRowed::Class().fieldRows().size(), 7u);
+}
+
+}  // namespace
+}  // namespace kx::test
