@@ -306,6 +306,15 @@ class FieldRow final : public FieldRowBase {
 
 namespace fieldrow {
 
+// The text of a text member: a string, or a holder with get().
+inline std::string textOf(const std::string& s) {
+    return s;
+}
+template <class H>
+std::string textOf(const H& h) {
+    return h.get();
+}
+
 // Accessors of a data member, bound by a template argument.
 template <auto M, class T>
 std::optional<double> getMember(const T& o, int32_t) {
@@ -324,11 +333,32 @@ bool setMember(T& o, int32_t, double v, std::string&) {
 }
 template <auto M, class T>
 std::string getTextMember(const T& o, int32_t) {
-    return std::string(o.*M);
+    return textOf(o.*M);
 }
 template <auto M, class T>
 bool setTextMember(T& o, int32_t, const std::string& t, std::string&) {
     o.*M = t;
+    return true;
+}
+
+// Accessors of a member of a class-wide record (option values), reached
+// through the record's accessor function R: the object is not read.
+template <auto R, auto M, class T>
+std::optional<double> getRecord(const T&, int32_t) {
+    return static_cast<double>(R().*M);
+}
+template <auto R, auto M, class T>
+bool setRecord(T&, int32_t loc, double v, std::string& msg) {
+    auto& rec = R();
+    return setMember<M>(rec, loc, v, msg);
+}
+template <auto R, auto M, class T>
+std::string getTextRecord(const T&, int32_t) {
+    return textOf(R().*M);
+}
+template <auto R, auto M, class T>
+bool setTextRecord(T&, int32_t, const std::string& t, std::string&) {
+    R().*M = t;
     return true;
 }
 
@@ -404,6 +434,32 @@ class FieldTable : public FieldTableBase {
     template <auto M>
     Row& text(uint16_t f, int32_t loc, const char* name) {
         return text(f, loc, name, &fieldrow::getTextMember<M, T>, &fieldrow::setTextMember<M, T>);
+    }
+
+    // Rows bound to a member of a class-wide record reached through the
+    // accessor function R: t.real<&PVDefaults, &TPVRecord::member>(...).
+    template <auto R, auto M>
+    Row& real(uint16_t f, int32_t loc, const char* name) {
+        return real(f, loc, name, &fieldrow::getRecord<R, M, T>, &fieldrow::setRecord<R, M, T>);
+    }
+    template <auto R, auto M>
+    Row& integer(uint16_t f, int32_t loc, const char* name) {
+        return integer(f, loc, name, &fieldrow::getRecord<R, M, T>,
+                       &fieldrow::setRecord<R, M, T>);
+    }
+    template <auto R, auto M>
+    Row& yesNo(uint16_t f, int32_t loc, const char* name) {
+        return yesNo(f, loc, name, &fieldrow::getRecord<R, M, T>, &fieldrow::setRecord<R, M, T>);
+    }
+    template <auto R, auto M>
+    Row& keyword(uint16_t f, int32_t loc, const char* name, std::vector<std::string> words) {
+        return keyword(f, loc, name, std::move(words), &fieldrow::getRecord<R, M, T>,
+                       &fieldrow::setRecord<R, M, T>);
+    }
+    template <auto R, auto M>
+    Row& text(uint16_t f, int32_t loc, const char* name) {
+        return text(f, loc, name, &fieldrow::getTextRecord<R, M, T>,
+                    &fieldrow::setTextRecord<R, M, T>);
     }
 
   private:

@@ -22,6 +22,16 @@ class TRowed : public TVmObject {
 };
 KX_VM_CLASS_DEFINE(TRowed, TVmObject)
 
+// Class-wide values, as option classes keep them.
+struct TRowedRecord {
+    float shift = 2.5f;
+    std::string file = "a.aux";
+};
+TRowedRecord& rowedRecord() {
+    static TRowedRecord r;
+    return r;
+}
+
 void declareRowed() {
     ClassInfo& c = TRowed::Class();
     if (c.sealed()) return;
@@ -50,6 +60,8 @@ void declareRowed() {
            })
         .noValue("none")
         .enabledIf([](const TRowed& o, int32_t) { return o.closed; }, "Open rows have no limit.");
+    t.real<&rowedRecord, &TRowedRecord::shift>(5081, 1, "RowShift");
+    t.text<&rowedRecord, &TRowedRecord::file>(5085, 1, "RowFile");
     t.install();
     c.setFactory([] { return std::make_unique<TRowed>(); });
     c.seal();
@@ -87,6 +99,17 @@ TEST_F(FieldTableTest, MemberRowsReadAndWriteTheirKinds) {
     bool valid = false;
     EXPECT_DOUBLE_EQ(o.SGGetValue(5082, 0, TOutputType::otPresent, valid), 17.0);
     EXPECT_TRUE(valid);
+}
+
+TEST_F(FieldTableTest, RecordRowsReadAndWriteTheClassWideRecord) {
+    TRowed a, b;
+    EXPECT_TRUE(a.PutData(5081, 1, "4.25"));
+    EXPECT_EQ(b.SGGetField(5081, 1, 0, 2), "4.25");
+    EXPECT_FLOAT_EQ(rowedRecord().shift, 4.25f);
+    EXPECT_TRUE(a.PutData(5085, 1, "b.aux"));
+    EXPECT_EQ(b.SGGetField(5085, 1, 0, 0), "b.aux");
+    // Location 0 of the same field stays the member row.
+    EXPECT_EQ(b.SGGetField(5081, 0, 0, 1), "1.0");
 }
 
 TEST_F(FieldTableTest, SettersRefuseWithTheirMessageAndUnreadableNumbersKeepTheValue) {
@@ -138,7 +161,7 @@ TEST_F(FieldTableTest, RowsNameTheirFieldsOnceForTheClassAndTheGlobalTable) {
     ASSERT_TRUE(FindFieldForClassByVariableName(&TRowed::Class(), "RowLimitTwice", field, loc));
     EXPECT_EQ(field, 5086);
     EXPECT_EQ(loc, 1);
-    EXPECT_EQ(TRowed::Class().fieldRows().size(), 7u);
+    EXPECT_EQ(TRowed::Class().fieldRows().size(), 9u);
 }
 
 }  // namespace
