@@ -10,6 +10,7 @@
 #include "objects/AppOptions.hpp"
 #include "objects/FieldCaptions.hpp"
 #include "objects/GlobalFields.hpp"
+#include "objects/ObjectSwitches.hpp"
 #include "core/TextUtil.hpp"
 #include "objects/VmObject.hpp"
 
@@ -102,6 +103,10 @@ void FieldTableBase::acceptOtherLocations(uint16_t field) {
     acceptOther_.push_back(field);
 }
 
+void FieldTableBase::answerLocations(uint16_t field, int32_t (*map)(int32_t loc)) {
+    locationMaps_[field] = map;
+}
+
 namespace {
 
 // The rows of one field number with the table's settings for that field.
@@ -111,7 +116,13 @@ struct FieldGroup {
     int32_t maxLoc = 0;
     bool acceptOther = false;
     bool showAlways = false;
+    bool showWhileOn = false;
     bool captionTexts = false;
+    bool numbers = true;
+    bool chooserFollows = false;
+    int32_t (*locationMap)(int32_t) = nullptr;
+    const FieldRowBase* sole = nullptr;  // answers every location
+    FieldDecl other;                     // aspects of locations no row answers
     const ClassInfo* declaring = nullptr;
 
     const FieldRowBase* at(int32_t loc) const {
@@ -119,11 +130,24 @@ struct FieldGroup {
             if (r->loc == loc) return r;
         return nullptr;
     }
+    // The row that answers a location: its own, else the one the table
+    // names for it.
+    const FieldRowBase* answering(int32_t loc) const {
+        if (const FieldRowBase* r = at(loc)) return r;
+        if (sole) return sole;
+        return locationMap ? at(locationMap(loc)) : nullptr;
+    }
+    const FieldRowBase* chooserRow(int32_t loc) const {
+        return chooserFollows ? answering(loc) : at(loc);
+    }
     template <class M>
-    const M* extraAt(int32_t loc, M FieldDecl::*m) const {
-        const FieldRowBase* r = at(loc);
+    static const M* extraOf(const FieldRowBase* r, M FieldDecl::*m) {
         if (r && r->extra && (r->extra.get()->*m)) return &(r->extra.get()->*m);
         return nullptr;
+    }
+    template <class M>
+    const M* otherAspect(M FieldDecl::*m) const {
+        return (other.*m) ? &(other.*m) : nullptr;
     }
     template <class M>
     const M* inherited(M FieldDecl::*m) const {
@@ -166,87 +190,116 @@ void fillGlobalRow(const FieldRowBase& r, bool whereFree) {
     }
 }
 
-void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
-    std::shared_ptr<const FieldGroup> g = gp;
-    FieldDecl& d = cls.declareField(g->field);
+// Shows or passes on the message of a row's refused entry.
+void passRefusal(const FieldGroup& g, bool ok, const std::string& msg, std::string& message) {
+    if (g.showAlways || g.showWhileOn) {
+        if (!ok && !msg.empty() && (g.showAlways || objectSwitches().PutDataShowMessages))
+            ShowOptionMessage(msg);
+    } else {
+        message = msg;
+    }
+}
 
+void installValueAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>& g) {
     d.text = [g](const TVmObject& obj, const FieldTextArgs& a) -> std::string {
-        if (auto* x = g->extraAt(a.loc, &FieldDecl::text)) return (*x)(obj, a);
-        if (const FieldRowBase* r = g->at(a.loc)) return r->text(obj, a);
+        const FieldRowBase* r = g->answering(a.loc);
+        if (auto* x = g->extraOf(r, &FieldDecl::text)) return (*x)(obj, a);
+        if (r) return r->text(obj, a);
+        if (auto* x = g->otherAspect(&FieldDecl::text)) return (*x)(obj, a);
         if (g->acceptOther) return {};
         if (auto* base = g->inherited(&FieldDecl::text)) return (*base)(obj, a);
         return {};
     };
     d.value = [g](const TVmObject& obj, int32_t loc, TOutputType ot, bool& valid) -> double {
         valid = false;
-        if (auto* x = g->extraAt(loc, &FieldDecl::value)) return (*x)(obj, loc, ot, valid);
-        if (const FieldRowBase* r = g->at(loc)) {
+        const FieldRowBase* r = g->answering(loc);
+        if (auto* x = g->extraOf(r, &FieldDecl::value)) return (*x)(obj, loc, ot, valid);
+        if (r && g->numbers) {
             std::optional<double> v = r->number(obj);
             valid = v.has_value();
             return v.value_or(0.0);
         }
-        if (g->acceptOther) return 0.0;
+        if (!r) {
+            if (auto* x = g->otherAspect(&FieldDecl::value)) return (*x)(obj, loc, ot, valid);
+            if (g->acceptOther) return 0.0;
+        }
         if (auto* base = g->inherited(&FieldDecl::value)) return (*base)(obj, loc, ot, valid);
         return 0.0;
     };
     d.put = [g](TVmObject& obj, int32_t loc, const std::string& text,
                 std::string& message) -> bool {
-        if (auto* x = g->extraAt(loc, &FieldDecl::put)) return (*x)(obj, loc, text, message);
-        if (const FieldRowBase* r = g->at(loc)) {
+        const FieldRowBase* r = g->answering(loc);
+        if (auto* x = g->extraOf(r, &FieldDecl::put)) return (*x)(obj, loc, text, message);
+        if (r) {
             std::string msg;
             bool ok = r->put(obj, text, msg);
             if (ok && msg.empty()) return true;
-            if (g->showAlways) {
-                if (!ok && !msg.empty()) ShowOptionMessage(msg);
-            } else {
-                message = msg;
-            }
+            passRefusal(*g, ok, msg, message);
             return ok;
         }
+        if (auto* x = g->otherAspect(&FieldDecl::put)) return (*x)(obj, loc, text, message);
         if (g->acceptOther) return true;
         if (auto* base = g->inherited(&FieldDecl::put)) return (*base)(obj, loc, text, message);
         return false;
     };
+}
+
+void installEntryAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>& g) {
     d.enterLevel = [g](const TVmObject& obj, int32_t loc) -> int32_t {
-        if (auto* x = g->extraAt(loc, &FieldDecl::enterLevel)) return (*x)(obj, loc);
-        if (const FieldRowBase* r = g->at(loc)) return r->level(obj);
+        const FieldRowBase* r = g->answering(loc);
+        if (auto* x = g->extraOf(r, &FieldDecl::enterLevel)) return (*x)(obj, loc);
+        if (r) return r->level(obj);
+        if (auto* x = g->otherAspect(&FieldDecl::enterLevel)) return (*x)(obj, loc);
         if (auto* base = g->inherited(&FieldDecl::enterLevel)) return (*base)(obj, loc);
         return kLevelNever;
     };
     d.enabled = [g](const TVmObject& obj, TOutputType ot, int32_t loc,
                     std::string& explanation) -> TFieldEnabled {
-        if (auto* x = g->extraAt(loc, &FieldDecl::enabled)) return (*x)(obj, ot, loc, explanation);
-        if (const FieldRowBase* r = g->at(loc)) return r->enabled(obj, ot, explanation);
+        const FieldRowBase* r = g->answering(loc);
+        if (auto* x = g->extraOf(r, &FieldDecl::enabled)) return (*x)(obj, ot, loc, explanation);
+        if (r) return r->enabled(obj, ot, explanation);
+        if (auto* x = g->otherAspect(&FieldDecl::enabled)) return (*x)(obj, ot, loc, explanation);
         if (auto* base = g->inherited(&FieldDecl::enabled))
             return (*base)(obj, ot, loc, explanation);
         return 1;
     };
     d.toggleAllow = [g](const TVmObject& obj, int32_t loc) -> bool {
-        if (auto* x = g->extraAt(loc, &FieldDecl::toggleAllow)) return (*x)(obj, loc);
-        if (const FieldRowBase* r = g->at(loc)) return r->toggles;
+        const FieldRowBase* r = g->answering(loc);
+        if (auto* x = g->extraOf(r, &FieldDecl::toggleAllow)) return (*x)(obj, loc);
+        if (r) return r->toggles;
+        if (auto* x = g->otherAspect(&FieldDecl::toggleAllow)) return (*x)(obj, loc);
         if (auto* base = g->inherited(&FieldDecl::toggleAllow)) return (*base)(obj, loc);
         return false;
     };
     d.toggleChoices = [g](const TVmObject& obj, int32_t loc, std::vector<std::string>& choices) {
-        if (auto* x = g->extraAt(loc, &FieldDecl::toggleChoices)) return (*x)(obj, loc, choices);
-        if (const FieldRowBase* r = g->at(loc)) {
+        const FieldRowBase* r = g->answering(loc);
+        if (auto* x = g->extraOf(r, &FieldDecl::toggleChoices)) return (*x)(obj, loc, choices);
+        if (r) {
             if (r->toggles) r->toggleChoices(obj, choices);
             return;
         }
+        if (auto* x = g->otherAspect(&FieldDecl::toggleChoices)) return (*x)(obj, loc, choices);
         if (auto* base = g->inherited(&FieldDecl::toggleChoices)) (*base)(obj, loc, choices);
     };
     d.toggleToNext = [g](TVmObject& obj, int32_t loc) {
-        if (auto* x = g->extraAt(loc, &FieldDecl::toggleToNext)) return (*x)(obj, loc);
-        if (const FieldRowBase* r = g->at(loc)) {
+        const FieldRowBase* r = g->answering(loc);
+        if (auto* x = g->extraOf(r, &FieldDecl::toggleToNext)) return (*x)(obj, loc);
+        if (r) {
             if (r->toggles) r->toggleNext(obj);
             return;
         }
+        if (auto* x = g->otherAspect(&FieldDecl::toggleToNext)) return (*x)(obj, loc);
         if (auto* base = g->inherited(&FieldDecl::toggleToNext)) (*base)(obj, loc);
     };
+}
+
+void installChooserAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>& g) {
     d.avail = [g](const ClassInfo& self, int32_t loc, int32_t& maxLoc,
                   TVmGenericDataModel* dm) -> std::string {
-        if (auto* x = g->extraAt(loc, &FieldDecl::avail)) return (*x)(self, loc, maxLoc, dm);
-        const FieldRowBase* r = g->at(loc);
+        const FieldRowBase* r = g->chooserRow(loc);
+        if (auto* x = g->extraOf(r, &FieldDecl::avail)) return (*x)(self, loc, maxLoc, dm);
+        if (!r)
+            if (auto* x = g->otherAspect(&FieldDecl::avail)) return (*x)(self, loc, maxLoc, dm);
         if (r && r->availFrom == FieldAvail::Inherited) {
             if (auto* base = g->inherited(&FieldDecl::avail)) return (*base)(self, loc, maxLoc, dm);
             maxLoc = 0;
@@ -256,8 +309,10 @@ void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
         return r ? availText(*r, self) : std::string();
     };
     d.header = [g](const ClassInfo& self, int32_t loc, TVmGenericDataModel* dm) -> std::string {
-        if (auto* x = g->extraAt(loc, &FieldDecl::header)) return (*x)(self, loc, dm);
-        const FieldRowBase* r = g->at(loc);
+        const FieldRowBase* r = g->chooserRow(loc);
+        if (auto* x = g->extraOf(r, &FieldDecl::header)) return (*x)(self, loc, dm);
+        if (!r)
+            if (auto* x = g->otherAspect(&FieldDecl::header)) return (*x)(self, loc, dm);
         if (r && !r->fixedHeader.empty()) return r->fixedHeader;
         if (g->captionTexts)
             return GetObjectHeaderCaption(r && r->captionClass ? *r->captionClass : self,
@@ -268,8 +323,10 @@ void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
         return DefaultFieldColumnHeader(g->field);
     };
     d.description = [g](const ClassInfo& self, int32_t loc) -> std::string {
-        if (auto* x = g->extraAt(loc, &FieldDecl::description)) return (*x)(self, loc);
-        const FieldRowBase* r = g->at(loc);
+        const FieldRowBase* r = g->chooserRow(loc);
+        if (auto* x = g->extraOf(r, &FieldDecl::description)) return (*x)(self, loc);
+        if (!r)
+            if (auto* x = g->otherAspect(&FieldDecl::description)) return (*x)(self, loc);
         if (r && !r->fixedDescription.empty()) return r->fixedDescription;
         if (g->captionTexts)
             return GetObjectDescriptionCaption(r && r->captionClass ? *r->captionClass : self,
@@ -279,6 +336,14 @@ void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
         int32_t m = 0;
         return self.SGGetFieldAvail(g->field, loc, m, nullptr);
     };
+}
+
+void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
+    std::shared_ptr<const FieldGroup> g = gp;
+    FieldDecl& d = cls.declareField(g->field);
+    installValueAspects(d, g);
+    installEntryAspects(d, g);
+    installChooserAspects(d, g);
     bool blanks = false;
     for (const FieldRowBase* r : g->rows) {
         blanks = blanks || r->allowBlanks;
@@ -311,7 +376,10 @@ void FieldTableBase::install() {
             g->field = r.field;
             g->declaring = &cls_;
             g->showAlways = showAlways_;
+            g->showWhileOn = showWhileOn_;
             g->captionTexts = captionTexts_;
+            g->numbers = numbers_;
+            g->chooserFollows = chooserFollows_;
             g->acceptOther = std::find(acceptOther_.begin(), acceptOther_.end(), r.field) !=
                              acceptOther_.end();
         }
@@ -331,8 +399,15 @@ void FieldTableBase::install() {
     }
     for (const auto& [field, m] : maxLoc_)
         if (auto it = groups.find(field); it != groups.end()) it->second->maxLoc = m;
-    for (const auto& [field, r] : globalRow)
-        fillGlobalRow(*r, whereFree_);
+    for (auto& [field, g] : groups) {
+        if (singleRows_ && g->rows.size() == 1) g->sole = g->rows.front();
+        if (auto it = locationMaps_.find(field); it != locationMaps_.end())
+            g->locationMap = it->second;
+        if (auto it = other_.find(field); it != other_.end()) g->other = it->second;
+    }
+    if (fillGlobal_)
+        for (const auto& [field, r] : globalRow)
+            fillGlobalRow(*r, whereFree_);
     for (const auto& [field, g] : groups)
         installGroup(cls_, g);
     cls_.adoptFieldRows(std::move(rows_));

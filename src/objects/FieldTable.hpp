@@ -23,6 +23,7 @@
 // them); a member is bound by a template argument, so no row holds a
 // std::function unless it is irregular.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -140,6 +141,28 @@ class FieldTableBase {
     // numbers); else a row of another name raises kx::Exception.
     void globalRowsWhereFree(bool on) { whereFree_ = on; }
 
+    // --- Settings of option classes ---
+    // Rows fill the global field table (the default); off leaves it as it is.
+    void fillGlobalTable(bool on) { fillGlobal_ = on; }
+    // Rows answer SGGetValue with their number (the default); off leaves
+    // the value to the parent class, so that readers take the text.
+    void answerNumbers(bool on) { numbers_ = on; }
+    // Refusals are shown at once through the option message while the
+    // data-entry messages are on, and not passed to the caller.
+    void showRefusalsWhileMessagesOn(bool on) { showWhileOn_ = on; }
+    // A location of `field` without a row of its own is answered by the
+    // row at map(loc), where there is one: its text, number, entry, level,
+    // enabled rule and toggles.
+    void answerLocations(uint16_t field, int32_t (*map)(int32_t loc));
+    // Every location of a field that has a single row is answered by it.
+    void singleRowsAnswerEveryLocation(bool on) { singleRows_ = on; }
+    // The chooser texts of such a location are those of the answering row
+    // too (else the chooser offers the rows' own locations only).
+    void chooserFollowsAnsweringRow(bool on) { chooserFollows_ = on; }
+    // Aspects that answer the locations of a field with rows that no row
+    // answers (before acceptOtherLocations and the parent class).
+    FieldDecl& otherLocations(uint16_t field) { return other_[field]; }
+
     // Declares the fields in the class descriptor, registers the variable
     // names with the class in row order and fills the global field table.
     // The rows stay readable through ClassInfo::fieldRows().
@@ -159,6 +182,13 @@ class FieldTableBase {
     bool showAlways_ = false;
     bool captionTexts_ = false;
     bool whereFree_ = false;
+    bool fillGlobal_ = true;
+    bool numbers_ = true;
+    bool showWhileOn_ = false;
+    bool singleRows_ = false;
+    bool chooserFollows_ = false;
+    std::map<uint16_t, int32_t (*)(int32_t)> locationMaps_;
+    std::map<uint16_t, FieldDecl> other_;
 };
 
 // One row of class T, with chainable setters for its facts.
@@ -362,6 +392,23 @@ bool setTextRecord(T&, int32_t, const std::string& t, std::string&) {
     return true;
 }
 
+// A record member stored through a checked setter `bool set(V, std::string&
+// message)`, which holds the rule and its refusal text.
+template <class V>
+V setterArgument(bool (*)(V, std::string&));
+template <auto Set, class T>
+bool setThrough(T&, int32_t, double v, std::string& msg) {
+    using V = decltype(setterArgument(Set));
+    if constexpr (std::is_integral_v<V>)
+        return Set(static_cast<V>(static_cast<int64_t>(v >= 0 ? v + 0.5 : v - 0.5)), msg);
+    else
+        return Set(static_cast<V>(v), msg);
+}
+template <auto Set, class T>
+bool setTextThrough(T&, int32_t, const std::string& t, std::string& msg) {
+    return Set(t, msg);
+}
+
 }  // namespace fieldrow
 
 // The builder of a class's rows.
@@ -460,6 +507,23 @@ class FieldTable : public FieldTableBase {
     Row& text(uint16_t f, int32_t loc, const char* name) {
         return text(f, loc, name, &fieldrow::getTextRecord<R, M, T>,
                     &fieldrow::setTextRecord<R, M, T>);
+    }
+
+    // Rows bound to a member of a class-wide record and stored through a
+    // checked setter: t.integer<&Defaults, &TRecord::member, &setMember>(...).
+    template <auto R, auto M, auto Set>
+    Row& real(uint16_t f, int32_t loc, const char* name) {
+        return real(f, loc, name, &fieldrow::getRecord<R, M, T>, &fieldrow::setThrough<Set, T>);
+    }
+    template <auto R, auto M, auto Set>
+    Row& integer(uint16_t f, int32_t loc, const char* name) {
+        return integer(f, loc, name, &fieldrow::getRecord<R, M, T>,
+                       &fieldrow::setThrough<Set, T>);
+    }
+    template <auto R, auto M, auto Set>
+    Row& text(uint16_t f, int32_t loc, const char* name) {
+        return text(f, loc, name, &fieldrow::getTextRecord<R, M, T>,
+                    &fieldrow::setTextThrough<Set, T>);
     }
 
   private:

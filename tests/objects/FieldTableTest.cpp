@@ -6,6 +6,7 @@
 #include "objects/FieldTable.hpp"
 #include "objects/GlobalFields.hpp"
 #include "objects/VariableNames.hpp"
+#include "platform/MessageBoxGate.hpp"
 
 namespace kx::test {
 namespace {
@@ -67,11 +68,72 @@ void declareRowed() {
     c.seal();
 }
 
+// An option class: class-wide values read as text only, refusals shown
+// while messages are on, one-row fields answering every location, a
+// two-row field whose higher locations go to its second row, and what the
+// remaining locations of another field answer.
+class TOptionRowed : public TVmObject {
+    KX_VM_CLASS(TOptionRowed)
+};
+KX_VM_CLASS_DEFINE(TOptionRowed, TVmObject)
+
+struct TOptionRecord {
+    int16_t tries = 5;
+    bool on = false;
+    bool off = true;
+    std::string file;
+};
+TOptionRecord& optionRecord() {
+    static TOptionRecord r;
+    return r;
+}
+bool setTries(int16_t v, std::string& msg) {
+    if (v < 1) {
+        msg = "Tries must be at least 1";
+        return false;
+    }
+    optionRecord().tries = v;
+    return true;
+}
+bool setFile(const std::string& v, std::string& msg) {
+    if (v.find('*') != std::string::npos) {
+        msg = "No wildcards";
+        return false;
+    }
+    optionRecord().file = v;
+    return true;
+}
+
+void declareOptionRowed() {
+    ClassInfo& c = TOptionRowed::Class();
+    if (c.sealed()) return;
+    FieldTable<TOptionRowed> t(c);
+    t.fillGlobalTable(false);
+    t.answerNumbers(false);
+    t.showRefusalsWhileMessagesOn(true);
+    t.singleRowsAnswerEveryLocation(true);
+    t.chooserFollowsAnsweringRow(true);
+    t.integer<&optionRecord, &TOptionRecord::tries, &setTries>(5091, 0, "OptTries")
+        .fixedCaption("Tries");
+    t.text<&optionRecord, &TOptionRecord::file, &setFile>(5092, 0, "OptFile");
+    t.yesNo<&optionRecord, &TOptionRecord::on>(5093, 0, "OptOn");
+    t.yesNo<&optionRecord, &TOptionRecord::off>(5093, 1, "OptOff");
+    t.answerLocations(5093, [](int32_t loc) { return loc > 0 ? 1 : loc; });
+    t.text<&optionRecord, &TOptionRecord::file>(5094, 0, "OptFileA");
+    t.text<&optionRecord, &TOptionRecord::file>(5094, 1, "OptFileB");
+    FieldDecl& other = t.otherLocations(5094);
+    other.enterLevel = [](const TVmObject&, int32_t) { return kLevelEdit; };
+    other.text = [](const TVmObject&, const FieldTextArgs&) { return std::string("none"); };
+    t.install();
+    c.seal();
+}
+
 class FieldTableTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ensureRegistered();
         declareRowed();
+        declareOptionRowed();
     }
     SwitchesGuard guard;
 };
@@ -162,6 +224,59 @@ TEST_F(FieldTableTest, RowsNameTheirFieldsOnceForTheClassAndTheGlobalTable) {
     EXPECT_EQ(field, 5086);
     EXPECT_EQ(loc, 1);
     EXPECT_EQ(TRowed::Class().fieldRows().size(), 9u);
+}
+
+TEST_F(FieldTableTest, CheckedSettersRefuseThroughTheOptionMessageWhileMessagesAreOn) {
+    TOptionRowed o;
+    std::vector<std::string> shown;
+    platform::MessageBoxGate::setMessagePresenter([&](const platform::MessageBoxRequest& r) {
+        shown.push_back(r.text);
+        return platform::mrOk;
+    });
+    std::string msg;
+    objectSwitches().PutDataShowMessages = false;
+    EXPECT_FALSE(o.PutDataWithMessage(5091, 0, "0", msg));
+    EXPECT_TRUE(shown.empty());
+    objectSwitches().PutDataShowMessages = true;
+    EXPECT_FALSE(o.PutDataWithMessage(5091, 0, "0", msg));
+    EXPECT_FALSE(o.PutDataWithMessage(5092, 0, "a*.aux", msg));
+    EXPECT_EQ(msg, "");  // shown, not passed on
+    EXPECT_TRUE(o.PutData(5091, 0, "7"));
+    EXPECT_TRUE(o.PutData(5092, 0, "a.aux"));
+    platform::MessageBoxGate::setMessagePresenter(nullptr);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Tries must be at least 1", "No wildcards"}));
+    EXPECT_EQ(optionRecord().tries, 7);
+    EXPECT_EQ(optionRecord().file, "a.aux");
+    // The values are read as text only, and the global table is untouched.
+    bool valid = true;
+    o.SGGetValue(5091, 0, TOutputType::otPresent, valid);
+    EXPECT_FALSE(valid);
+    EXPECT_FALSE(globalFieldKnown(5091));
+}
+
+TEST_F(FieldTableTest, LocationsWithoutARowAreAnsweredAsTheTableSays) {
+    TOptionRowed o;
+    optionRecord().file = "f.aux";
+    // A one-row field answers every location, the chooser too.
+    EXPECT_EQ(o.SGGetField(5091, 3, 0, 0), o.SGGetField(5091, 0, 0, 0));
+    EXPECT_TRUE(o.PutData(5092, 4, "g.aux"));
+    EXPECT_EQ(optionRecord().file, "g.aux");
+    EXPECT_EQ(TOptionRowed::Class().SGGetFieldAvail(5091, 2), "Tries");
+    // Field 5093 maps its higher locations to its second row.
+    o.PutData(5093, 0, "YES");
+    o.PutData(5093, 6, "NO");
+    EXPECT_TRUE(optionRecord().on);
+    EXPECT_FALSE(optionRecord().off);
+    o.ToggleToNext(5093, 2);
+    EXPECT_TRUE(optionRecord().off);
+    EXPECT_EQ(o.SGGetField(5093, -1, 0, 0), "");
+    // The other locations of 5094 answer its own aspects, the rest as
+    // before (no entry through the parent).
+    EXPECT_EQ(o.SGGetField(5094, 1, 0, 0), "g.aux");
+    EXPECT_EQ(o.SGGetField(5094, 2, 0, 0), "none");
+    EXPECT_EQ(o.EnterAuthorityLevel(5094, 2), kLevelEdit);
+    EXPECT_EQ(o.EnterAuthorityLevel(5094, 0), kLevelRun);
+    EXPECT_FALSE(o.PutData(5094, 2, "h.aux"));
 }
 
 }  // namespace
