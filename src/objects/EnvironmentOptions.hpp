@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "objects/ApplicationOptions.hpp"
+#include "objects/AppOptions.hpp"
 #include "objects/EnvironmentOptionsServices.hpp"
 #include "objects/SimAppRecords.hpp"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "objects/ApplicationOptions.hpp"
+#include "objects/AppOptions.hpp"
 #include "objects/SimAppRecords.hpp"
 
 namespace kx {
