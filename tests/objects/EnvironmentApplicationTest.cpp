@@ -140,7 +140,7 @@ TEST_F(EnvironmentApplicationTest, TryingOptionLinesRestoresTheExactValues) {
     TStringsLineSource simFile = TStringsLineSource::fromText("CurrentTime\n100\n</SUBDATA>\n");
     ConsolidateOptionsFromTextLines(*simCls, error, simFile, ' ', "</SUBDATA>", names, values);
     EXPECT_EQ(error, "");
-    EXPECT_DOUBLE_EQ(TSimSimulationOptions::getCurrentTime(), 0.123456789);
+    EXPECT_DOUBLE_EQ(TSimSimulationOptions::values().CurrentTime, 0.123456789);
 }
 
 }  // namespace
