@@ -131,7 +131,7 @@ TEST_F(EnvironmentApplicationTest, TryingOptionLinesRestoresTheExactValues) {
     EXPECT_EQ(TSimEnvironmentOptions::getBlinkingInfoInterval(), 1499);
     EXPECT_EQ(TSimEnvironmentOptions::getRotateOnelinesDelay(), 12);
     EXPECT_EQ(OnelineBrowsingPath().items, (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(TSimEnvironmentOptions::getUnitsForDisplay(), 0);
+    EXPECT_EQ(TSimEnvironmentOptions::values().UnitsForDisplay, 0);
 
     const TApplicationOptionsClass* simCls = ApplicationOptionsClassByType(TVmAppType::vmaSIM);
     ASSERT_NE(simCls, nullptr);
