@@ -8,7 +8,6 @@
 
 #include "objects/DataModel.hpp"
 #include "objects/FieldTable.hpp"
-#include "objects/GlobalFields.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
 #include "core/TextUtil.hpp"
