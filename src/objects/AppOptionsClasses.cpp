@@ -7,6 +7,7 @@
 #include "objects/AppOptionsNames.hpp"
 #include "objects/CaseDataModel.hpp"
 #include "objects/FieldListText.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/OptionsContourMessLog.hpp"
 #include "objects/Registry.hpp"
@@ -26,61 +27,98 @@ namespace {
 
 struct AppSpec {
     TVmAppType type;
-    ClassInfo& (*cls)();
-    ClassInfo& (*row)();
+    const char* className;  // the option-row class adds "Option"
+    std::unique_ptr<TVmObject> (*create)();
     const char* objectName;
     const char* name;
     const char* version;
     bool neverRegisteredNames;
+
+    ClassInfo& cls() const { return toolApplicationClass(type); }
+    ClassInfo& row() const { return toolOptionRowClass(type); }
 };
 
-#define KX_APP_SPEC(Cls, obj, nm, ver, never)                                \
-    AppSpec {                                                                \
-        Cls::kAppType, &Cls::Class, &Cls##Option::Class, obj, nm, ver, never \
-    }
+template <class App>
+AppSpec tool(const char* className, const char* objectName, const char* name, const char* version,
+             bool neverRegisteredNames) {
+    return AppSpec{App::kAppType,
+                   className,
+                   [] { return std::unique_ptr<TVmObject>(new App()); },
+                   objectName,
+                   name,
+                   version,
+                   neverRegisteredNames};
+}
 
 const std::vector<AppSpec>& appSpecs() {
     static const std::vector<AppSpec> specs = {
-        KX_APP_SPEC(TOPFApplication, "OPF_Options", "OPF Analysis", "OPF_9.0", false),
-        KX_APP_SPEC(TContingencyApplication, "CTG_Options", "Contingency Analysis", "CTG_9.0",
-                    false),
-        KX_APP_SPEC(TPVCurveApplication, "PVCurve_Options", "PV Curves", "PVQV_9.0", true),
-        KX_APP_SPEC(TQVCurveApplication, "QVCurve_Options", "QV Curves", "PVQV_9.0", true),
-        KX_APP_SPEC(TATCApplication, "ATC_Options", "ATC Analysis", "ATC_9.0", true),
-        KX_APP_SPEC(TLimMonApplication, "Limit_Monitoring_Options", "Limit Monitoring Settings",
-                    "LimMonSet_9.0", true),
-        KX_APP_SPEC(TSimSolutionApplication, "Sim_Solution_Options", "Velmora Corvane", "9.0",
-                    false),
-        KX_APP_SPEC(TSimEnvironmentApplication, "Sim_Environment_Options", "Velmora Corvane", "9.0",
-                    true),
-        KX_APP_SPEC(TSimSimulationApplication, "Sim_Simulation_Options", "Velmora Corvane", "9.0",
-                    true),
-        KX_APP_SPEC(TSimMiscApplication, "Sim_Misc_Options", "Velmora Corvane", "9.0", false),
-        KX_APP_SPEC(TVmCaseInfoApplication, "CaseInfo_Options", "Velmora Corvane", "9.0", false),
-        KX_APP_SPEC(TScaleApplication, "Scale_Options", "Scaling Settings", "Scale_9.0", true),
-        KX_APP_SPEC(TEquivApplication, "Equiv_Options", "Equivalence Settings", "Equivalence_9.0",
-                    true),
-        KX_APP_SPEC(TPTDFApplication, "PTDF_Options", "PTDF Settings", "PTDF_9.0", true),
-        KX_APP_SPEC(TLODFApplication, "LODF_Options", "LODF Settings", "LODF_9.0", true),
-        KX_APP_SPEC(TTLRApplication, "TLR_Options", "TLR Settings", "TLR_9.0", true),
-        KX_APP_SPEC(TMessageLogApplication, "MessLog_Options", "MessageLog", "MessLog_9.0", true),
-        KX_APP_SPEC(TCTGAutoInsertApplication, "CTG_AutoInsert_Options", "Contingency Auto Insert",
-                    "CTG_9.0", true),
-        KX_APP_SPEC(TIGAutoInsertApplication, "IG_AutoInsert_Options",
-                    "Injection Group Auto Insert", "IG_10.0", true),
-        KX_APP_SPEC(TUCApplication, "UC_Options", "Unit Commitment", "UC_11.0", false),
-        KX_APP_SPEC(TFaultApplication, "Fault_Options", "Fault Settings", "Fault_9.0", true),
-        KX_APP_SPEC(TDistributedApplication, "Distributed_Options", "Distributed Computing",
-                    "DIST_9.0", false),
-        KX_APP_SPEC(TContingencyPrimaryApplication, "CTGP_Options", "Contingency Primary Analysis",
-                    "CTGP_9.0", false),
-        KX_APP_SPEC(TSAApplication, "ScheduledActions_Options", "Scheduled Actions",
-                    "ScheduledActions_1.0", false),
+        tool<TOPFApplication>("TOPFApplication", "OPF_Options", "OPF Analysis", "OPF_9.0", false),
+        tool<TContingencyApplication>("TContingencyApplication", "CTG_Options",
+                                      "Contingency Analysis", "CTG_9.0", false),
+        tool<TPVCurveApplication>("TPVCurveApplication", "PVCurve_Options", "PV Curves",
+                                  "PVQV_9.0", true),
+        tool<TQVCurveApplication>("TQVCurveApplication", "QVCurve_Options", "QV Curves",
+                                  "PVQV_9.0", true),
+        tool<TATCApplication>("TATCApplication", "ATC_Options", "ATC Analysis", "ATC_9.0", true),
+        tool<TLimMonApplication>("TLimMonApplication", "Limit_Monitoring_Options",
+                                 "Limit Monitoring Settings", "LimMonSet_9.0", true),
+        tool<TSimSolutionApplication>("TSimSolutionApplication", "Sim_Solution_Options",
+                                      "Velmora Corvane", "9.0", false),
+        tool<TSimEnvironmentApplication>("TSimEnvironmentApplication", "Sim_Environment_Options",
+                                         "Velmora Corvane", "9.0", true),
+        tool<TSimSimulationApplication>("TSimSimulationApplication", "Sim_Simulation_Options",
+                                        "Velmora Corvane", "9.0", true),
+        tool<TSimMiscApplication>("TSimMiscApplication", "Sim_Misc_Options", "Velmora Corvane",
+                                  "9.0", false),
+        tool<TVmCaseInfoApplication>("TVmCaseInfoApplication", "CaseInfo_Options",
+                                     "Velmora Corvane", "9.0", false),
+        tool<TScaleApplication>("TScaleApplication", "Scale_Options", "Scaling Settings",
+                                "Scale_9.0", true),
+        tool<TEquivApplication>("TEquivApplication", "Equiv_Options", "Equivalence Settings",
+                                "Equivalence_9.0", true),
+        tool<TPTDFApplication>("TPTDFApplication", "PTDF_Options", "PTDF Settings", "PTDF_9.0",
+                               true),
+        tool<TLODFApplication>("TLODFApplication", "LODF_Options", "LODF Settings", "LODF_9.0",
+                               true),
+        tool<TTLRApplication>("TTLRApplication", "TLR_Options", "TLR Settings", "TLR_9.0", true),
+        tool<TMessageLogApplication>("TMessageLogApplication", "MessLog_Options", "MessageLog",
+                                     "MessLog_9.0", true),
+        tool<TCTGAutoInsertApplication>("TCTGAutoInsertApplication", "CTG_AutoInsert_Options",
+                                        "Contingency Auto Insert", "CTG_9.0", true),
+        tool<TIGAutoInsertApplication>("TIGAutoInsertApplication", "IG_AutoInsert_Options",
+                                       "Injection Group Auto Insert", "IG_10.0", true),
+        tool<TUCApplication>("TUCApplication", "UC_Options", "Unit Commitment", "UC_11.0", false),
+        tool<TFaultApplication>("TFaultApplication", "Fault_Options", "Fault Settings",
+                                "Fault_9.0", true),
+        tool<TDistributedApplication>("TDistributedApplication", "Distributed_Options",
+                                      "Distributed Computing", "DIST_9.0", false),
+        tool<TContingencyPrimaryApplication>("TContingencyPrimaryApplication", "CTGP_Options",
+                                             "Contingency Primary Analysis", "CTGP_9.0", false),
+        tool<TSAApplication>("TSAApplication", "ScheduledActions_Options", "Scheduled Actions",
+                             "ScheduledActions_1.0", false),
     };
     return specs;
 }
 
-#undef KX_APP_SPEC
+// The descriptors of the tools' application and option-row classes, made
+// together on first use.
+struct ToolClasses {
+    std::array<std::unique_ptr<ClassInfo>, kVmAppTypeCount> app, row;
+};
+
+const ToolClasses& toolClasses() {
+    static const ToolClasses classes = [] {
+        ToolClasses c;
+        for (const AppSpec& s : appSpecs()) {
+            auto i = static_cast<std::size_t>(vmAppTypeIndex(s.type));
+            c.app[i] = std::make_unique<ClassInfo>(s.className, &TApplicationClass::Class());
+            c.row[i] = std::make_unique<ClassInfo>(std::string(s.className) + "Option",
+                                                   &TApplicationClassOption::Class());
+        }
+        return c;
+    }();
+    return classes;
+}
 
 const AppSpec* specOfType(TVmAppType t) {
     for (const AppSpec& s : appSpecs())
@@ -272,6 +310,14 @@ std::string rowValue(const TApplicationClassOption& r) {
 
 }  // namespace
 
+ClassInfo& toolApplicationClass(TVmAppType type) {
+    return *toolClasses().app[static_cast<std::size_t>(vmAppTypeIndex(type))];
+}
+
+ClassInfo& toolOptionRowClass(TVmAppType type) {
+    return *toolClasses().row[static_cast<std::size_t>(vmAppTypeIndex(type))];
+}
+
 // ---------------------------------------------------------------------
 // Contingency solution-option rows
 
@@ -422,10 +468,10 @@ void TApplicationClass::createOptions(bool destroyOld) {
     }
 }
 
-void TApplicationClass::initApplication(const std::string& name, const std::string& version,
-                                        TVmAppType type) {
-    setName(name);
-    setVersion(version);
+void TApplicationClass::initApplicationOfType(TVmAppType type) {
+    const AppSpec* s = specOfType(type);
+    setName(s->name);
+    setVersion(s->version);
     appType_ = type;
     createOptions(false);
 }
@@ -532,46 +578,6 @@ void TApplicationClass::addFileFormatFieldsExceptForWECCRASCTG(TSGFieldList& lis
     }
 }
 
-#define KX_APPLICATION_CLASS_IMPL(Name)                                                 \
-    KX_VM_CLASS_DEFINE(Name, TApplicationClass)                                         \
-    KX_VM_CLASS_DEFINE(Name##Option, TApplicationClassOption)                           \
-    Name::Name() {                                                                      \
-        const AppSpec* s = specOfType(kAppType);                                        \
-        initApplication(s->name, s->version, kAppType);                                 \
-    }                                                                                   \
-    const ClassInfo& Name::MyAppClassOptionClass() const {                              \
-        return Name##Option::Class();                                                   \
-    }                                                                                   \
-    VmPtr<TApplicationClassOption> Name::createOptionRow(uint16_t field, int32_t loc) { \
-        return makeVm<Name##Option>(this, field, loc);                                  \
-    }
-
-KX_APPLICATION_CLASS_IMPL(TOPFApplication)
-KX_APPLICATION_CLASS_IMPL(TContingencyApplication)
-KX_APPLICATION_CLASS_IMPL(TPVCurveApplication)
-KX_APPLICATION_CLASS_IMPL(TQVCurveApplication)
-KX_APPLICATION_CLASS_IMPL(TATCApplication)
-KX_APPLICATION_CLASS_IMPL(TLimMonApplication)
-KX_APPLICATION_CLASS_IMPL(TSimSolutionApplication)
-KX_APPLICATION_CLASS_IMPL(TSimEnvironmentApplication)
-KX_APPLICATION_CLASS_IMPL(TSimSimulationApplication)
-KX_APPLICATION_CLASS_IMPL(TSimMiscApplication)
-KX_APPLICATION_CLASS_IMPL(TVmCaseInfoApplication)
-KX_APPLICATION_CLASS_IMPL(TScaleApplication)
-KX_APPLICATION_CLASS_IMPL(TEquivApplication)
-KX_APPLICATION_CLASS_IMPL(TPTDFApplication)
-KX_APPLICATION_CLASS_IMPL(TLODFApplication)
-KX_APPLICATION_CLASS_IMPL(TTLRApplication)
-KX_APPLICATION_CLASS_IMPL(TMessageLogApplication)
-KX_APPLICATION_CLASS_IMPL(TCTGAutoInsertApplication)
-KX_APPLICATION_CLASS_IMPL(TIGAutoInsertApplication)
-KX_APPLICATION_CLASS_IMPL(TUCApplication)
-KX_APPLICATION_CLASS_IMPL(TFaultApplication)
-KX_APPLICATION_CLASS_IMPL(TDistributedApplication)
-KX_APPLICATION_CLASS_IMPL(TContingencyPrimaryApplication)
-KX_APPLICATION_CLASS_IMPL(TSAApplication)
-
-#undef KX_APPLICATION_CLASS_IMPL
 
 // ---------------------------------------------------------------------
 // Option rows
@@ -746,11 +752,116 @@ void registerWithCaseModels() {
 
 namespace {
 
+using Row = TApplicationClassOption;
+
+// The toggles and colour of a row's "Value" are those of its option, at
+// every location of the field.
+bool valueToggles(const TVmObject& o, int32_t) {
+    const Row& row = asRow(o);
+    return row.AppClass && row.AppClass->ToggleAllow(row.MySGFieldType, row.MyBusLoc);
+}
+void valueChoices(const TVmObject& o, int32_t, std::vector<std::string>& ch) {
+    const Row& row = asRow(o);
+    if (row.AppClass) row.AppClass->ToggleChoices(row.MySGFieldType, row.MyBusLoc, ch);
+}
+void valueNext(TVmObject& o, int32_t) {
+    auto& row = static_cast<Row&>(o);
+    if (row.AppClass) row.AppClass->ToggleToNext(row.MySGFieldType, row.MyBusLoc);
+}
+
+// A row field read from the application object; empty without one.
+template <std::string (*Read)(const Row&)>
+std::string fromApplication(const Row& row, const FieldTextArgs&) {
+    return row.AppClass ? Read(row) : std::string();
+}
+
+std::string optionText(const Row& row) {
+    return textutil::trim(rowOptionName(row));
+}
+std::string descriptionText(const Row& row) {
+    return textutil::trim(
+        row.AppClass->classInfo().sgGetFieldDescription(row.MySGFieldType, row.MyBusLoc));
+}
+std::string columnHeaderText(const Row& row) {
+    return textutil::trim(
+        row.AppClass->classInfo().SGGetColHeader(row.MySGFieldType, row.MyBusLoc));
+}
+std::string fieldNameText(const Row& row) {
+    std::string folder, name;
+    splitAvail(rowAvail(row), folder, name);
+    return textutil::trim(name);
+}
+std::string folderText(const Row& row) {
+    std::string folder, name;
+    splitAvail(rowAvail(row), folder, name);
+    return textutil::trim(folder);
+}
+
+// The option-row fields: only "Value" can be entered, and it writes the
+// option itself.
+void declareOptionRowFields(FieldTable<Row>& t) {
+    t.fillGlobalTable(false);
+    t.answerNumbers(false);
+    t.custom(kOptionRowOption, 0, "Option", FieldRowKind::Text)
+        .format(fromApplication<optionText>)
+        .fixedCaption("Option")
+        .header("Option")
+        .description("Option: variable name of the corresponding option class");
+    FieldDecl& value = t.custom(kOptionRowValue, 0, "Value", FieldRowKind::Text)
+                           .format(fromApplication<rowValue>)
+                           .put([](Row& row, int32_t, const std::string& text, std::string& msg) {
+                               return row.AppClass && row.AppClass->PutDataWithMessage(
+                                                          row.MySGFieldType, row.MyBusLoc, text,
+                                                          msg);
+                           })
+                           .fixedCaption("Value")
+                           .header("Value")
+                           .description("Value: value to which the variable is assigned")
+                           .irregular();
+    value.toggleAllow = valueToggles;
+    value.toggleChoices = valueChoices;
+    value.toggleToNext = valueNext;
+    value.colorable = [](const TVmObject& o, int32_t) {
+        const Row& row = asRow(o);
+        return row.AppClass && row.AppClass->classInfo().Colorable(*row.AppClass,
+                                                                   row.MySGFieldType, row.MyBusLoc);
+    };
+    FieldDecl& otherValues = t.otherLocations(kOptionRowValue);
+    otherValues.toggleAllow = valueToggles;
+    otherValues.toggleChoices = valueChoices;
+    otherValues.toggleToNext = valueNext;
+    t.custom(kOptionRowDescription, 0, "Description", FieldRowKind::Text)
+        .format(fromApplication<descriptionText>)
+        .fixedCaption("Description")
+        .header("Description")
+        .description("Description of the Value");
+    t.custom(kOptionRowFieldName, 0, "FieldName", FieldRowKind::Text)
+        .format(fromApplication<fieldNameText>)
+        .fixedCaption("Field Name")
+        .header("Name")
+        .description("Field Name of the Value");
+    t.custom(kOptionRowFieldName, 1, "FieldFolder", FieldRowKind::Text)
+        .format(fromApplication<folderText>)
+        .fixedCaption("Field Folder")
+        .header("Folder")
+        .description("Folder Name of the Value");
+    t.custom(kOptionRowColumnHeader, 0, "ColumnHeader", FieldRowKind::Text)
+        .format(fromApplication<columnHeaderText>)
+        .fixedCaption("Column Header")
+        .header("Col Header")
+        .description("Column Header of the Value");
+    // Locations without a row have no column header either.
+    for (uint16_t field : {kOptionRowOption, kOptionRowValue, kOptionRowDescription,
+                           kOptionRowFieldName, kOptionRowColumnHeader})
+        t.otherLocations(field).header = [](const ClassInfo&, int32_t, TVmGenericDataModel*) {
+            return std::string();
+        };
+}
+
 void registerOptionRowBase(Registry& r) {
     ClassInfo& c = TApplicationClassOption::Class();
     if (c.sealed()) return;
     r.addClass(c);
-    using TT = TSGFieldTypeType;
     ClassHooks& h = c.hooks();
     h.objectName = [](const ClassInfo& self) {
         const ClassInfo* app = MyAppClassClass(&self);
@@ -771,118 +882,9 @@ void registerOptionRowBase(Registry& r) {
         list.addfield(kOptionRowOption, 0);
         list.addfield(kOptionRowValue, 0);
     };
-    auto var = [&](const char* name, uint16_t field, int32_t loc) {
-        c.declareVariableName(
-            VarNameDecl{name, TSGFieldTypeRec{field, loc}, TT::sgFieldTypeUseDefault, ""});
-    };
-    var("Option", kOptionRowOption, 0);
-    var("Value", kOptionRowValue, 0);
-    var("Description", kOptionRowDescription, 0);
-    var("FieldName", kOptionRowFieldName, 0);
-    var("FieldFolder", kOptionRowFieldName, 1);
-    var("ColumnHeader", kOptionRowColumnHeader, 0);
-
-    struct RowField {
-        uint16_t field;
-        int32_t loc;
-        const char* header;
-        const char* caption;
-        const char* description;
-    };
-    static const RowField rows[] = {
-        {kOptionRowOption, 0, "Option", "Option",
-         "Option: variable name of the corresponding option class"},
-        {kOptionRowValue, 0, "Value", "Value", "Value: value to which the variable is assigned"},
-        {kOptionRowDescription, 0, "Description", "Description", "Description of the Value"},
-        {kOptionRowFieldName, 0, "Name", "Field Name", "Field Name of the Value"},
-        {kOptionRowFieldName, 1, "Folder", "Field Folder", "Folder Name of the Value"},
-        {kOptionRowColumnHeader, 0, "Col Header", "Column Header", "Column Header of the Value"},
-    };
-    auto rowsOf = [](uint16_t field) {
-        std::vector<const RowField*> v;
-        for (const RowField& rf : rows)
-            if (rf.field == field) v.push_back(&rf);
-        return v;
-    };
-    for (uint16_t field : {kOptionRowOption, kOptionRowValue, kOptionRowDescription,
-                           kOptionRowFieldName, kOptionRowColumnHeader}) {
-        auto rs = rowsOf(field);
-        auto find = [rs](int32_t loc) -> const RowField* {
-            for (const RowField* rf : rs)
-                if (rf->loc == loc) return rf;
-            return nullptr;
-        };
-        FieldDecl& d = c.declareField(field);
-        d.avail = [find, rs](const ClassInfo&, int32_t loc, int32_t& maxLoc, TVmGenericDataModel*) {
-            maxLoc = static_cast<int32_t>(rs.size()) - 1;
-            const RowField* rf = find(loc);
-            return rf ? std::string(rf->caption) : std::string();
-        };
-        d.header = [find](const ClassInfo&, int32_t loc, TVmGenericDataModel*) {
-            const RowField* rf = find(loc);
-            return rf ? std::string(rf->header) : std::string();
-        };
-        d.description = [find](const ClassInfo&, int32_t loc) {
-            const RowField* rf = find(loc);
-            return rf ? std::string(rf->description) : std::string();
-        };
-        d.text = [field](const TVmObject& o, const FieldTextArgs& a) -> std::string {
-            const TApplicationClassOption& row = asRow(o);
-            if (!row.AppClass) return {};
-            std::string folder, name;
-            switch (field) {
-                case kOptionRowOption:
-                    return a.loc == 0 ? textutil::trim(rowOptionName(row)) : std::string();
-                case kOptionRowValue:
-                    return a.loc == 0 ? rowValue(row) : std::string();
-                case kOptionRowDescription:
-                    return a.loc == 0
-                               ? textutil::trim(row.AppClass->classInfo().sgGetFieldDescription(
-                                     row.MySGFieldType, row.MyBusLoc))
-                               : std::string();
-                case kOptionRowColumnHeader:
-                    return a.loc == 0 ? textutil::trim(row.AppClass->classInfo().SGGetColHeader(
-                                            row.MySGFieldType, row.MyBusLoc))
-                                      : std::string();
-                case kOptionRowFieldName:
-                    splitAvail(rowAvail(row), folder, name);
-                    if (a.loc == 0) return textutil::trim(name);
-                    if (a.loc == 1) return textutil::trim(folder);
-                    return {};
-                default:
-                    return {};
-            }
-        };
-        d.enterLevel = [field](const TVmObject&, int32_t loc) {
-            return field == kOptionRowValue && loc == 0 ? kLevelRun : kLevelNever;
-        };
-        if (field == kOptionRowValue) {
-            d.put = [](TVmObject& o, int32_t loc, const std::string& text, std::string& msg) {
-                auto& row = const_cast<TApplicationClassOption&>(asRow(o));
-                if (loc != 0 || !row.AppClass) return false;
-                return row.AppClass->PutDataWithMessage(row.MySGFieldType, row.MyBusLoc, text, msg);
-            };
-            d.toggleAllow = [](const TVmObject& o, int32_t) {
-                const TApplicationClassOption& row = asRow(o);
-                return row.AppClass && row.AppClass->ToggleAllow(row.MySGFieldType, row.MyBusLoc);
-            };
-            d.toggleChoices = [](const TVmObject& o, int32_t, std::vector<std::string>& ch) {
-                const TApplicationClassOption& row = asRow(o);
-                if (row.AppClass) row.AppClass->ToggleChoices(row.MySGFieldType, row.MyBusLoc, ch);
-            };
-            d.toggleToNext = [](TVmObject& o, int32_t) {
-                auto& row = const_cast<TApplicationClassOption&>(asRow(o));
-                if (row.AppClass) row.AppClass->ToggleToNext(row.MySGFieldType, row.MyBusLoc);
-            };
-            d.colorable = [](const TVmObject& o, int32_t) {
-                const TApplicationClassOption& row = asRow(o);
-                return row.AppClass && row.AppClass->classInfo().Colorable(
-                                           *row.AppClass, row.MySGFieldType, row.MyBusLoc);
-            };
-        } else {
-            d.put = [](TVmObject&, int32_t, const std::string&, std::string&) { return false; };
-        }
-    }
+    FieldTable<Row> t(c);
+    declareOptionRowFields(t);
+    t.install();
     c.seal();
 }
 
@@ -978,40 +980,7 @@ void registerApplicationClasses(Registry& r) {
         if (c.sealed()) continue;
         r.addClass(c);
         r.addClass(s.row());
-        c.setFactory([t = s.type]() -> std::unique_ptr<TVmObject> {
-            switch (t) {
-#define KX_CASE(Name)    \
-    case Name::kAppType: \
-        return std::make_unique<Name>();
-                KX_CASE(TOPFApplication)
-                KX_CASE(TContingencyApplication)
-                KX_CASE(TPVCurveApplication)
-                KX_CASE(TQVCurveApplication)
-                KX_CASE(TATCApplication)
-                KX_CASE(TLimMonApplication)
-                KX_CASE(TSimSolutionApplication)
-                KX_CASE(TSimEnvironmentApplication)
-                KX_CASE(TSimSimulationApplication)
-                KX_CASE(TSimMiscApplication)
-                KX_CASE(TVmCaseInfoApplication)
-                KX_CASE(TScaleApplication)
-                KX_CASE(TEquivApplication)
-                KX_CASE(TPTDFApplication)
-                KX_CASE(TLODFApplication)
-                KX_CASE(TTLRApplication)
-                KX_CASE(TMessageLogApplication)
-                KX_CASE(TCTGAutoInsertApplication)
-                KX_CASE(TIGAutoInsertApplication)
-                KX_CASE(TUCApplication)
-                KX_CASE(TFaultApplication)
-                KX_CASE(TDistributedApplication)
-                KX_CASE(TContingencyPrimaryApplication)
-                KX_CASE(TSAApplication)
-#undef KX_CASE
-                default:
-                    return nullptr;
-            }
-        });
+        c.setFactory(s.create);
         std::string objName = s.objectName;
         c.hooks().objectName = [objName](const ClassInfo&) { return objName; };
         if (s.neverRegisteredNames)
