@@ -5,11 +5,9 @@
 
 #include "core/NumberFormat.hpp"
 #include "objects/AppOptionsNames.hpp"
-#include "objects/CaseDataModel.hpp"
 #include "objects/FieldListText.hpp"
 #include "objects/FieldTable.hpp"
 #include "objects/ObjectSwitches.hpp"
-#include "objects/OptionsContourMessLog.hpp"
 #include "objects/Registry.hpp"
 #include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
@@ -606,147 +604,6 @@ const ClassInfo* ApplicationClassOfType(TVmAppType type) {
     return s ? &s->cls() : nullptr;
 }
 
-VmPtr<TApplicationClass> CreateApplicationOfType(TVmAppType type) {
-    const AppSpec* s = specOfType(type);
-    if (!s) return nullptr;
-    VmPtr<TVmObject> obj(s->cls().create().release());
-    if (!obj) return nullptr;
-    return VmPtr<TApplicationClass>(static_cast<TApplicationClass*>(obj.release()));
-}
-
-void TApplicationList::addApp(TVmAppType theApp, bool deleteExisting) {
-    int i = vmAppTypeIndex(theApp);
-    if (i < 0 || i >= kVmAppTypeCount) return;
-    auto& e = entries_[static_cast<std::size_t>(i)];
-    if (e && !deleteExisting) return;
-    e.reset();
-    e = CreateApplicationOfType(theApp);
-}
-
-TApplicationClass* TApplicationList::item(int index) const {
-    if (index < 0 || index >= kVmAppTypeCount) return nullptr;
-    return entries_[static_cast<std::size_t>(index)].get();
-}
-
-TApplicationClass* CaseModelGetApplication(TApplicationList& list, TVmAppType type) {
-    if (!specOfType(type)) return nullptr;
-    if (!list.item(type)) {
-        list.addApp(type, false);
-        // The message-log options show the settings of the program's
-        // message-log list, when the program has its window.
-        if (type == TVmAppType::vmaMessLog)
-            if (TApplicationClass* a = list.item(type))
-                if (auto* o = dynamic_cast<TMessLogOptions*>(a->getOptions()))
-                    o->thelist = ProgramMessageLogList();
-    }
-    return list.item(type);
-}
-
-TApplicationClass* MirrorModelGetApplication(TApplicationList& list, TVmAppType type) {
-    using A = TVmAppType;
-    if (type != A::vmaSOL && type != A::vmaENV && type != A::vmaSIM && type != A::vmaVmCaseInfo)
-        return nullptr;
-    return CaseModelGetApplication(list, type);
-}
-
-void AddApplicationObjectClasses(std::vector<const ClassInfo*>& list) {
-    using A = TVmAppType;
-    static const A order[] = {
-        A::vmaDistributed, A::vmaLPOPF,      A::vmaUC,  A::vmaSOL,     A::vmaENV,   A::vmaSIM,
-        A::vmaVmCaseInfo,  A::vmaQVC,        A::vmaPVC, A::vmaScale,   A::vmaFault, A::vmaEquiv,
-        A::vmaPTDF,        A::vmaLODF,       A::vmaTLR, A::vmaMessLog, A::vmaIGAI,  A::vmaCTGAI,
-        A::vmaCTG,         A::vmaCTGPrimary, A::vmaLMS, A::vmaATC,     A::vmaSA};
-    for (A t : order) {
-        const AppSpec* s = specOfType(t);
-        list.push_back(&s->cls());
-        list.push_back(&s->row());
-    }
-}
-
-std::vector<TVmObject*> GetApplicationObjectsOfClass(TApplicationList& list, const ClassInfo* cls) {
-    std::vector<TVmObject*> out;
-    if (!cls) return out;
-    for (const AppSpec& s : appSpecs()) {
-        if (cls->inheritsFrom(&s.cls())) {
-            if (TApplicationClass* a = CaseModelGetApplication(list, s.type)) out.push_back(a);
-            return out;
-        }
-        if (cls->inheritsFrom(&s.row())) {
-            if (TApplicationClass* a = CaseModelGetApplication(list, s.type)) {
-                std::vector<TApplicationClassOption*> rows;
-                a->GetListOfOptions(rows);
-                out.assign(rows.begin(), rows.end());
-            }
-            return out;
-        }
-    }
-    return out;
-}
-
-TVmObject* FindApplicationObjectFromKey(TApplicationList& list, const ClassInfo* cls,
-                                        const std::string& optionName) {
-    if (!cls) return nullptr;
-    for (const AppSpec& s : appSpecs()) {
-        if (cls->inheritsFrom(&s.cls())) return CaseModelGetApplication(list, s.type);
-        if (cls->inheritsFrom(&s.row())) {
-            TApplicationClass* a = CaseModelGetApplication(list, s.type);
-            return a ? a->FindOptionByName(optionName) : nullptr;
-        }
-    }
-    return nullptr;
-}
-
-// ---------------------------------------------------------------------
-// The application list of a case model
-
-namespace {
-
-// Kept with each case model, created on first use.
-struct TCaseApplicationList {
-    explicit TCaseApplicationList(TVmDataModel& /*model*/) {}
-    TApplicationList list;
-};
-
-}  // namespace
-
-TApplicationList& CaseApplicationList(TVmDataModel& model) {
-    return model.extension<TCaseApplicationList>().list;
-}
-
-namespace {
-
-// Makes the application and option-row classes supported classes of every
-// case model, in the order of AddApplicationObjectClasses: a record of an
-// application class names the model's one application object of the type,
-// a record of an option-row class the row of its "Option" value.
-void registerWithCaseModels() {
-    std::vector<const ClassInfo*> classes;
-    AddApplicationObjectClasses(classes);
-    for (const ClassInfo* cls : classes) {
-        if (dataModelClassRegistry().find(cls)) continue;
-        TPSClassRegistration reg;
-        reg.handlers.cls = cls;
-        reg.handlers.findObjectFromKeyFields = [](TVmGenericDataModel& m,
-                                                  KeyLookup& a) -> TVmObject* {
-            auto* model = dynamic_cast<TVmDataModel*>(&m);
-            if (!model) return nullptr;
-            a.newOneCreated = false;
-            return FindApplicationObjectFromKey(CaseApplicationList(*model), a.objectType,
-                                                a.keyText(0));
-        };
-        reg.handlers.getListOf = [](TVmGenericDataModel& m, const ClassInfo* c,
-                                    TAuxDataFilterMethod, const TVmObject*) {
-            auto* model = dynamic_cast<TVmDataModel*>(&m);
-            return model ? GetApplicationObjectsOfClass(CaseApplicationList(*model), c)
-                         : std::vector<TVmObject*>{};
-        };
-        reg.Register();
-    }
-    resetClassLookupCache();
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------
 // Registration
 
@@ -1001,7 +858,7 @@ void registerApplicationClasses(Registry& r) {
         c.seal();
         s.row().seal();
     }
-    registerWithCaseModels();
+    registerApplicationClassesWithCaseModels();
 }
 
 }  // namespace kx

@@ -289,5 +289,9 @@ TApplicationList& CaseApplicationList(TVmDataModel& model);
 // names and the forwarding of the field protocol to the option classes.
 // Runs after the option classes are registered.
 void registerApplicationClasses(Registry& r);
+// Makes the application and option-row classes supported classes of every
+// case model, in the order of AddApplicationObjectClasses (the last step of
+// registerApplicationClasses).
+void registerApplicationClassesWithCaseModels();
 
 }  // namespace kx
