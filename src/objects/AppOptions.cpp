@@ -7,10 +7,10 @@
 #include "core/MessageBoxes.hpp"
 #include "core/MessageLog.hpp"
 #include "core/StringClass.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/AuxLineReader.hpp"
 #include "objects/FieldListText.hpp"
 #include "objects/ObjectSwitches.hpp"
-#include "core/TextUtil.hpp"
 
 namespace kx {
 

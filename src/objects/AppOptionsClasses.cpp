@@ -4,12 +4,12 @@
 #include <map>
 
 #include "core/NumberFormat.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/AppOptionsNames.hpp"
 #include "objects/FieldListText.hpp"
 #include "objects/FieldTable.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/Registry.hpp"
-#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 
 namespace kx {
@@ -39,13 +39,10 @@ struct AppSpec {
 template <class App>
 AppSpec tool(const char* className, const char* objectName, const char* name, const char* version,
              bool neverRegisteredNames) {
-    return AppSpec{App::kAppType,
-                   className,
-                   [] { return std::unique_ptr<TVmObject>(new App()); },
-                   objectName,
-                   name,
-                   version,
-                   neverRegisteredNames};
+    return AppSpec{
+        App::kAppType,       className, [] { return std::unique_ptr<TVmObject>(new App()); },
+        objectName,          name,      version,
+        neverRegisteredNames};
 }
 
 const std::vector<AppSpec>& appSpecs() {
@@ -53,10 +50,10 @@ const std::vector<AppSpec>& appSpecs() {
         tool<TOPFApplication>("TOPFApplication", "OPF_Options", "OPF Analysis", "OPF_9.0", false),
         tool<TContingencyApplication>("TContingencyApplication", "CTG_Options",
                                       "Contingency Analysis", "CTG_9.0", false),
-        tool<TPVCurveApplication>("TPVCurveApplication", "PVCurve_Options", "PV Curves",
-                                  "PVQV_9.0", true),
-        tool<TQVCurveApplication>("TQVCurveApplication", "QVCurve_Options", "QV Curves",
-                                  "PVQV_9.0", true),
+        tool<TPVCurveApplication>("TPVCurveApplication", "PVCurve_Options", "PV Curves", "PVQV_9.0",
+                                  true),
+        tool<TQVCurveApplication>("TQVCurveApplication", "QVCurve_Options", "QV Curves", "PVQV_9.0",
+                                  true),
         tool<TATCApplication>("TATCApplication", "ATC_Options", "ATC Analysis", "ATC_9.0", true),
         tool<TLimMonApplication>("TLimMonApplication", "Limit_Monitoring_Options",
                                  "Limit Monitoring Settings", "LimMonSet_9.0", true),
@@ -86,8 +83,8 @@ const std::vector<AppSpec>& appSpecs() {
         tool<TIGAutoInsertApplication>("TIGAutoInsertApplication", "IG_AutoInsert_Options",
                                        "Injection Group Auto Insert", "IG_10.0", true),
         tool<TUCApplication>("TUCApplication", "UC_Options", "Unit Commitment", "UC_11.0", false),
-        tool<TFaultApplication>("TFaultApplication", "Fault_Options", "Fault Settings",
-                                "Fault_9.0", true),
+        tool<TFaultApplication>("TFaultApplication", "Fault_Options", "Fault Settings", "Fault_9.0",
+                                true),
         tool<TDistributedApplication>("TDistributedApplication", "Distributed_Options",
                                       "Distributed Computing", "DIST_9.0", false),
         tool<TContingencyPrimaryApplication>("TContingencyPrimaryApplication", "CTGP_Options",
@@ -576,7 +573,6 @@ void TApplicationClass::addFileFormatFieldsExceptForWECCRASCTG(TSGFieldList& lis
     }
 }
 
-
 // ---------------------------------------------------------------------
 // Option rows
 
@@ -664,24 +660,24 @@ void declareOptionRowFields(FieldTable<Row>& t) {
         .fixedCaption("Option")
         .header("Option")
         .description("Option: variable name of the corresponding option class");
-    FieldDecl& value = t.custom(kOptionRowValue, 0, "Value", FieldRowKind::Text)
-                           .format(fromApplication<rowValue>)
-                           .put([](Row& row, int32_t, const std::string& text, std::string& msg) {
-                               return row.AppClass && row.AppClass->PutDataWithMessage(
-                                                          row.MySGFieldType, row.MyBusLoc, text,
-                                                          msg);
-                           })
-                           .fixedCaption("Value")
-                           .header("Value")
-                           .description("Value: value to which the variable is assigned")
-                           .irregular();
+    FieldDecl& value =
+        t.custom(kOptionRowValue, 0, "Value", FieldRowKind::Text)
+            .format(fromApplication<rowValue>)
+            .put([](Row& row, int32_t, const std::string& text, std::string& msg) {
+                return row.AppClass &&
+                       row.AppClass->PutDataWithMessage(row.MySGFieldType, row.MyBusLoc, text, msg);
+            })
+            .fixedCaption("Value")
+            .header("Value")
+            .description("Value: value to which the variable is assigned")
+            .irregular();
     value.toggleAllow = valueToggles;
     value.toggleChoices = valueChoices;
     value.toggleToNext = valueNext;
     value.colorable = [](const TVmObject& o, int32_t) {
         const Row& row = asRow(o);
-        return row.AppClass && row.AppClass->classInfo().Colorable(*row.AppClass,
-                                                                   row.MySGFieldType, row.MyBusLoc);
+        return row.AppClass &&
+               row.AppClass->classInfo().Colorable(*row.AppClass, row.MySGFieldType, row.MyBusLoc);
     };
     FieldDecl& otherValues = t.otherLocations(kOptionRowValue);
     otherValues.toggleAllow = valueToggles;

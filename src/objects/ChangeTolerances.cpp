@@ -6,11 +6,11 @@
 #include <iterator>
 #include <optional>
 
+#include "core/TextUtil.hpp"
 #include "objects/DataModel.hpp"
 #include "objects/FieldTable.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 #include "platform/Settings.hpp"
 
@@ -95,7 +95,7 @@ std::string TObjectVariableCharacteristic::absoluteText() const {
 int CompareObjectVariableCharacteristics(const TObjectVariableCharacteristic& a,
                                          const TObjectVariableCharacteristic& b) {
     int c = textutil::compareOrdinal(a.MyClass ? a.MyClass->objectName() : std::string(),
-                                    b.MyClass ? b.MyClass->objectName() : std::string());
+                                     b.MyClass ? b.MyClass->objectName() : std::string());
     if (c != 0) return c;
     if (a.MyField != b.MyField) return a.MyField < b.MyField ? -1 : 1;
     if (a.MyBusLoc != b.MyBusLoc) return a.MyBusLoc < b.MyBusLoc ? -1 : 1;
@@ -302,8 +302,8 @@ void declareToleranceFields(FieldTable<OVC>& t) {
                 ch.assign(std::begin(kTypeTexts), std::end(kTypeTexts));
             },
             [](OVC& v, int32_t) {
-                v.fObjectVarDiffToleranceType = static_cast<OVCType>(
-                    (static_cast<int>(v.fObjectVarDiffToleranceType) + 1) % 4);
+                v.fObjectVarDiffToleranceType =
+                    static_cast<OVCType>((static_cast<int>(v.fObjectVarDiffToleranceType) + 1) % 4);
             });
     t.real(2401, 0, "TolPerc",
            [](const OVC& v, int32_t) -> std::optional<double> {

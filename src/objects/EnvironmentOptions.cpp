@@ -11,13 +11,13 @@
 #include "core/StringClass.hpp"
 #include "core/StringCompare.hpp"
 #include "core/TextConvert.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/AppOptions.hpp"
 #include "objects/DataModel.hpp"
 #include "objects/FieldCaptions.hpp"
 #include "objects/FieldTable.hpp"
 #include "objects/Registry.hpp"
 #include "objects/StringMapping.hpp"
-#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -302,34 +302,32 @@ void TSimEnvironmentOptions::resetCaseSpecificOptions() {
                 &Rec::ShowOutagedObjectsWithDashes, &Rec::HighlightOffLineGenerators,
                 &Rec::ShowFullWhenOpeningOnelines, &Rec::MainOneline, &Rec::DoNotAutoLoadAuxFile,
                 &Rec::AuxFile, &Rec::AutoLoadDisplayAXDFile, &Rec::DisplayAXDFile>(env(),
-                                                                                  factory());
+                                                                                   factory());
 }
 
 // Every option back to its factory value: the case members and these.
 void TSimEnvironmentOptions::initFieldsFromFactory() {
     resetCaseSpecificOptions();
-    copyMembers<&Rec::AutoStart, &Rec::AutoSolve, &Rec::DisableAGCWhenManuallyChangingGenMW,
-                &Rec::DisableBlackouts, &Rec::ShowOnelineHints, &Rec::ShowXYCoords,
-                &Rec::SaveContourWithOneline, &Rec::ShowLog, &Rec::UseDefaultOneline,
-                &Rec::UsedFileList, &Rec::ClockStyle, &Rec::DisplayUnlinkedObjectsInRunMode,
-                &Rec::MinScreenFont, &Rec::MinCopyFont, &Rec::OnelinePasteOption,
-                &Rec::MeasurementSystem, &Rec::SaveOnelinesWhenSaveCase, &Rec::OpenOnelineLinksBy,
-                &Rec::PromptToSaveChangedOnelines, &Rec::TransformerSymbol,
-                &Rec::LineNavigationTime, &Rec::LineNavigationPixelSize,
-                &Rec::LineNavigationShowHints, &Rec::DefaultOneline, &Rec::AutoUpdateOnelineFind,
-                &Rec::ArchiveVmBFileChecked, &Rec::MaxArchiveFileNum, &Rec::ArchiveFileDelim,
-                &Rec::SaveUnlinkedElements, &Rec::AreaStudyTransactionsShowAll,
-                &Rec::EnableZoomingWithMouseWheel, &Rec::UndoMemoryLimit,
-                &Rec::UseSpecifiedAUXFile, &Rec::SpecifiedAUXFilePathAndName,
-                &Rec::AutoSaveFileLocationPath, &Rec::autoSaveIntervalMinutes,
-                &Rec::AutoSaveBaseCaseOnLoad, &Rec::AutoLoadPath, &Rec::AutoLoadInterval,
-                &Rec::HDBExport_LabelDelim, &Rec::HDBExport_NoDefaultLabels,
-                &Rec::HDBExport_TranslateDCSystem, &Rec::CheckUpdatesOn,
-                &Rec::UpdateCheckInterval, &Rec::TranslationAUXFirstLoad,
-                &Rec::DoTranslationAUXFirstLoad, &Rec::MaxNumberOpenOnelines,
-                &Rec::UsingTouchscreen, &Rec::TouchscreenThreshold,
-                &Rec::ThreeWindingStarBusOption, &Rec::ThreeWindingStarBusStartNumber,
-                &Rec::MSDummyBusOption, &Rec::MSDummyBusIntegerRange>(env(), factory());
+    copyMembers<
+        &Rec::AutoStart, &Rec::AutoSolve, &Rec::DisableAGCWhenManuallyChangingGenMW,
+        &Rec::DisableBlackouts, &Rec::ShowOnelineHints, &Rec::ShowXYCoords,
+        &Rec::SaveContourWithOneline, &Rec::ShowLog, &Rec::UseDefaultOneline, &Rec::UsedFileList,
+        &Rec::ClockStyle, &Rec::DisplayUnlinkedObjectsInRunMode, &Rec::MinScreenFont,
+        &Rec::MinCopyFont, &Rec::OnelinePasteOption, &Rec::MeasurementSystem,
+        &Rec::SaveOnelinesWhenSaveCase, &Rec::OpenOnelineLinksBy, &Rec::PromptToSaveChangedOnelines,
+        &Rec::TransformerSymbol, &Rec::LineNavigationTime, &Rec::LineNavigationPixelSize,
+        &Rec::LineNavigationShowHints, &Rec::DefaultOneline, &Rec::AutoUpdateOnelineFind,
+        &Rec::ArchiveVmBFileChecked, &Rec::MaxArchiveFileNum, &Rec::ArchiveFileDelim,
+        &Rec::SaveUnlinkedElements, &Rec::AreaStudyTransactionsShowAll,
+        &Rec::EnableZoomingWithMouseWheel, &Rec::UndoMemoryLimit, &Rec::UseSpecifiedAUXFile,
+        &Rec::SpecifiedAUXFilePathAndName, &Rec::AutoSaveFileLocationPath,
+        &Rec::autoSaveIntervalMinutes, &Rec::AutoSaveBaseCaseOnLoad, &Rec::AutoLoadPath,
+        &Rec::AutoLoadInterval, &Rec::HDBExport_LabelDelim, &Rec::HDBExport_NoDefaultLabels,
+        &Rec::HDBExport_TranslateDCSystem, &Rec::CheckUpdatesOn, &Rec::UpdateCheckInterval,
+        &Rec::TranslationAUXFirstLoad, &Rec::DoTranslationAUXFirstLoad, &Rec::MaxNumberOpenOnelines,
+        &Rec::UsingTouchscreen, &Rec::TouchscreenThreshold, &Rec::ThreeWindingStarBusOption,
+        &Rec::ThreeWindingStarBusStartNumber, &Rec::MSDummyBusOption, &Rec::MSDummyBusIntegerRange>(
+        env(), factory());
 }
 
 // ---------------------------------------------------------------------
@@ -429,15 +427,13 @@ void declareOnelines(Table& t) {
             if (u.empty()) return true;
             return E::setSaveOnelinesWhenSaveCase(u[0] == 'N' ? 2 : u[0] == 'P' ? 1 : 0, e);
         })
-        .toggle(
-            [](const E& o, int32_t loc, std::vector<std::string>& ch) {
-                saveOnelineChoices(o, loc, ch);
-            },
-            [](E&, int32_t) {
-                std::string ignored;
-                E::setSaveOnelinesWhenSaveCase(cycled(env().SaveOnelinesWhenSaveCase, 2),
-                                               ignored);
-            });
+        .toggle([](const E& o, int32_t loc,
+                   std::vector<std::string>& ch) { saveOnelineChoices(o, loc, ch); },
+                [](E&, int32_t) {
+                    std::string ignored;
+                    E::setSaveOnelinesWhenSaveCase(cycled(env().SaveOnelinesWhenSaveCase, 2),
+                                                   ignored);
+                });
     t.real<EV, &Rec::MinScreenFont, &E::setMinScreenFont>(623, 0, "OnelineMinScreenFont");
     t.real<EV, &Rec::MinCopyFont, &E::setMinCopyFont>(624, 0, "OnelineMinPrintCopyFont");
     t.yesNo<EV, &Rec::AutoStart>(634, 0, "AnimateOnLoad");
@@ -452,11 +448,10 @@ void declareArchiveAndOutages(Table& t) {
         1137, 0, "AutoSaveDelim",
         [](const E&, int32_t) { return textutil::trim(env().ArchiveFileDelim); },
         &fieldrow::setTextThrough<&E::setArchiveFileDelim, E>);
-    t.integer(
-        1138, 0, "AutoSaveMaxFiles", &fieldrow::getRecord<EV, &Rec::MaxArchiveFileNum, E>,
-        [](E&, int32_t, double v, std::string&) {
-            return E::setMaxArchiveFileNum(static_cast<int32_t>(v));
-        });
+    t.integer(1138, 0, "AutoSaveMaxFiles", &fieldrow::getRecord<EV, &Rec::MaxArchiveFileNum, E>,
+              [](E&, int32_t, double v, std::string&) {
+                  return E::setMaxArchiveFileNum(static_cast<int32_t>(v));
+              });
     t.yesNo<EV, &Rec::AreaStudyTransactionsShowAll>(1161, 0, "AreaDialogShowAllTransactions");
     t.yesNo<EV, &Rec::ShowOutagedObjectsWithDashes>(1185, 0, "OnelineOutDashed");
     t.yesNo(
@@ -468,8 +463,7 @@ void declareArchiveAndOutages(Table& t) {
         });
     t.yesNo<EV, &Rec::HighlightOffLineGenerators>(1185, 2, "OnelineOutX");
     t.yesNo<EV, &Rec::EnableZoomingWithMouseWheel>(1200, 0, "OnelineMouseWheelZoom");
-    t.yesNo<EV, &Rec::DisplayUnlinkedObjectsInRunMode>(1324, 0,
-                                                       "OnelineDisplayUnlinkedRunMode");
+    t.yesNo<EV, &Rec::DisplayUnlinkedObjectsInRunMode>(1324, 0, "OnelineDisplayUnlinkedRunMode");
 }
 
 void declareAutoLoad(Table& t) {
@@ -539,8 +533,8 @@ void declareRotationAndTouch(Table& t) {
 }
 
 void declareTranslationAndExport(Table& t) {
-    FieldDecl& file = t.text<EV, &Rec::TranslationAUXFirstLoad>(4019, 0, "DDLTranslationAUX")
-                          .irregular();
+    FieldDecl& file =
+        t.text<EV, &Rec::TranslationAUXFirstLoad>(4019, 0, "DDLTranslationAUX").irregular();
     file.toggleChoices = yesNoChoices;
     file.toggleToNext = toggleTranslationSwitch;
     t.yesNo<EV, &Rec::DoTranslationAUXFirstLoad>(4019, 1, "DDLTranslationAUXAutoLoad");
@@ -617,8 +611,8 @@ void declareHDBAndPaste(Table& t) {
 void declareOtherLocations(Table& t) {
     t.singleRowsAnswerEveryLocation(true);
     t.chooserFollowsAnsweringRow(true);
-    for (auto [field, highest] : {std::pair<uint16_t, int32_t>{622, 1}, {4019, 1}, {1185, 2},
-                                  {1565, 2}, {1566, 2}}) {
+    for (auto [field, highest] :
+         {std::pair<uint16_t, int32_t>{622, 1}, {4019, 1}, {1185, 2}, {1565, 2}, {1566, 2}}) {
         t.acceptOtherLocations(field);
         FieldDecl& other = t.otherLocations(field);
         other.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };

@@ -100,12 +100,11 @@ bool TSimSimulationOptions::setEndTime(double v, std::string& error) {
 
 // A case open sets these members back to their factory values.
 void TSimSimulationOptions::resetCaseSpecificOptions() {
-    copyMembers<&SimRec::FixedTimeStep, &SimRec::UseTapDelays, &SimRec::StartDay,
-                &SimRec::SpeedUp, &SimRec::RampTime, &SimRec::CostUnservedEnergy,
-                &SimRec::TapDelay, &SimRec::SysNominalFrequency, &SimRec::StartTime,
-                &SimRec::EndTime, &SimRec::NeverEnds, &SimRec::TSBFileAutoLoad,
-                &SimRec::TSBFileUpdateDefault, &SimRec::TSBFileDefault, &SimRec::TSBAutoRun>(
-        sim(), SimSimulationFactory());
+    copyMembers<&SimRec::FixedTimeStep, &SimRec::UseTapDelays, &SimRec::StartDay, &SimRec::SpeedUp,
+                &SimRec::RampTime, &SimRec::CostUnservedEnergy, &SimRec::TapDelay,
+                &SimRec::SysNominalFrequency, &SimRec::StartTime, &SimRec::EndTime,
+                &SimRec::NeverEnds, &SimRec::TSBFileAutoLoad, &SimRec::TSBFileUpdateDefault,
+                &SimRec::TSBFileDefault, &SimRec::TSBAutoRun>(sim(), SimSimulationFactory());
 }
 
 // Every option back to its factory value: the case members and these.
@@ -189,8 +188,8 @@ void declareSimulationFields(FieldTable<S>& t) {
                                                                               "PowerBlockSize");
     t.real<SimValues, &SimRec::SpeedUp, &S::setSpeedUp>(629, 0, "TimeSpeedUp");
     t.real<SimValues, &SimRec::RampTime, &S::setRampTime>(632, 0, "TransRampTime");
-    t.real<SimValues, &SimRec::CostUnservedEnergy, &S::setCostUnservedEnergy>(
-        748, 0, "CostUnservedEnergy");
+    t.real<SimValues, &SimRec::CostUnservedEnergy, &S::setCostUnservedEnergy>(748, 0,
+                                                                              "CostUnservedEnergy");
     t.real<SimValues, &SimRec::TapDelay, &S::setTapDelay>(750, 0, "TapDelay");
     t.real<SimValues, &SimRec::SysNominalFrequency, &S::setSysNominalFrequency>(633, 0,
                                                                                 "FreqModel");

@@ -6,14 +6,13 @@
 
 #include "core/NumberFormat.hpp"
 #include "core/TextConvert.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/DisplayUnits.hpp"
-#include "objects/FieldCaptions.hpp"
 #include "objects/FieldListText.hpp"
 #include "objects/FieldTable.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 
 namespace kx {
@@ -146,8 +145,8 @@ bool TSimSolutionOptions::setMinLTCSense(float v, std::string& e) {
                    "Minimum LTC Sensitivity must be greater than 0");
 }
 bool TSimSolutionOptions::setIslandBasedAGC(int32_t v, std::string& e) {
-    return storeByte(&Opt::IslandBasedAGC, v, 3, e,
-                     "IslandBasedAGC value must be between 0 and 3", true);
+    return storeByte(&Opt::IslandBasedAGC, v, 3, e, "IslandBasedAGC value must be between 0 and 3",
+                     true);
 }
 bool TSimSolutionOptions::setIslandBasedAGCLoadUsePowerFactor(float v, std::string& e) {
     return storeIf(v >= 0.0f && v <= 1.0f, &Opt::IslandBasedAGCLoadUsePowerFactor, v, e,
@@ -204,9 +203,9 @@ void TSimSolutionOptions::ChangePUValuesForNewSBase(double oldBase, double newBa
 void TSimSolutionOptions::resetCaseSpecificOptions() {
     copyMembers<&Opt::InitFlatStart, &Opt::AllowMultIslands, &Opt::DisableOptMultiplier,
                 &Opt::DoOneIteration, &Opt::MaxIterations, &Opt::MaxControlLoopIterations,
-                &Opt::LossSenseFunc, &Opt::SolutionMethod, &Opt::EvalSolutionIsland,
-                &Opt::DCPFMode, &Opt::DCVarCorrLimit, &Opt::DCIgnorePhaseShifterCosineTerm,
-                &Opt::DCPFModelType, &Opt::ConvergenceTol, &Opt::PerUnitBase, &Opt::MinVoltILoad,
+                &Opt::LossSenseFunc, &Opt::SolutionMethod, &Opt::EvalSolutionIsland, &Opt::DCPFMode,
+                &Opt::DCVarCorrLimit, &Opt::DCIgnorePhaseShifterCosineTerm, &Opt::DCPFModelType,
+                &Opt::ConvergenceTol, &Opt::PerUnitBase, &Opt::MinVoltILoad,
                 &Opt::SuppressLPVariableMessages, &Opt::MessLogBusIdentifiers,
                 &Opt::MessLogIncludeNominalVoltages, &Opt::DisableGenMVRCheck,
                 &Opt::EnableSSControl, &Opt::EnableSVCControl, &Opt::EnableLTCControl,
@@ -223,10 +222,9 @@ void TSimSolutionOptions::resetCaseSpecificOptions() {
 // Every option back to its factory value: the case members and these.
 void TSimSolutionOptions::initFieldsFromFactory() {
     resetCaseSpecificOptions();
-    copyMembers<&Opt::SuppressAGCMessages, &Opt::SuppressGenMVARMessages,
-                &Opt::SuppressLTCMessages, &Opt::SuppressPhaseShifterMessages,
-                &Opt::SuppressSwitchedShuntMessages, &Opt::ColorAGCMessages,
-                &Opt::ColorGenMVARMessages, &Opt::ColorLTCMessages,
+    copyMembers<&Opt::SuppressAGCMessages, &Opt::SuppressGenMVARMessages, &Opt::SuppressLTCMessages,
+                &Opt::SuppressPhaseShifterMessages, &Opt::SuppressSwitchedShuntMessages,
+                &Opt::ColorAGCMessages, &Opt::ColorGenMVARMessages, &Opt::ColorLTCMessages,
                 &Opt::ColorPhaseShifterMessages, &Opt::ColorSwitchedShuntMessages,
                 &Opt::ColorLPVariableMessages, &Opt::DisableRestoreSolution,
                 &Opt::DisableRestoreState>(d(), f());
@@ -287,8 +285,8 @@ void declareSwitches(Table& t) {
     t.yesNo<V, &Opt::DisableRestoreSolution>(597, 0, "DisableRestoreSolution");
     t.yesNo<V, &Opt::DisableRestoreState>(598, 0, "DisableRestoreState");
     t.integer<V, &Opt::MaxIterations, &O::setMaxIterations>(599, 0, "MaxItr");
-    t.integer<V, &Opt::MaxControlLoopIterations, &O::setMaxControlLoopIterations>(
-        599, 1, "MaxItrVoltLoop");
+    t.integer<V, &Opt::MaxControlLoopIterations, &O::setMaxControlLoopIterations>(599, 1,
+                                                                                  "MaxItrVoltLoop");
     t.real<V, &Opt::ConvergenceTol, &O::setConvergenceTol>(600, 0, "PUConvergenceTol");
     t.real<V, &Opt::IslandBasedAGCTolerance, &O::setIslandBasedAGCTolerance>(600, 1,
                                                                              "AGCTolerance");
@@ -313,6 +311,7 @@ void declareSwitches(Table& t) {
     t.yesNo<V, &Opt::DoOneIteration>(732, 0, "DoOneIteration");
 }
 
+// The loss-sensitivity function by its digit or first letters (None else).
 int parseLossSense(const std::string& u) {
     switch (u[0]) {
         case '1':
@@ -343,9 +342,8 @@ void declareLossAndMethod(Table& t) {
                                               "Selected Areas", "User-Specified"});
         })
         .put([](O&, int32_t, const std::string& text, std::string& e) {
-            return putWord(text, e, parseLossSense, [](int32_t v, std::string&) {
-                return O::setLossSenseFunc(v);
-            });
+            return putWord(text, e, parseLossSense,
+                           [](int32_t v, std::string&) { return O::setLossSenseFunc(v); });
         })
         .toggle(
             [](const O&, int32_t, std::vector<std::string>& ch) {
@@ -378,7 +376,7 @@ void declareControls(Table& t) {
     t.custom(981, 0, "MWAGCAreaIsland", FieldRowKind::Keyword)
         .format([](const O&, const FieldTextArgs&) {
             std::string w = wordOf(d().IslandBasedAGC, {"", "Gen Part Factors", "Area Part Factors",
-                                                       "Injection Group Part Factors"});
+                                                        "Injection Group Part Factors"});
             return w.empty() ? std::string("Use Area/SuperArea ACE") : w;
         })
         .put([](O&, int32_t, const std::string& text, std::string& e) {
@@ -498,11 +496,15 @@ void declareLimits(Table& t) {
         .put([](O&, int32_t, const std::string& text, std::string& e) {
             return putWord(
                 text, e,
-                [](const std::string& u) { return u[0] == '1' || u[0] == 'G' || u[0] == 'X' ? 1 : 0; },
+                [](const std::string& u) {
+                    return u[0] == '1' || u[0] == 'G' || u[0] == 'X' ? 1 : 0;
+                },
                 O::setDCPFModelType);
         })
         .toggle(
-            [](const O&, int32_t, std::vector<std::string>& ch) { ch = {"RIgnore", "XIgnore"}; },
+            [](const O&, int32_t, std::vector<std::string>& ch) {
+                ch = {"RIgnore", "XIgnore"};
+            },
             [](O&, int32_t) {
                 std::string e;
                 O::setDCPFModelType((d().DCPFModelType + 1) % 2, e);
@@ -543,11 +545,16 @@ void declareRegulation(Table& t) {
         })
         .put([](O&, int32_t, const std::string& text, std::string& e) {
             return putWord(
-                text, e, [](const std::string& u) { return u[0] == 'C' ? 0 : u[0] == 'S' ? 1 : -1; },
+                text, e,
+                [](const std::string& u) { return u[0] == 'C'   ? 0
+                                                  : u[0] == 'S' ? 1
+                                                                : -1; },
                 O::setTransformerSteppingMethodology);
         })
         .toggle(
-            [](const O&, int32_t, std::vector<std::string>& ch) { ch = {"Self", "Coordinated"}; },
+            [](const O&, int32_t, std::vector<std::string>& ch) {
+                ch = {"Self", "Coordinated"};
+            },
             [](O&, int32_t) {
                 std::string e;
                 O::setTransformerSteppingMethodology(
@@ -557,8 +564,7 @@ void declareRegulation(Table& t) {
     t.yesNo<V, &Opt::UseConsolidation>(2667, 0, "ConsolidationUse");
     t.yesNo<V, &Opt::CloseCBToEnergizeSShunts>(3442, 0, "CloseCBToEnergizeShunts");
     t.yesNo<V, &Opt::DisableAngleSmoothing>(3612, 0, "DisableAngleSmoothing");
-    t.yesNo<V, &Opt::DisableTransformerTapControlIfSensWrongSign>(3616, 0,
-                                                                   "DisableXFTapWrongSign");
+    t.yesNo<V, &Opt::DisableTransformerTapControlIfSensWrongSign>(3616, 0, "DisableXFTapWrongSign");
     // A refused threshold is ignored without a message.
     t.real(
          4378, 0, "ZBRThreshold",

@@ -2,9 +2,9 @@
 
 #include <mutex>
 
+#include "core/TextUtil.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/Registry.hpp"
-#include "core/TextUtil.hpp"
 #include "platform/MessageBoxGate.hpp"
 
 namespace kx::test {
