@@ -165,6 +165,79 @@ TApplicationClass& asApp(TVmObject& o) {
     return static_cast<TApplicationClass&>(o);
 }
 
+// Text, value, entry and level of field `f`: the option object's answer,
+// the root object's where the option object leaves it empty.
+void forwardValueAspects(FieldDecl& d, uint16_t f, const ClassInfo& root) {
+    d.text = [f, &root](const TVmObject& o, const FieldTextArgs& a) {
+        std::string t;
+        if (const TApplicationOptions* opt = asApp(o).getOptions())
+            t = opt->SGGetFieldObj(f, a.loc, a.digits, a.decimals);
+        if (t.empty())
+            if (auto* b = root.aspect(f, &FieldDecl::text)) t = (*b)(o, a);
+        return t;
+    };
+    d.value = [f, &root](const TVmObject& o, int32_t loc, TOutputType ot, bool& valid) {
+        valid = false;
+        if (const TApplicationOptions* opt = asApp(o).getOptions()) {
+            double v = opt->SGGetValueObj(f, loc, ot, valid);
+            if (valid) return v;
+        }
+        if (auto* b = root.aspect(f, &FieldDecl::value)) return (*b)(o, loc, ot, valid);
+        return 0.0;
+    };
+    d.put = [f, &root](TVmObject& o, int32_t loc, const std::string& text, std::string& message) {
+        if (TApplicationOptions* opt = asApp(o).getOptions())
+            if (opt->PutDataWithMessage(f, loc, text, message)) return true;
+        if (auto* b = root.aspect(f, &FieldDecl::put)) {
+            std::string baseMessage;
+            if ((*b)(o, loc, text, baseMessage)) {
+                message.clear();
+                return true;
+            }
+            if (message.empty()) message = baseMessage;
+        }
+        return false;
+    };
+    d.enterLevel = [f, &root](const TVmObject& o, int32_t loc) {
+        int32_t level = kLevelNever;
+        if (const TApplicationOptions* opt = asApp(o).getOptions())
+            level = opt->EnterAuthorityLevel(f, loc);
+        if (level < 0)
+            if (auto* b = root.aspect(f, &FieldDecl::enterLevel)) level = (*b)(o, loc);
+        return level;
+    };
+}
+
+// Enabled rule, toggles and colour of field `f`: the option object's.
+void forwardToggleAspects(FieldDecl& d, uint16_t f) {
+    d.enabled = [f](const TVmObject& o, TOutputType ot, int32_t loc, std::string& e) {
+        if (const TApplicationOptions* opt = asApp(o).getOptions())
+            return opt->GetFieldEnabled(ot, f, loc, e);
+        return TFieldEnabled{1};
+    };
+    d.toggleAllow = [f](const TVmObject& o, int32_t loc) {
+        const TApplicationOptions* opt = asApp(o).getOptions();
+        return opt ? opt->ToggleAllow(f, loc) : false;
+    };
+    d.toggleChoices = [f](const TVmObject& o, int32_t loc, std::vector<std::string>& c) {
+        c.clear();
+        if (const TApplicationOptions* opt = asApp(o).getOptions()) opt->ToggleChoices(f, loc, c);
+    };
+    d.toggleToNext = [f](TVmObject& o, int32_t loc) {
+        if (TApplicationOptions* opt = asApp(o).getOptions()) opt->ToggleToNext(f, loc);
+    };
+    // The option object's answer; when false the class descriptor falls
+    // back to the application object's own (the base) answer.
+    d.colorable = [f](const TVmObject& o, int32_t loc) {
+        const TApplicationOptions* opt = asApp(o).getOptions();
+        return opt && opt->classInfo().Colorable(*opt, f, loc);
+    };
+    d.colorableNone = [f](const TVmObject& o, int32_t loc) {
+        const TApplicationOptions* opt = asApp(o).getOptions();
+        return opt ? opt->classInfo().ColorableNoneString(*opt, f, loc) : o.ColorableNoneString();
+    };
+}
+
 // Declares in the application class every field that the option class (and
 // its option ancestors) declares, forwarding each aspect to the option
 // object; the root object answers what the option object leaves empty.
@@ -179,76 +252,10 @@ void installForwarding(ClassInfo& appCls, const ClassInfo& optCls) {
             fields.push_back(d.field);
     std::sort(fields.begin(), fields.end());
     fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
-    const ClassInfo& root = TVmObject::Class();
     for (uint16_t f : fields) {
         FieldDecl& d = appCls.declareField(f);
-        d.text = [f, &root](const TVmObject& o, const FieldTextArgs& a) {
-            std::string t;
-            if (const TApplicationOptions* opt = asApp(o).getOptions())
-                t = opt->SGGetFieldObj(f, a.loc, a.digits, a.decimals);
-            if (t.empty())
-                if (auto* b = root.aspect(f, &FieldDecl::text)) t = (*b)(o, a);
-            return t;
-        };
-        d.value = [f, &root](const TVmObject& o, int32_t loc, TOutputType ot, bool& valid) {
-            valid = false;
-            if (const TApplicationOptions* opt = asApp(o).getOptions()) {
-                double v = opt->SGGetValueObj(f, loc, ot, valid);
-                if (valid) return v;
-            }
-            if (auto* b = root.aspect(f, &FieldDecl::value)) return (*b)(o, loc, ot, valid);
-            return 0.0;
-        };
-        d.put = [f, &root](TVmObject& o, int32_t loc, const std::string& text,
-                           std::string& message) {
-            if (TApplicationOptions* opt = asApp(o).getOptions())
-                if (opt->PutDataWithMessage(f, loc, text, message)) return true;
-            if (auto* b = root.aspect(f, &FieldDecl::put)) {
-                std::string baseMessage;
-                if ((*b)(o, loc, text, baseMessage)) {
-                    message.clear();
-                    return true;
-                }
-                if (message.empty()) message = baseMessage;
-            }
-            return false;
-        };
-        d.enterLevel = [f, &root](const TVmObject& o, int32_t loc) {
-            int32_t level = kLevelNever;
-            if (const TApplicationOptions* opt = asApp(o).getOptions())
-                level = opt->EnterAuthorityLevel(f, loc);
-            if (level < 0)
-                if (auto* b = root.aspect(f, &FieldDecl::enterLevel)) level = (*b)(o, loc);
-            return level;
-        };
-        d.enabled = [f](const TVmObject& o, TOutputType ot, int32_t loc, std::string& e) {
-            if (const TApplicationOptions* opt = asApp(o).getOptions())
-                return opt->GetFieldEnabled(ot, f, loc, e);
-            return TFieldEnabled{1};
-        };
-        d.toggleAllow = [f](const TVmObject& o, int32_t loc) {
-            const TApplicationOptions* opt = asApp(o).getOptions();
-            return opt ? opt->ToggleAllow(f, loc) : false;
-        };
-        d.toggleChoices = [f](const TVmObject& o, int32_t loc, std::vector<std::string>& c) {
-            c.clear();
-            if (const TApplicationOptions* opt = asApp(o).getOptions())
-                opt->ToggleChoices(f, loc, c);
-        };
-        d.toggleToNext = [f](TVmObject& o, int32_t loc) {
-            if (TApplicationOptions* opt = asApp(o).getOptions()) opt->ToggleToNext(f, loc);
-        };
-        // The option object's answer; when false the class descriptor falls
-        // back to the application object's own (the base) answer.
-        d.colorable = [f](const TVmObject& o, int32_t loc) {
-            const TApplicationOptions* opt = asApp(o).getOptions();
-            return opt && opt->classInfo().Colorable(*opt, f, loc);
-        };
-        d.colorableNone = [f](const TVmObject& o, int32_t loc) {
-            const TApplicationOptions* opt = asApp(o).getOptions();
-            return opt ? opt->classInfo().ColorableNoneString(*opt, f, loc)
-                       : o.ColorableNoneString();
-        };
+        forwardValueAspects(d, f, TVmObject::Class());
+        forwardToggleAspects(d, f);
     }
 }
 
@@ -741,17 +748,9 @@ void registerOptionRowBase(Registry& r) {
     c.seal();
 }
 
-void registerApplicationBase(Registry& r) {
-    ClassInfo& c = TApplicationClass::Class();
-    if (c.sealed()) return;
-    r.addClass(TApplicationClassWithOptionList::Class());
-    r.addClass(c);
-    ClassHooks& h = c.hooks();
-    h.objectPathPretty = [](const ClassInfo& self, TVmGenericDataModel* dm) {
-        std::string p = basePath(self, dm);
-        return p.empty() ? std::string("Options") : p;
-    };
-    const ClassInfo& root = TVmObject::Class();
+// The chooser texts and blank entries of an application class are those of
+// its option class (the root class's without one).
+void forwardChooserHooks(ClassHooks& h, const ClassInfo& root) {
     h.sgGetFieldAvail = [&root](const ClassInfo& self, uint16_t field, int32_t loc, int32_t& maxLoc,
                                 TVmGenericDataModel* dm) {
         maxLoc = 0;
@@ -773,6 +772,11 @@ void registerApplicationBase(Registry& r) {
         if (o && o->PutDataAllowBlanksClass(field)) return true;
         return root.PutDataAllowBlanksClass(field);
     };
+}
+
+// The priority fields and SUBDATA classes of an application class are those
+// of its option class (the root class's where it has none).
+void forwardSubObjectHooks(ClassHooks& h, const ClassInfo& root) {
     // Fields an option class wants applied first (units before values).
     h.priorityFields = [&root](const ClassInfo& self, TSGFieldList& list, TAuxDataKeyTypes k) {
         const ClassInfo* o = optionInfoOf(self);
@@ -794,6 +798,11 @@ void registerApplicationBase(Registry& r) {
         if (k == TSubObjectClassKind::socOptional) k = root.SubObjectClassKind(sub);
         return k;
     };
+}
+
+// The file fields of an application class: its fields that the root class
+// does not offer (nor the object identifier), sorted by chooser text.
+void fileFieldsByChooserText(ClassHooks& h, const ClassInfo& root) {
     h.addFileFormatFields = [&root](const ClassInfo& self, TSGFieldList& list) {
         TSGFieldList temp;
         addAllFields(self, temp, nullptr);
@@ -819,6 +828,21 @@ void registerApplicationBase(Registry& r) {
         for (const Item& i : items)
             list.addfield(i.field, i.loc, i.digits, i.rod);
     };
+}
+
+void registerApplicationBase(Registry& r) {
+    ClassInfo& c = TApplicationClass::Class();
+    if (c.sealed()) return;
+    r.addClass(TApplicationClassWithOptionList::Class());
+    r.addClass(c);
+    ClassHooks& h = c.hooks();
+    h.objectPathPretty = [](const ClassInfo& self, TVmGenericDataModel* dm) {
+        std::string p = basePath(self, dm);
+        return p.empty() ? std::string("Options") : p;
+    };
+    forwardChooserHooks(h, TVmObject::Class());
+    forwardSubObjectHooks(h, TVmObject::Class());
+    fileFieldsByChooserText(h, TVmObject::Class());
     c.seal();
 }
 
