@@ -23,7 +23,9 @@ KX_VM_CLASS_DEFINE(TApplicationClassOption, TVmObject)
 
 namespace {
 
-struct AppSpec {
+// One tool: its application type, class names, factory, object type, name,
+// version and whether files may carry its registered variable names.
+struct ToolEntry {
     TVmAppType type;
     const char* className;  // the option-row class adds "Option"
     std::unique_ptr<TVmObject> (*create)();
@@ -37,16 +39,16 @@ struct AppSpec {
 };
 
 template <class App>
-AppSpec tool(const char* className, const char* objectName, const char* name, const char* version,
-             bool neverRegisteredNames) {
-    return AppSpec{
+ToolEntry tool(const char* className, const char* objectName, const char* name, const char* version,
+               bool neverRegisteredNames) {
+    return ToolEntry{
         App::kAppType,       className, [] { return std::unique_ptr<TVmObject>(new App()); },
         objectName,          name,      version,
         neverRegisteredNames};
 }
 
-const std::vector<AppSpec>& appSpecs() {
-    static const std::vector<AppSpec> specs = {
+const std::vector<ToolEntry>& toolEntries() {
+    static const std::vector<ToolEntry> entries = {
         tool<TOPFApplication>("TOPFApplication", "OPF_Options", "OPF Analysis", "OPF_9.0", false),
         tool<TContingencyApplication>("TContingencyApplication", "CTG_Options",
                                       "Contingency Analysis", "CTG_9.0", false),
@@ -92,7 +94,7 @@ const std::vector<AppSpec>& appSpecs() {
         tool<TSAApplication>("TSAApplication", "ScheduledActions_Options", "Scheduled Actions",
                              "ScheduledActions_1.0", false),
     };
-    return specs;
+    return entries;
 }
 
 // The descriptors of the tools' application and option-row classes, made
@@ -104,7 +106,7 @@ struct ToolClasses {
 const ToolClasses& toolClasses() {
     static const ToolClasses classes = [] {
         ToolClasses c;
-        for (const AppSpec& s : appSpecs()) {
+        for (const ToolEntry& s : toolEntries()) {
             auto i = static_cast<std::size_t>(vmAppTypeIndex(s.type));
             c.app[i] = std::make_unique<ClassInfo>(s.className, &TApplicationClass::Class());
             c.row[i] = std::make_unique<ClassInfo>(std::string(s.className) + "Option",
@@ -115,20 +117,20 @@ const ToolClasses& toolClasses() {
     return classes;
 }
 
-const AppSpec* specOfType(TVmAppType t) {
-    for (const AppSpec& s : appSpecs())
+const ToolEntry* entryOfType(TVmAppType t) {
+    for (const ToolEntry& s : toolEntries())
         if (s.type == t) return &s;
     return nullptr;
 }
 
-const AppSpec* specOfClass(const ClassInfo* cls) {
-    for (const AppSpec& s : appSpecs())
+const ToolEntry* entryOfClass(const ClassInfo* cls) {
+    for (const ToolEntry& s : toolEntries())
         if (&s.cls() == cls) return &s;
     return nullptr;
 }
 
-const AppSpec* specOfRowClass(const ClassInfo* cls) {
-    for (const AppSpec& s : appSpecs())
+const ToolEntry* entryOfRowClass(const ClassInfo* cls) {
+    for (const ToolEntry& s : toolEntries())
         if (&s.row() == cls) return &s;
     return nullptr;
 }
@@ -136,7 +138,7 @@ const AppSpec* specOfRowClass(const ClassInfo* cls) {
 // The option class descriptor behind an application class.
 const ClassInfo* optionInfoOf(const ClassInfo& appCls) {
     for (const ClassInfo* c = &appCls; c; c = c->parent())
-        if (const AppSpec* s = specOfClass(c))
+        if (const ToolEntry* s = entryOfClass(c))
             if (const TApplicationOptionsClass* o = ApplicationOptionsClassByType(s->type))
                 return o->info;
     return nullptr;
@@ -471,7 +473,7 @@ void TApplicationClass::createOptions(bool destroyOld) {
 }
 
 void TApplicationClass::initApplicationOfType(TVmAppType type) {
-    const AppSpec* s = specOfType(type);
+    const ToolEntry* s = entryOfType(type);
     setName(s->name);
     setVersion(s->version);
     appType_ = type;
@@ -595,7 +597,7 @@ int32_t TApplicationClassOption::sgGetFieldPadSpacesForAUX(uint16_t field, int32
 }
 
 const ClassInfo* MyAppClassClass(const ClassInfo* rowClass) {
-    const AppSpec* s = specOfRowClass(rowClass);
+    const ToolEntry* s = entryOfRowClass(rowClass);
     return s ? &s->cls() : nullptr;
 }
 
@@ -603,7 +605,7 @@ const ClassInfo* MyAppClassClass(const ClassInfo* rowClass) {
 // The application list
 
 const ClassInfo* ApplicationClassOfType(TVmAppType type) {
-    const AppSpec* s = specOfType(type);
+    const ToolEntry* s = entryOfType(type);
     return s ? &s->cls() : nullptr;
 }
 
@@ -816,8 +818,8 @@ void fileFieldsByChooserText(ClassHooks& h, const ClassInfo& root) {
             const TSGFieldTypeBusLoc* it = temp.item(i);
             auto f = static_cast<uint16_t>(it->TheField & 0xFFFF);
             if (!root.SGGetFieldAvail(f, it->busloc).empty()) continue;
-            if (isContingencyType(specOfClass(&self) ? specOfClass(&self)->type
-                                                     : TVmAppType::vmaNone) &&
+            if (isContingencyType(entryOfClass(&self) ? entryOfClass(&self)->type
+                                                      : TVmAppType::vmaNone) &&
                 f == 625 && it->busloc == 0)
                 continue;
             items.push_back(Item{self.SGGetFieldAvail(f, it->busloc), it->TheField, it->busloc,
@@ -852,7 +854,7 @@ void registerApplicationClasses(Registry& r) {
     registerOptionRowBase(r);
     registerApplicationBase(r);
     using TT = TSGFieldTypeType;
-    for (const AppSpec& s : appSpecs()) {
+    for (const ToolEntry& s : toolEntries()) {
         ClassInfo& c = s.cls();
         if (c.sealed()) continue;
         r.addClass(c);
