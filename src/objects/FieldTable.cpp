@@ -62,13 +62,10 @@ bool FieldRowBase::parseNumber(const std::string& text, double current, double& 
             out = TextToBoolean(text) ? 1.0 : 0.0;
             return true;
         case FieldRowKind::Keyword: {
-            std::string t = textutil::trim(text);
-            for (std::size_t i = 0; i < keywords.size(); ++i)
-                if (textutil::sameText(t, keywords[i])) {
-                    out = static_cast<double>(i);
-                    return true;
-                }
-            return false;
+            int i = textutil::keywordIndex(text, keywords);
+            if (i < 0) return false;
+            out = static_cast<double>(i);
+            return true;
         }
         default:
             out = TextToReal(text, current);
@@ -102,6 +99,10 @@ void FieldTableBase::acceptOtherLocations(uint16_t field) {
     acceptOther_.push_back(field);
 }
 
+void FieldTableBase::anyLocation(uint16_t field) {
+    anyLoc_.push_back(field);
+}
+
 namespace {
 
 // The rows of one field number with the table's settings for that field.
@@ -110,14 +111,25 @@ struct FieldGroup {
     std::vector<const FieldRowBase*> rows;
     int32_t maxLoc = 0;
     bool acceptOther = false;
+    bool anyLoc = false;
     bool showAlways = false;
     bool captionTexts = false;
+    bool choicesTextOnly = false;
     const ClassInfo* declaring = nullptr;
 
     const FieldRowBase* at(int32_t loc) const {
         for (const FieldRowBase* r : rows)
             if (r->loc == loc) return r;
         return nullptr;
+    }
+    // The row that reads and writes a location.
+    const FieldRowBase* valueRow(int32_t loc) const {
+        const FieldRowBase* r = at(loc);
+        if (r || !anyLoc || rows.empty()) return r;
+        const FieldRowBase* lowest = rows.front();
+        for (const FieldRowBase* x : rows)
+            if (x->loc < lowest->loc) lowest = x;
+        return lowest;
     }
     template <class M>
     const M* extraAt(int32_t loc, M FieldDecl::*m) const {
@@ -156,14 +168,7 @@ void fillGlobalRow(const FieldRowBase& r, bool whereFree) {
         declareGlobalField(r.field, r.name, caption, kind, r.unitText);
         return;
     }
-    if (globalFieldKnown(r.field) && !globalFieldName(r.field).empty() &&
-        globalFieldName(r.field) != r.name)
-        return;
-    try {
-        declareGlobalField(r.field, r.name, caption, kind, r.unitText);
-    } catch (const EFieldNameTable&) {
-        // The name is held by another field number: the table keeps it.
-    }
+    declareGlobalFieldKeeping(r.field, r.name, caption, kind, r.unitText);
 }
 
 void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
@@ -172,7 +177,7 @@ void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
 
     d.text = [g](const TVmObject& obj, const FieldTextArgs& a) -> std::string {
         if (auto* x = g->extraAt(a.loc, &FieldDecl::text)) return (*x)(obj, a);
-        if (const FieldRowBase* r = g->at(a.loc)) return r->text(obj, a);
+        if (const FieldRowBase* r = g->valueRow(a.loc)) return r->text(obj, a);
         if (g->acceptOther) return {};
         if (auto* base = g->inherited(&FieldDecl::text)) return (*base)(obj, a);
         return {};
@@ -180,7 +185,10 @@ void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
     d.value = [g](const TVmObject& obj, int32_t loc, TOutputType ot, bool& valid) -> double {
         valid = false;
         if (auto* x = g->extraAt(loc, &FieldDecl::value)) return (*x)(obj, loc, ot, valid);
-        if (const FieldRowBase* r = g->at(loc)) {
+        if (const FieldRowBase* r = g->valueRow(loc)) {
+            if (g->choicesTextOnly &&
+                (r->kind == FieldRowKind::YesNo || r->kind == FieldRowKind::Keyword))
+                return 0.0;
             std::optional<double> v = r->number(obj);
             valid = v.has_value();
             return v.value_or(0.0);
@@ -192,7 +200,7 @@ void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
     d.put = [g](TVmObject& obj, int32_t loc, const std::string& text,
                 std::string& message) -> bool {
         if (auto* x = g->extraAt(loc, &FieldDecl::put)) return (*x)(obj, loc, text, message);
-        if (const FieldRowBase* r = g->at(loc)) {
+        if (const FieldRowBase* r = g->valueRow(loc)) {
             std::string msg;
             bool ok = r->put(obj, text, msg);
             if (ok && msg.empty()) return true;
@@ -209,27 +217,27 @@ void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
     };
     d.enterLevel = [g](const TVmObject& obj, int32_t loc) -> int32_t {
         if (auto* x = g->extraAt(loc, &FieldDecl::enterLevel)) return (*x)(obj, loc);
-        if (const FieldRowBase* r = g->at(loc)) return r->level(obj);
+        if (const FieldRowBase* r = g->valueRow(loc)) return r->level(obj);
         if (auto* base = g->inherited(&FieldDecl::enterLevel)) return (*base)(obj, loc);
         return kLevelNever;
     };
     d.enabled = [g](const TVmObject& obj, TOutputType ot, int32_t loc,
                     std::string& explanation) -> TFieldEnabled {
         if (auto* x = g->extraAt(loc, &FieldDecl::enabled)) return (*x)(obj, ot, loc, explanation);
-        if (const FieldRowBase* r = g->at(loc)) return r->enabled(obj, ot, explanation);
+        if (const FieldRowBase* r = g->valueRow(loc)) return r->enabled(obj, ot, explanation);
         if (auto* base = g->inherited(&FieldDecl::enabled))
             return (*base)(obj, ot, loc, explanation);
         return 1;
     };
     d.toggleAllow = [g](const TVmObject& obj, int32_t loc) -> bool {
         if (auto* x = g->extraAt(loc, &FieldDecl::toggleAllow)) return (*x)(obj, loc);
-        if (const FieldRowBase* r = g->at(loc)) return r->toggles;
+        if (const FieldRowBase* r = g->valueRow(loc)) return r->toggles;
         if (auto* base = g->inherited(&FieldDecl::toggleAllow)) return (*base)(obj, loc);
         return false;
     };
     d.toggleChoices = [g](const TVmObject& obj, int32_t loc, std::vector<std::string>& choices) {
         if (auto* x = g->extraAt(loc, &FieldDecl::toggleChoices)) return (*x)(obj, loc, choices);
-        if (const FieldRowBase* r = g->at(loc)) {
+        if (const FieldRowBase* r = g->valueRow(loc)) {
             if (r->toggles) r->toggleChoices(obj, choices);
             return;
         }
@@ -237,7 +245,7 @@ void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
     };
     d.toggleToNext = [g](TVmObject& obj, int32_t loc) {
         if (auto* x = g->extraAt(loc, &FieldDecl::toggleToNext)) return (*x)(obj, loc);
-        if (const FieldRowBase* r = g->at(loc)) {
+        if (const FieldRowBase* r = g->valueRow(loc)) {
             if (r->toggles) r->toggleNext(obj);
             return;
         }
@@ -296,6 +304,18 @@ void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
 
 }  // namespace
 
+void declareGlobalFieldKeeping(uint16_t field, const std::string& name, const std::string& caption,
+                               TSGFieldTypeType kind, const std::string& units) {
+    if (globalFieldKnown(field) && !globalFieldName(field).empty() &&
+        globalFieldName(field) != name)
+        return;
+    try {
+        declareGlobalField(field, name, caption, kind, units);
+    } catch (const EFieldNameTable&) {
+        // The name is held by another field number: the table keeps it.
+    }
+}
+
 void FieldTableBase::install() {
     std::map<uint16_t, std::shared_ptr<FieldGroup>> groups;
     std::map<uint16_t, const FieldRowBase*> globalRow;
@@ -312,8 +332,10 @@ void FieldTableBase::install() {
             g->declaring = &cls_;
             g->showAlways = showAlways_;
             g->captionTexts = captionTexts_;
+            g->choicesTextOnly = choicesTextOnly_;
             g->acceptOther = std::find(acceptOther_.begin(), acceptOther_.end(), r.field) !=
                              acceptOther_.end();
+            g->anyLoc = std::find(anyLoc_.begin(), anyLoc_.end(), r.field) != anyLoc_.end();
         }
         if (g->at(r.loc)) continue;  // the first row of a location answers
         g->rows.push_back(&r);
@@ -321,8 +343,10 @@ void FieldTableBase::install() {
             r.loc > g->maxLoc)
             g->maxLoc = r.loc;
         if (!r.name.empty() && r.registersName) {
-            cls_.declareVariableName(VarNameDecl{r.name, TSGFieldTypeRec{r.field, r.loc},
-                                                 r.typeOverride, r.unitText, r.storageKind});
+            if (!globalNamesOnly_)
+                cls_.declareVariableName(VarNameDecl{r.name, TSGFieldTypeRec{r.field, r.loc},
+                                                     r.typeOverride, r.unitText,
+                                                     r.storageKind});
             if (r.fillsGlobalRow) {
                 auto it = globalRow.find(r.field);
                 if (it == globalRow.end() || r.loc < it->second->loc) globalRow[r.field] = &r;

@@ -197,11 +197,11 @@ TEST_F(ATCDistFactTest, TLRFieldsAndPTDFRules) {
     EXPECT_FALSE(TPTDFOptions::setPTDFShowValues(-0.5f, msg));
     ASSERT_TRUE(TPTDFOptions::setPTDFType(1, msg));
     ASSERT_TRUE(TPTDFOptions::setPTDFShowValues(7, msg));
-    TPTDFOptions::setPTDFHighLightCounterFlows(false);
+    PTDFDefaults().PTDFHighLightCounterFlows = false;
     ResetCaseSpecificOptionsForCaseOpen();
-    EXPECT_FLOAT_EQ(TPTDFOptions::getPTDFShowValues(), 2.0f);
-    EXPECT_TRUE(TPTDFOptions::getPTDFHighLightCounterFlows());
-    EXPECT_EQ(TPTDFOptions::getPTDFType(), 1);
+    EXPECT_FLOAT_EQ(PTDFDefaults().PTDFShowValues, 2.0f);
+    EXPECT_TRUE(PTDFDefaults().PTDFHighLightCounterFlows);
+    EXPECT_EQ(PTDFDefaults().PTDFType, 1);
 }
 
 }  // namespace

@@ -42,12 +42,12 @@ TEST_F(EquivUCFaultSATest, EquivalencingOptions) {
         EXPECT_FALSE(put(*equiv, 1123, 0, "  C"));
         EXPECT_TRUE(shown.contains("Only first two characters are significant"));
     }
-    EXPECT_FLOAT_EQ(TEquivOptions::getLineThreshold(), 2.5f);
+    EXPECT_FLOAT_EQ(EquivDefaults().LineThreshold, 2.5f);
     EXPECT_TRUE(put(*equiv, 853, 0, "0"));
     EXPECT_TRUE(put(*equiv, 1123, 0, "ABC"));
-    EXPECT_EQ(TEquivOptions::getEquivLineID(), "AB");
+    EXPECT_EQ(EquivDefaults().EquivLineID.get(), "AB");
     EXPECT_TRUE(put(*equiv, 3374, 0, " Q"));
-    EXPECT_EQ(TEquivOptions::getEquivGenID(), " Q");
+    EXPECT_EQ(EquivDefaults().EquivGenID.get(), " Q");
     std::string msg;
     EXPECT_FALSE(TEquivOptions::setGenMinPUH(std::nan(""), msg));
     EXPECT_EQ(msg, "Minimum generator per unit H must be >= zero.");
@@ -65,7 +65,7 @@ TEST_F(EquivUCFaultSATest, EquivalencingOptions) {
     EXPECT_TRUE(EquivDefaults().CreateDynamicEqv);
     // Not touched by a case open.
     ResetCaseSpecificOptionsForCaseOpen();
-    EXPECT_EQ(TEquivOptions::getEquivLineID(), "AB");
+    EXPECT_EQ(EquivDefaults().EquivLineID.get(), "AB");
 }
 
 TEST_F(EquivUCFaultSATest, UnitCommitmentAndLimitMonitoring) {
