@@ -44,15 +44,15 @@ TEST_F(ATCDistFactTest, ScenarioNamesAndTheCaseReset) {
         A::SetScenarioName(c.axis, c.index, c.written);
         EXPECT_EQ(A::GetScenarioName(c.axis, c.index), c.read) << c.written;
     }
-    A::SetATCSeller("Area 1");
+    ATCDefaults().ATCSeller = "Area 1";
     std::string msg;
     ASSERT_TRUE(A::SetLinearCalcMethod(2, msg));
     ResetCaseSpecificOptionsForCaseOpen();
-    EXPECT_EQ(A::GetRLScenarioNames(3), "RL3");
-    EXPECT_EQ(A::GetGScenarioNames(4), "G4");
-    EXPECT_EQ(A::GetIScenarioNames(0), "I0");
+    EXPECT_EQ(A::GetScenarioName(TATCScenarioAxis::RL, 3), "RL3");
+    EXPECT_EQ(A::GetScenarioName(TATCScenarioAxis::G, 4), "G4");
+    EXPECT_EQ(A::GetScenarioName(TATCScenarioAxis::I, 0), "I0");
     EXPECT_EQ(A::GetLinearCalcMethod(), 1);
-    EXPECT_EQ(A::GetATCSeller(), "Area 1");
+    EXPECT_EQ(ATCDefaults().ATCSeller.get(), "Area 1");
 }
 
 TEST_F(ATCDistFactTest, ATCFieldRules) {
