@@ -115,6 +115,7 @@ struct FieldGroup {
     bool showAlways = false;
     bool captionTexts = false;
     bool choicesTextOnly = false;
+    bool refusalOnly = false;
     const ClassInfo* declaring = nullptr;
 
     const FieldRowBase* at(int32_t loc) const {
@@ -203,7 +204,7 @@ void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
         if (const FieldRowBase* r = g->valueRow(loc)) {
             std::string msg;
             bool ok = r->put(obj, text, msg);
-            if (ok && msg.empty()) return true;
+            if (ok && (msg.empty() || g->refusalOnly)) return true;
             if (g->showAlways) {
                 if (!ok && !msg.empty()) ShowOptionMessage(msg);
             } else {
@@ -333,6 +334,7 @@ void FieldTableBase::install() {
             g->showAlways = showAlways_;
             g->captionTexts = captionTexts_;
             g->choicesTextOnly = choicesTextOnly_;
+            g->refusalOnly = refusalOnly_;
             g->acceptOther = std::find(acceptOther_.begin(), acceptOther_.end(), r.field) !=
                              acceptOther_.end();
             g->anyLoc = std::find(anyLoc_.begin(), anyLoc_.end(), r.field) != anyLoc_.end();

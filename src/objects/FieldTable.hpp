@@ -149,6 +149,16 @@ class FieldTableBase {
     // Yes/No and keyword rows answer no number (SGGetValue is invalid):
     // their values are read as text only.
     void choicesAsTextOnly(bool on) { choicesTextOnly_ = on; }
+    // Only refusals pass their message on; the message of a value that was
+    // taken is dropped.
+    void refusalMessagesOnly(bool on) { refusalOnly_ = on; }
+    // The settings of an option class, whose values are class-wide records
+    // named by the global field table: the three above.
+    void optionClass() {
+        globalNamesOnly(true);
+        choicesAsTextOnly(true);
+        refusalMessagesOnly(true);
+    }
 
     // Declares the fields in the class descriptor, registers the variable
     // names with the class in row order and fills the global field table.
@@ -172,6 +182,7 @@ class FieldTableBase {
     bool whereFree_ = false;
     bool globalNamesOnly_ = false;
     bool choicesTextOnly_ = false;
+    bool refusalOnly_ = false;
 };
 
 // One row of class T, with chainable setters for its facts.

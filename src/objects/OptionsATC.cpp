@@ -438,8 +438,7 @@ bool setPercent(A&, int32_t, double v, std::string& msg) {
 }
 
 void declareATCRows(FieldTable<A>& t) {
-    t.globalNamesOnly(true);
-    t.choicesAsTextOnly(true);
+    t.optionClass();
     t.captionTableTexts(true);
     t.text<R, &D::ATCSeller>(790, 0, "ATCTransactor").caption("Transactor").level(10);
     t.text<R, &D::ATCBuyer>(790, 1, nullptr).level(10);

@@ -260,8 +260,7 @@ bool setPromptAboutSubdata(O&, int32_t, double v, std::string&) {
 }
 
 void declareCaseInfoRows(FieldTable<O>& t) {
-    t.globalNamesOnly(true);
-    t.choicesAsTextOnly(true);
+    t.optionClass();
     t.captionTableTexts(true);
     t.yesNo<R, &D::DisableCaseInfoRefresh>(752, 0, "DisableCaseInfoRefresh")
         .caption("Disable Refresh");

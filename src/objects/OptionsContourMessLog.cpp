@@ -104,12 +104,10 @@ TCircularListBoxGeneric* ProgramMessageLogList() {
 
 namespace {
 
-// Option tables name the global field table only, and their Yes/No fields
-// read as text only.
+// The option-class settings; choosers show the default column headers.
 template <class T>
 void optionTable(FieldTable<T>& t) {
-    t.globalNamesOnly(true);
-    t.choicesAsTextOnly(true);
+    t.optionClass();
     t.defaultAvail(FieldAvail::DefaultHeader);
 }
 

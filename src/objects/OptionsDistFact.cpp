@@ -116,12 +116,10 @@ const std::vector<std::string>& multDeviceTexts() {
     return t;
 }
 
-// Option tables name the global field table only, and their choices read
-// as text only.
+// The option-class settings; choosers show the default column headers.
 template <class T>
 void optionTable(FieldTable<T>& t) {
-    t.globalNamesOnly(true);
-    t.choicesAsTextOnly(true);
+    t.optionClass();
     t.defaultAvail(FieldAvail::DefaultHeader);
 }
 

@@ -77,8 +77,7 @@ void registerEquivOptions(Registry& r) {
     if (c.sealed()) return;
     r.addClass(c);
     FieldTable<TEquivOptions> t(c);
-    t.globalNamesOnly(true);
-    t.choicesAsTextOnly(true);
+    t.optionClass();
     t.showRefusalsAlways(true);
     t.defaultAvail(FieldAvail::DefaultHeader);
     constexpr auto R = &EquivDefaults;

@@ -391,8 +391,7 @@ void registerOPFOptions(Registry& r) {
     // Every caption is the field's default column header unless changed
     // below.
     FieldTable<O> t(c);
-    t.globalNamesOnly(true);
-    t.choicesAsTextOnly(true);
+    t.optionClass();
     t.defaultAvail(FieldAvail::DefaultHeader);
     declareOPFNumbers(t);
     declareOPFSwitches(t);

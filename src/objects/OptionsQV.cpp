@@ -254,8 +254,7 @@ bool setTrackFilter(Q&, int32_t loc, const std::string& v, std::string&) {
 void declareQVRows(FieldTable<Q>& t) {
     constexpr auto R = &QVDefaults;
     using D = TQVDefaults;
-    t.globalNamesOnly(true);
-    t.choicesAsTextOnly(true);
+    t.optionClass();
     t.captionTableTexts(true);
     t.real<R, &D::qvDefaultStepSize, &Q::setStepSize>(506, 0, "qvStepSize").caption("Stepsize");
     t.real<R, &D::qvDefaultMinVolt, &Q::setMinVolt>(507, 0, "qvMinVolt").caption("MinVolt");

@@ -48,8 +48,7 @@ void registerScaleOptions(Registry& r) {
     if (c.sealed()) return;
     r.addClass(c);
     FieldTable<TScaleOptions> t(c);
-    t.globalNamesOnly(true);
-    t.choicesAsTextOnly(true);
+    t.optionClass();
     t.defaultAvail(FieldAvail::DefaultHeader);
     constexpr auto R = &ScaleDefaults;
     using D = TScaleDefaults;

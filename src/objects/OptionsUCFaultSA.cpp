@@ -171,14 +171,6 @@ void descriptionOfFieldZeroEmpty(ClassInfo& c) {
     };
 }
 
-// Option tables name the global field table only, and their choices read
-// as text only.
-template <class T>
-void optionTable(FieldTable<T>& t) {
-    t.globalNamesOnly(true);
-    t.choicesAsTextOnly(true);
-}
-
 void registerUC(Registry& r) {
     using U = TUCOptions;
     using D = TUCDefaults;
@@ -186,7 +178,7 @@ void registerUC(Registry& r) {
     ClassInfo& c = U::Class();
     r.addClass(c);
     FieldTable<U> t(c);
-    optionTable(t);
+    t.optionClass();
     t.defaultAvail(FieldAvail::DefaultHeader);
     t.integer<R, &D::TimeStep, &U::setUCTimeStep>(1396, 0, "TimeStep").caption("Time Step");
     t.real<R, &D::LambdaTolerance, &U::setUCLambdaTolerance>(1406, 0, "UCLambdaTolerance")
@@ -207,7 +199,7 @@ void registerLimMon(Registry& r) {
     ClassInfo& c = L::Class();
     r.addClass(c);
     FieldTable<L> t(c);
-    optionTable(t);
+    t.optionClass();
     t.yesNo(
          715, 0, "LMS_IgnoreRadial",
          [](const L&, int32_t) -> std::optional<double> { return L::getNoRadial() ? 1.0 : 0.0; },
@@ -275,7 +267,7 @@ void registerFault(Registry& r) {
     ClassInfo& c = F::Class();
     r.addClass(c);
     FieldTable<F> t(c);
-    optionTable(t);
+    t.optionClass();
     t.showRefusalsAlways(true);
     t.defaultAvail(FieldAvail::DefaultHeader);
     t.yesNo<R, &D::FaultCurDisplayAmps>(3165, 0, "FAFaultCurDisplayAmps")
@@ -389,7 +381,7 @@ bool putAnimationUnits(SA&, int32_t, const std::string& text, std::string&) {
 
 void declareScheduledActionRows(FieldTable<SA>& t) {
     constexpr auto R = &ScheduledActionsDefaults;
-    optionTable(t);
+    t.optionClass();
     t.captionTableTexts(true);
     t.custom(4561, 0, "SAStartTime", FieldRowKind::Text)
         .caption("Start Time")
