@@ -161,8 +161,9 @@ std::string availText(const FieldRowBase& r, const ClassInfo& self) {
 
 // Fills the global field table's row of a field from the class's first
 // named row of that number.
-void fillGlobalRow(const FieldRowBase& r, bool whereFree) {
-    const std::string& caption = r.tableCaption.empty() ? r.name : r.tableCaption;
+void fillGlobalRow(const FieldRowBase& r, bool whereFree, bool blankCaptions) {
+    const std::string& caption =
+        r.tableCaption.empty() && !blankCaptions ? r.name : r.tableCaption;
     TSGFieldTypeType kind = r.registeredType();
     if (whereFree) {
         if (globalFieldKnown(r.field) || findGlobalFieldByName(r.name) >= 0) return;
@@ -358,7 +359,7 @@ void FieldTableBase::install() {
     for (const auto& [field, m] : maxLoc_)
         if (auto it = groups.find(field); it != groups.end()) it->second->maxLoc = m;
     for (const auto& [field, r] : globalRow)
-        fillGlobalRow(*r, whereFree_);
+        fillGlobalRow(*r, whereFree_, blankCaptions_);
     for (const auto& [field, g] : groups)
         installGroup(cls_, g);
     cls_.adoptFieldRows(std::move(rows_));

@@ -152,6 +152,16 @@ class FieldTableBase {
     // Only refusals pass their message on; the message of a value that was
     // taken is dropped.
     void refusalMessagesOnly(bool on) { refusalOnly_ = on; }
+    // Global-table rows of rows without a caption of their own get an empty
+    // caption (else the variable name).
+    void blankCaptions(bool on) { blankCaptions_ = on; }
+    // Applies `fn` to every row declared so far (settings shared by rows
+    // that a loop or a helper declared).
+    template <class F>
+    void eachRow(F fn) {
+        for (auto& r : rows_)
+            fn(*r);
+    }
     // The settings of an option class, whose values are class-wide records
     // named by the global field table: the three above.
     void optionClass() {
@@ -183,6 +193,7 @@ class FieldTableBase {
     bool globalNamesOnly_ = false;
     bool choicesTextOnly_ = false;
     bool refusalOnly_ = false;
+    bool blankCaptions_ = false;
 };
 
 // One row of class T, with chainable setters for its facts.

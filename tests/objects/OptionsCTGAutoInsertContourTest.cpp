@@ -83,8 +83,8 @@ TEST_F(CTGAutoInsertContourTest, AutoInsertTogglesAndRefusal) {
         EXPECT_TRUE(TCtgAutoInsertOptions::getUseElementFilter(loc));
     }
     cai->ToggleToNext(4716, 1);
-    EXPECT_TRUE(TCtgAutoInsertOptions::getSelfClearOpenDevices());
-    EXPECT_FALSE(TCtgAutoInsertOptions::getSelfClearingFault());
+    EXPECT_TRUE(CtgAutoInsertDefaults().CtgAutoInsertDefaultSelfClearOpenDevices);
+    EXPECT_FALSE(CtgAutoInsertDefaults().CtgAutoInsertDefaultSelfClearingFault);
     EXPECT_EQ(cai->classInfo().SGGetFieldAvail(4716, 1), "Self Clear Fault Open Devices");
     EXPECT_NE(cai->classInfo().SGGetFieldAvail(1240, 4).find(" for switched shunts"),
               std::string::npos);
@@ -93,7 +93,7 @@ TEST_F(CTGAutoInsertContourTest, AutoInsertTogglesAndRefusal) {
     ShownMessages shown;
     EXPECT_FALSE(put(*cai, 1248, 0, "-3"));
     EXPECT_TRUE(shown.contains("Number of elements included must be equal or larger than zero."));
-    EXPECT_DOUBLE_EQ(TCtgAutoInsertOptions::getOnlyIncludeElementsWithinNumber(), 0.0);
+    EXPECT_DOUBLE_EQ(CtgAutoInsertDefaults().CtgAutoInsertDefaultOnlyIncludeElementsWithinNumber, 0.0);
 }
 
 TEST_F(CTGAutoInsertContourTest, AutoInsertToggleStepsAndFactoryRestore) {

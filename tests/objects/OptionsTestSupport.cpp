@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "objects/ObjectSwitches.hpp"
-#include "objects/OptionsFieldTable.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/Registry.hpp"
 #include "core/TextUtil.hpp"
 #include "platform/MessageBoxGate.hpp"
@@ -22,7 +22,8 @@ namespace {
 // Offers the solution-option fields as plain texts.
 void registerTestSolutionOptions() {
     ClassInfo& c = TTestSolutionOptions::Class();
-    TOptionFieldTable t(c);
+    FieldTable<TTestSolutionOptions> t(c);
+    t.optionClass();
     const std::pair<uint16_t, int32_t> fields[] = {
         {593, 0},  {593, 1},  {594, 0},  {595, 0}, {596, 0}, {599, 0}, {599, 1},
         {600, 0},  {600, 1},  {600, 2},  {600, 3}, {601, 0}, {601, 1}, {608, 0},
@@ -30,13 +31,17 @@ void registerTestSolutionOptions() {
         {1315, 0}, {1337, 0}, {1765, 0}, {4464, 0}};
     for (auto [f, l] : fields) {
         auto key = std::make_pair(f, l);
-        optText(
-            t, f, l, [key] { return TTestSolutionOptions::values()[key]; },
-            [key](const std::string& v, std::string&) {
-                TTestSolutionOptions::values()[key] = v;
-                return true;
-            })
-            .fixedCaption("Test " + std::to_string(f) + ":" + std::to_string(l));
+        FieldRow<TTestSolutionOptions>& row =
+            t.custom(f, l, nullptr, FieldRowKind::Text)
+                .level(kLevelRun)
+                .fixedCaption(("Test " + std::to_string(f) + ":" + std::to_string(l)).c_str());
+        row.irregular().text = [key](const TVmObject&, const FieldTextArgs&) {
+            return TTestSolutionOptions::values()[key];
+        };
+        row.irregular().put = [key](TVmObject&, int32_t, const std::string& v, std::string&) {
+            TTestSolutionOptions::values()[key] = v;
+            return true;
+        };
     }
     t.install();
     c.seal();
