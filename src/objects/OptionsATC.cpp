@@ -437,42 +437,10 @@ bool setPercent(A&, int32_t, double v, std::string& msg) {
     return Set(v / 100.0, msg);
 }
 
-void declareATCRows(FieldTable<A>& t) {
-    t.optionClass();
-    t.captionTableTexts(true);
-    t.text<R, &D::ATCSeller>(790, 0, "ATCTransactor").caption("Transactor").level(10);
-    t.text<R, &D::ATCBuyer>(790, 1, nullptr).level(10);
-    t.integer<R, &D::ATCSolutionMethod, &A::SetATCSolutionMethod>(663, 0, "ATC_SolMethod")
-        .caption("Solution Method");
-    t.yesNo<R, &D::ForcePreContingencyRamping>(1642, 0, "ATC_ForcePreContRamp")
-        .caption("Force Pre-Contingency Ramping");
-    t.yesNo<R, &D::IterateOnFailedContingency>(2637, 0, "ATCIterateOnFailedContingency")
-        .caption("Iterate on Failed Contingency");
-    t.integer(664, 0, "ATC_LinCalcMethod",
-              [](const A&, int32_t) -> std::optional<double> { return A::GetLinearCalcMethod(); })
-        .type(TSGFieldTypeType::SGFieldTypeString)
-        .caption("Linear Calculation Method")
-        .format(linearMethodText)
-        .put(putLinearMethod)
-        .toggle(
-            [](const A&, int32_t, std::vector<std::string>& ch) {
-                ch = {"DC", "DCPS"};
-            },
-            [](A&, int32_t) { d().LinearCalcMethod = A::GetLinearCalcMethod() == 1 ? 2 : 1; });
-    t.yesNo<R, &D::IncludePSPostContingency>(1643, 0, "ATC_IncludePSPostCont")
-        .caption("Include Phase Shifters Post-Contingency");
-    t.keyword<R, &D::ReactivePowerModel>(769, 0, "ReactivePowerModel",
-                                         {"Ignore", "ConstVolt", "ConstMvar"})
-        .caption("Reactive Power Model")
-        .put(putReactiveModel)
-        .toggle(
-            [](const A&, int32_t, std::vector<std::string>& ch) {
-                ch = {"ConstVolt", "ConstMvar", "Ignore"};
-            },
-            nullptr);
-    t.yesNo<R, &D::AllowAmpLimits>(770, 0, "AllowAmpLimits").caption("Allow Amp Limits");
-    t.yesNo<R, &D::LinearizeMakeupPower>(3381, 0, "LinearizeMakeupPower")
-        .caption("Linearize Makeup Power");
+// Transfer limiters (how many are kept, the thresholds below which they
+// are ignored, iteration and reporting), scenarios and merit-order
+// ramping.
+void limiterRows(FieldTable<A>& t) {
     t.integer<R, &D::TransferLimSave, &A::SetTransferLimSave>(665, 0, "ATC_LimitersSaved")
         .caption("Transfer Limiters Saved");
     t.integer<R, &D::MaxLimCtg, &A::SetMaxLimCtg>(666, 0, "ATC_MaxLimCtg")
@@ -511,6 +479,45 @@ void declareATCRows(FieldTable<A>& t) {
                                                   {"NO", "YES", "MERITCLOSE"})
         .caption("Use Merit Order");
     t.keyword<R, &D::UseEconomicMeritOrderSink>(1393, 1, nullptr, {"NO", "YES", "MERITCLOSE"});
+}
+
+void declareATCRows(FieldTable<A>& t) {
+    t.optionClass();
+    t.captionTableTexts(true);
+    t.text<R, &D::ATCSeller>(790, 0, "ATCTransactor").caption("Transactor").level(10);
+    t.text<R, &D::ATCBuyer>(790, 1, nullptr).level(10);
+    t.integer<R, &D::ATCSolutionMethod, &A::SetATCSolutionMethod>(663, 0, "ATC_SolMethod")
+        .caption("Solution Method");
+    t.yesNo<R, &D::ForcePreContingencyRamping>(1642, 0, "ATC_ForcePreContRamp")
+        .caption("Force Pre-Contingency Ramping");
+    t.yesNo<R, &D::IterateOnFailedContingency>(2637, 0, "ATCIterateOnFailedContingency")
+        .caption("Iterate on Failed Contingency");
+    t.integer(664, 0, "ATC_LinCalcMethod",
+              [](const A&, int32_t) -> std::optional<double> { return A::GetLinearCalcMethod(); })
+        .type(TSGFieldTypeType::SGFieldTypeString)
+        .caption("Linear Calculation Method")
+        .format(linearMethodText)
+        .put(putLinearMethod)
+        .toggle(
+            [](const A&, int32_t, std::vector<std::string>& ch) {
+                ch = {"DC", "DCPS"};
+            },
+            [](A&, int32_t) { d().LinearCalcMethod = A::GetLinearCalcMethod() == 1 ? 2 : 1; });
+    t.yesNo<R, &D::IncludePSPostContingency>(1643, 0, "ATC_IncludePSPostCont")
+        .caption("Include Phase Shifters Post-Contingency");
+    t.keyword<R, &D::ReactivePowerModel>(769, 0, "ReactivePowerModel",
+                                         {"Ignore", "ConstVolt", "ConstMvar"})
+        .caption("Reactive Power Model")
+        .put(putReactiveModel)
+        .toggle(
+            [](const A&, int32_t, std::vector<std::string>& ch) {
+                ch = {"ConstVolt", "ConstMvar", "Ignore"};
+            },
+            nullptr);
+    t.yesNo<R, &D::AllowAmpLimits>(770, 0, "AllowAmpLimits").caption("Allow Amp Limits");
+    t.yesNo<R, &D::LinearizeMakeupPower>(3381, 0, "LinearizeMakeupPower")
+        .caption("Linearize Makeup Power");
+    limiterRows(t);
     for (uint16_t f : {113, 671, 723, 790, 1393}) {
         t.maxLoc(f, 1);
         t.acceptOtherLocations(f);

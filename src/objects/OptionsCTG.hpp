@@ -148,8 +148,9 @@ struct TCTGDefaults {
     int32_t InjSensMaxEffect{};
 };
 
-// The accessors of one contingency option record (the contingency class's
-// or the primary class's).
+// One contingency option record (the contingency class's or the primary
+// class's) with the rules of its options. The values are read and written
+// in values(); the options with a rule have the setters below.
 class TCTGOptionSet {
   public:
     TCTGOptionSet(TCTGDefaults& values, const TCTGDefaults& factory, bool canImplementProcs)
@@ -158,9 +159,6 @@ class TCTGOptionSet {
     TCTGDefaults& values() { return v_; }
     const TCTGDefaults& values() const { return v_; }
     const TCTGDefaults& factory() const { return f_; }
-
-    // The values are read and written in values(); the options with a
-    // rule have the setters below.
 
     // The conditional action status is always CHECK: its setters store
     // CHECK whatever they are given.

@@ -675,10 +675,10 @@ void buildFields(ClassInfo& cls) {
     storageRows(t);
     transientRows(t);
     overrideRows(t);
-    const bool primary = std::is_same_v<C, TCTGPrimaryOptions>;
-    t.eachRow([primary](FieldRowBase& r) {
+    t.eachRow([](FieldRowBase& r) {
         r.captionClass = &TCTGOptions::Class();
-        if (primary && hiddenForPrimary(r.field)) r.availFrom = FieldAvail::Hidden;
+        if (std::is_same_v<C, TCTGPrimaryOptions> && hiddenForPrimary(r.field))
+            r.availFrom = FieldAvail::Hidden;
     });
     t.install();
     // The override descriptions are the solution application's.

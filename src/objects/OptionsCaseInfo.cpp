@@ -259,11 +259,7 @@ bool setPromptAboutSubdata(O&, int32_t, double v, std::string&) {
     return true;
 }
 
-void declareCaseInfoRows(FieldTable<O>& t) {
-    t.optionClass();
-    t.captionTableTexts(true);
-    t.yesNo<R, &D::DisableCaseInfoRefresh>(752, 0, "DisableCaseInfoRefresh")
-        .caption("Disable Refresh");
+void colourRows(FieldTable<O>& t) {
     colourRow<&D::SpecialExternalColor>(t, 1377, "CaseInfoSpecialExternalColor",
                                         "Special External Color");
     colourRow<&D::EnterableColor>(t, 613, "CaseInfoEnterColor", "Enterable Color");
@@ -280,6 +276,14 @@ void declareCaseInfoRows(FieldTable<O>& t) {
         .hidden();
     colourRow<&D::HighlightSelectedColor>(t, 2610, "SEOCaseInfoHighlightSelectedColor",
                                           "Highlight Selected Color");
+}
+
+void declareCaseInfoRows(FieldTable<O>& t) {
+    t.optionClass();
+    t.captionTableTexts(true);
+    t.yesNo<R, &D::DisableCaseInfoRefresh>(752, 0, "DisableCaseInfoRefresh")
+        .caption("Disable Refresh");
+    colourRows(t);
     t.yesNo<R, &D::HighlightSelected>(2609, 0, "SEOCaseInfoHighlightSelected")
         .caption("Highlight Selected");
     t.integer<R, &D::DefRowHeight, &O::setDefRowHeight>(619, 0, "CaseInfoRowHeight")

@@ -382,21 +382,8 @@ void declareOPFSwitches(FieldTable<O>& t) {
     t.yesNo<R, &D::DisableLoadMW>(680, 1, nullptr);
 }
 
-}  // namespace
-
-void registerOPFOptions(Registry& r) {
-    ClassInfo& c = TOPFOptions::Class();
-    if (c.sealed()) return;
-    r.addClass(c);
-    // Every caption is the field's default column header unless changed
-    // below.
-    FieldTable<O> t(c);
-    t.optionClass();
-    t.defaultAvail(FieldAvail::DefaultHeader);
-    declareOPFNumbers(t);
-    declareOPFSwitches(t);
-    t.acceptOtherLocations(680);
-    t.install();
+// Answers that hold for a whole field, every location included.
+void fieldWideAnswers(ClassInfo& c) {
     {
         FieldDecl& d = c.declareField(680);
         auto avail = d.avail;
@@ -458,6 +445,24 @@ void registerOPFOptions(Registry& r) {
         FieldDecl& d = c.declareField(f);
         d.enterLevel = [](const TVmObject&, int32_t) { return kLevelNever; };
     }
+}
+
+}  // namespace
+
+void registerOPFOptions(Registry& r) {
+    ClassInfo& c = TOPFOptions::Class();
+    if (c.sealed()) return;
+    r.addClass(c);
+    // Every caption is the field's default column header unless changed
+    // below.
+    FieldTable<O> t(c);
+    t.optionClass();
+    t.defaultAvail(FieldAvail::DefaultHeader);
+    declareOPFNumbers(t);
+    declareOPFSwitches(t);
+    t.acceptOtherLocations(680);
+    t.install();
+    fieldWideAnswers(c);
     RegisterApplicationOptionsClass(makeOptionsClass<TOPFOptions>(&OPFDefaults),
                                     TVmAppType::vmaLPOPF);
     c.seal();

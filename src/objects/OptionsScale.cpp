@@ -43,11 +43,9 @@ const char* econMeritOrderText(TIGEconMeritOrderType t) {
     return "";
 }
 
-void registerScaleOptions(Registry& r) {
-    ClassInfo& c = TScaleOptions::Class();
-    if (c.sealed()) return;
-    r.addClass(c);
-    FieldTable<TScaleOptions> t(c);
+namespace {
+
+void declareScaleRows(FieldTable<TScaleOptions>& t) {
     t.optionClass();
     t.defaultAvail(FieldAvail::DefaultHeader);
     constexpr auto R = &ScaleDefaults;
@@ -81,6 +79,16 @@ void registerScaleOptions(Registry& r) {
         });
     t.yesNo<R, &D::InjectionGroupLoadModeledMW>(1793, 0, "ScaleUseModeledMW")
         .caption("Scale Modeled MW?");
+}
+
+}  // namespace
+
+void registerScaleOptions(Registry& r) {
+    ClassInfo& c = TScaleOptions::Class();
+    if (c.sealed()) return;
+    r.addClass(c);
+    FieldTable<TScaleOptions> t(c);
+    declareScaleRows(t);
     t.acceptOtherLocations(101);
     t.acceptOtherLocations(1393);
     t.install();
