@@ -717,6 +717,11 @@ bool FieldHandledBy_CTGSolutionOptions(uint16_t field, int32_t loc) {
     return overrideField(field, loc) != nullptr;
 }
 
+bool CTGSolutionOptionIsBoolean(uint16_t field, int32_t loc) {
+    const OverrideField* f = overrideField(field, loc);
+    return f && f->kind == 'b';
+}
+
 void RemoveInvalidSolutionOptionFieldsForSecondaryApplications(std::string& fields,
                                                                std::string& values) {
     std::vector<std::string> names = splitBlanks(fields);

@@ -321,6 +321,8 @@ std::vector<const ClassInfo*>& TransientModelsInPowerFlowContingencyAnalysis();
 void ConvertFromCTGOptionToSimSolution(uint16_t& field, int32_t& loc);
 // Whether a contingency field and location is a solution-option override.
 bool FieldHandledBy_CTGSolutionOptions(uint16_t field, int32_t loc);
+// Whether an override is a Boolean (YES, NO or Default).
+bool CTGSolutionOptionIsBoolean(uint16_t field, int32_t loc);
 // Keeps, from blank-separated names and values, only the solution options a
 // secondary tool may set, each name once (its first pair).
 void RemoveInvalidSolutionOptionFieldsForSecondaryApplications(std::string& fields,

@@ -642,8 +642,7 @@ void overrideRows(FieldTable<C>& t) {
         x.put = [f](TVmObject&, int32_t l, const std::string& text, std::string&) {
             return S<C>().PutData_CTGSolutionOptions(f, l, text);
         };
-        const bool isBool = !(f == 599 || f == 600 || f == 738 || f == 1337 || f == 1765);
-        if (!isBool) continue;
+        if (!CTGSolutionOptionIsBoolean(f, loc)) continue;
         row.toggles = true;
         x.toggleChoices = [](const TVmObject&, int32_t, std::vector<std::string>& c) {
             c = {"YES", "NO", "Default"};
