@@ -192,4 +192,11 @@ std::string intToStr(int64_t v) {
     return std::to_string(v);
 }
 
+int keywordIndex(std::string_view text, const std::vector<std::string>& keywords) {
+    std::string t = trim(text);
+    for (std::size_t i = 0; i < keywords.size(); ++i)
+        if (sameText(t, keywords[i])) return static_cast<int>(i);
+    return -1;
+}
+
 }  // namespace kx::textutil

@@ -36,6 +36,9 @@ bool unquote(std::string& s, char quote);
 // quote inside quotes stands for one. Blanks are kept.
 std::vector<std::string> splitQuoted(std::string_view s, char delimiter, char quote);
 std::string joinStrings(const std::vector<std::string>& items, std::string_view sep);
+// The position of the trimmed text in a list of keywords, compared without
+// regard to case; -1 when none.
+int keywordIndex(std::string_view text, const std::vector<std::string>& keywords);
 // Fixed-point text of a real with `decimals` digits after the point,
 // right-aligned in `width` (no padding for a width at or below the length).
 std::string formatFixed(double v, int width, int decimals);

@@ -63,13 +63,10 @@ bool FieldRowBase::parseNumber(const std::string& text, double current, double& 
             out = TextToBoolean(text) ? 1.0 : 0.0;
             return true;
         case FieldRowKind::Keyword: {
-            std::string t = textutil::trim(text);
-            for (std::size_t i = 0; i < keywords.size(); ++i)
-                if (textutil::sameText(t, keywords[i])) {
-                    out = static_cast<double>(i);
-                    return true;
-                }
-            return false;
+            int i = textutil::keywordIndex(text, keywords);
+            if (i < 0) return false;
+            out = static_cast<double>(i);
+            return true;
         }
         default:
             out = TextToReal(text, current);
@@ -107,6 +104,10 @@ void FieldTableBase::answerLocations(uint16_t field, int32_t (*map)(int32_t loc)
     locationMaps_[field] = map;
 }
 
+void FieldTableBase::anyLocation(uint16_t field) {
+    anyLoc_.push_back(field);
+}
+
 namespace {
 
 // The rows of one field number with the table's settings for that field.
@@ -115,6 +116,7 @@ struct FieldGroup {
     std::vector<const FieldRowBase*> rows;
     int32_t maxLoc = 0;
     bool acceptOther = false;
+    bool anyLoc = false;
     bool showAlways = false;
     bool showWhileOn = false;
     bool captionTexts = false;
@@ -123,6 +125,8 @@ struct FieldGroup {
     int32_t (*locationMap)(int32_t) = nullptr;
     const FieldRowBase* sole = nullptr;  // answers every location
     FieldDecl other;                     // aspects of locations no row answers
+    bool choicesTextOnly = false;
+    bool refusalOnly = false;
     const ClassInfo* declaring = nullptr;
 
     const FieldRowBase* at(int32_t loc) const {
@@ -131,11 +135,17 @@ struct FieldGroup {
         return nullptr;
     }
     // The row that answers a location: its own, else the one the table
-    // names for it.
+    // names for it (the single row, a mapped location, or the lowest row of
+    // a field answered at any location).
     const FieldRowBase* answering(int32_t loc) const {
         if (const FieldRowBase* r = at(loc)) return r;
         if (sole) return sole;
-        return locationMap ? at(locationMap(loc)) : nullptr;
+        if (locationMap) return at(locationMap(loc));
+        if (!anyLoc || rows.empty()) return nullptr;
+        const FieldRowBase* lowest = rows.front();
+        for (const FieldRowBase* x : rows)
+            if (x->loc < lowest->loc) lowest = x;
+        return lowest;
     }
     const FieldRowBase* chooserRow(int32_t loc) const {
         return chooserFollows ? answering(loc) : at(loc);
@@ -172,22 +182,16 @@ std::string availText(const FieldRowBase& r, const ClassInfo& self) {
 
 // Fills the global field table's row of a field from the class's first
 // named row of that number.
-void fillGlobalRow(const FieldRowBase& r, bool whereFree) {
-    const std::string& caption = r.tableCaption.empty() ? r.name : r.tableCaption;
+void fillGlobalRow(const FieldRowBase& r, bool whereFree, bool blankCaptions) {
+    const std::string& caption =
+        r.tableCaption.empty() && !blankCaptions ? r.name : r.tableCaption;
     TSGFieldTypeType kind = r.registeredType();
     if (whereFree) {
         if (globalFieldKnown(r.field) || findGlobalFieldByName(r.name) >= 0) return;
         declareGlobalField(r.field, r.name, caption, kind, r.unitText);
         return;
     }
-    if (globalFieldKnown(r.field) && !globalFieldName(r.field).empty() &&
-        globalFieldName(r.field) != r.name)
-        return;
-    try {
-        declareGlobalField(r.field, r.name, caption, kind, r.unitText);
-    } catch (const EFieldNameTable&) {
-        // The name is held by another field number: the table keeps it.
-    }
+    declareGlobalFieldKeeping(r.field, r.name, caption, kind, r.unitText);
 }
 
 // Shows or passes on the message of a row's refused entry.
@@ -215,6 +219,9 @@ void installValueAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>& 
         const FieldRowBase* r = g->answering(loc);
         if (auto* x = g->extraOf(r, &FieldDecl::value)) return (*x)(obj, loc, ot, valid);
         if (r && g->numbers) {
+            if (g->choicesTextOnly &&
+                (r->kind == FieldRowKind::YesNo || r->kind == FieldRowKind::Keyword))
+                return 0.0;
             std::optional<double> v = r->number(obj);
             valid = v.has_value();
             return v.value_or(0.0);
@@ -233,7 +240,7 @@ void installValueAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>& 
         if (r) {
             std::string msg;
             bool ok = r->put(obj, text, msg);
-            if (ok && msg.empty()) return true;
+            if (ok && (msg.empty() || g->refusalOnly)) return true;
             passRefusal(*g, ok, msg, message);
             return ok;
         }
@@ -361,6 +368,18 @@ void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
 
 }  // namespace
 
+void declareGlobalFieldKeeping(uint16_t field, const std::string& name, const std::string& caption,
+                               TSGFieldTypeType kind, const std::string& units) {
+    if (globalFieldKnown(field) && !globalFieldName(field).empty() &&
+        globalFieldName(field) != name)
+        return;
+    try {
+        declareGlobalField(field, name, caption, kind, units);
+    } catch (const EFieldNameTable&) {
+        // The name is held by another field number: the table keeps it.
+    }
+}
+
 void FieldTableBase::install() {
     std::map<uint16_t, std::shared_ptr<FieldGroup>> groups;
     std::map<uint16_t, const FieldRowBase*> globalRow;
@@ -380,8 +399,11 @@ void FieldTableBase::install() {
             g->captionTexts = captionTexts_;
             g->numbers = numbers_;
             g->chooserFollows = chooserFollows_;
+            g->choicesTextOnly = choicesTextOnly_;
+            g->refusalOnly = refusalOnly_;
             g->acceptOther = std::find(acceptOther_.begin(), acceptOther_.end(), r.field) !=
                              acceptOther_.end();
+            g->anyLoc = std::find(anyLoc_.begin(), anyLoc_.end(), r.field) != anyLoc_.end();
         }
         if (g->at(r.loc)) continue;  // the first row of a location answers
         g->rows.push_back(&r);
@@ -389,8 +411,10 @@ void FieldTableBase::install() {
             r.loc > g->maxLoc)
             g->maxLoc = r.loc;
         if (!r.name.empty() && r.registersName) {
-            cls_.declareVariableName(VarNameDecl{r.name, TSGFieldTypeRec{r.field, r.loc},
-                                                 r.typeOverride, r.unitText, r.storageKind});
+            if (!globalNamesOnly_)
+                cls_.declareVariableName(VarNameDecl{r.name, TSGFieldTypeRec{r.field, r.loc},
+                                                     r.typeOverride, r.unitText,
+                                                     r.storageKind});
             if (r.fillsGlobalRow) {
                 auto it = globalRow.find(r.field);
                 if (it == globalRow.end() || r.loc < it->second->loc) globalRow[r.field] = &r;
@@ -407,7 +431,7 @@ void FieldTableBase::install() {
     }
     if (fillGlobal_)
         for (const auto& [field, r] : globalRow)
-            fillGlobalRow(*r, whereFree_);
+            fillGlobalRow(*r, whereFree_, blankCaptions_);
     for (const auto& [field, g] : groups)
         installGroup(cls_, g);
     cls_.adoptFieldRows(std::move(rows_));

@@ -130,6 +130,9 @@ class FieldTableBase {
     // Locations of the field without a row read as an empty text and take
     // a write without change (else they go to the parent class).
     void acceptOtherLocations(uint16_t field);
+    // Every location of the field reads, writes and toggles the row of its
+    // lowest location (the chooser still offers that location only).
+    void anyLocation(uint16_t field);
     // Refusals are shown at once through the option message, whatever the
     // data-entry switch, and not passed to the caller.
     void showRefusalsAlways(bool on) { showAlways_ = on; }
@@ -140,6 +143,33 @@ class FieldTableBase {
     // name exists yet (a class registered after others that name the same
     // numbers); else a row of another name raises kx::Exception.
     void globalRowsWhereFree(bool on) { whereFree_ = on; }
+    // The rows name the global field table only: the class registers no
+    // variable names of its own, so its fields are named by the global
+    // name with the location (option classes).
+    void globalNamesOnly(bool on) { globalNamesOnly_ = on; }
+    // Yes/No and keyword rows answer no number (SGGetValue is invalid):
+    // their values are read as text only.
+    void choicesAsTextOnly(bool on) { choicesTextOnly_ = on; }
+    // Only refusals pass their message on; the message of a value that was
+    // taken is dropped.
+    void refusalMessagesOnly(bool on) { refusalOnly_ = on; }
+    // Global-table rows of rows without a caption of their own get an empty
+    // caption (else the variable name).
+    void blankCaptions(bool on) { blankCaptions_ = on; }
+    // Applies `fn` to every row declared so far (settings shared by rows
+    // that a loop or a helper declared).
+    template <class F>
+    void eachRow(F fn) {
+        for (auto& r : rows_)
+            fn(*r);
+    }
+    // The settings of an option class, whose values are class-wide records
+    // named by the global field table: the three above.
+    void optionClass() {
+        globalNamesOnly(true);
+        choicesAsTextOnly(true);
+        refusalMessagesOnly(true);
+    }
 
     // --- Settings of option classes ---
     // Rows fill the global field table (the default); off leaves it as it is.
@@ -177,6 +207,7 @@ class FieldTableBase {
     std::vector<std::unique_ptr<FieldRowBase>> rows_;
     std::vector<std::pair<uint16_t, int32_t>> maxLoc_;
     std::vector<uint16_t> acceptOther_;
+    std::vector<uint16_t> anyLoc_;
     int32_t defaultLevel_ = kLevelRun;
     FieldAvail defaultAvail_ = FieldAvail::CaptionTable;
     bool showAlways_ = false;
@@ -189,6 +220,10 @@ class FieldTableBase {
     bool chooserFollows_ = false;
     std::map<uint16_t, int32_t (*)(int32_t)> locationMaps_;
     std::map<uint16_t, FieldDecl> other_;
+    bool globalNamesOnly_ = false;
+    bool choicesTextOnly_ = false;
+    bool refusalOnly_ = false;
+    bool blankCaptions_ = false;
 };
 
 // One row of class T, with chainable setters for its facts.
@@ -392,24 +427,52 @@ bool setTextRecord(T&, int32_t, const std::string& t, std::string&) {
     return true;
 }
 
-// A record member stored through a checked setter `bool set(V, std::string&
-// message)`, which holds the rule and its refusal text.
-template <class V>
-V setterArgument(bool (*)(V, std::string&));
-template <auto Set, class T>
-bool setThrough(T&, int32_t, double v, std::string& msg) {
-    using V = decltype(setterArgument(Set));
-    if constexpr (std::is_integral_v<V>)
-        return Set(static_cast<V>(static_cast<int64_t>(v >= 0 ? v + 0.5 : v - 0.5)), msg);
-    else
-        return Set(static_cast<V>(v), msg);
+// The value type a setter function takes as its first parameter.
+template <class F>
+struct SetterArg;
+template <class Ret, class V, class... A>
+struct SetterArg<Ret (*)(V, A...)> {
+    using type = std::remove_cvref_t<V>;
+};
+
+// Calls a setter with a rule, `bool S(value, message)`, or without one,
+// `bool S(value)` or `void S(value)` (taken as stored).
+template <auto S, class V>
+bool callSetter(const V& value, std::string& msg) {
+    if constexpr (std::is_invocable_v<decltype(S), const V&, std::string&>)
+        return S(value, msg);
+    else if constexpr (std::is_same_v<std::invoke_result_t<decltype(S), const V&>, bool>)
+        return S(value);
+    else {
+        S(value);
+        return true;
+    }
 }
-template <auto Set, class T>
+
+// Accessors that store a number or a text through a setter function S.
+template <auto S, class T>
+bool setThrough(T&, int32_t, double v, std::string& msg) {
+    using V = typename SetterArg<decltype(S)>::type;
+    if constexpr (std::is_same_v<V, bool>)
+        return callSetter<S>(v != 0, msg);
+    else if constexpr (std::is_integral_v<V> || std::is_enum_v<V>)
+        return callSetter<S>(static_cast<V>(static_cast<int64_t>(v >= 0 ? v + 0.5 : v - 0.5)),
+                             msg);
+    else
+        return callSetter<S>(static_cast<V>(v), msg);
+}
+template <auto S, class T>
 bool setTextThrough(T&, int32_t, const std::string& t, std::string& msg) {
-    return Set(t, msg);
+    return callSetter<S>(t, msg);
 }
 
 }  // namespace fieldrow
+
+// Declares a row of the global field table, keeping a row that another
+// part of the program declared under another name for that number, and
+// leaving the table as it is when the name belongs to another number.
+void declareGlobalFieldKeeping(uint16_t field, const std::string& name, const std::string& caption,
+                               TSGFieldTypeType kind, const std::string& units = "");
 
 // The builder of a class's rows.
 template <class T>
@@ -509,21 +572,31 @@ class FieldTable : public FieldTableBase {
                     &fieldrow::setTextRecord<R, M, T>);
     }
 
-    // Rows bound to a member of a class-wide record and stored through a
-    // checked setter: t.integer<&Defaults, &TRecord::member, &setMember>(...).
-    template <auto R, auto M, auto Set>
+    // Rows of a class-wide record member stored through a setter function
+    // S (see fieldrow::callSetter), where a rule guards the value:
+    // t.real<&PVDefaults, &TPVRecord::member, &setMember>(...).
+    template <auto R, auto M, auto S>
     Row& real(uint16_t f, int32_t loc, const char* name) {
-        return real(f, loc, name, &fieldrow::getRecord<R, M, T>, &fieldrow::setThrough<Set, T>);
+        return real(f, loc, name, &fieldrow::getRecord<R, M, T>, &fieldrow::setThrough<S, T>);
     }
-    template <auto R, auto M, auto Set>
+    template <auto R, auto M, auto S>
     Row& integer(uint16_t f, int32_t loc, const char* name) {
         return integer(f, loc, name, &fieldrow::getRecord<R, M, T>,
-                       &fieldrow::setThrough<Set, T>);
+                       &fieldrow::setThrough<S, T>);
     }
-    template <auto R, auto M, auto Set>
+    template <auto R, auto M, auto S>
+    Row& yesNo(uint16_t f, int32_t loc, const char* name) {
+        return yesNo(f, loc, name, &fieldrow::getRecord<R, M, T>, &fieldrow::setThrough<S, T>);
+    }
+    template <auto R, auto M, auto S>
+    Row& keyword(uint16_t f, int32_t loc, const char* name, std::vector<std::string> words) {
+        return keyword(f, loc, name, std::move(words), &fieldrow::getRecord<R, M, T>,
+                       &fieldrow::setThrough<S, T>);
+    }
+    template <auto R, auto M, auto S>
     Row& text(uint16_t f, int32_t loc, const char* name) {
         return text(f, loc, name, &fieldrow::getTextRecord<R, M, T>,
-                    &fieldrow::setTextThrough<Set, T>);
+                    &fieldrow::setTextThrough<S, T>);
     }
 
   private:

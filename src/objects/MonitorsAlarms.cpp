@@ -11,10 +11,10 @@
 #include "core/TextConvert.hpp"
 #include "objects/DataModel.hpp"
 #include "objects/FieldCaptions.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/Filter.hpp"
 #include "objects/GlobalFields.hpp"
 #include "objects/ObjectSwitches.hpp"
-#include "objects/OptionsFieldTable.hpp"
 #include "objects/Registry.hpp"
 #include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
@@ -628,7 +628,7 @@ void declareRows() {
         {kChangedAliases, "ChangedAliases", "Changed Aliases", TT::SGFieldTypeString},
     };
     for (const Row& r : rows)
-        declareOptionField(r.f, r.name, r.caption, r.kind);
+        declareGlobalFieldKeeping(r.f, r.name, r.caption, r.kind);
 }
 
 void registerSeverity(Registry& r) {

@@ -5,6 +5,7 @@
 #include "ObjectTestSupport.hpp"
 #include "objects/FieldTable.hpp"
 #include "objects/GlobalFields.hpp"
+#include "objects/VariableNameManager.hpp"
 #include "objects/VariableNames.hpp"
 #include "platform/MessageBoxGate.hpp"
 
@@ -128,12 +129,62 @@ void declareOptionRowed() {
     c.seal();
 }
 
+// A class declared as option classes are: class-wide values, some stored
+// through a setter with a rule.
+class TOptioned : public TVmObject {
+    KX_VM_CLASS(TOptioned)
+};
+KX_VM_CLASS_DEFINE(TOptioned, TVmObject)
+
+struct TOptionedRecord {
+    bool flag = false;
+    int16_t mode = 1;
+    float limit = 2.0f;
+};
+TOptionedRecord& optionedRecord() {
+    static TOptionedRecord r;
+    return r;
+}
+// Refuses a limit at or below zero; a limit above 100 is stored as 100
+// with a note.
+bool setOptionedLimit(double v, std::string& msg) {
+    if (v <= 0) {
+        msg = "The limit must be positive.";
+        return false;
+    }
+    if (v > 100) msg = "The limit is capped at 100.";
+    optionedRecord().limit = static_cast<float>(v > 100 ? 100 : v);
+    return true;
+}
+
+void declareOptioned() {
+    ClassInfo& c = TOptioned::Class();
+    if (c.sealed()) return;
+    FieldTable<TOptioned> t(c);
+    t.optionClass();
+    t.blankCaptions(true);
+    t.yesNo<&optionedRecord, &TOptionedRecord::flag>(5071, 0, "OptFlag");
+    t.keyword<&optionedRecord, &TOptionedRecord::mode>(5072, 0, "OptMode", {"Off", "On"});
+    t.real<&optionedRecord, &TOptionedRecord::limit, &setOptionedLimit>(5073, 0, "OptLimit")
+        .caption("Limit");
+    t.anyLocation(5073);
+    t.eachRow([](FieldRowBase& r) {
+        r.availFrom = FieldAvail::Fixed;
+        r.availCaption = "Row " + std::to_string(r.field);
+    });
+    t.install();
+    c.setFactory([] { return std::make_unique<TOptioned>(); });
+    c.seal();
+}
+
 class FieldTableTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ensureRegistered();
         declareRowed();
         declareOptionRowed();
+        declareOptioned();
+        optionedRecord() = TOptionedRecord{};
     }
     SwitchesGuard guard;
 };
@@ -277,6 +328,62 @@ TEST_F(FieldTableTest, LocationsWithoutARowAreAnsweredAsTheTableSays) {
     EXPECT_EQ(o.EnterAuthorityLevel(5094, 2), kLevelEdit);
     EXPECT_EQ(o.EnterAuthorityLevel(5094, 0), kLevelRun);
     EXPECT_FALSE(o.PutData(5094, 2, "h.aux"));
+}
+
+TEST_F(FieldTableTest, OptionTablesNameOnlyTheGlobalTableAndReadChoicesAsText) {
+    EXPECT_EQ(globalFieldName(5071), "OptFlag");
+    EXPECT_EQ(globalFieldCaption(5071), "");  // blank captions
+    EXPECT_EQ(globalFieldCaption(5073), "Limit");
+    std::string name;
+    EXPECT_FALSE(
+        GetVmVariableNameManager().TryGetVariableName(&TOptioned::Class(), {5071, 0}, name));
+
+    TOptioned o;
+    EXPECT_TRUE(o.PutData(5072, 0, " on "));
+    EXPECT_EQ(optionedRecord().mode, 1);
+    EXPECT_TRUE(o.PutData(5072, 0, "OFF"));
+    EXPECT_EQ(o.SGGetField(5072, 0, 0, 0), "Off");
+    bool valid = true;
+    o.SGGetValue(5071, 0, TOutputType::otPresent, valid);
+    EXPECT_FALSE(valid);
+    o.SGGetValue(5072, 0, TOutputType::otPresent, valid);
+    EXPECT_FALSE(valid);
+    EXPECT_DOUBLE_EQ(o.SGGetValue(5073, 0, TOutputType::otPresent, valid), 2.0);
+    EXPECT_TRUE(valid);
+}
+
+TEST_F(FieldTableTest, SetterRowsPassOnlyRefusalsAndAnswerEveryLocation) {
+    TOptioned o;
+    std::string msg;
+    EXPECT_FALSE(o.PutDataWithMessage(5073, 0, "-1", msg));
+    EXPECT_EQ(msg, "The limit must be positive.");
+    EXPECT_FLOAT_EQ(optionedRecord().limit, 2.0f);
+    msg.clear();
+    EXPECT_TRUE(o.PutDataWithMessage(5073, 0, "150", msg));
+    EXPECT_EQ(msg, "");  // the note of a value that was taken is dropped
+    EXPECT_FLOAT_EQ(optionedRecord().limit, 100.0f);
+    // Another location reads and writes the row of location 0 but is not
+    // offered.
+    EXPECT_TRUE(o.PutData(5073, 3, "7"));
+    EXPECT_EQ(o.SGGetField(5073, 0, 0, 1), "7.0");
+    EXPECT_EQ(o.SGGetField(5073, 3, 0, 1), "7.0");
+    int32_t maxLoc = -1;
+    EXPECT_EQ(TOptioned::Class().SGGetFieldAvail(5073, 0, maxLoc, nullptr), "Row 5073");
+    EXPECT_EQ(maxLoc, 0);
+    EXPECT_EQ(TOptioned::Class().SGGetFieldAvail(5073, 3, maxLoc, nullptr), "");
+    // Other fields keep their locations.
+    EXPECT_FALSE(o.PutData(5071, 1, "YES"));
+    EXPECT_FALSE(optionedRecord().flag);
+}
+
+TEST_F(FieldTableTest, GlobalRowsKeepANameAnotherPartDeclared) {
+    declareGlobalFieldKeeping(5074, "KeepFirst", "First", TSGFieldTypeType::SGFieldTypeString);
+    declareGlobalFieldKeeping(5074, "KeepSecond", "Second", TSGFieldTypeType::SGFieldTypeString);
+    EXPECT_EQ(globalFieldName(5074), "KeepFirst");
+    EXPECT_EQ(globalFieldCaption(5074), "First");
+    // A name held by another number leaves the table as it is.
+    declareGlobalFieldKeeping(5075, "KeepFirst", "Third", TSGFieldTypeType::SGFieldTypeString);
+    EXPECT_FALSE(globalFieldKnown(5075));
 }
 
 }  // namespace
