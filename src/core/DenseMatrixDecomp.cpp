@@ -1,7 +1,7 @@
-// Decompositions of the real dense matrix: LU with scaled partial pivoting
-// and the inverse, the singular value decomposition (Golub-Reinsch), QR by
-// Givens rotations and least squares, and eigen analysis (ALGLIB, and the
-// older balance / Hessenberg / shifted-QR path).
+// Decompositions of the real dense matrix: the singular value decomposition
+// (Golub-Reinsch), QR by Givens rotations and least squares, and eigen
+// analysis (ALGLIB, and the older balance / Hessenberg / shifted-QR path).
+// The LU factorisation is the one of the shared dense body.
 #include <libalglib/linalg.h>
 
 #include <algorithm>
@@ -13,10 +13,6 @@ namespace kx {
 
 namespace {
 
-constexpr double kZeroRowTolerance = 1e-9;
-constexpr double kSmallPivot = 1e-7;
-constexpr double kFailedPivot = 1e-15;
-
 inline double signOf(double a, double b) {
     return b >= 0.0 ? std::fabs(a) : -std::fabs(a);
 }
@@ -27,140 +23,13 @@ inline double hypotenuse(double a, double b) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// LU factorisation (Crout's order, scaled partial pivoting)
-
-bool TVmFullMatrix::factorCore(bool ForceNonSingular, double Diagonal, TVmIVector& perm) {
-    const int32_t n = fRowCount;
-    std::vector<double> s(static_cast<size_t>(n) + 1);
-    for (int32_t i = 1; i <= n; ++i) {
-        double big = 0.0;
-        const double* r = rowData(i);
-        for (int32_t j = 0; j < n; ++j)
-            if (std::fabs(r[j]) > big) big = std::fabs(r[j]);
-        if (big < kZeroRowTolerance) return false;
-        s[static_cast<size_t>(i)] = 1.0 / big;
-    }
-    for (int32_t j = 1; j <= n; ++j) {
-        for (int32_t i = 1; i < j; ++i) {
-            double* ri = rowData(i);
-            double sum = ri[j - 1];
-            for (int32_t k = 1; k < i; ++k)
-                sum -= ri[k - 1] * rowData(k)[j - 1];
-            ri[j - 1] = sum;
-        }
-        double big = 0.0;
-        int32_t imax = 0;
-        for (int32_t i = j; i <= n; ++i) {
-            double* ri = rowData(i);
-            double sum = ri[j - 1];
-            for (int32_t k = 1; k < j; ++k)
-                sum -= ri[k - 1] * rowData(k)[j - 1];
-            ri[j - 1] = sum;
-            double d = s[static_cast<size_t>(i)] * std::fabs(sum);
-            if (d >= big) {
-                big = d;
-                imax = i;
-            }
-        }
-        // Every candidate not a number: no pivot row exists for the column.
-        if (imax == 0) return false;
-        if (imax != j) {
-            std::swap_ranges(rowData(imax), rowData(imax) + n, rowData(j));
-            s[static_cast<size_t>(imax)] = s[static_cast<size_t>(j)];
-        }
-        perm.Put(j, imax);
-        double* rj = rowData(j);
-        if (!(std::fabs(rj[j - 1]) >= kSmallPivot)) {
-            if (ForceNonSingular) {
-                rj[j - 1] = Diagonal;
-            } else {
-                rj[j - 1] = kFailedPivot;
-                return false;
-            }
-        }
-        if (j < n) {
-            double inv = 1.0 / rj[j - 1];
-            for (int32_t i = j + 1; i <= n; ++i)
-                rowData(i)[j - 1] *= inv;
-        }
-    }
-    return true;
-}
-
-bool TVmFullMatrix::Factor(bool ForceNonSingular, double DiagonalForForceNonSingular) {
-    if (!IsSquare()) return false;
-    if (IsScalar()) return true;
-    RowPerm = std::make_unique<TVmIVector>(TVmIVector::CreateAndFill(fRowCount));
-    fFactorFailed = !factorCore(ForceNonSingular, DiagonalForForceNonSingular, *RowPerm);
-    return !fFactorFailed;
-}
+// LU factorisation into a caller's permutation
 
 bool TVmFullMatrix::FactorReturnRowPerm(bool ForceNonSingular, double DiagonalForForceNonSingular,
                                         TVmIVector* RowPermVect) {
     // The algorithm reads n x n elements: refuse what it cannot read.
     if (!RowPermVect || !IsSquare() || fRowCount < 1) return false;
-    return factorCore(ForceNonSingular, DiagonalForForceNonSingular, *RowPermVect);
-}
-
-bool TVmFullMatrix::ForwardBackward(TVmDVector* b) const {
-    if (!b || b->Count() < fRowCount) return false;
-    if (IsScalar()) {
-        double v = GetValueFast(1, 1);
-        if (v == 0.0) return false;
-        b->Vector()[0] /= v;
-        return true;
-    }
-    const int32_t n = fRowCount;
-    if (!RowPerm || RowPerm->Count() != n || !IsSquare() || fFactorFailed) return false;
-    const int32_t* perm = RowPerm->Vector();
-    // A failed factorisation leaves 0 entries (a loaded one too): refuse it
-    // instead of reading outside the vector.
-    for (int32_t i = 0; i < n; ++i)
-        if (perm[i] < 1 || perm[i] > n) return false;
-    double* x = b->Vector();
-    int32_t ii = 0;
-    for (int32_t i = 1; i <= n; ++i) {
-        int32_t p = perm[i - 1];
-        double sum = x[p - 1];
-        x[p - 1] = x[i - 1];
-        if (ii != 0) {
-            const double* r = rowData(i);
-            for (int32_t k = ii; k < i; ++k)
-                sum -= r[k - 1] * x[k - 1];
-        } else if (sum != 0.0) {
-            ii = i;
-        }
-        x[i - 1] = sum;
-    }
-    for (int32_t i = n; i >= 1; --i) {
-        const double* r = rowData(i);
-        double sum = x[i - 1];
-        for (int32_t k = i + 1; k <= n; ++k)
-            sum -= r[k - 1] * x[k - 1];
-        x[i - 1] = sum / r[i - 1];
-    }
-    return true;
-}
-
-bool TVmFullMatrix::Invert(TVmFullMatrix* ResultMatrix, bool ForceNonSingular,
-                           double DiagonalForForceNonSingular) {
-    TVmFullMatrix* R = ResultMatrix ? ResultMatrix : this;
-    if (R != this) {
-        R->SetCount(fRowCount, fColCount);
-        CopyTo(*R);
-    }
-    if (!R->Factor(ForceNonSingular, DiagonalForForceNonSingular)) return false;
-    TVmFullMatrix work(R->Name, false, R->fRowCount, R->fColCount);
-    work.fAlwaysSquare = R->fAlwaysSquare;
-    TVmDVector e = TVmDVector::CreateAndFill(R->fRowCount);
-    for (int32_t c = 1; c <= R->fColCount; ++c) {
-        e.ZeroOut();
-        e.Put(c, 1.0);
-        R->ForwardBackward(&e);
-        work.SetColumn(c, &e);
-    }
-    work.CopyTo(*R);
-    return true;
+    return factorInto(ForceNonSingular, DiagonalForForceNonSingular, *RowPermVect);
 }
 
 // ---------------------------------------------------------------------------
