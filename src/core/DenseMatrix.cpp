@@ -277,8 +277,8 @@ std::unique_ptr<Derived> TVmDenseMatrix<E, RowT, Derived>::Create(const std::str
 }
 
 template <typename E, typename RowT, typename Derived>
-std::unique_ptr<Derived> TVmDenseMatrix<E, RowT, Derived>::Duplicate(
-    const std::string& tName, const Derived& SourceMatrix) {
+std::unique_ptr<Derived> TVmDenseMatrix<E, RowT, Derived>::Duplicate(const std::string& tName,
+                                                                     const Derived& SourceMatrix) {
     auto m = std::make_unique<Derived>(tName);
     m->fAlwaysSquare = SourceMatrix.fAlwaysSquare;
     SourceMatrix.copyElementsTo(*m);
@@ -592,8 +592,7 @@ bool TVmDenseMatrix<E, RowT, Derived>::Add(const Derived& OtherMatrix, Derived* 
 }
 
 template <typename E, typename RowT, typename Derived>
-bool TVmDenseMatrix<E, RowT, Derived>::Subtract(const Derived& OtherMatrix,
-                                                Derived* ResultMatrix) {
+bool TVmDenseMatrix<E, RowT, Derived>::Subtract(const Derived& OtherMatrix, Derived* ResultMatrix) {
     if (OtherMatrix.fRowCount != fRowCount || OtherMatrix.fColCount != fColCount) return false;
     TVmDenseMatrix& R = ResultMatrix ? *ResultMatrix : *this;
     R.SetCount(fRowCount, fColCount);
@@ -616,8 +615,7 @@ bool TVmDenseMatrix<E, RowT, Derived>::ScalarMultiply(E ScalarValue, Derived* Re
 }
 
 template <typename E, typename RowT, typename Derived>
-bool TVmDenseMatrix<E, RowT, Derived>::Multiply(const Derived* OtherMatrix,
-                                                Derived* ResultMatrix) {
+bool TVmDenseMatrix<E, RowT, Derived>::Multiply(const Derived* OtherMatrix, Derived* ResultMatrix) {
     if (!OtherMatrix) return false;
     if (OtherMatrix->IsScalar())
         return ScalarMultiply(OtherMatrix->GetValueFast(1, 1), ResultMatrix);

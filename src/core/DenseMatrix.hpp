@@ -248,8 +248,7 @@ class TVmRealDenseMatrix : public TVmDenseMatrix<E, RowT, Derived> {
     E ValueColInterpolate(int32_t iRow, E aCol) const;
     E ValueInterpolate(E aRow, E aCol) const;
     E FindRowPosSorted(int32_t aCol, E aValue) const;
-    bool FindValueIndexSorted(int32_t aColIndex, int32_t aColData, E aValueIndex,
-                              E& aValue) const;
+    bool FindValueIndexSorted(int32_t aColIndex, int32_t aColData, E aValueIndex, E& aValue) const;
 
   private:
     double findRowPos(int32_t aCol, double aValue) const;

@@ -8,8 +8,7 @@
 
 namespace kx {
 
-class TVmComplexFullMatrix
-    : public TVmDenseMatrix<VmDComplex, TVmDCVector, TVmComplexFullMatrix> {
+class TVmComplexFullMatrix : public TVmDenseMatrix<VmDComplex, TVmDCVector, TVmComplexFullMatrix> {
     using Base = TVmDenseMatrix<VmDComplex, TVmDCVector, TVmComplexFullMatrix>;
 
   public:

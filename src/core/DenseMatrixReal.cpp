@@ -11,6 +11,7 @@
 #include "core/DenseMatrixSingle.hpp"
 #include "core/DenseMatrixText.hpp"
 #include "core/Stream.hpp"
+#include "core/StringClass.hpp"
 #include "core/TextUtil.hpp"
 
 namespace kx {
@@ -150,8 +151,8 @@ bool TVmRealDenseMatrix<E, RowT, Derived>::TransposeSomeRows(
 template <typename E, typename RowT, typename Derived>
 E TVmRealDenseMatrix<E, RowT, Derived>::ValueColInterpolate(int32_t iRow, E aColumn) const {
     if (iRow < 1 || iRow > this->fRowCount || this->fColCount < 1) return E{};
-    const double aCol = std::clamp(static_cast<double>(aColumn), 1.0,
-                                   static_cast<double>(this->fColCount));
+    const double aCol =
+        std::clamp(static_cast<double>(aColumn), 1.0, static_cast<double>(this->fColCount));
     int32_t c = static_cast<int32_t>(aCol);
     double f = aCol - c;
     double a = this->GetValueFast(iRow, c);
@@ -205,8 +206,7 @@ E TVmRealDenseMatrix<E, RowT, Derived>::FindRowPosSorted(int32_t aCol, E aValue)
 }
 
 template <typename E, typename RowT, typename Derived>
-bool TVmRealDenseMatrix<E, RowT, Derived>::FindValueIndexSorted(int32_t aColIndex,
-                                                                int32_t aColData,
+bool TVmRealDenseMatrix<E, RowT, Derived>::FindValueIndexSorted(int32_t aColIndex, int32_t aColData,
                                                                 E aValueIndex, E& aValue) const {
     aValue = E{};
     if (aColData < 1 || aColData > this->fColCount || this->fRowCount < 1) return false;
@@ -268,7 +268,7 @@ std::unique_ptr<TVmFullMatrix> TVmFullMatrix::LoadFromTextFile(
     int32_t row = 1;
     bool headerSeen = false;
     for (const std::string& raw : lines) {
-        if (DenseMatrixText::isCommentLine(raw, "#")) continue;
+        if (StringClass::LineIsComment(raw, "#")) continue;
         std::vector<std::string> tokens = DenseMatrixText::tokenize(raw, ',', '\'');
         if (HasColHeader && !headerSeen) {
             headerSeen = true;

@@ -41,11 +41,6 @@ bool readLines(const std::string& fileName, std::vector<std::string>& lines) {
     return true;
 }
 
-bool isCommentLine(const std::string& line, const std::string& mark) {
-    std::string t = textutil::trim(line);
-    return t.empty() || t.compare(0, mark.size(), mark) == 0;
-}
-
 std::vector<std::string> tokenize(const std::string& text, char delimiter, char quote) {
     std::vector<std::string> out;
     if (text.empty()) return out;

@@ -21,8 +21,6 @@ int64_t checkedElementBytes(TStream& S, int32_t rows, int32_t cols, size_t eleme
 
 // The lines of a text file, zero bytes dropped; false when it cannot be read.
 bool readLines(const std::string& fileName, std::vector<std::string>& lines);
-// Blank after trimming, or its trimmed text begins with the mark.
-bool isCommentLine(const std::string& line, const std::string& mark);
 // Pieces between delimiters; text between two quote characters is not split
 // and loses its quotes. An empty text gives no piece.
 std::vector<std::string> tokenize(const std::string& text, char delimiter, char quote);

@@ -17,6 +17,7 @@
 #include "core/DateTimeText.hpp"
 #include "core/FormatSettings.hpp"
 #include "core/StringCompare.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -111,18 +112,6 @@ int64_t unitOfByte(std::string_view s, std::size_t byte) {
     return u;
 }
 
-std::string asciiUpper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return s;
-}
-
-std::string asciiLower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return s;
-}
-
 // Strings order by UTF-16 code units: as UTF-8 bytes, except that the
 // characters U+E000..U+FFFF (lead bytes EE, EF) follow the supplementary
 // characters (lead bytes F0..F4), whose UTF-16 form begins with surrogates.
@@ -140,14 +129,10 @@ int compareUnits(std::string_view a, std::string_view b) {
 }
 
 std::string trimControls(std::string_view s, bool left, bool right) {
-    std::size_t b = 0, e = s.size();
-    if (left)
-        while (b < e && static_cast<unsigned char>(s[b]) <= 32)
-            ++b;
-    if (right)
-        while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32)
-            --e;
-    return std::string(s.substr(b, e - b));
+    if (left && right) return textutil::trim(s);
+    if (left) return textutil::trimLeft(s);
+    if (right) return textutil::trimRight(s);
+    return std::string(s);
 }
 
 // ---- Typed stack access ------------------------------------------------------------
@@ -581,8 +566,8 @@ void textPosition(S& s) {
 }
 
 int32_t searchText(const std::string& find, const std::string& within, int32_t start) {
-    const std::string pattern = WildcardPatternToRegEx(asciiUpper(find), false);
-    const std::string subject = asciiUpper(within);
+    const std::string pattern = WildcardPatternToRegEx(textutil::upper(find), false);
+    const std::string subject = textutil::upper(within);
     if (pattern.empty()) return 0;
     if (start > unitLength(subject)) return 0;
     if (start < 1) start = 1;
@@ -616,10 +601,10 @@ int32_t searchText(const std::string& find, const std::string& within, int32_t s
 }
 
 void upperFn(S& s) {
-    s.PushString(asciiUpper(s.PopString()));
+    s.PushString(textutil::upper(s.PopString()));
 }
 void lowerFn(S& s) {
-    s.PushString(asciiLower(s.PopString()));
+    s.PushString(textutil::lower(s.PopString()));
 }
 
 void textFn(S& s) {
@@ -646,13 +631,7 @@ void dateTimeValue(S& s) {
 // ---- Date-time patterns -------------------------------------------------------------------
 
 bool startsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix) {
-    if (text.size() - at < prefix.size()) return false;
-    for (std::size_t k = 0; k < prefix.size(); ++k) {
-        char c = text[at + k];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-        if (c != prefix[k]) return false;
-    }
-    return true;
+    return textutil::startsWithNoCase(text.substr(at), prefix);
 }
 
 class DateTimeFormatter {

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/FormatSettings.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -502,12 +503,7 @@ std::string padded(int64_t v, int width) {
 }
 
 bool startsWithNoCase(const std::string& s, std::size_t at, const char* word) {
-    for (std::size_t k = 0; word[k]; ++k) {
-        if (at + k >= s.size() || std::tolower(static_cast<unsigned char>(s[at + k])) != word[k]) {
-            return false;
-        }
-    }
-    return true;
+    return textutil::startsWithNoCase(std::string_view(s).substr(at), word);
 }
 
 bool usesTwelveHours(const std::string& pattern) {
