@@ -533,15 +533,14 @@ std::string FormatTimeStamp(const std::string& pattern, const TVmTimeStamp& stam
     std::size_t i = 0;
     const auto run = [&](char c) {
         std::size_t n = 0;
-        while (i + n < pattern.size() &&
-               std::tolower(static_cast<unsigned char>(pattern[i + n])) == c) {
+        while (i + n < pattern.size() && textutil::lowerChar(pattern[i + n]) == c) {
             ++n;
         }
         return n;
     };
     while (i < pattern.size()) {
         const char raw = pattern[i];
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(raw)));
+        const char c = textutil::lowerChar(raw);
         if (raw == '"' || raw == '\'') {
             std::size_t j = i + 1;
             while (j < pattern.size() && pattern[j] != raw)
