@@ -69,6 +69,51 @@ void skipToBlockEnd(TAuxLineReader& source) {
 // ---------------------------------------------------------------------
 // Block headers
 
+namespace {
+
+// Reads the optional block name in front of "(" from s, appending further
+// lines of the source as needed; pos ends on the "(". False, with the
+// message, when the source ends first or a character does not belong there.
+bool readBlockName(TAuxStatementScanner& scanner, std::string& s, int64_t& pos,
+                   std::string& blockName, std::string& error) {
+    int state = 0;  // 0 before the name, 1 in it, 2 after it
+    std::size_t nameStart = 0, nameEnd = 0;
+    for (pos = 0;; ++pos) {
+        while (pos >= static_cast<int64_t>(s.size())) {
+            if (!scanner.AppendNextNonCommentLine(s)) {
+                error = scripttext::endOfArguments();
+                return false;
+            }
+        }
+        char c = s[static_cast<std::size_t>(pos)];
+        if (c == '(') break;
+        if (isScriptIdentifierChar(c)) {
+            if (state == 2) {
+                error = scripttext::expectingCharacter('(', c);
+                return false;
+            }
+            if (state == 0) {
+                state = 1;
+                nameStart = static_cast<std::size_t>(pos);
+            }
+            nameEnd = static_cast<std::size_t>(pos) + 1;
+        } else if (isBlank(c)) {
+            if (state == 1) state = 2;
+        } else if (c == '/' && pos + 1 < static_cast<int64_t>(s.size()) &&
+                   s[static_cast<std::size_t>(pos) + 1] == '/') {
+            s.resize(static_cast<std::size_t>(pos));
+            pos = static_cast<int64_t>(s.size()) - 1;
+        } else {
+            error = scripttext::invalidCharacter(c);
+            return false;
+        }
+    }
+    if (state > 0) blockName = s.substr(nameStart, nameEnd - nameStart);
+    return true;
+}
+
+}  // namespace
+
 TCustomAuxFileData::TCustomAuxFileData(TVmGenericDataModel* model, const ClassInfo* cls,
                                        TAuxLineReader& source, std::string& line,
                                        std::string& blockName)
@@ -84,120 +129,25 @@ TCustomAuxFileData::TCustomAuxFileData(TVmGenericDataModel* model, const ClassIn
         fail(scripttext::noStatementNoEnd());
         return;
     }
-    // The optional block name, up to "(".
-    int state = 0;  // 0 before the name, 1 in it, 2 after it
-    std::size_t nameStart = 0, nameEnd = 0;
     int64_t pos = 0;
-    for (;; ++pos) {
-        while (pos >= static_cast<int64_t>(s.size())) {
-            if (!scanner.AppendNextNonCommentLine(s)) {
-                fail(scripttext::endOfArguments());
-                return;
-            }
-        }
-        char c = s[static_cast<std::size_t>(pos)];
-        if (c == '(') break;
-        if (isScriptIdentifierChar(c)) {
-            if (state == 2) {
-                fail(scripttext::expectingCharacter('(', c));
-                return;
-            }
-            if (state == 0) {
-                state = 1;
-                nameStart = static_cast<std::size_t>(pos);
-            }
-            nameEnd = static_cast<std::size_t>(pos) + 1;
-        } else if (isBlank(c)) {
-            if (state == 1) state = 2;
-        } else if (c == '/' && pos + 1 < static_cast<int64_t>(s.size()) &&
-                   s[static_cast<std::size_t>(pos) + 1] == '/') {
-            s.resize(static_cast<std::size_t>(pos));
-            pos = static_cast<int64_t>(s.size()) - 1;
-        } else {
-            fail(scripttext::invalidCharacter(c));
-            return;
-        }
+    std::string error;
+    if (!readBlockName(scanner, s, pos, blockName, error)) {
+        fail(error);
+        return;
     }
-    if (state > 0) blockName = s.substr(nameStart, nameEnd - nameStart);
     std::string buffer = s.substr(static_cast<std::size_t>(pos) + 1);
     std::vector<std::string> args;
-    std::string error;
     if (!scanner.ReadArgumentList(buffer, args, error, true)) {
         fail(error);
         return;
     }
-
-    // Interpret the arguments.
-    std::string fieldText, formatText, createText;
-    bool haveFormat = false, haveCreate = false;
+    // An object block lists its fields; a DATA block (or an object block
+    // whose first argument is a bracketed field list) has the DATA form.
     if (cls && (args.empty() || textutil::trim(args[0]).compare(0, 1, "[") != 0)) {
-        objecttype = cls;
-        fieldlist = std::make_unique<TSGFieldList>();
-        std::vector<std::string> names;
-        for (const std::string& a : args) {
-            std::string n = textutil::trim(a);
-            textutil::unquote(n, '"');
-            if (!textutil::trim(n).empty()) names.push_back(textutil::trim(n));
-        }
-        ReadFieldListVariablesFromStringList(*cls, names, *fieldlist, &warningmessages, true,
-                                             theModel);
-        isCSV = false;
-        CreateIfNotFoundFromDataHeader = TCreateIfNotFoundOption::cinfAlways;
-    } else {
-        std::vector<std::string> dataArgs;
-        if (cls) {
-            objecttype = cls;
-            dataArgs.push_back(cls->objectName());
-            dataArgs.insert(dataArgs.end(), args.begin(), args.end());
-            if (dataArgs.size() < 3) dataArgs.push_back("AUXDEF");
-            if (dataArgs.size() < 4) dataArgs.push_back("YES");
-        } else {
-            dataArgs = args;
-        }
-        if (dataArgs.size() < 2 || dataArgs.size() > 4) {
-            const char* k = "VmS_Log_TheDatastatementmustcontainexactly2or3arguments";
-            fail(logPiece(k, 1) + blockName + logPiece(k, 2));
-            return;
-        }
-        if (!cls) {
-            std::string typeName = textutil::trim(dataArgs[0]);
-            objecttype = FindObjectClassByName(typeName);
-            if (!objecttype) {
-                fail(logText("VmS_Log_Unrecognizedobjecttype") + ": " + typeName);
-                return;
-            }
-        }
-        fieldText = textutil::trim(dataArgs[1]);
-        if (fieldText.size() >= 2 && fieldText.front() == '[' && fieldText.back() == ']')
-            fieldText = fieldText.substr(1, fieldText.size() - 2);
-        std::vector<std::string> names;
-        for (std::string piece : textutil::splitQuoted(fieldText, ',', '"')) {
-            piece = textutil::trim(piece);
-            textutil::unquote(piece, '"');
-            piece = textutil::trim(piece);
-            if (!piece.empty()) names.push_back(piece);
-        }
-        fieldlist = std::make_unique<TSGFieldList>();
-        ReadFieldListVariablesFromStringList(*objecttype, names, *fieldlist, &warningmessages, true,
-                                             theModel);
-        if (dataArgs.size() >= 3) {
-            haveFormat = true;
-            formatText = textutil::upperTrim(dataArgs[2]);
-        }
-        if (dataArgs.size() >= 4) {
-            haveCreate = true;
-            createText = textutil::upperTrim(dataArgs[3]);
-        }
-        isCSV =
-            haveFormat && (formatText == "AUXCSV" || formatText == "CSVAUX" || formatText == "CSV");
-        CreateIfNotFoundFromDataHeader = TCreateIfNotFoundOption::cinfPromptUser;
-        if (haveCreate && !createText.empty()) {
-            char c0 = createText[0];
-            if (c0 == 'C' || c0 == 'Y')
-                CreateIfNotFoundFromDataHeader = TCreateIfNotFoundOption::cinfAlways;
-            else if (c0 == 'N')
-                CreateIfNotFoundFromDataHeader = TCreateIfNotFoundOption::cinfNever;
-        }
+        useObjectBlockFields(*cls, args);
+    } else if (!useDataArguments(cls, args, blockName, error)) {
+        fail(error);
+        return;
     }
     fieldcount = fieldlist->Count();
     if (fieldlist->Count() == 0 || !FindIdentifyingFields()) {
@@ -210,6 +160,77 @@ TCustomAuxFileData::TCustomAuxFileData(TVmGenericDataModel* model, const ClassIn
         return;
     }
     line = buffer.substr(static_cast<std::size_t>(at) + 1);
+}
+
+void TCustomAuxFileData::useObjectBlockFields(const ClassInfo& cls,
+                                              const std::vector<std::string>& args) {
+    objecttype = &cls;
+    fieldlist = std::make_unique<TSGFieldList>();
+    std::vector<std::string> names;
+    for (const std::string& a : args) {
+        std::string n = textutil::trim(a);
+        textutil::unquote(n, '"');
+        if (!textutil::trim(n).empty()) names.push_back(textutil::trim(n));
+    }
+    ReadFieldListVariablesFromStringList(cls, names, *fieldlist, &warningmessages, true, theModel);
+    isCSV = false;
+    CreateIfNotFoundFromDataHeader = TCreateIfNotFoundOption::cinfAlways;
+}
+
+bool TCustomAuxFileData::useDataArguments(const ClassInfo* cls,
+                                          const std::vector<std::string>& args,
+                                          const std::string& blockName, std::string& error) {
+    // The DATA form: type, [fields], format, create option; an object block
+    // has its type in front and the defaults AUXDEF and YES at the end.
+    std::vector<std::string> dataArgs;
+    if (cls) {
+        objecttype = cls;
+        dataArgs.push_back(cls->objectName());
+        dataArgs.insert(dataArgs.end(), args.begin(), args.end());
+        if (dataArgs.size() < 3) dataArgs.push_back("AUXDEF");
+        if (dataArgs.size() < 4) dataArgs.push_back("YES");
+    } else {
+        dataArgs = args;
+    }
+    if (dataArgs.size() < 2 || dataArgs.size() > 4) {
+        const char* k = "VmS_Log_TheDatastatementmustcontainexactly2or3arguments";
+        error = logPiece(k, 1) + blockName + logPiece(k, 2);
+        return false;
+    }
+    if (!cls) {
+        std::string typeName = textutil::trim(dataArgs[0]);
+        objecttype = FindObjectClassByName(typeName);
+        if (!objecttype) {
+            error = logText("VmS_Log_Unrecognizedobjecttype") + ": " + typeName;
+            return false;
+        }
+    }
+    std::string fieldText = textutil::trim(dataArgs[1]);
+    if (fieldText.size() >= 2 && fieldText.front() == '[' && fieldText.back() == ']')
+        fieldText = fieldText.substr(1, fieldText.size() - 2);
+    std::vector<std::string> names;
+    for (std::string piece : textutil::splitQuoted(fieldText, ',', '"')) {
+        piece = textutil::trim(piece);
+        textutil::unquote(piece, '"');
+        piece = textutil::trim(piece);
+        if (!piece.empty()) names.push_back(piece);
+    }
+    fieldlist = std::make_unique<TSGFieldList>();
+    ReadFieldListVariablesFromStringList(*objecttype, names, *fieldlist, &warningmessages, true,
+                                         theModel);
+    const std::string formatText = dataArgs.size() >= 3 ? textutil::upperTrim(dataArgs[2]) : "";
+    isCSV = dataArgs.size() >= 3 &&
+            (formatText == "AUXCSV" || formatText == "CSVAUX" || formatText == "CSV");
+    CreateIfNotFoundFromDataHeader = TCreateIfNotFoundOption::cinfPromptUser;
+    const std::string createText = dataArgs.size() >= 4 ? textutil::upperTrim(dataArgs[3]) : "";
+    if (!createText.empty()) {
+        char c0 = createText[0];
+        if (c0 == 'C' || c0 == 'Y')
+            CreateIfNotFoundFromDataHeader = TCreateIfNotFoundOption::cinfAlways;
+        else if (c0 == 'N')
+            CreateIfNotFoundFromDataHeader = TCreateIfNotFoundOption::cinfNever;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------
@@ -259,8 +280,7 @@ class BlockRecordReader {
     }
     // A <SUBDATA> section after a record: handed to the previous object, or
     // skipped when nothing is executed or no object was found.
-    void readSubData(const std::string& raw, const std::string& trimmedLine,
-                     bool actuallyExecute);
+    void readSubData(const std::string& raw, const std::string& trimmedLine, bool actuallyExecute);
     // The record's values, continued over the following lines until every
     // column has one (blanks fill in when a SUBDATA section or the
     // termination string comes first); false when the source ends first.
@@ -364,9 +384,8 @@ bool BlockRecordReader::collectValues(const std::string& raw, const std::string&
             const char* k1 = "VmS_Log_Incorrectformatinthesection";
             const char* k2 = "VmS_Log_Errorfoundwhilereadingrecordnumberofthissectionstarts";
             d_.errormessage = logPiece(k1, 1) + cls_.className() + logPiece(k1, 2) + "\r\n" +
-                              logPiece(k2, 1) +
-                              std::to_string(d_.numrecords + d_.numskipped + 1) + "\r\n" +
-                              logPiece(k2, 2) + "\r\n    " + lastRaw;
+                              logPiece(k2, 1) + std::to_string(d_.numrecords + d_.numskipped + 1) +
+                              "\r\n" + logPiece(k2, 2) + "\r\n    " + lastRaw;
             d_.valid = false;
             return false;
         }
@@ -591,6 +610,198 @@ bool TCustomAuxFileData::ReadScriptHeader(TAuxLineReader& source, std::string& l
     return true;
 }
 
+namespace {
+
+// One pass over the blocks of an auxiliary source: SCRIPT blocks are read
+// and run (or validated), DATA and object blocks read into the model when
+// their type, kind and name are wanted.
+class AuxBlocksReader {
+  public:
+    AuxBlocksReader(TAuxLineReader& source, TVmGenericDataModel* model,
+                    TCreateIfNotFoundOption createIfNotFound,
+                    const std::vector<const ClassInfo*>* onlyTheseTypes,
+                    TCircularListBoxGeneric* messages, TAuxFileSectionTypeSet kinds,
+                    const std::string& sectionName, std::string& anErrMsg, bool actuallyExecute)
+        : source_(source),
+          model_(model),
+          createIfNotFound_(createIfNotFound),
+          onlyTheseTypes_(onlyTheseTypes),
+          messages_(messages),
+          kinds_(kinds),
+          sectionName_(sectionName),
+          anErrMsg_(anErrMsg),
+          actuallyExecute_(actuallyExecute) {}
+
+    // Reads block after block until the source ends or a block fails.
+    bool readBlocks();
+
+  private:
+    void unknownBlock(const std::string& first);
+    // Reads and runs one SCRIPT block; false when the reading stops there
+    // (a bad header, or a script that stopped it).
+    bool scriptBlock(std::string& line);
+    void runScript(const std::string& name, const TScriptStatementList& statements);
+    void dataBlock(const std::string& first, std::string& line, TAuxFileSectionType kind,
+                   const ClassInfo* cls);
+    void logCounts(const TCustomAuxFileData& block, bool ok);
+
+    TAuxLineReader& source_;
+    TVmGenericDataModel* const model_;
+    const TCreateIfNotFoundOption createIfNotFound_;
+    const std::vector<const ClassInfo*>* const onlyTheseTypes_;
+    TCircularListBoxGeneric* const messages_;
+    const TAuxFileSectionTypeSet kinds_;
+    const std::string& sectionName_;
+    std::string& anErrMsg_;
+    const bool actuallyExecute_;
+    bool result_ = true;
+    // Upper-cased names of the scripts already run.
+    std::vector<std::string> scriptsRun_;
+};
+
+bool AuxBlocksReader::readBlocks() {
+    std::string first;
+    while (result_ && source_.nextNonCommentLine(first)) {
+        std::string line = first;
+        TAuxFileSectionType kind = TAuxFileSectionType::afstDATA;
+        const ClassInfo* cls = nullptr;
+        if (!TCustomAuxFileData::LookForBlockStart(model_, line, kind, cls)) {
+            unknownBlock(first);
+            break;
+        }
+        if (kind == TAuxFileSectionType::afstSCRIPT) {
+            if (!scriptBlock(line)) break;
+            continue;
+        }
+        dataBlock(first, line, kind, cls);
+    }
+    return result_;
+}
+
+void AuxBlocksReader::unknownBlock(const std::string& first) {
+    result_ = false;
+    std::string text = logText("VmS_Log_ErrorOnlySCRIPTandDATAcommandsareallowedinCorvane");
+    std::size_t at = text.find("%s");
+    if (at != std::string::npos)
+        text.replace(at, 2, first);
+    else
+        text += " " + first;
+    anErrMsg_ = text;
+    logColoured(messages_, text, clRed, clWhite);
+}
+
+bool AuxBlocksReader::scriptBlock(std::string& line) {
+    std::string name, error;
+    if (!TCustomAuxFileData::ReadScriptHeader(source_, line, name, error)) {
+        logLine(messages_, logText("VmS_Log_Errorinscriptheader") + error);
+        anErrMsg_ = error;
+        result_ = false;
+        return false;
+    }
+    // The script runs outside the model's bracket of changes.
+    if (model_) model_->FinishOffChangesForEntireModel();
+    TScriptStatementList statements;
+    if (!ReadScriptStatements(line, statements, true, &source_, error)) {
+        logLine(messages_, logText("VmS_Log_Errorinscriptstatementsdefinition") + error);
+        anErrMsg_ = error;
+        result_ = false;
+    } else if (kinds_.contains(TAuxFileSectionType::afstSCRIPT)) {
+        runScript(name, statements);
+        if (ScriptStopState() == 5) {
+            SetScriptStopState(0);
+            if (model_) model_->OnStartChangesForEntireModel();
+            return false;
+        }
+    }
+    if (model_) model_->OnStartChangesForEntireModel();
+    return true;
+}
+
+void AuxBlocksReader::runScript(const std::string& name, const TScriptStatementList& statements) {
+    std::string upperName = textutil::upper(name);
+    bool wanted = sectionName_.empty() || textutil::upper(sectionName_) == upperName;
+    if (!wanted) return;
+    if (std::find(scriptsRun_.begin(), scriptsRun_.end(), upperName) != scriptsRun_.end()) {
+        const char* k = "VmS_Log_WarningThereareseveralScriptsectionsinthefileOnlyt";
+        logLine(messages_, logPiece(k, 1) + name + logPiece(k, 2) + logPiece(k, 3));
+        return;
+    }
+    if (!sectionName_.empty() && !name.empty()) scriptsRun_.push_back(upperName);
+    std::string message;
+    if (actuallyExecute_) {
+        result_ = ExecuteScriptStatementList(model_, statements, messages_, message);
+        if (!message.empty() && messages_)
+            logLine(messages_, logText("VmS_Log_Errorinscriptactionexecution") + message);
+    } else {
+        result_ = ValidateScriptStatementList(model_, statements, message);
+        if (!result_)
+            logLine(messages_, logText("VmS_Log_Errorinscriptactionvalidation") + message);
+    }
+    if (!result_) anErrMsg_ = message;
+}
+
+void AuxBlocksReader::dataBlock(const std::string& first, std::string& line,
+                                TAuxFileSectionType kind, const ClassInfo* cls) {
+    std::string blockName;
+    TCustomAuxFileData block(model_, kind == TAuxFileSectionType::afstOBJECT ? cls : nullptr,
+                             source_, line, blockName);
+    if (!block.valid) {
+        logLine(messages_, block.errormessage);
+        skipToBlockEnd(source_);
+        return;
+    }
+    bool typeWanted =
+        !onlyTheseTypes_ || std::find(onlyTheseTypes_->begin(), onlyTheseTypes_->end(),
+                                      block.objecttype) != onlyTheseTypes_->end();
+    bool kindWanted = kinds_.contains(TAuxFileSectionType::afstDATA) ||
+                      (kind == TAuxFileSectionType::afstOBJECT &&
+                       kinds_.contains(TAuxFileSectionType::afstOBJECT));
+    bool nameWanted = sectionName_.empty() || textutil::sameText(sectionName_, blockName);
+    if (!(typeWanted && kindWanted && nameWanted)) {
+        skipToBlockEnd(source_);
+        if (!typeWanted)
+            logLine(messages_,
+                    block.objecttype->objectName() + logText("VmS_Log_Skippingrecordsofthistype"));
+        return;
+    }
+    logLine(messages_, textutil::upper(first) + ":");
+    if (!block.warningmessages.empty()) {
+        logLine(messages_, logText("VmS_Log_ThefollowingwarningswereencounteredintheDATAsectio"));
+        for (const std::string& w : block.warningmessages)
+            logLine(messages_, " " + w);
+    }
+    bool ok = block.ReadDataFile(source_, createIfNotFound_, "}", actuallyExecute_, messages_);
+    if (!ok) {
+        result_ = false;
+        anErrMsg_ = block.errormessage;
+        block.numrecords = block.numskipped = block.NumCreated = 0;
+    }
+    if (messages_) logCounts(block, ok);
+}
+
+void AuxBlocksReader::logCounts(const TCustomAuxFileData& block, bool ok) {
+    if (!actuallyExecute_) {
+        logLine(messages_,
+                ok ? logText("VmS_Log_Successfulvalidationofrecords") : block.errormessage);
+        return;
+    }
+    logLine(messages_, std::to_string(block.numrecords) + logText("VmS_Log_recordsreadfromfile"));
+    if (block.numskipped > 0)
+        logLine(messages_,
+                std::to_string(block.numskipped) +
+                    logText("VmS_Log_recordsskippedwhenreadingfileobjectnotfoundcreated"));
+    if (block.NumCreated > 0) {
+        std::string t = std::to_string(block.NumCreated) + " records created";
+        if (block.NumCreated == block.numrecords)
+            logLine(messages_, t);
+        else
+            logColoured(messages_, t, clRed, clNoFill);
+    }
+    if (!ok) logLine(messages_, block.errormessage);
+}
+
+}  // namespace
+
 bool TCustomAuxFileData::ReadAuxLines(TAuxLineReader& source, const std::string& displayName,
                                       TVmGenericDataModel* model,
                                       TCreateIfNotFoundOption createIfNotFound,
@@ -598,9 +809,7 @@ bool TCustomAuxFileData::ReadAuxLines(TAuxLineReader& source, const std::string&
                                       TCircularListBoxGeneric* messages,
                                       TAuxFileSectionTypeSet kinds, const std::string& sectionName,
                                       std::string& anErrMsg, bool actuallyExecute) {
-    bool result = true;
     anErrMsg.clear();
-    std::vector<std::string> scriptsRun;
     if (model) model->OnStartChangesForEntireModel();
     struct EndBracket {
         TVmGenericDataModel* model;
@@ -608,135 +817,10 @@ bool TCustomAuxFileData::ReadAuxLines(TAuxLineReader& source, const std::string&
             if (model) model->FinishOffChangesForEntireModel();
         }
     } endBracket{model};
-
-    std::string first;
-    while (result && source.nextNonCommentLine(first)) {
-        std::string line = first;
-        TAuxFileSectionType kind = TAuxFileSectionType::afstDATA;
-        const ClassInfo* cls = nullptr;
-        if (!LookForBlockStart(model, line, kind, cls)) {
-            result = false;
-            std::string text = logText("VmS_Log_ErrorOnlySCRIPTandDATAcommandsareallowedinCorvane");
-            std::size_t at = text.find("%s");
-            if (at != std::string::npos)
-                text.replace(at, 2, first);
-            else
-                text += " " + first;
-            anErrMsg = text;
-            logColoured(messages, text, clRed, clWhite);
-            break;
-        }
-        if (kind == TAuxFileSectionType::afstSCRIPT) {
-            std::string name, error;
-            if (!ReadScriptHeader(source, line, name, error)) {
-                logLine(messages, logText("VmS_Log_Errorinscriptheader") + error);
-                anErrMsg = error;
-                result = false;
-                break;
-            }
-            if (model) model->FinishOffChangesForEntireModel();
-            TScriptStatementList statements;
-            if (!ReadScriptStatements(line, statements, true, &source, error)) {
-                logLine(messages, logText("VmS_Log_Errorinscriptstatementsdefinition") + error);
-                anErrMsg = error;
-                result = false;
-            } else if (kinds.contains(TAuxFileSectionType::afstSCRIPT)) {
-                std::string upperName = textutil::upper(name);
-                bool wanted = sectionName.empty() || textutil::upper(sectionName) == upperName;
-                bool alreadyRun =
-                    std::find(scriptsRun.begin(), scriptsRun.end(), upperName) != scriptsRun.end();
-                if (!wanted) {
-                    // passed over
-                } else if (alreadyRun) {
-                    const char* k = "VmS_Log_WarningThereareseveralScriptsectionsinthefileOnlyt";
-                    logLine(messages, logPiece(k, 1) + name + logPiece(k, 2) + logPiece(k, 3));
-                } else {
-                    if (!sectionName.empty() && !name.empty()) scriptsRun.push_back(upperName);
-                    std::string message;
-                    if (actuallyExecute) {
-                        result = ExecuteScriptStatementList(model, statements, messages, message);
-                        if (!message.empty() && messages)
-                            logLine(messages,
-                                    logText("VmS_Log_Errorinscriptactionexecution") + message);
-                    } else {
-                        result = ValidateScriptStatementList(model, statements, message);
-                        if (!result)
-                            logLine(messages,
-                                    logText("VmS_Log_Errorinscriptactionvalidation") + message);
-                    }
-                    if (!result) anErrMsg = message;
-                }
-                if (ScriptStopState() == 5) {
-                    SetScriptStopState(0);
-                    if (model) model->OnStartChangesForEntireModel();
-                    break;
-                }
-            }
-            if (model) model->OnStartChangesForEntireModel();
-            continue;
-        }
-
-        // A DATA or object block.
-        std::string blockName;
-        TCustomAuxFileData block(model, kind == TAuxFileSectionType::afstOBJECT ? cls : nullptr,
-                                 source, line, blockName);
-        if (!block.valid) {
-            logLine(messages, block.errormessage);
-            skipToBlockEnd(source);
-            continue;
-        }
-        bool typeWanted =
-            !onlyTheseTypes || std::find(onlyTheseTypes->begin(), onlyTheseTypes->end(),
-                                         block.objecttype) != onlyTheseTypes->end();
-        bool kindWanted = kinds.contains(TAuxFileSectionType::afstDATA) ||
-                          (kind == TAuxFileSectionType::afstOBJECT &&
-                           kinds.contains(TAuxFileSectionType::afstOBJECT));
-        bool nameWanted = sectionName.empty() || textutil::sameText(sectionName, blockName);
-        if (!(typeWanted && kindWanted && nameWanted)) {
-            skipToBlockEnd(source);
-            if (!typeWanted)
-                logLine(messages, block.objecttype->objectName() +
-                                      logText("VmS_Log_Skippingrecordsofthistype"));
-            continue;
-        }
-        logLine(messages, textutil::upper(first) + ":");
-        if (!block.warningmessages.empty()) {
-            logLine(messages,
-                    logText("VmS_Log_ThefollowingwarningswereencounteredintheDATAsectio"));
-            for (const std::string& w : block.warningmessages)
-                logLine(messages, " " + w);
-        }
-        bool ok = block.ReadDataFile(source, createIfNotFound, "}", actuallyExecute, messages);
-        if (!ok) {
-            result = false;
-            anErrMsg = block.errormessage;
-            block.numrecords = block.numskipped = block.NumCreated = 0;
-        }
-        if (messages) {
-            if (actuallyExecute) {
-                logLine(messages,
-                        std::to_string(block.numrecords) + logText("VmS_Log_recordsreadfromfile"));
-                if (block.numskipped > 0)
-                    logLine(
-                        messages,
-                        std::to_string(block.numskipped) +
-                            logText("VmS_Log_recordsskippedwhenreadingfileobjectnotfoundcreated"));
-                if (block.NumCreated > 0) {
-                    std::string t = std::to_string(block.NumCreated) + " records created";
-                    if (block.NumCreated == block.numrecords)
-                        logLine(messages, t);
-                    else
-                        logColoured(messages, t, clRed, clNoFill);
-                }
-                if (!ok) logLine(messages, block.errormessage);
-            } else {
-                logLine(messages,
-                        ok ? logText("VmS_Log_Successfulvalidationofrecords") : block.errormessage);
-            }
-        }
-    }
     (void)displayName;
-    return result;
+    AuxBlocksReader reader(source, model, createIfNotFound, onlyTheseTypes, messages, kinds,
+                           sectionName, anErrMsg, actuallyExecute);
+    return reader.readBlocks();
 }
 
 bool TCustomAuxFileData::ReadAuxFile(const std::string& fileName, TVmGenericDataModel* model,

@@ -821,10 +821,9 @@ TVmObject* findObjectVariableCharacteristic(TVmGenericDataModel& model, KeyLooku
         a.errMsg = "The objecttype " + key1 + " is not stored as part of the base case";
         return nullptr;
     }
-    if (GetVmVariableNameManager().TryGetBaseCaseStorage(
-            cls, TSGFieldTypeRec{field, loc}) == TBCFieldStorage::bcfsNone) {
-        a.errMsg = "The field " + key2 + " for " + key1 +
-                   " is not stored as part of the base case";
+    if (GetVmVariableNameManager().TryGetBaseCaseStorage(cls, TSGFieldTypeRec{field, loc}) ==
+        TBCFieldStorage::bcfsNone) {
+        a.errMsg = "The field " + key2 + " for " + key1 + " is not stored as part of the base case";
         return nullptr;
     }
     if (type != TSGFieldTypeType::SGFieldTypeSingle &&
