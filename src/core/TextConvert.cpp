@@ -194,14 +194,14 @@ std::string PadRightTrimmed(std::string_view text, int32_t width) {
 }
 
 std::string PadLeftTrimmed(std::string_view text, int32_t width) {
-    std::string s = PadRightTrimmed(text, 0);
+    std::string s(textutil::blankTrimmedView(text));
     const std::size_t w = clampCount(width);
     if (s.size() < w) s.insert(0, w - s.size(), ' ');
     return s;
 }
 
 std::string SubstringTrimmed(std::string_view text, int32_t index, int32_t count) {
-    return PadRightTrimmed(StringClass::Substring(text, index, count), 0);
+    return std::string(textutil::blankTrimmedView(StringClass::Substring(text, index, count)));
 }
 
 std::string FixedWidthLeft(std::string_view text, int32_t width, bool trimLeft) {
@@ -260,7 +260,7 @@ std::string RemoveDoubleQuotes(std::string_view text) {
 }
 
 bool StartsTextTrimmed(std::string_view text, std::string_view prefix) {
-    return textutil::startsWithNoCase(PadRightTrimmed(text, 0), prefix);
+    return textutil::startsWithNoCase(textutil::blankTrimmedView(text), prefix);
 }
 
 std::string TextBeforeChar(std::string_view text, char ch) {

@@ -27,6 +27,15 @@ std::string trim(std::string_view s) {
     return std::string(trimmedView(s));
 }
 
+std::string_view blankTrimmedView(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && s[b] == ' ')
+        ++b;
+    while (e > b && s[e - 1] == ' ')
+        --e;
+    return s.substr(b, e - b);
+}
+
 std::string trimLeft(std::string_view s) {
     std::size_t b = 0;
     while (b < s.size() && trimmable(s[b]))

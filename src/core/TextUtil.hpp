@@ -17,6 +17,9 @@ std::string_view trimmedView(std::string_view s);
 // The trim at one end only.
 std::string trimLeft(std::string_view s);
 std::string trimRight(std::string_view s);
+// Removes leading and trailing blanks (' ') only, as a view into s; tabs and
+// other control characters stay.
+std::string_view blankTrimmedView(std::string_view s);
 // ASCII case mapping: only the letters a-z and A-Z change.
 constexpr char upperChar(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;

@@ -30,6 +30,9 @@ TEST(TextUtil, TrimsRemoveBlanksAndControlsOnly) {
         EXPECT_EQ(textutil::trimLeft(c.in), c.left) << c.in;
         EXPECT_EQ(textutil::trimRight(c.in), c.right) << c.in;
     }
+    // The blank-only trim keeps tabs and controls.
+    EXPECT_EQ(textutil::blankTrimmedView("  \ta b\t  "), "\ta b\t");
+    EXPECT_EQ(textutil::blankTrimmedView("   "), "");
     // The view points into the text it was given.
     const std::string text = "  abc ";
     EXPECT_EQ(textutil::trimmedView(text).data(), text.data() + 2);
