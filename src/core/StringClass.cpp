@@ -352,7 +352,7 @@ std::string StringClass::valueOf(float theValue, uint8_t digits, uint8_t rod, bo
 }
 
 std::string StringClass::valueOf(int32_t theValue) {
-    return std::to_string(theValue);
+    return textutil::intToStr(theValue);
 }
 
 std::string StringClass::RemoveTrailingZerosAfterDecimal(std::string_view thestring) {
