@@ -9,8 +9,24 @@
 namespace kx::textutil {
 
 // Removes leading and trailing characters up to and including blank
-// (control characters too), as the system's trim does.
+// (control characters too), as the system's trim does. UTF-8 sequences use
+// bytes of 128 and above only, so trimming bytes is trimming characters.
 std::string trim(std::string_view s);
+// The same trim as a view into s.
+std::string_view trimmedView(std::string_view s);
+// The trim at one end only.
+std::string trimLeft(std::string_view s);
+std::string trimRight(std::string_view s);
+// Removes leading and trailing blanks (' ') only, as a view into s; tabs and
+// other control characters stay.
+std::string_view blankTrimmedView(std::string_view s);
+// ASCII case mapping: only the letters a-z and A-Z change.
+constexpr char upperChar(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+constexpr char lowerChar(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 std::string upper(std::string_view s);
 std::string lower(std::string_view s);
 std::string upperTrim(std::string_view s);
