@@ -104,21 +104,72 @@ void FieldTableBase::acceptOtherLocations(uint16_t field) {
 
 namespace {
 
+// The aspects of a field that a row states (FieldRow::inheritRest).
+enum Aspect : unsigned {
+    kText = 1u << 0,
+    kValue = 1u << 1,
+    kPut = 1u << 2,
+    kLevel = 1u << 3,
+    kEnabled = 1u << 4,
+    kToggleAllow = 1u << 5,
+    kToggleChoices = 1u << 6,
+    kToggleNext = 1u << 7,
+    kAvail = 1u << 8,
+    kHeader = 1u << 9,
+    kDescription = 1u << 10,
+    kAllAspects = (1u << 11) - 1,
+};
+
+// The aspects that a row's irregular declaration sets.
+unsigned irregularAspects(const FieldDecl& x) {
+    unsigned s = 0;
+    if (x.text) s |= kText;
+    if (x.value) s |= kValue;
+    if (x.put) s |= kPut;
+    if (x.enterLevel) s |= kLevel;
+    if (x.enabled) s |= kEnabled;
+    if (x.toggleAllow) s |= kToggleAllow;
+    if (x.toggleChoices) s |= kToggleChoices;
+    if (x.toggleToNext) s |= kToggleNext;
+    if (x.avail) s |= kAvail;
+    if (x.header) s |= kHeader;
+    if (x.description) s |= kDescription;
+    return s;
+}
+
 // The rows of one field number with the table's settings for that field.
 struct FieldGroup {
     uint16_t field = 0;
     std::vector<const FieldRowBase*> rows;
+    std::vector<unsigned> stated;  // per row: the aspects it answers
+    const FieldRowBase* everyRow = nullptr;
+    bool (*offeredTo)(const ClassInfo&) = nullptr;
+    unsigned aspects = 0;  // the aspects the field declares
     int32_t maxLoc = 0;
     bool acceptOther = false;
     bool showAlways = false;
     bool captionTexts = false;
     const ClassInfo* declaring = nullptr;
 
-    const FieldRowBase* at(int32_t loc) const {
+    const FieldRowBase* own(int32_t loc) const {
         for (const FieldRowBase* r : rows)
             if (r->loc == loc) return r;
         return nullptr;
     }
+    const FieldRowBase* at(int32_t loc) const {
+        const FieldRowBase* r = own(loc);
+        return r ? r : everyRow;
+    }
+    // The row that answers `aspect` at `loc`; null when the parent does.
+    const FieldRowBase* answering(int32_t loc, unsigned aspect) const {
+        const FieldRowBase* r = at(loc);
+        if (!r) return nullptr;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i] == r) return (stated[i] & aspect) ? r : nullptr;
+        return nullptr;
+    }
+    // Locations without a row that read empty and take writes unchanged.
+    bool acceptsAt(int32_t loc) const { return acceptOther && !at(loc); }
     template <class M>
     const M* extraAt(int32_t loc, M FieldDecl::*m) const {
         const FieldRowBase* r = at(loc);
@@ -168,31 +219,33 @@ void fillGlobalRow(const FieldRowBase& r, bool whereFree) {
 
 void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
     std::shared_ptr<const FieldGroup> g = gp;
-    FieldDecl& d = cls.declareField(g->field);
+    // The aspects are built here and declared where the field states them.
+    FieldDecl d;
 
     d.text = [g](const TVmObject& obj, const FieldTextArgs& a) -> std::string {
         if (auto* x = g->extraAt(a.loc, &FieldDecl::text)) return (*x)(obj, a);
-        if (const FieldRowBase* r = g->at(a.loc)) return r->text(obj, a);
-        if (g->acceptOther) return {};
+        if (const FieldRowBase* r = g->answering(a.loc, kText)) return r->text(obj, a);
+        if (g->acceptsAt(a.loc)) return {};
         if (auto* base = g->inherited(&FieldDecl::text)) return (*base)(obj, a);
         return {};
     };
     d.value = [g](const TVmObject& obj, int32_t loc, TOutputType ot, bool& valid) -> double {
         valid = false;
         if (auto* x = g->extraAt(loc, &FieldDecl::value)) return (*x)(obj, loc, ot, valid);
-        if (const FieldRowBase* r = g->at(loc)) {
+        if (const FieldRowBase* r = g->answering(loc, kValue)) {
+            if (r->readsAsText) return 0.0;
             std::optional<double> v = r->number(obj);
             valid = v.has_value();
             return v.value_or(0.0);
         }
-        if (g->acceptOther) return 0.0;
+        if (g->acceptsAt(loc)) return 0.0;
         if (auto* base = g->inherited(&FieldDecl::value)) return (*base)(obj, loc, ot, valid);
         return 0.0;
     };
     d.put = [g](TVmObject& obj, int32_t loc, const std::string& text,
                 std::string& message) -> bool {
         if (auto* x = g->extraAt(loc, &FieldDecl::put)) return (*x)(obj, loc, text, message);
-        if (const FieldRowBase* r = g->at(loc)) {
+        if (const FieldRowBase* r = g->answering(loc, kPut)) {
             std::string msg;
             bool ok = r->put(obj, text, msg);
             if (ok && msg.empty()) return true;
@@ -203,33 +256,34 @@ void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
             }
             return ok;
         }
-        if (g->acceptOther) return true;
+        if (g->acceptsAt(loc)) return true;
         if (auto* base = g->inherited(&FieldDecl::put)) return (*base)(obj, loc, text, message);
         return false;
     };
     d.enterLevel = [g](const TVmObject& obj, int32_t loc) -> int32_t {
         if (auto* x = g->extraAt(loc, &FieldDecl::enterLevel)) return (*x)(obj, loc);
-        if (const FieldRowBase* r = g->at(loc)) return r->level(obj);
+        if (const FieldRowBase* r = g->answering(loc, kLevel)) return r->level(obj);
         if (auto* base = g->inherited(&FieldDecl::enterLevel)) return (*base)(obj, loc);
         return kLevelNever;
     };
     d.enabled = [g](const TVmObject& obj, TOutputType ot, int32_t loc,
                     std::string& explanation) -> TFieldEnabled {
         if (auto* x = g->extraAt(loc, &FieldDecl::enabled)) return (*x)(obj, ot, loc, explanation);
-        if (const FieldRowBase* r = g->at(loc)) return r->enabled(obj, ot, explanation);
+        if (const FieldRowBase* r = g->answering(loc, kEnabled))
+            return r->enabled(obj, ot, explanation);
         if (auto* base = g->inherited(&FieldDecl::enabled))
             return (*base)(obj, ot, loc, explanation);
         return 1;
     };
     d.toggleAllow = [g](const TVmObject& obj, int32_t loc) -> bool {
         if (auto* x = g->extraAt(loc, &FieldDecl::toggleAllow)) return (*x)(obj, loc);
-        if (const FieldRowBase* r = g->at(loc)) return r->toggles;
+        if (const FieldRowBase* r = g->answering(loc, kToggleAllow)) return r->toggles;
         if (auto* base = g->inherited(&FieldDecl::toggleAllow)) return (*base)(obj, loc);
         return false;
     };
     d.toggleChoices = [g](const TVmObject& obj, int32_t loc, std::vector<std::string>& choices) {
         if (auto* x = g->extraAt(loc, &FieldDecl::toggleChoices)) return (*x)(obj, loc, choices);
-        if (const FieldRowBase* r = g->at(loc)) {
+        if (const FieldRowBase* r = g->answering(loc, kToggleChoices)) {
             if (r->toggles) r->toggleChoices(obj, choices);
             return;
         }
@@ -237,7 +291,7 @@ void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
     };
     d.toggleToNext = [g](TVmObject& obj, int32_t loc) {
         if (auto* x = g->extraAt(loc, &FieldDecl::toggleToNext)) return (*x)(obj, loc);
-        if (const FieldRowBase* r = g->at(loc)) {
+        if (const FieldRowBase* r = g->answering(loc, kToggleNext)) {
             if (r->toggles) r->toggleNext(obj);
             return;
         }
@@ -246,18 +300,26 @@ void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
     d.avail = [g](const ClassInfo& self, int32_t loc, int32_t& maxLoc,
                   TVmGenericDataModel* dm) -> std::string {
         if (auto* x = g->extraAt(loc, &FieldDecl::avail)) return (*x)(self, loc, maxLoc, dm);
-        const FieldRowBase* r = g->at(loc);
-        if (r && r->availFrom == FieldAvail::Inherited) {
+        const FieldRowBase* r = g->answering(loc, kAvail);
+        if ((r && r->availFrom == FieldAvail::Inherited) || (!r && g->at(loc))) {
             if (auto* base = g->inherited(&FieldDecl::avail)) return (*base)(self, loc, maxLoc, dm);
             maxLoc = 0;
             return {};
         }
+        if (g->offeredTo && !g->offeredTo(self)) {
+            maxLoc = 0;
+            return {};
+        }
         maxLoc = g->maxLoc;
-        return r ? availText(*r, self) : std::string();
+        return r && r->loc == loc ? availText(*r, self) : std::string();
     };
     d.header = [g](const ClassInfo& self, int32_t loc, TVmGenericDataModel* dm) -> std::string {
         if (auto* x = g->extraAt(loc, &FieldDecl::header)) return (*x)(self, loc, dm);
-        const FieldRowBase* r = g->at(loc);
+        const FieldRowBase* r = g->answering(loc, kHeader);
+        if (!r && g->at(loc)) {  // a row that inherits the rest
+            if (auto* base = g->inherited(&FieldDecl::header)) return (*base)(self, loc, dm);
+            return DefaultFieldColumnHeader(g->field);
+        }
         if (r && !r->fixedHeader.empty()) return r->fixedHeader;
         if (g->captionTexts)
             return GetObjectHeaderCaption(r && r->captionClass ? *r->captionClass : self,
@@ -269,7 +331,12 @@ void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
     };
     d.description = [g](const ClassInfo& self, int32_t loc) -> std::string {
         if (auto* x = g->extraAt(loc, &FieldDecl::description)) return (*x)(self, loc);
-        const FieldRowBase* r = g->at(loc);
+        const FieldRowBase* r = g->answering(loc, kDescription);
+        if (!r && g->at(loc)) {  // a row that inherits the rest
+            if (auto* base = g->inherited(&FieldDecl::description)) return (*base)(self, loc);
+            int32_t m = 0;
+            return self.SGGetFieldAvail(g->field, loc, m, nullptr);
+        }
         if (r && !r->fixedDescription.empty()) return r->fixedDescription;
         if (g->captionTexts)
             return GetObjectDescriptionCaption(r && r->captionClass ? *r->captionClass : self,
@@ -292,6 +359,42 @@ void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
         if (x.colorableNone) d.colorableNone = x.colorableNone;
     }
     if (blanks && !d.allowBlanks) d.allowBlanks = [](const ClassInfo&) { return true; };
+
+    FieldDecl& out = cls.declareField(g->field);
+    auto take = [&](auto FieldDecl::*m, unsigned aspect) {
+        if (g->aspects & aspect) out.*m = std::move(d.*m);
+    };
+    take(&FieldDecl::text, kText);
+    take(&FieldDecl::value, kValue);
+    take(&FieldDecl::put, kPut);
+    take(&FieldDecl::enterLevel, kLevel);
+    take(&FieldDecl::enabled, kEnabled);
+    take(&FieldDecl::toggleAllow, kToggleAllow);
+    take(&FieldDecl::toggleChoices, kToggleChoices);
+    take(&FieldDecl::toggleToNext, kToggleNext);
+    take(&FieldDecl::avail, kAvail);
+    take(&FieldDecl::header, kHeader);
+    take(&FieldDecl::description, kDescription);
+    for (auto m : {&FieldDecl::allowBlanks, &FieldDecl::busLocDynamic,
+                   &FieldDecl::fromInternalModel})
+        if (d.*m) out.*m = std::move(d.*m);
+    if (d.colorable) out.colorable = std::move(d.colorable);
+    if (d.colorableNone) out.colorableNone = std::move(d.colorableNone);
+}
+
+// The aspects a row answers: all of them, or for a row that inherits the
+// rest only those it states.
+unsigned rowAspects(const FieldRowBase& r) {
+    if (!r.inheritsRest) return kAllAspects;
+    FieldRowBase::OwnAnswers own = r.ownAnswers();
+    unsigned s = r.extra ? irregularAspects(*r.extra) : 0;
+    if (own.text) s |= kText;
+    if (own.value && !r.readsAsText) s |= kValue;
+    if (r.hasStore()) s |= kPut;
+    if (r.levelSet) s |= kLevel;
+    if (own.enabled) s |= kEnabled;
+    if (r.toggles) s |= kToggleAllow | kToggleChoices | kToggleNext;
+    return s;
 }
 
 }  // namespace
@@ -301,6 +404,7 @@ void FieldTableBase::install() {
     std::map<uint16_t, const FieldRowBase*> globalRow;
     for (const auto& row : rows_) {
         FieldRowBase& r = *row;
+        const unsigned aspects = rowAspects(r);  // before the level default below
         if (!r.levelSet) {
             r.authority = r.hasStore() ? defaultLevel_ : kLevelNever;
             r.levelSet = true;
@@ -315,15 +419,19 @@ void FieldTableBase::install() {
             g->acceptOther = std::find(acceptOther_.begin(), acceptOther_.end(), r.field) !=
                              acceptOther_.end();
         }
-        if (g->at(r.loc)) continue;  // the first row of a location answers
+        if (g->own(r.loc)) continue;  // the first row of a location answers
         g->rows.push_back(&r);
+        g->stated.push_back(aspects);
+        g->aspects |= aspects;
+        if (r.everyLoc && !g->everyRow) g->everyRow = &r;
+        if (r.offeredTo && !g->offeredTo) g->offeredTo = r.offeredTo;
         if (r.availFrom != FieldAvail::Hidden && r.availFrom != FieldAvail::Inherited &&
             r.loc > g->maxLoc)
             g->maxLoc = r.loc;
         if (!r.name.empty() && r.registersName) {
             cls_.declareVariableName(VarNameDecl{r.name, TSGFieldTypeRec{r.field, r.loc},
                                                  r.typeOverride, r.unitText, r.storageKind});
-            if (r.fillsGlobalRow) {
+            if (r.fillsGlobalRow && globalRows_) {
                 auto it = globalRow.find(r.field);
                 if (it == globalRow.end() || r.loc < it->second->loc) globalRow[r.field] = &r;
             }
@@ -335,6 +443,12 @@ void FieldTableBase::install() {
         fillGlobalRow(*r, whereFree_);
     for (const auto& [field, g] : groups)
         installGroup(cls_, g);
+    for (uint16_t field : hidden_)
+        cls_.declareField(field).avail = [](const ClassInfo&, int32_t, int32_t& maxLoc,
+                                            TVmGenericDataModel*) {
+            maxLoc = 0;
+            return std::string();
+        };
     cls_.adoptFieldRows(std::move(rows_));
     rows_.clear();
 }

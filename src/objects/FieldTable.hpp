@@ -86,6 +86,15 @@ class FieldRowBase {
     // Aspects of an irregular row; a set aspect replaces the row's own
     // behaviour at this location.
     std::unique_ptr<FieldDecl> extra;
+    // The row also answers the locations of its field that no row of their
+    // own declares (see FieldRow::everyLocation).
+    bool everyLoc = false;
+    // SGGetValue reads no value here: the field is read as text only.
+    bool readsAsText = false;
+    // The chooser offers the row only to classes for which this holds.
+    bool (*offeredTo)(const ClassInfo&) = nullptr;
+    // The row answers only the aspects it states (FieldRow::inheritRest).
+    bool inheritsRest = false;
 
     TSGFieldTypeType registeredType() const;
     bool isEnterable() const { return levelSet ? authority != kLevelNever : hasStore(); }
@@ -100,6 +109,14 @@ class FieldRowBase {
                                   std::string& explanation) const = 0;
     virtual void toggleChoices(const TVmObject& obj, std::vector<std::string>& choices) const;
     virtual void toggleNext(TVmObject& obj) const = 0;
+    // Which of text, value and the enabled rule the row gives itself
+    // (what a row that inherits the rest overrides).
+    struct OwnAnswers {
+        bool text = false;
+        bool value = false;
+        bool enabled = false;
+    };
+    virtual OwnAnswers ownAnswers() const = 0;
 
   protected:
     // Default text of a number (kind Real, Integer, YesNo, Keyword).
@@ -139,6 +156,13 @@ class FieldTableBase {
     // name exists yet (a class registered after others that name the same
     // numbers); else a row of another name raises kx::Exception.
     void globalRowsWhereFree(bool on) { whereFree_ = on; }
+    // Whether rows fill the global field table at all (they do unless this
+    // is turned off: the class's names are its own and the numbers are
+    // named elsewhere).
+    void globalRows(bool on) { globalRows_ = on; }
+    // The class does not offer an inherited field: its availability is
+    // blank, every other aspect stays the parent's. For fields without rows.
+    void hide(uint16_t field) { hidden_.push_back(field); }
 
     // Declares the fields in the class descriptor, registers the variable
     // names with the class in row order and fills the global field table.
@@ -159,6 +183,8 @@ class FieldTableBase {
     bool showAlways_ = false;
     bool captionTexts_ = false;
     bool whereFree_ = false;
+    bool globalRows_ = true;
+    std::vector<uint16_t> hidden_;
 };
 
 // One row of class T, with chainable setters for its facts.
@@ -230,6 +256,22 @@ class FieldRow final : public FieldRowBase {
         nextFn = next;
         return *this;
     }
+    // --- Location and inheritance ---
+    // The row also answers every location of its field that has no row of
+    // its own: its accessors act there as at the row's location, while its
+    // format function and irregular aspects are given the asked location.
+    // The chooser offers the row's location only.
+    FieldRow& everyLocation() { everyLoc = true; return *this; }
+    // SGGetValue reads no value at the row (its number is only written as
+    // text), as for fields that are compared and shown as text.
+    FieldRow& textOnly() { readsAsText = true; return *this; }
+    // The chooser offers the row only to classes for which `fn` holds (for
+    // the others its availability is blank and the highest location 0).
+    FieldRow& offeredIf(bool (*fn)(const ClassInfo&)) { offeredTo = fn; return *this; }
+    // The row overrides only the aspects it states (text, value, entry,
+    // level, enabling, toggling, and its irregular aspects); every other
+    // aspect of the field stays the parent class's, class hooks included.
+    FieldRow& inheritRest() { inheritsRest = true; return *this; }
     FieldRow& noToggle() {
         toggles = false;
         choicesFn = nullptr;
@@ -298,6 +340,11 @@ class FieldRow final : public FieldRowBase {
             double next = v + 1;
             numSet(o, loc, next >= n || next < 0 ? 0.0 : next, ignored);
         }
+    }
+
+    OwnAnswers ownAnswers() const override {
+        return {formatFn || textGet || numGet, numGet != nullptr,
+                enabledFn || enabledWhyFn};
     }
 
   private:

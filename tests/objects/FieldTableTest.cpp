@@ -67,11 +67,45 @@ void declareRowed() {
     c.seal();
 }
 
+// A subclass that overrides some of its parent's fields in part, hides
+// one, and adds fields that answer at every location.
+class TRowedChild : public TRowed {
+    KX_VM_CLASS(TRowedChild)
+  public:
+    std::string shown = "child";
+};
+KX_VM_CLASS_DEFINE(TRowedChild, TRowed)
+
+bool isChild(const ClassInfo& c) {
+    return c.inheritsFrom(&TRowedChild::Class());
+}
+
+void declareRowedChild() {
+    ClassInfo& c = TRowedChild::Class();
+    if (c.sealed()) return;
+    FieldTable<TRowedChild> t(c);
+    t.globalRows(false);
+    // Only the text of 5085 is the child's; writes still go to the label.
+    t.text(5085, 0, nullptr, [](const TRowedChild& o, int32_t) { return o.shown; }).inheritRest();
+    t.hide(5081);
+    // One row for every location of 5087; its format sees the location.
+    t.integer<&TRowedChild::count>(5087, 0, "RowEvery")
+        .everyLocation()
+        .format([](const TRowedChild& o, const FieldTextArgs& a) {
+            return std::to_string(o.count) + "@" + std::to_string(a.loc);
+        });
+    t.yesNo<&TRowedChild::closed>(5088, 0, "RowClosedText").textOnly().offeredIf(&isChild);
+    t.install();
+    c.setFactory([] { return std::make_unique<TRowedChild>(); });
+    c.seal();
+}
+
 class FieldTableTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ensureRegistered();
         declareRowed();
+        declareRowedChild();
     }
     SwitchesGuard guard;
 };
@@ -162,6 +196,58 @@ TEST_F(FieldTableTest, RowsNameTheirFieldsOnceForTheClassAndTheGlobalTable) {
     EXPECT_EQ(field, 5086);
     EXPECT_EQ(loc, 1);
     EXPECT_EQ(TRowed::Class().fieldRows().size(), 9u);
+}
+
+TEST_F(FieldTableTest, RowsThatInheritTheRestOverrideOnlyWhatTheyState) {
+    TRowedChild o;
+    EXPECT_EQ(o.SGGetField(5085, 0, 0, 0), "child");
+    EXPECT_TRUE(o.PutData(5085, 0, "South"));  // the parent's row stores it
+    EXPECT_EQ(o.label, "South");
+    EXPECT_EQ(o.EnterAuthorityLevel(5085, 0), kLevelRun);
+    // A hidden field keeps the parent's behaviour but is not offered.
+    int32_t maxLoc = 7;
+    EXPECT_EQ(TRowedChild::Class().SGGetFieldAvail(5081, 0, maxLoc, nullptr), "");
+    EXPECT_EQ(maxLoc, 0);
+    EXPECT_NE(TRowed::Class().SGGetFieldAvail(5081, 0), "");
+    EXPECT_TRUE(o.PutData(5081, 0, "1.5"));
+    EXPECT_DOUBLE_EQ(o.volts, 1.5);
+}
+
+TEST_F(FieldTableTest, EveryLocationRowsTextOnlyRowsAndOfferedClasses) {
+    TRowedChild o;
+    EXPECT_TRUE(o.PutData(5087, 4, "9"));
+    EXPECT_EQ(o.count, 9);
+    EXPECT_EQ(o.SGGetField(5087, 4, 0, 0), "9@4");
+    EXPECT_EQ(o.EnterAuthorityLevel(5087, 12), kLevelRun);
+    bool valid = false;
+    EXPECT_DOUBLE_EQ(o.SGGetValue(5087, 2, TOutputType::otPresent, valid), 9.0);
+    EXPECT_TRUE(valid);
+    // The chooser offers the row's own location only.
+    int32_t maxLoc = 7;
+    EXPECT_EQ(TRowedChild::Class().SGGetFieldAvail(5087, 3, maxLoc, nullptr), "");
+    EXPECT_EQ(maxLoc, 0);
+    EXPECT_NE(TRowedChild::Class().SGGetFieldAvail(5087, 0), "");
+
+    // A text-only row is read and written as text but gives no value.
+    EXPECT_EQ(o.SGGetField(5088, 0, 0, 0), "YES");
+    o.SGGetValue(5088, 0, TOutputType::otPresent, valid);
+    EXPECT_FALSE(valid);
+    EXPECT_TRUE(o.PutData(5088, 0, "NO"));
+    EXPECT_FALSE(o.closed);
+
+    // Offered to the child class, not to a class that does not qualify.
+    EXPECT_NE(TRowedChild::Class().SGGetFieldAvail(5088, 0), "");
+    EXPECT_FALSE(isChild(TRowed::Class()));
+    FieldDecl::AvailFn avail = *TRowedChild::Class().aspect(5088, &FieldDecl::avail);
+    EXPECT_EQ(avail(TRowed::Class(), 0, maxLoc, nullptr), "");
+
+    // The child's table names no global fields.
+    EXPECT_FALSE(globalFieldKnown(5087));
+    uint16_t field = 0;
+    int32_t loc = 0;
+    EXPECT_TRUE(
+        FindFieldForClassByVariableName(&TRowedChild::Class(), "RowEvery", field, loc));
+    EXPECT_EQ(field, 5087);
 }
 
 }  // namespace
