@@ -224,7 +224,10 @@ void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
 
     d.text = [g](const TVmObject& obj, const FieldTextArgs& a) -> std::string {
         if (auto* x = g->extraAt(a.loc, &FieldDecl::text)) return (*x)(obj, a);
-        if (const FieldRowBase* r = g->answering(a.loc, kText)) return r->text(obj, a);
+        if (const FieldRowBase* r = g->answering(a.loc, kText)) {
+            if (r->blankAtOthers && r->loc != a.loc) return {};
+            return r->text(obj, a);
+        }
         if (g->acceptsAt(a.loc)) return {};
         if (auto* base = g->inherited(&FieldDecl::text)) return (*base)(obj, a);
         return {};
@@ -321,7 +324,7 @@ void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
             return DefaultFieldColumnHeader(g->field);
         }
         if (r && !r->fixedHeader.empty()) return r->fixedHeader;
-        if (g->captionTexts)
+        if (g->captionTexts || (r && r->ownCaptionTexts))
             return GetObjectHeaderCaption(r && r->captionClass ? *r->captionClass : self,
                                           g->field, loc);
         if (r && r->availFrom == FieldAvail::Fixed) return r->availCaption;
@@ -338,7 +341,7 @@ void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
             return self.SGGetFieldAvail(g->field, loc, m, nullptr);
         }
         if (r && !r->fixedDescription.empty()) return r->fixedDescription;
-        if (g->captionTexts)
+        if (g->captionTexts || (r && r->ownCaptionTexts))
             return GetObjectDescriptionCaption(r && r->captionClass ? *r->captionClass : self,
                                                g->field, loc);
         if (r && r->availFrom == FieldAvail::Inherited)
@@ -428,9 +431,10 @@ void FieldTableBase::install() {
         if (r.availFrom != FieldAvail::Hidden && r.availFrom != FieldAvail::Inherited &&
             r.loc > g->maxLoc)
             g->maxLoc = r.loc;
-        if (!r.name.empty() && r.registersName) {
-            cls_.declareVariableName(VarNameDecl{r.name, TSGFieldTypeRec{r.field, r.loc},
-                                                 r.typeOverride, r.unitText, r.storageKind});
+        if (!r.name.empty() && (r.registersName || r.globalNameOnly)) {
+            if (r.registersName)
+                cls_.declareVariableName(VarNameDecl{r.name, TSGFieldTypeRec{r.field, r.loc},
+                                                     r.typeOverride, r.unitText, r.storageKind});
             if (r.fillsGlobalRow && globalRows_) {
                 auto it = globalRow.find(r.field);
                 if (it == globalRow.end() || r.loc < it->second->loc) globalRow[r.field] = &r;

@@ -89,12 +89,18 @@ class FieldRowBase {
     // The row also answers the locations of its field that no row of their
     // own declares (see FieldRow::everyLocation).
     bool everyLoc = false;
+    bool blankAtOthers = false;  // ... and reads as empty text there
+    // The name names the global table's row only, not a variable of the class.
+    bool globalNameOnly = false;
     // SGGetValue reads no value here: the field is read as text only.
     bool readsAsText = false;
     // The chooser offers the row only to classes for which this holds.
     bool (*offeredTo)(const ClassInfo&) = nullptr;
     // The row answers only the aspects it states (FieldRow::inheritRest).
     bool inheritsRest = false;
+    // Header and description from the caption tables (as the table's
+    // captionTableTexts, for this row).
+    bool ownCaptionTexts = false;
 
     TSGFieldTypeType registeredType() const;
     bool isEnterable() const { return levelSet ? authority != kLevelNever : hasStore(); }
@@ -247,6 +253,8 @@ class FieldRow final : public FieldRowBase {
     FieldRow& header(const char* h) { fixedHeader = h; return *this; }
     FieldRow& description(const char* d) { fixedDescription = d; return *this; }
     FieldRow& captionsOf(const ClassInfo& c) { captionClass = &c; return *this; }
+    // Header and description from the caption tables at every location.
+    FieldRow& captionTexts() { ownCaptionTexts = true; return *this; }
     // --- Irregular behaviour ---
     FieldRow& format(Format fn) { formatFn = fn; return *this; }
     FieldRow& put(TextSet fn) { putFn = fn; return *this; }
@@ -262,6 +270,16 @@ class FieldRow final : public FieldRowBase {
     // format function and irregular aspects are given the asked location.
     // The chooser offers the row's location only.
     FieldRow& everyLocation() { everyLoc = true; return *this; }
+    // With everyLocation: the other locations read as empty text (writes,
+    // values and toggles there still act as at the row's location).
+    FieldRow& blankElsewhere() { blankAtOthers = true; return *this; }
+    // The row's name and caption fill the global field table's row, while
+    // the class registers no variable name for it.
+    FieldRow& globalOnly() {
+        globalNameOnly = true;
+        registersName = false;
+        return *this;
+    }
     // SGGetValue reads no value at the row (its number is only written as
     // text), as for fields that are compared and shown as text.
     FieldRow& textOnly() { readsAsText = true; return *this; }
