@@ -135,8 +135,8 @@ void declareCalculatedFieldRows(ClassInfo& c) {
         .put([](Calc&, int32_t, const std::string&, std::string&) { return true; })
         .level(kLevelNever)
         .everyLocation();
-    // The class of the objects (0) and the filter's object type (1); other
-    // locations read empty and take writes unchanged.
+    // The class of the objects (0) and the filter's object type (1); the
+    // other locations (not offered) read empty and take writes unchanged.
     t.text(469, 0, "ObjectType",
            [](const Calc& f, int32_t) {
                return f.VmObjectClass ? f.VmObjectClass->objectName() : std::string();
@@ -173,7 +173,11 @@ void declareCalculatedFieldRows(ClassInfo& c) {
     filterType.description = [](const ClassInfo& self, int32_t loc) {
         return withFilterName(GetObjectDescriptionCaption(self, 469, loc));
     };
-    t.acceptOtherLocations(469);
+    t.text(469, 2, nullptr, [](const Calc&, int32_t) { return std::string(); })
+        .put([](Calc&, int32_t, const std::string&, std::string&) { return true; })
+        .level(kLevelExternal)
+        .hidden()
+        .everyLocation();
     // The field aggregated and the filter; the dialogs choose them.
     t.text(655, 0, "ObjectField",
            [](const Calc& f, int32_t) {

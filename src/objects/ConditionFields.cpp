@@ -340,10 +340,12 @@ void declareConditionRows(ClassInfo& c) {
         .captionsOf(captions)
         .everyLocation();
     // The value (0) and the other value (1) of the condition; the other one
-    // only for the two-value types.
-    for (int32_t loc : {0, 1})
+    // only for the two-value types. The locations above 1 (not offered) are
+    // answered alike by the condition.
+    for (int32_t loc : {0, 1, 2}) {
+        FieldRow<TCondition>& row =
         t.text(
-             658, loc, loc == 0 ? "Value" : "OtherValue",
+             658, loc, loc == 0 ? "Value" : (loc == 1 ? "OtherValue" : nullptr),
              [](const TCondition& x, int32_t at) {
                  return textutil::trim(const_cast<TCondition&>(x).GetConditionValueString(
                      at, false, true, '"', nullptr));
@@ -370,6 +372,8 @@ void declareConditionRows(ClassInfo& c) {
                 },
                 nullptr)
             .captionsOf(captions);
+        if (loc == 2) row.hidden().everyLocation();
+    }
     flagRow<&useAbs, &setUseAbs>(t, 657, "Absolute").captionsOf(captions);
     flagRow<&evaluateInRef, &setEvaluateInRef>(t, 3809, "ObjectFieldEvalRef")
         .captionsOf(captions)

@@ -972,35 +972,53 @@ void declareCustomExpressionFields(ClassInfo& c) {
         .type(FT::SGFieldTypeString)
         .everyLocation()
         .captionTexts();
-    // Location i of 655, 4072 and 3809: variable i + 1.
-    for (int i = 0; i < kExpressionVariableCount; ++i) {
+    // Location i of 655, 4072 and 3809: variable i + 1. The locations past
+    // the variables are not offered; they are answered alike (there is no
+    // such variable).
+    for (int i = 0; i <= kExpressionVariableCount; ++i) {
+        const bool beyond = i == kExpressionVariableCount;
         std::string n = std::to_string(i + 1);
-        t.text(
-             655, i, ("x" + n).c_str(),
-             [](const TCustomExpression& e, int32_t loc) { return e.GetStringForVariable(loc + 1); },
-             [](TCustomExpression& e, int32_t loc, const std::string& x, std::string&) {
-                 e.PutVariableText(loc + 1, x);
-                 return true;
-             })
-            .type(FT::SGFieldTypeString)
-            .level(kLevelExternal)
-            .header(("x" + n).c_str())
-            .blanks()
-            .irregular()
-            .avail = [](const ClassInfo& self, int32_t loc, int32_t& maxLoc, TVmGenericDataModel*) {
-            maxLoc = kExpressionVariableCount - 1;
-            return GetObjectFieldCaption(self, 655, 0) + " " + std::to_string(loc + 1);
-        };
-        t.yesNo(4072, i, ("BlankZero" + n).c_str(), &variableFlag<&TVariable::BlankIsZero>)
-            .put(&putVariableFlag<&TVariable::BlankIsZero>)
-            .toggle(nullptr, &toggleVariableFlag<&TVariable::BlankIsZero>)
-            .type(FT::SGFieldTypeString)
-            .textOnly();
-        t.yesNo(3809, i, ("EvalInRef" + n).c_str(), &variableFlag<&TVariable::EvaluateInRef>)
-            .put(&putVariableFlag<&TVariable::EvaluateInRef>)
-            .toggle(nullptr, &toggleVariableFlag<&TVariable::EvaluateInRef>)
-            .type(FT::SGFieldTypeString)
-            .textOnly();
+        FieldRow<TCustomExpression>& var =
+            t.text(
+                 655, i, beyond ? nullptr : ("x" + n).c_str(),
+                 [](const TCustomExpression& e, int32_t loc) {
+                     return e.GetStringForVariable(loc + 1);
+                 },
+                 [](TCustomExpression& e, int32_t loc, const std::string& x, std::string&) {
+                     e.PutVariableText(loc + 1, x);
+                     return true;
+                 })
+                .type(FT::SGFieldTypeString)
+                .level(kLevelExternal)
+                .blanks();
+        FieldRow<TCustomExpression>& blankZero =
+            t.yesNo(4072, i, beyond ? nullptr : ("BlankZero" + n).c_str(),
+                    &variableFlag<&TVariable::BlankIsZero>)
+                .put(&putVariableFlag<&TVariable::BlankIsZero>)
+                .toggle(nullptr, &toggleVariableFlag<&TVariable::BlankIsZero>)
+                .type(FT::SGFieldTypeString)
+                .textOnly();
+        FieldRow<TCustomExpression>& evalInRef =
+            t.yesNo(3809, i, beyond ? nullptr : ("EvalInRef" + n).c_str(),
+                    &variableFlag<&TVariable::EvaluateInRef>)
+                .put(&putVariableFlag<&TVariable::EvaluateInRef>)
+                .toggle(nullptr, &toggleVariableFlag<&TVariable::EvaluateInRef>)
+                .type(FT::SGFieldTypeString)
+                .textOnly();
+        if (beyond) {
+            var.hidden().everyLocation().irregular().header =
+                [](const ClassInfo&, int32_t loc, TVmGenericDataModel*) {
+                    return "x" + std::to_string(loc + 1);
+                };
+            blankZero.hidden().everyLocation();
+            evalInRef.hidden().everyLocation();
+            continue;
+        }
+        var.header(("x" + n).c_str()).irregular().avail =
+            [](const ClassInfo& self, int32_t loc, int32_t& maxLoc, TVmGenericDataModel*) {
+                maxLoc = kExpressionVariableCount - 1;
+                return GetObjectFieldCaption(self, 655, 0) + " " + std::to_string(loc + 1);
+            };
     }
     // The own expressions of an expression do not grow with the list.
     t.custom(436, 0, nullptr, FieldRowKind::Real).everyLocation().inheritRest().irregular()

@@ -545,6 +545,20 @@ void declareCustomMonitorFields(ClassInfo& c) {
     t.real(250, 1, "MinDecrease", &getReal<&Monitor::fDecreaseValue>)
         .format(&realText<&Monitor::fDecreaseValue>)
         .put(&putReal<&Monitor::fDecreaseValue>);
+    // The locations above 1 (not offered) read 0 and the decrease flag,
+    // and take writes unchanged.
+    auto unchanged = [](Monitor&, int32_t, const std::string&, std::string&) { return true; };
+    t.real(250, 2, nullptr, [](const Monitor&, int32_t) -> std::optional<double> { return 0.0; })
+        .format([](const Monitor&, const FieldTextArgs&) { return numberText(0.0); })
+        .put(unchanged)
+        .hidden()
+        .everyLocation();
+    t.yesNo(3065, 2, nullptr, &getFlag<&Monitor::fNeverReportDecLessThan>)
+        .put(unchanged)
+        .toggle(nullptr, [](Monitor&, int32_t) {})
+        .textOnly()
+        .hidden()
+        .everyLocation();
     t.text(2208, 0, "ValueMeaning",
            [](const Monitor& m, int32_t) {
                return std::string(

@@ -445,7 +445,7 @@ void registerDataMaintainers(Registry& r) {
     FieldTable<TDataMaintainer> t(c);
     t.globalRows(false);
     // 4170: the name, then the string properties; other locations read
-    // empty and take writes unchanged.
+    // empty, take writes unchanged and have no captions.
     t.text(4170, 0, "Name", [](const TDataMaintainer& dm, int32_t) { return dm.fName; }, &putName)
         .fixedCaption("Name")
         .blanks();
@@ -463,7 +463,7 @@ void registerDataMaintainers(Registry& r) {
             .storage(TBCFieldStorage::bcfsCustom)
             .fixedCaption(name);
     }
-    t.acceptOtherLocations(4170);
+    t.blankOtherLocations(4170);
     // The flags read alike at every location.
     t.yesNo<&TDataMaintainer::fDMDisplayFilter>(51, 0, "Filter")
         .textOnly()

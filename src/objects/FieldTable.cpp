@@ -147,6 +147,7 @@ struct FieldGroup {
     unsigned aspects = 0;  // the aspects the field declares
     int32_t maxLoc = 0;
     bool acceptOther = false;
+    bool blankOther = false;  // ... with blank column headers
     bool showAlways = false;
     bool captionTexts = false;
     const ClassInfo* declaring = nullptr;
@@ -318,6 +319,7 @@ void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
     };
     d.header = [g](const ClassInfo& self, int32_t loc, TVmGenericDataModel* dm) -> std::string {
         if (auto* x = g->extraAt(loc, &FieldDecl::header)) return (*x)(self, loc, dm);
+        if (g->blankOther && !g->at(loc)) return {};
         const FieldRowBase* r = g->answering(loc, kHeader);
         if (!r && g->at(loc)) {  // a row that inherits the rest
             if (auto* base = g->inherited(&FieldDecl::header)) return (*base)(self, loc, dm);
@@ -421,6 +423,8 @@ void FieldTableBase::install() {
             g->captionTexts = captionTexts_;
             g->acceptOther = std::find(acceptOther_.begin(), acceptOther_.end(), r.field) !=
                              acceptOther_.end();
+            g->blankOther = std::find(blankOther_.begin(), blankOther_.end(), r.field) !=
+                            blankOther_.end();
         }
         if (g->own(r.loc)) continue;  // the first row of a location answers
         g->rows.push_back(&r);

@@ -152,6 +152,12 @@ class FieldTableBase {
     // Locations of the field without a row read as an empty text and take
     // a write without change (else they go to the parent class).
     void acceptOtherLocations(uint16_t field);
+    // As acceptOtherLocations, and those locations have blank column
+    // headers too.
+    void blankOtherLocations(uint16_t field) {
+        acceptOtherLocations(field);
+        blankOther_.push_back(field);
+    }
     // Refusals are shown at once through the option message, whatever the
     // data-entry switch, and not passed to the caller.
     void showRefusalsAlways(bool on) { showAlways_ = on; }
@@ -184,6 +190,7 @@ class FieldTableBase {
     std::vector<std::unique_ptr<FieldRowBase>> rows_;
     std::vector<std::pair<uint16_t, int32_t>> maxLoc_;
     std::vector<uint16_t> acceptOther_;
+    std::vector<uint16_t> blankOther_;
     int32_t defaultLevel_ = kLevelRun;
     FieldAvail defaultAvail_ = FieldAvail::CaptionTable;
     bool showAlways_ = false;

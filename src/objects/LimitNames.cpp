@@ -252,8 +252,8 @@ void registerLimitNames(Registry& r) {
     };
     {
         // 4170: the name (fixed by the list), the column header and the
-        // description of the limit; other locations read empty and take
-        // writes unchanged.
+        // description of the limit; other locations read empty, take writes
+        // unchanged and have no captions.
         FieldTable<TGenericLimitName> t(c);
         t.globalRows(false);
         t.text(4170, 0, "Name", [](const TGenericLimitName& n, int32_t) { return n.Name(); })
@@ -284,7 +284,7 @@ void registerLimitNames(Registry& r) {
             .fixedCaption("Description")
             .description("Description.  This is a more verbose description that will be shown "
                          "in the pop-up hints related to this limit");
-        t.acceptOtherLocations(4170);
+        t.blankOtherLocations(4170);
         for (uint16_t f : {865, 867, 3074, 3808, 4086})
             t.hide(f);
         t.install();

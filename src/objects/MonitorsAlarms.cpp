@@ -712,6 +712,11 @@ void registerMonitor(Registry& r) {
                m.setAlarmFilter(x);
                return true;
            });
+    // The other locations (not offered) read empty and refuse writes.
+    t.text(kFilterName, 2, nullptr, [](const Monitor&, int32_t) { return std::string(); },
+           [](Monitor&, int32_t, const std::string&, std::string&) { return false; })
+        .hidden()
+        .everyLocation();
     t.real<&Monitor::startDuration>(kRTMonStart, 0, "RTMonStart")
         .globalOnly()
         .caption("RT Monitor Start")
