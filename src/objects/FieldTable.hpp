@@ -293,9 +293,10 @@ class FieldRow final : public FieldRowBase {
     // The chooser offers the row only to classes for which `fn` holds (for
     // the others its availability is blank and the highest location 0).
     FieldRow& offeredIf(bool (*fn)(const ClassInfo&)) { offeredTo = fn; return *this; }
-    // The row overrides only the aspects it states (text, value, entry,
-    // level, enabling, toggling, and its irregular aspects); every other
-    // aspect of the field stays the parent class's, class hooks included.
+    // The row overrides only the aspects it states (text, value, entry, a
+    // level it sets, enabling, toggling, and its irregular aspects); every
+    // other aspect of the field stays the parent class's, class hooks
+    // included.
     FieldRow& inheritRest() { inheritsRest = true; return *this; }
     FieldRow& noToggle() {
         toggles = false;
