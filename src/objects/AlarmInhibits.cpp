@@ -5,13 +5,13 @@
 #include "core/DateTimeText.hpp"
 #include "core/Exception.hpp"
 #include "core/Stream.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/AuxLineReader.hpp"
 #include "objects/CoreBridge.hpp"
 #include "objects/FieldListText.hpp"
 #include "objects/FieldTable.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -188,8 +188,9 @@ void registerAlarmInhibits(Registry& r) {
                     return DateTimeToTextMs(o.finhibitExp);
                 return "Permanent";
             });
-        t.text(4522, 0, nullptr, [](const TVmInhibit& o, int32_t) { return o.finhibitAlias; })
-            .everyLocation();
+        t.text(4522, 0, nullptr, [](const TVmInhibit& o, int32_t) {
+             return o.finhibitAlias;
+         }).everyLocation();
         t.text(4523, 0, nullptr, [](const TVmInhibit& o, int32_t) -> std::string {
              switch (o.finhibitType) {
                  case TptrtInhibitType::vmrtManual:

@@ -4,6 +4,7 @@
 
 #include "core/NumberFormat.hpp"
 #include "core/TextConvert.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/BGCalculatedFields.hpp"
 #include "objects/CoreBridge.hpp"
 #include "objects/DataModel.hpp"
@@ -13,7 +14,6 @@
 #include "objects/GlobalFields.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 
 namespace kx {
@@ -137,29 +137,31 @@ void declareCalculatedFieldRows(ClassInfo& c) {
         .everyLocation();
     // The class of the objects (0) and the filter's object type (1); the
     // other locations (not offered) read empty and take writes unchanged.
-    t.text(469, 0, "ObjectType",
-           [](const Calc& f, int32_t) {
-               return f.VmObjectClass ? f.VmObjectClass->objectName() : std::string();
-           },
-           [](Calc& f, int32_t, const std::string& x, std::string&) {
-               f.VmObjectClass = f.FindBGCalculatedFieldClass(x);
-               if (!f.Filter->VmObjectType()) f.Filter->setVmObjectType(f.VmObjectClass);
-               return true;
-           })
+    t.text(
+         469, 0, "ObjectType",
+         [](const Calc& f, int32_t) {
+             return f.VmObjectClass ? f.VmObjectClass->objectName() : std::string();
+         },
+         [](Calc& f, int32_t, const std::string& x, std::string&) {
+             f.VmObjectClass = f.FindBGCalculatedFieldClass(x);
+             if (!f.Filter->VmObjectType()) f.Filter->setVmObjectType(f.VmObjectClass);
+             return true;
+         })
         .level(kLevelExternal);
     FieldDecl& filterType =
-        t.text(469, 1, "FilterType",
-               [](const Calc& f, int32_t) {
-                   if (!filterFieldsHidden(f) && f.Filter->VmObjectType())
-                       return f.Filter->VmObjectType()->objectName();
-                   return std::string();
-               },
-               [](Calc& f, int32_t, const std::string& x, std::string&) {
-                   if (f.DataModel)
-                       f.Filter->setVmObjectType(
-                           f.DataModel->modelClass().findVmObjectClass(textutil::trim(x), false));
-                   return true;
-               })
+        t.text(
+             469, 1, "FilterType",
+             [](const Calc& f, int32_t) {
+                 if (!filterFieldsHidden(f) && f.Filter->VmObjectType())
+                     return f.Filter->VmObjectType()->objectName();
+                 return std::string();
+             },
+             [](Calc& f, int32_t, const std::string& x, std::string&) {
+                 if (f.DataModel)
+                     f.Filter->setVmObjectType(
+                         f.DataModel->modelClass().findVmObjectClass(textutil::trim(x), false));
+                 return true;
+             })
             .level(kLevelExternal)
             .irregular();
     filterType.avail = [](const ClassInfo& self, int32_t loc, int32_t& maxLoc,
@@ -179,39 +181,41 @@ void declareCalculatedFieldRows(ClassInfo& c) {
         .hidden()
         .everyLocation();
     // The field aggregated and the filter; the dialogs choose them.
-    t.text(655, 0, "ObjectField",
-           [](const Calc& f, int32_t) {
-               return GetVariableNameForClass(f.VmObjectClass, f.UseSGFieldType,
-                                              static_cast<int32_t>(f.UseBusLoc));
-           },
-           [](Calc& f, int32_t, const std::string& x, std::string&) {
-               uint16_t field = 0;
-               int32_t loc = 0;
-               if (!f.VmObjectClass ||
-                   !FindFieldForClassByVariableName(f.VmObjectClass, textutil::trim(x), field,
-                                                    loc)) {
-                   field = 0;
-                   loc = 0;
-               }
-               f.UseSGFieldType = field;
-               f.UseBusLoc = static_cast<uint32_t>(std::max(loc, 0));
-               return true;
-           })
+    t.text(
+         655, 0, "ObjectField",
+         [](const Calc& f, int32_t) {
+             return GetVariableNameForClass(f.VmObjectClass, f.UseSGFieldType,
+                                            static_cast<int32_t>(f.UseBusLoc));
+         },
+         [](Calc& f, int32_t, const std::string& x, std::string&) {
+             uint16_t field = 0;
+             int32_t loc = 0;
+             if (!f.VmObjectClass ||
+                 !FindFieldForClassByVariableName(f.VmObjectClass, textutil::trim(x), field, loc)) {
+                 field = 0;
+                 loc = 0;
+             }
+             f.UseSGFieldType = field;
+             f.UseBusLoc = static_cast<uint32_t>(std::max(loc, 0));
+             return true;
+         })
         .toggle(nullptr, nullptr)
         .everyLocation();
-    t.text(659, 0, "UseFilter", [](const Calc& f, int32_t) { return useFilterText(f); },
-           [](Calc& f, int32_t, const std::string& x, std::string&) {
-               putUseFilter(f, x);
-               return true;
-           })
+    t.text(
+         659, 0, "UseFilter", [](const Calc& f, int32_t) { return useFilterText(f); },
+         [](Calc& f, int32_t, const std::string& x, std::string&) {
+             putUseFilter(f, x);
+             return true;
+         })
         .toggle(nullptr, nullptr)
         .everyLocation();
-    t.text(1439, 0, "Operation",
-           [](const Calc& f, int32_t) { return std::string(BGOperationText(f.Operation)); },
-           [](Calc& f, int32_t, const std::string& x, std::string&) {
-               BGOperationFromText(x, f.Operation);
-               return true;
-           })
+    t.text(
+         1439, 0, "Operation",
+         [](const Calc& f, int32_t) { return std::string(BGOperationText(f.Operation)); },
+         [](Calc& f, int32_t, const std::string& x, std::string&) {
+             BGOperationFromText(x, f.Operation);
+             return true;
+         })
         .toggle(
             [](const Calc&, int32_t, std::vector<std::string>& ch) {
                 for (int i = 0; i < 8; ++i)
@@ -222,18 +226,21 @@ void declareCalculatedFieldRows(ClassInfo& c) {
             })
         .everyLocation();
     t.yesNo<&Calc::UseAbsoluteValue>(1440, 0, "Absolute").textOnly().everyLocation();
-    t.text(1441, 0, "BlankEntries",
-           [](const Calc& f, int32_t) {
-               return std::string(f.TreatBlankEntries == 0 ? "As Zeros" : "Ignore");
-           },
-           [](Calc& f, int32_t, const std::string& x, std::string&) {
-               const std::string u = textutil::upperTrim(x);
-               if (!u.empty()) f.TreatBlankEntries = u[0] == 'A' ? 0 : 1;
-               return true;
-           })
-        .toggle([](const Calc&, int32_t,
-                   std::vector<std::string>& ch) { ch.insert(ch.end(), {"As Zeros", "Ignore"}); },
-                [](Calc& f, int32_t) { f.TreatBlankEntries = f.TreatBlankEntries == 0 ? 1 : 0; })
+    t.text(
+         1441, 0, "BlankEntries",
+         [](const Calc& f, int32_t) {
+             return std::string(f.TreatBlankEntries == 0 ? "As Zeros" : "Ignore");
+         },
+         [](Calc& f, int32_t, const std::string& x, std::string&) {
+             const std::string u = textutil::upperTrim(x);
+             if (!u.empty()) f.TreatBlankEntries = u[0] == 'A' ? 0 : 1;
+             return true;
+         })
+        .toggle(
+            [](const Calc&, int32_t, std::vector<std::string>& ch) {
+                ch.insert(ch.end(), {"As Zeros", "Ignore"});
+            },
+            [](Calc& f, int32_t) { f.TreatBlankEntries = f.TreatBlankEntries == 0 ? 1 : 0; })
         .everyLocation();
     filterFieldRow<660>(t, "FilterLogic");
     filterFieldRow<661>(t, "FilterPre");

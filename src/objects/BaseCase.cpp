@@ -3,18 +3,17 @@
 #include <cmath>
 #include <map>
 
+#include "core/TextUtil.hpp"
 #include "objects/BaseCaseCopies.hpp"
 #include "objects/ChangeTolerances.hpp"
 #include "objects/CoreBridge.hpp"
 #include "objects/CustomFieldDescriptions.hpp"
 #include "objects/DataMaintainer.hpp"
 #include "objects/DataModel.hpp"
-#include "objects/FieldCaptions.hpp"
 #include "objects/FieldTable.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 
 namespace kx {
@@ -511,54 +510,51 @@ void declareTwinDataRows(ClassInfo& dc) {
     floats.value = [](const TVmObject& o, int32_t loc, TOutputType, bool& valid) {
         return static_cast<const Twin&>(o).GetCustomValue(loc, valid);
     };
-    FieldDecl& strings = t.custom(kFieldCustomString, 0, nullptr, FieldRowKind::Text)
-                             .format([](const Twin& o, const FieldTextArgs& a) {
-                                 return o.GetCustomString(a.loc);
-                             })
-                             .everyLocation()
-                             .inheritRest()
-                             .irregular();
-    customValueCaptions(strings, kFieldCustomString);
-    FieldDecl& integers =
-        t.custom(kFieldCustomInteger, 0, nullptr, FieldRowKind::Integer)
-            .format([](const Twin& o, const FieldTextArgs& a) {
-                bool defined = false;
-                int32_t v = o.GetCustomInteger(a.loc, defined);
-                return defined ? std::to_string(v) : std::string();
-            })
+    FieldDecl& strings =
+        t.custom(kFieldCustomString, 0, nullptr, FieldRowKind::Text)
+            .format([](const Twin& o, const FieldTextArgs& a) { return o.GetCustomString(a.loc); })
             .everyLocation()
             .inheritRest()
             .irregular();
+    customValueCaptions(strings, kFieldCustomString);
+    FieldDecl& integers = t.custom(kFieldCustomInteger, 0, nullptr, FieldRowKind::Integer)
+                              .format([](const Twin& o, const FieldTextArgs& a) {
+                                  bool defined = false;
+                                  int32_t v = o.GetCustomInteger(a.loc, defined);
+                                  return defined ? std::to_string(v) : std::string();
+                              })
+                              .everyLocation()
+                              .inheritRest()
+                              .irregular();
     customValueCaptions(integers, kFieldCustomInteger);
     integers.value = [](const TVmObject& o, int32_t loc, TOutputType, bool& valid) {
         return static_cast<double>(static_cast<const Twin&>(o).GetCustomInteger(loc, valid));
     };
-    presentClassCaptions(t.text(865, 0, nullptr,
-                                [](const Twin& o, int32_t) {
-                                    std::vector<std::string> out;
-                                    for (const std::string& l : o.storedLabels())
-                                        out.push_back(
-                                            TVmLabelObjectManager::ConvertLabelForOutput(l));
-                                    return textutil::joinStrings(out, ",");
-                                })
-                             .everyLocation()
-                             .inheritRest()
-                             .irregular(),
-                         865);
+    presentClassCaptions(
+        t.text(865, 0, nullptr,
+               [](const Twin& o, int32_t) {
+                   std::vector<std::string> out;
+                   for (const std::string& l : o.storedLabels())
+                       out.push_back(TVmLabelObjectManager::ConvertLabelForOutput(l));
+                   return textutil::joinStrings(out, ",");
+               })
+            .everyLocation()
+            .inheritRest()
+            .irregular(),
+        865);
     presentClassCaptions(
         t.text(867, 0, nullptr, [](const Twin& o, int32_t) { return o.GetPrimaryLabel(); })
             .everyLocation()
             .inheritRest()
             .irregular(),
         867);
-    presentClassCaptions(t.text(1115, 0, nullptr,
-                                [](const Twin& o, int32_t) {
-                                    return bridge::encodeLineBreaks(o.memo());
-                                })
-                             .everyLocation()
-                             .inheritRest()
-                             .irregular(),
-                         1115);
+    presentClassCaptions(
+        t.text(1115, 0, nullptr,
+               [](const Twin& o, int32_t) { return bridge::encodeLineBreaks(o.memo()); })
+            .everyLocation()
+            .inheritRest()
+            .irregular(),
+        1115);
     t.install();
 }
 

@@ -6,13 +6,13 @@
 #include "core/MessageBoxes.hpp"
 #include "core/MessageLog.hpp"
 #include "core/TextConvert.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/Condition.hpp"
 #include "objects/FieldCaptions.hpp"
 #include "objects/FieldTable.hpp"
 #include "objects/Filter.hpp"
 #include "objects/ModelExpression.hpp"
 #include "objects/ObjectSwitches.hpp"
-#include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VariableNames.hpp"
 
@@ -250,14 +250,13 @@ void setEveryTimeStep(TCondition& c, bool b) {
 // stability.
 bool transientStatusField(const TCondition& cond, bool& valid) {
     bool depends = false, status = false;
-    valid = classIsValidTransientRASField(cond.GetMyFilterObjectClass(),
-                                          cond.common().condsgFieldType, cond.common().condBusLoc,
-                                          depends, status);
+    valid =
+        classIsValidTransientRASField(cond.GetMyFilterObjectClass(), cond.common().condsgFieldType,
+                                      cond.common().condBusLoc, depends, status);
     return valid && status;
 }
 
-TFieldEnabled everyTimeStepEnabled(const TCondition& cond, TOutputType, int32_t,
-                                   std::string& why) {
+TFieldEnabled everyTimeStepEnabled(const TCondition& cond, TOutputType, int32_t, std::string& why) {
     if (cond.common().UseAnotherFilter) {
         why = "Another filter is being used.";
         return -1;
@@ -311,11 +310,12 @@ void declareConditionRows(ClassInfo& c) {
         .toggle(nullptr, nullptr)
         .captionsOf(captions)
         .everyLocation();
-    t.text(656, 0, "ConditionType",
-           [](const TCondition& x, int32_t) { return ConditionTypeToString(x.common().condtype); },
-           [](TCondition& x, int32_t, const std::string& text, std::string&) {
-               return putConditionType(x, text);
-           })
+    t.text(
+         656, 0, "ConditionType",
+         [](const TCondition& x, int32_t) { return ConditionTypeToString(x.common().condtype); },
+         [](TCondition& x, int32_t, const std::string& text, std::string&) {
+             return putConditionType(x, text);
+         })
         .toggle(
             [](const TCondition& x, int32_t, std::vector<std::string>& ch) {
                 ch.clear();
@@ -344,34 +344,34 @@ void declareConditionRows(ClassInfo& c) {
     // answered alike by the condition.
     for (int32_t loc : {0, 1, 2}) {
         FieldRow<TCondition>& row =
-        t.text(
-             658, loc, loc == 0 ? "Value" : (loc == 1 ? "OtherValue" : nullptr),
-             [](const TCondition& x, int32_t at) {
-                 return textutil::trim(const_cast<TCondition&>(x).GetConditionValueString(
-                     at, false, true, '"', nullptr));
-             },
-             [](TCondition& x, int32_t at, const std::string& text, std::string&) {
-                 x.PutConditionValueString(at, text);
-                 return true;
-             })
-            .level([](const TCondition& x, int32_t at) {
-                if (at == 1 && (x.common().UseAnotherFilter ||
-                                !inSet(TwoValueConditionTypes, x.common().condtype)))
-                    return kLevelNever;
-                return kLevelRun;
-            })
-            .toggle(
-                [](const TCondition& x, int32_t at, std::vector<std::string>& ch) {
-                    ch.clear();
-                    if (x.common().UseAnotherFilter) {
-                        if (at == 0 && x.MyFilter()) ch.push_back("Set Filter");
-                        return;
-                    }
-                    if (at == 1 && !inSet(TwoValueConditionTypes, x.common().condtype)) return;
-                    ch = {"Set To Constant", "Set To Field", "Set To Model Expression"};
-                },
-                nullptr)
-            .captionsOf(captions);
+            t.text(
+                 658, loc, loc == 0 ? "Value" : (loc == 1 ? "OtherValue" : nullptr),
+                 [](const TCondition& x, int32_t at) {
+                     return textutil::trim(const_cast<TCondition&>(x).GetConditionValueString(
+                         at, false, true, '"', nullptr));
+                 },
+                 [](TCondition& x, int32_t at, const std::string& text, std::string&) {
+                     x.PutConditionValueString(at, text);
+                     return true;
+                 })
+                .level([](const TCondition& x, int32_t at) {
+                    if (at == 1 && (x.common().UseAnotherFilter ||
+                                    !inSet(TwoValueConditionTypes, x.common().condtype)))
+                        return kLevelNever;
+                    return kLevelRun;
+                })
+                .toggle(
+                    [](const TCondition& x, int32_t at, std::vector<std::string>& ch) {
+                        ch.clear();
+                        if (x.common().UseAnotherFilter) {
+                            if (at == 0 && x.MyFilter()) ch.push_back("Set Filter");
+                            return;
+                        }
+                        if (at == 1 && !inSet(TwoValueConditionTypes, x.common().condtype)) return;
+                        ch = {"Set To Constant", "Set To Field", "Set To Model Expression"};
+                    },
+                    nullptr)
+                .captionsOf(captions);
         if (loc == 2) row.hidden().everyLocation();
     }
     flagRow<&useAbs, &setUseAbs>(t, 657, "Absolute").captionsOf(captions);
@@ -399,19 +399,20 @@ void declareConditionRows(ClassInfo& c) {
         .everyLocation();
     // The meta type of the condition's field; only its text, entry and
     // description are the condition's own.
-    t.text(4364, 0, nullptr,
-           [](const TCondition& x, int32_t) {
-               TMetaType m = x.SavedMetaType;
-               static const char* const kNames[] = {"None",        "Point Name",
-                                                    "Quality",     "Data Source",
-                                                    "Previous Value", "Quality Source"};
-               auto i = static_cast<std::size_t>(m);
-               return m == TMetaType::mtNone || i >= 6 ? std::string() : std::string(kNames[i]);
-           },
-           [](TCondition& x, int32_t, const std::string& text, std::string&) {
-               x.SavedMetaType = TVmObject::FindMetaTypeValue(text);
-               return true;
-           })
+    t.text(
+         4364, 0, nullptr,
+         [](const TCondition& x, int32_t) {
+             TMetaType m = x.SavedMetaType;
+             static const char* const kNames[] = {"None",           "Point Name",
+                                                  "Quality",        "Data Source",
+                                                  "Previous Value", "Quality Source"};
+             auto i = static_cast<std::size_t>(m);
+             return m == TMetaType::mtNone || i >= 6 ? std::string() : std::string(kNames[i]);
+         },
+         [](TCondition& x, int32_t, const std::string& text, std::string&) {
+             x.SavedMetaType = TVmObject::FindMetaTypeValue(text);
+             return true;
+         })
         .everyLocation()
         .inheritRest()
         .irregular()

@@ -9,6 +9,7 @@
 #include "core/Stream.hpp"
 #include "core/StreamEncoding.hpp"
 #include "core/StringClass.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/CaseDataModel.hpp"
 #include "objects/DataModel.hpp"
 #include "objects/ExternalLists.hpp"
@@ -17,7 +18,6 @@
 #include "objects/ModelExpression.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/Registry.hpp"
-#include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VariableNames.hpp"
 
@@ -936,7 +936,6 @@ void declareCustomExpressionFields(ClassInfo& c) {
             l.addfield(655, i);
     };
 
-
     FieldTable<TCustomExpression> t(c);
     t.globalRows(false);
     // 469: the object type with the expression's number among those of
@@ -954,21 +953,23 @@ void declareCustomExpressionFields(ClassInfo& c) {
         .put([](TCustomExpression&, int32_t, const std::string&, std::string&) { return true; })
         .type(FT::SGFieldTypeString)
         .level(kLevelExternal);
-    t.text(469, 1, "Name", [](const TCustomExpression& e, int32_t) { return e.MyExpName; },
-           [](TCustomExpression& e, int32_t, const std::string& x, std::string&) {
-               e.MyExpName = textutil::trim(x);
-               return true;
-           })
+    t.text(
+         469, 1, "Name", [](const TCustomExpression& e, int32_t) { return e.MyExpName; },
+         [](TCustomExpression& e, int32_t, const std::string& x, std::string&) {
+             e.MyExpName = textutil::trim(x);
+             return true;
+         })
         .type(FT::SGFieldTypeString);
     t.acceptOtherLocations(469);
-    t.text(787, 0, "Expression", [](const TCustomExpression& e, int32_t) { return e.Expression; },
-           [](TCustomExpression& e, int32_t, const std::string& x, std::string&) {
-               if (e.Expression != x) {
-                   e.Expression = x;
-                   RecompileAllCustomExpressions();
-               }
-               return true;
-           })
+    t.text(
+         787, 0, "Expression", [](const TCustomExpression& e, int32_t) { return e.Expression; },
+         [](TCustomExpression& e, int32_t, const std::string& x, std::string&) {
+             if (e.Expression != x) {
+                 e.Expression = x;
+                 RecompileAllCustomExpressions();
+             }
+             return true;
+         })
         .type(FT::SGFieldTypeString)
         .everyLocation()
         .captionTexts();
@@ -1006,10 +1007,10 @@ void declareCustomExpressionFields(ClassInfo& c) {
                 .type(FT::SGFieldTypeString)
                 .textOnly();
         if (beyond) {
-            var.hidden().everyLocation().irregular().header =
-                [](const ClassInfo&, int32_t loc, TVmGenericDataModel*) {
-                    return "x" + std::to_string(loc + 1);
-                };
+            var.hidden().everyLocation().irregular().header = [](const ClassInfo&, int32_t loc,
+                                                                 TVmGenericDataModel*) {
+                return "x" + std::to_string(loc + 1);
+            };
             blankZero.hidden().everyLocation();
             evalInRef.hidden().everyLocation();
             continue;
@@ -1021,7 +1022,10 @@ void declareCustomExpressionFields(ClassInfo& c) {
             };
     }
     // The own expressions of an expression do not grow with the list.
-    t.custom(436, 0, nullptr, FieldRowKind::Real).everyLocation().inheritRest().irregular()
+    t.custom(436, 0, nullptr, FieldRowKind::Real)
+        .everyLocation()
+        .inheritRest()
+        .irregular()
         .busLocDynamic = [](const ClassInfo&) { return false; };
     t.install();
 }

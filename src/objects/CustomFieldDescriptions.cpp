@@ -7,15 +7,14 @@
 #include "core/Captions.hpp"
 #include "core/Exception.hpp"
 #include "core/Stream.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/CoreBridge.hpp"
 #include "objects/DataObject.hpp"
 #include "objects/FieldCaptions.hpp"
 #include "objects/FieldTable.hpp"
-#include "objects/GlobalFields.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 
 namespace kx {
@@ -928,10 +927,9 @@ void registerTypeDescriptionFields(Registry& r) {
         .caption("Custom Type")
         .level(kLevelNever)
         .everyLocation();
-    t.integer(2490, 0, "CustomMaxOfType",
-              [](const TypeDescription& d, int32_t) -> std::optional<double> {
-                  return d.MaxNumberOf;
-              })
+    t.integer(
+         2490, 0, "CustomMaxOfType",
+         [](const TypeDescription& d, int32_t) -> std::optional<double> { return d.MaxNumberOf; })
         .put([](TypeDescription& d, int32_t, const std::string& x, std::string&) {
             int32_t v = 0;
             if (textutil::tryParseInt(x, v) && v != d.MaxNumberOf) {
@@ -999,8 +997,7 @@ void registerToggleChoiceFields(Registry& r) {
         .everyLocation();
     t.text(655, 0, "VariableName",
            [](const ToggleChoice& tc, int32_t) {
-               return GetVariableNameForClass(tc.VmObjectClass, tc.MySGFieldType,
-                                              tc.WhichOne - 1);
+               return GetVariableNameForClass(tc.VmObjectClass, tc.MySGFieldType, tc.WhichOne - 1);
            })
         .caption("Variable Name")
         .level(kLevelNever)
@@ -1022,19 +1019,20 @@ void registerToggleChoiceFields(Registry& r) {
         .width(0)
         .everyLocation();
     // A choice of a number field that is not a number is kept blank.
-    t.text(4170, 0, "Choice", [](const ToggleChoice& tc, int32_t) { return tc.ChoiceString(); },
-           [](ToggleChoice& tc, int32_t, const std::string& x, std::string& m) {
-               tc.setChoiceString(x);
-               std::string tt = textutil::trim(x);
-               if (tt.empty()) return true;
-               double v = 0;
-               int32_t vi = 0;
-               if (tc.MySGFieldType == kFieldCustomFloat && !textutil::tryParseReal(tt, v))
-                   m = "Choice must be a number.  Choice set to blank instead";
-               else if (tc.MySGFieldType == kFieldCustomInteger && !textutil::tryParseInt(tt, vi))
-                   m = "Choice must be an integer.  Choice set to blank instead";
-               return true;
-           })
+    t.text(
+         4170, 0, "Choice", [](const ToggleChoice& tc, int32_t) { return tc.ChoiceString(); },
+         [](ToggleChoice& tc, int32_t, const std::string& x, std::string& m) {
+             tc.setChoiceString(x);
+             std::string tt = textutil::trim(x);
+             if (tt.empty()) return true;
+             double v = 0;
+             int32_t vi = 0;
+             if (tc.MySGFieldType == kFieldCustomFloat && !textutil::tryParseReal(tt, v))
+                 m = "Choice must be a number.  Choice set to blank instead";
+             else if (tc.MySGFieldType == kFieldCustomInteger && !textutil::tryParseInt(tt, vi))
+                 m = "Choice must be an integer.  Choice set to blank instead";
+             return true;
+         })
         .noGlobalRow()
         .blanks()
         .everyLocation();

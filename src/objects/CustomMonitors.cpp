@@ -5,6 +5,7 @@
 
 #include "core/Exception.hpp"
 #include "core/Stream.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/CaseDataModel.hpp"
 #include "objects/CoreBridge.hpp"
 #include "objects/ExternalLists.hpp"
@@ -12,7 +13,6 @@
 #include "objects/ObjectSwitches.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VariableNames.hpp"
 
@@ -414,8 +414,7 @@ void putObjectField(Monitor& m, const std::string& t) {
     if (m.fTheObjectType->SGGetFieldAvail(field, loc, maxLoc, m.TheDataModel).empty()) return;
     TSGFieldTypeType type = variableType(m.fTheObjectType, field, loc);
     if (type != TSGFieldTypeType::SGFieldTypeSingle &&
-        type != TSGFieldTypeType::SGFieldTypeInteger &&
-        type != TSGFieldTypeType::SGFieldTypeString)
+        type != TSGFieldTypeType::SGFieldTypeInteger && type != TSGFieldTypeType::SGFieldTypeString)
         return;
     m.fTheField = field;
     m.fTheBusloc = loc;
@@ -467,42 +466,47 @@ void declareCustomMonitorFields(ClassInfo& c) {
     t.captionTableTexts(true);
     // The rows in the order of the monitor's file format. Fields of one
     // location read alike at every location.
-    t.text(3561, 0, "Name", [](const Monitor& m, int32_t) { return m.fName; },
-           [](Monitor& m, int32_t, const std::string& x, std::string& msg) {
-               putName(m, x, msg);
-               return true;
-           })
+    t.text(
+         3561, 0, "Name", [](const Monitor& m, int32_t) { return m.fName; },
+         [](Monitor& m, int32_t, const std::string& x, std::string& msg) {
+             putName(m, x, msg);
+             return true;
+         })
         .everyLocation();
     t.yesNo(2577, 0, "Enabled", &getFlag<&Monitor::fEnabled>)
         .put(&putFlag<&Monitor::fEnabled>)
         .toggle(nullptr, [](Monitor& m, int32_t) { m.fEnabled = !m.fEnabled; })
         .textOnly()
         .everyLocation();
-    t.text(3991, 0, "Category",
-           [](const Monitor& m, int32_t) { return m.fCategoryList.CategoriesAsCSVString(); },
-           [](Monitor& m, int32_t, const std::string& x, std::string&) {
-               m.fCategoryList.setCategoriesAsCSVString(textutil::trim(x));
-               return true;
-           })
+    t.text(
+         3991, 0, "Category",
+         [](const Monitor& m, int32_t) { return m.fCategoryList.CategoriesAsCSVString(); },
+         [](Monitor& m, int32_t, const std::string& x, std::string&) {
+             m.fCategoryList.setCategoriesAsCSVString(textutil::trim(x));
+             return true;
+         })
         .everyLocation();
-    t.text(469, 0, "ObjectType",
-           [](const Monitor& m, int32_t) {
-               return m.fTheObjectType ? m.fTheObjectType->objectName() : std::string();
-           },
-           &handled<&putObjectType>)
+    t.text(
+         469, 0, "ObjectType",
+         [](const Monitor& m, int32_t) {
+             return m.fTheObjectType ? m.fTheObjectType->objectName() : std::string();
+         },
+         &handled<&putObjectType>)
         .level(kLevelExternal)
         .everyLocation();
-    t.text(499, 0, "Object",
-           [](const Monitor& m, int32_t) {
-               return m.fTheObject ? m.fTheObject->WhoAmIByKeyFieldStatus(
-                                         objectSwitches().KeyIdentifierChoice)
-                                   : std::string();
-           },
-           &handled<&putObject>)
+    t.text(
+         499, 0, "Object",
+         [](const Monitor& m, int32_t) {
+             return m.fTheObject
+                        ? m.fTheObject->WhoAmIByKeyFieldStatus(objectSwitches().KeyIdentifierChoice)
+                        : std::string();
+         },
+         &handled<&putObject>)
         .level(kLevelExternal)
         .everyLocation();
-    t.text(655, 0, "ObjectField", [](const Monitor& m, int32_t) { return m.GetVariableName(); },
-           &handled<&putObjectField>)
+    t.text(
+         655, 0, "ObjectField", [](const Monitor& m, int32_t) { return m.GetVariableName(); },
+         &handled<&putObjectField>)
         .everyLocation();
     auto filterRow = [&t](int32_t loc, const char* name) -> FieldRow<Monitor>& {
         return t
@@ -559,31 +563,32 @@ void declareCustomMonitorFields(ClassInfo& c) {
         .textOnly()
         .hidden()
         .everyLocation();
-    t.text(2208, 0, "ValueMeaning",
-           [](const Monitor& m, int32_t) {
-               return std::string(
-                   m.theMeaningType == TTSMonitorValueMeaning::tsmvmPercentDeviation ? "Percent"
-                                                                                     : "Actual");
-           },
-           &handled<&putMeaning>)
+    t.text(
+         2208, 0, "ValueMeaning",
+         [](const Monitor& m, int32_t) {
+             return std::string(m.theMeaningType == TTSMonitorValueMeaning::tsmvmPercentDeviation
+                                    ? "Percent"
+                                    : "Actual");
+         },
+         &handled<&putMeaning>)
         .toggle(
             [](const Monitor&, int32_t, std::vector<std::string>& ch) {
                 ch = {"Actual Chance", "Percent Change"};
             },
             [](Monitor& m, int32_t) {
-                m.theMeaningType =
-                    m.theMeaningType == TTSMonitorValueMeaning::tsmvmPercentDeviation
-                        ? TTSMonitorValueMeaning::tsmvmActualDeviation
-                        : TTSMonitorValueMeaning::tsmvmPercentDeviation;
+                m.theMeaningType = m.theMeaningType == TTSMonitorValueMeaning::tsmvmPercentDeviation
+                                       ? TTSMonitorValueMeaning::tsmvmActualDeviation
+                                       : TTSMonitorValueMeaning::tsmvmPercentDeviation;
             })
         .everyLocation();
     // The tripping filter also answers the locations above 2.
     filterRow(2, "TrippingFilter").everyLocation();
-    t.text(4062, 0, "ActionToTake",
-           [](const Monitor& m, int32_t) {
-               return std::string(m.fActiontoTake < 3 ? kActions[m.fActiontoTake] : "");
-           },
-           &handled<&putAction>)
+    t.text(
+         4062, 0, "ActionToTake",
+         [](const Monitor& m, int32_t) {
+             return std::string(m.fActiontoTake < 3 ? kActions[m.fActiontoTake] : "");
+         },
+         &handled<&putAction>)
         .toggle(
             [](const Monitor&, int32_t, std::vector<std::string>& ch) {
                 ch = {kActions[0], kActions[1], kActions[2]};

@@ -4,18 +4,17 @@
 
 #include "core/Exception.hpp"
 #include "core/Stream.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/BaseCase.hpp"
 #include "objects/BaseCaseCopies.hpp"
 #include "objects/CoreBridge.hpp"
 #include "objects/Criteria.hpp"
 #include "objects/DataModel.hpp"
-#include "objects/FieldCaptions.hpp"
 #include "objects/FieldTable.hpp"
 #include "objects/GlobalFields.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -446,7 +445,8 @@ void registerDataMaintainers(Registry& r) {
     t.globalRows(false);
     // 4170: the name, then the string properties; other locations read
     // empty, take writes unchanged and have no captions.
-    t.text(4170, 0, "Name", [](const TDataMaintainer& dm, int32_t) { return dm.fName; }, &putName)
+    t.text(
+         4170, 0, "Name", [](const TDataMaintainer& dm, int32_t) { return dm.fName; }, &putName)
         .fixedCaption("Name")
         .blanks();
     for (int i = 0; i < TDataMaintainer::kPropertyCount; ++i) {
@@ -470,24 +470,24 @@ void registerDataMaintainers(Registry& r) {
         .everyLocation()
         .level(kLevelAlways)
         .fixedCaption("Filter")
-        .description("Set this value to YES to signify that elements that are maintained by this "
-                     "should be shown in case information displays")
+        .description(
+            "Set this value to YES to signify that elements that are maintained by this "
+            "should be shown in case information displays")
         .enabled(&filterEnabled);
     t.yesNo<&TDataMaintainer::fAllowEdit>(4699, 0, "AllowEdit")
         .textOnly()
         .everyLocation()
         .level(kLevelAlways)
         .fixedCaption("Allow Edit")
-        .description("Set this value to NO to prevent editing fields of objects that are "
-                     "maintained by this DataMaintainer. This impacts only case information "
-                     "displays and reading from an AUX file.");
+        .description(
+            "Set this value to NO to prevent editing fields of objects that are "
+            "maintained by this DataMaintainer. This impacts only case information "
+            "displays and reading from an AUX file.");
     // Assigning a parent maintainer is the root's assignment with the cycle
     // check; every other aspect stays the root's.
     for (uint16_t f : {uint16_t(4449), uint16_t(4453)}) {
-        FieldDecl& x = t.custom(f, 0, nullptr, FieldRowKind::Text)
-                           .everyLocation()
-                           .inheritRest()
-                           .irregular();
+        FieldDecl& x =
+            t.custom(f, 0, nullptr, FieldRowKind::Text).everyLocation().inheritRest().irregular();
         x.put = [f](TVmObject& o, int32_t loc, const std::string& text, std::string&) {
             return putParent(o, f, loc, text);
         };

@@ -1,6 +1,7 @@
 // The fields of every data object: custom values, memo, labels, the
 // special contour value and the base-case flag.
 #include "core/Captions.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/BaseCase.hpp"
 #include "objects/CoreBridge.hpp"
 #include "objects/CustomFieldDescriptions.hpp"
@@ -12,7 +13,6 @@
 #include "objects/ObjectSwitches.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 
 namespace kx {
@@ -145,32 +145,35 @@ void registerDataObject(Registry& r) {
         .captionsOf(captions)
         .everyLocation();
     // Appends a label (location 1: as the primary label, which it reads).
-    t.text(3808, 0, "LabelAppend", [](const TVmDataObject&, int32_t) { return std::string(); },
-           [](TVmDataObject& o, int32_t, const std::string& x, std::string&) {
-               o.AppendLabel(textutil::trim(x), false);
-               return true;
-           })
+    t.text(
+         3808, 0, "LabelAppend", [](const TVmDataObject&, int32_t) { return std::string(); },
+         [](TVmDataObject& o, int32_t, const std::string& x, std::string&) {
+             o.AppendLabel(textutil::trim(x), false);
+             return true;
+         })
         .captionsOf(captions)
         .offeredIf(&usesLabels)
         .everyLocation();
-    t.text(3808, 1, "LabelPrimary",
-           [](const TVmDataObject& o, int32_t) {
-               std::string l;
-               o.GetPrimaryLabelOnly(l);
-               return l;
-           },
-           [](TVmDataObject& o, int32_t, const std::string& x, std::string&) {
-               o.AppendLabel(textutil::trim(x), true);
-               return true;
-           })
+    t.text(
+         3808, 1, "LabelPrimary",
+         [](const TVmDataObject& o, int32_t) {
+             std::string l;
+             o.GetPrimaryLabelOnly(l);
+             return l;
+         },
+         [](TVmDataObject& o, int32_t, const std::string& x, std::string&) {
+             o.AppendLabel(textutil::trim(x), true);
+             return true;
+         })
         .captionsOf(captions);
     // The memo is stored, yet the write answers false.
-    t.text(1115, 0, "Memo",
-           [](const TVmDataObject& o, int32_t) { return bridge::encodeLineBreaks(o.TheMemo); },
-           [](TVmDataObject& o, int32_t, const std::string& x, std::string&) {
-               o.TheMemo = bridge::decodeLineBreaks(textutil::trim(x));
-               return false;
-           })
+    t.text(
+         1115, 0, "Memo",
+         [](const TVmDataObject& o, int32_t) { return bridge::encodeLineBreaks(o.TheMemo); },
+         [](TVmDataObject& o, int32_t, const std::string& x, std::string&) {
+             o.TheMemo = bridge::decodeLineBreaks(textutil::trim(x));
+             return false;
+         })
         .storage(TBCFieldStorage::bcfsCustom)
         .blanks()
         .captionsOf(captions)
@@ -185,13 +188,14 @@ void registerDataObject(Registry& r) {
         .captionsOf(captions)
         .offeredIf(&usesLabels)
         .everyLocation();
-    t.text(865, 0, "AllLabels", [](const TVmDataObject& o, int32_t) { return o.getAllLabels(); },
-           [](TVmDataObject& o, int32_t, const std::string& x, std::string&) {
-               TVmGenericDataModel* dm = o.getDataModel();
-               if (dm && dm->objectLabels())
-                   dm->objectLabels()->buildLabelsFromString(&o, textutil::trim(x), false);
-               return true;
-           })
+    t.text(
+         865, 0, "AllLabels", [](const TVmDataObject& o, int32_t) { return o.getAllLabels(); },
+         [](TVmDataObject& o, int32_t, const std::string& x, std::string&) {
+             TVmGenericDataModel* dm = o.getDataModel();
+             if (dm && dm->objectLabels())
+                 dm->objectLabels()->buildLabelsFromString(&o, textutil::trim(x), false);
+             return true;
+         })
         .storage(TBCFieldStorage::bcfsCustom)
         .blanks()
         .captionsOf(captions)
@@ -317,10 +321,13 @@ void registerDataObject(Registry& r) {
     contour.header = [](const ClassInfo&, int32_t, TVmGenericDataModel*) { return std::string(); };
     contour.description = [](const ClassInfo&, int32_t) { return std::string(); };
     // The list of alarms: only its header is the data object's.
-    t.custom(3353, 0, nullptr, FieldRowKind::Text).everyLocation().inheritRest().irregular().header =
-        [](const ClassInfo&, int32_t loc, TVmGenericDataModel*) {
-            return GetObjectHeaderCaption(dataClass(), 3353, loc);
-        };
+    t.custom(3353, 0, nullptr, FieldRowKind::Text)
+        .everyLocation()
+        .inheritRest()
+        .irregular()
+        .header = [](const ClassInfo&, int32_t loc, TVmGenericDataModel*) {
+        return GetObjectHeaderCaption(dataClass(), 3353, loc);
+    };
     t.install();
     c.seal();
 }

@@ -380,8 +380,8 @@ void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
     take(&FieldDecl::avail, kAvail);
     take(&FieldDecl::header, kHeader);
     take(&FieldDecl::description, kDescription);
-    for (auto m : {&FieldDecl::allowBlanks, &FieldDecl::busLocDynamic,
-                   &FieldDecl::fromInternalModel})
+    for (auto m :
+         {&FieldDecl::allowBlanks, &FieldDecl::busLocDynamic, &FieldDecl::fromInternalModel})
         if (d.*m) out.*m = std::move(d.*m);
     if (d.colorable) out.colorable = std::move(d.colorable);
     if (d.colorableNone) out.colorableNone = std::move(d.colorableNone);
@@ -423,8 +423,8 @@ void FieldTableBase::install() {
             g->captionTexts = captionTexts_;
             g->acceptOther = std::find(acceptOther_.begin(), acceptOther_.end(), r.field) !=
                              acceptOther_.end();
-            g->blankOther = std::find(blankOther_.begin(), blankOther_.end(), r.field) !=
-                            blankOther_.end();
+            g->blankOther =
+                std::find(blankOther_.begin(), blankOther_.end(), r.field) != blankOther_.end();
         }
         if (g->own(r.loc)) continue;  // the first row of a location answers
         g->rows.push_back(&r);

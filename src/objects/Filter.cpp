@@ -11,6 +11,7 @@
 #include "core/Stream.hpp"
 #include "core/StreamEncoding.hpp"
 #include "core/StringClass.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/AuxLineReader.hpp"
 #include "objects/BGCalculatedFields.hpp"
 #include "objects/CaseDataModel.hpp"
@@ -21,7 +22,6 @@
 #include "objects/ModelCaches.hpp"
 #include "objects/ModelExpression.hpp"
 #include "objects/Registry.hpp"
-#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -861,26 +861,32 @@ void declareFilterFields(ClassInfo& c) {
     FieldTable<TFilter> t(c);
     t.globalRows(false);
     t.captionTableTexts(true);
-    t.text(469, 0, "ObjectType", [](const TFilter& f, int32_t) {
-         const ClassInfo* cls = f.VmObjectType();
-         return cls ? cls->objectName() : std::string();
-     }).type(FT::SGFieldTypeString).level(kLevelExternal).everyLocation();
-    t.text(659, 0, "Name", [](const TFilter& f, int32_t) { return f.Name(); },
-           &putNonBlank<&setName>)
+    t.text(469, 0, "ObjectType",
+           [](const TFilter& f, int32_t) {
+               const ClassInfo* cls = f.VmObjectType();
+               return cls ? cls->objectName() : std::string();
+           })
         .type(FT::SGFieldTypeString)
         .level(kLevelExternal)
         .everyLocation();
-    t.text(660, 0, "Logic",
-           [](const TFilter& f, int32_t) { return FilterLogicToString(f.FilterType()); },
-           &putNonBlank<&setLogic>)
+    t.text(
+         659, 0, "Name", [](const TFilter& f, int32_t) { return f.Name(); }, &putNonBlank<&setName>)
+        .type(FT::SGFieldTypeString)
+        .level(kLevelExternal)
+        .everyLocation();
+    t.text(
+         660, 0, "Logic",
+         [](const TFilter& f, int32_t) { return FilterLogicToString(f.FilterType()); },
+         &putNonBlank<&setLogic>)
         .type(FT::SGFieldTypeString)
         .everyLocation()
         .toggle(
             [](const TFilter&, int32_t, std::vector<std::string>& ch) { FillFilterLogicList(ch); },
             [](TFilter& f, int32_t) { f.setFilterType(NextFilterLogic(f.FilterType())); });
-    t.text(4673, 0, "LogicNumTrue",
-           [](const TFilter& f, int32_t) { return std::to_string(f.LogicNumTrue()); },
-           &putNonBlank<&setNumTrue>)
+    t.text(
+         4673, 0, "LogicNumTrue",
+         [](const TFilter& f, int32_t) { return std::to_string(f.LogicNumTrue()); },
+         &putNonBlank<&setNumTrue>)
         .type(FT::SGFieldTypeInteger)
         .everyLocation();
     flagRow<&preFilter, &setPreFilter>(t, 661, "FilterPre").everyLocation();

@@ -5,6 +5,7 @@
 #include "core/Exception.hpp"
 #include "core/GlobalEnums.hpp"
 #include "core/Stream.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/BaseCaseCopies.hpp"
 #include "objects/CaseDataModel.hpp"
 #include "objects/CoreBridge.hpp"
@@ -12,7 +13,6 @@
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
 #include "objects/ScriptState.hpp"
-#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -262,28 +262,31 @@ void registerLimitNames(Registry& r) {
             .fixedCaption("Name")
             .description("Name of Limit.  Either A, B, C, D, etc...")
             .blanks();
-        t.text(4170, 1, "Header",
-               [](const TGenericLimitName& n, int32_t) { return n.fColHeader; },
-               [](TGenericLimitName& n, int32_t, const std::string& text, std::string&) {
-                   n.fColHeader = textutil::trim(text);
-                   return true;
-               })
+        t.text(
+             4170, 1, "Header", [](const TGenericLimitName& n, int32_t) { return n.fColHeader; },
+             [](TGenericLimitName& n, int32_t, const std::string& text, std::string&) {
+                 n.fColHeader = textutil::trim(text);
+                 return true;
+             })
             .storage(TBCFieldStorage::bcfsCustom)
             .level(kLevelAlways)
             .fixedCaption("Header")
-            .description("Header.  This is the header that will be shown on dialogs and in "
-                         "column headings for this limit.");
-        t.text(4170, 2, "Description",
-               [](const TGenericLimitName& n, int32_t) { return n.fDescription; },
-               [](TGenericLimitName& n, int32_t, const std::string& text, std::string&) {
-                   n.fDescription = textutil::trim(text);
-                   return true;
-               })
+            .description(
+                "Header.  This is the header that will be shown on dialogs and in "
+                "column headings for this limit.");
+        t.text(
+             4170, 2, "Description",
+             [](const TGenericLimitName& n, int32_t) { return n.fDescription; },
+             [](TGenericLimitName& n, int32_t, const std::string& text, std::string&) {
+                 n.fDescription = textutil::trim(text);
+                 return true;
+             })
             .storage(TBCFieldStorage::bcfsCustom)
             .level(kLevelAlways)
             .fixedCaption("Description")
-            .description("Description.  This is a more verbose description that will be shown "
-                         "in the pop-up hints related to this limit");
+            .description(
+                "Description.  This is a more verbose description that will be shown "
+                "in the pop-up hints related to this limit");
         t.blankOtherLocations(4170);
         for (uint16_t f : {865, 867, 3074, 3808, 4086})
             t.hide(f);

@@ -10,6 +10,7 @@
 #include "core/StreamEncoding.hpp"
 #include "core/StringClass.hpp"
 #include "core/TextConvert.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/AuxLineReader.hpp"
 #include "objects/CaseDataModel.hpp"
 #include "objects/FieldCaptions.hpp"
@@ -18,7 +19,6 @@
 #include "objects/ObjectSwitches.hpp"
 #include "objects/Registry.hpp"
 #include "objects/ScriptState.hpp"
-#include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VariableNames.hpp"
 
@@ -1015,53 +1015,53 @@ void declareModelExpressionRows(ClassInfo& c) {
         expressionCaptions(r.inheritRest().irregular(), r.field, maxLoc, numericOnly);
         return r;
     };
-    row(t.text(469, 0, "Name", [](const Expr& e, int32_t) { return e.GetName(); },
-               [](Expr& e, int32_t, const std::string& x, std::string&) {
-                   e.PutName(x);
-                   return true;
-               }),
+    row(t.text(
+            469, 0, "Name", [](const Expr& e, int32_t) { return e.GetName(); },
+            [](Expr& e, int32_t, const std::string& x, std::string&) {
+                e.PutName(x);
+                return true;
+            }),
         0, false)
         .type(FT::SGFieldTypeString)
         .level(kLevelExternal)
         .everyLocation()
         .blankElsewhere();
-    row(t.text(908, 0, "Type",
-               [](const Expr& e, int32_t) {
-                   return std::string(e.Style() == TCustomExpressionObjectStyle::ceosLookup
-                                          ? "Lookup"
-                                          : "Expression");
-               },
-               [](Expr& e, int32_t, const std::string& x, std::string&) {
-                   std::string u = textutil::upperTrim(x);
-                   if (!u.empty() && u[0] == 'E')
-                       e.SetStyle(TCustomExpressionObjectStyle::ceosExpression);
-                   if (!u.empty() && u[0] == 'L')
-                       e.SetStyle(TCustomExpressionObjectStyle::ceosLookup);
-                   return true;
-               }),
+    row(t.text(
+            908, 0, "Type",
+            [](const Expr& e, int32_t) {
+                return std::string(e.Style() == TCustomExpressionObjectStyle::ceosLookup
+                                       ? "Lookup"
+                                       : "Expression");
+            },
+            [](Expr& e, int32_t, const std::string& x, std::string&) {
+                std::string u = textutil::upperTrim(x);
+                if (!u.empty() && u[0] == 'E')
+                    e.SetStyle(TCustomExpressionObjectStyle::ceosExpression);
+                if (!u.empty() && u[0] == 'L') e.SetStyle(TCustomExpressionObjectStyle::ceosLookup);
+                return true;
+            }),
         0, true)
         .type(FT::SGFieldTypeString)
         .level(kLevelExternal)
         .everyLocation();
     // The result; a string expression's (registered as a string) has no value.
-    FieldDecl& result =
-        row(t.custom(436, 0, "Result", FieldRowKind::Real)
-                .format([](const Expr& x, const FieldTextArgs& a) {
-                    Expr& e = const_cast<Expr&>(x);
-                    std::string error;
-                    if (isStrClass(e.classInfo())) {
-                        bool valid = false;
-                        std::string v = e.EvaluateToString(valid, error);
-                        return valid ? v : std::string();
-                    }
-                    return e.EvaluateToText(a.digits, a.decimals, error);
-                })
-                .put(&unchanged),
-            0, false)
-            .type(FT::SGFieldTypeSingle)
-            .level(kLevelNever)
-            .everyLocation()
-            .irregular();
+    FieldDecl& result = row(t.custom(436, 0, "Result", FieldRowKind::Real)
+                                .format([](const Expr& x, const FieldTextArgs& a) {
+                                    Expr& e = const_cast<Expr&>(x);
+                                    std::string error;
+                                    if (isStrClass(e.classInfo())) {
+                                        bool valid = false;
+                                        std::string v = e.EvaluateToString(valid, error);
+                                        return valid ? v : std::string();
+                                    }
+                                    return e.EvaluateToText(a.digits, a.decimals, error);
+                                })
+                                .put(&unchanged),
+                            0, false)
+                            .type(FT::SGFieldTypeSingle)
+                            .level(kLevelNever)
+                            .everyLocation()
+                            .irregular();
     result.value = [](const TVmObject& o, int32_t, TOutputType, bool& valid) {
         valid = false;
         if (isStrClass(o.classInfo())) return 0.0;
@@ -1095,11 +1095,12 @@ void declareModelExpressionRows(ClassInfo& c) {
         .type(FT::SGFieldTypeString)
         .inheritRest()
         .everyLocation();
-    row(t.text(1115, 0, "Memo", [](const Expr& e, int32_t) { return e.TheMemo; },
-               [](Expr& e, int32_t, const std::string& x, std::string&) {
-                   e.TheMemo = x;
-                   return true;
-               }),
+    row(t.text(
+            1115, 0, "Memo", [](const Expr& e, int32_t) { return e.TheMemo; },
+            [](Expr& e, int32_t, const std::string& x, std::string&) {
+                e.TheMemo = x;
+                return true;
+            }),
         0, false)
         .type(FT::SGFieldTypeString)
         .level(kLevelRun)
@@ -1109,7 +1110,7 @@ void declareModelExpressionRows(ClassInfo& c) {
                    double v = 0.0;
                    TModelExpressionStore* st = storeOf(e.getDataModel());
                    return std::string(st && st->GetValueFromModelResultOverride(&e, v) ? "YES"
-                                                                                     : "NO ");
+                                                                                       : "NO ");
                }),
         0, true)
         .type(FT::SGFieldTypeString)
@@ -1135,95 +1136,95 @@ void declareModelExpressionRows(ClassInfo& c) {
             return beyond ? std::string() : prefix + n;
         };
         std::vector<Row*> rows;
-        rows.push_back(
-            &row(t.text(655, i, name("x").c_str(),
-                        [](const Expr& e, int32_t at) {
-                            TVariableObject* v = e.VariableObject(at + 1);
-                            if (!v) return std::string();
-                            if (!v->vmobject())
-                                return GetVariableNameForClass(&TVmObject::Class(),
-                                                               v->sgFieldType(), v->BusLoc());
-                            return GetVariableNameForObject(v->vmobject(), v->sgFieldType(),
-                                                            v->BusLoc());
-                        },
-                        [](Expr& e, int32_t at, const std::string& x, std::string&) {
-                            e.PutFieldText(at + 1, x);
-                            return true;
-                        }),
-                 kExpressionVariableCount - 1, false)
-                 .level(kLevelExternal));
-        rows.push_back(
-            &row(t.text(499, i, name("Object").c_str(),
-                        [](const Expr& e, int32_t at) {
-                            TVariableObject* v = e.VariableObject(at + 1);
-                            if (!v) return std::string();
-                            if (!v->vmobject()) return std::string("ERROR: in Object");
-                            return v->vmobject()->WhoAmIByKeyFieldStatus(
-                                objectSwitches().KeyIdentifierChoice);
-                        },
-                        [](Expr& e, int32_t at, const std::string& x, std::string&) {
-                            e.PutObjectText(at + 1, x);
-                            return true;
-                        }),
-                 kExpressionVariableCount - 1, false)
-                 .level(kLevelExternal));
+        rows.push_back(&row(t.text(
+                                655, i, name("x").c_str(),
+                                [](const Expr& e, int32_t at) {
+                                    TVariableObject* v = e.VariableObject(at + 1);
+                                    if (!v) return std::string();
+                                    if (!v->vmobject())
+                                        return GetVariableNameForClass(
+                                            &TVmObject::Class(), v->sgFieldType(), v->BusLoc());
+                                    return GetVariableNameForObject(v->vmobject(), v->sgFieldType(),
+                                                                    v->BusLoc());
+                                },
+                                [](Expr& e, int32_t at, const std::string& x, std::string&) {
+                                    e.PutFieldText(at + 1, x);
+                                    return true;
+                                }),
+                            kExpressionVariableCount - 1, false)
+                            .level(kLevelExternal));
+        rows.push_back(&row(t.text(
+                                499, i, name("Object").c_str(),
+                                [](const Expr& e, int32_t at) {
+                                    TVariableObject* v = e.VariableObject(at + 1);
+                                    if (!v) return std::string();
+                                    if (!v->vmobject()) return std::string("ERROR: in Object");
+                                    return v->vmobject()->WhoAmIByKeyFieldStatus(
+                                        objectSwitches().KeyIdentifierChoice);
+                                },
+                                [](Expr& e, int32_t at, const std::string& x, std::string&) {
+                                    e.PutObjectText(at + 1, x);
+                                    return true;
+                                }),
+                            kExpressionVariableCount - 1, false)
+                            .level(kLevelExternal));
         // The flags of the variables are the custom expression's: only
         // their names are the model expression's.
         if (!beyond) {
-            rows.push_back(&t.custom(4072, i, name("BlankZero").c_str(), FieldRowKind::Text)
-                                .inheritRest());
-            rows.push_back(&t.custom(3809, i, name("EvalInRef").c_str(), FieldRowKind::Text)
-                                .inheritRest());
+            rows.push_back(
+                &t.custom(4072, i, name("BlankZero").c_str(), FieldRowKind::Text).inheritRest());
+            rows.push_back(
+                &t.custom(3809, i, name("EvalInRef").c_str(), FieldRowKind::Text).inheritRest());
         }
-        rows.push_back(
-            &row(t.text(4850, i, name("EvalTransTime").c_str(),
-                        [](const Expr& e, int32_t at) {
-                            TVariableObject* v = e.VariableObject(at + 1);
-                            return v ? std::string(kEvalTransTime[static_cast<int>(
-                                           v->EvaluateEveryTimeStep())])
-                                     : std::string();
-                        },
-                        [](Expr& e, int32_t at, const std::string& x, std::string&) {
-                            TVariableObject* v = e.VariableObject(at + 1);
-                            if (!v) return true;
-                            std::string y = textutil::trim(x);
-                            for (int k = 0; k < 3; ++k)
-                                if (textutil::sameText(y, kEvalTransTime[k]))
-                                    v->setEvaluateEveryTimeStep(static_cast<TTSRASEvaluationType>(k));
-                            return true;
-                        }),
-                 kExpressionVariableCount - 1, true)
-                 .level([](const Expr& e, int32_t at) {
-                     TVariableObject* v = e.VariableObject(at + 1);
-                     bool depends = false, status = false;
-                     if (v && v->vmobject() &&
-                         v->vmobject()->IsValidTransientRASField(v->sgFieldType(), v->BusLoc(),
-                                                                 depends, status) &&
-                         status)
-                         return kLevelExternal;
-                     return kLevelRun;
-                 })
-                 .toggle(nullptr, [](Expr& e, int32_t at) {
-                     TVariableObject* v = e.VariableObject(at + 1);
-                     if (!v) return;
-                     int k = (static_cast<int>(v->EvaluateEveryTimeStep()) + 1) % 3;
-                     v->setEvaluateEveryTimeStep(static_cast<TTSRASEvaluationType>(k));
-                 }));
-        rows.push_back(
-            &row(t.real(1810, i, name("Tfilt").c_str(),
-                        [](const Expr& e, int32_t at) -> std::optional<double> {
-                            TVariableObject* v = e.VariableObject(at + 1);
-                            if (!v) return std::nullopt;
-                            return v->Tfilt;
-                        })
-                     .put([](Expr& e, int32_t at, const std::string& x, std::string&) {
-                         TVariableObject* v = e.VariableObject(at + 1);
-                         if (v) v->Tfilt = static_cast<float>(TextToReal(x, v->Tfilt));
-                         return true;
-                     }),
-                 kExpressionVariableCount - 1, true)
-                 .type(FT::SGFieldTypeSingle)
-                 .level(kLevelRun));
+        rows.push_back(&row(t.text(
+                                4850, i, name("EvalTransTime").c_str(),
+                                [](const Expr& e, int32_t at) {
+                                    TVariableObject* v = e.VariableObject(at + 1);
+                                    return v ? std::string(kEvalTransTime[static_cast<int>(
+                                                   v->EvaluateEveryTimeStep())])
+                                             : std::string();
+                                },
+                                [](Expr& e, int32_t at, const std::string& x, std::string&) {
+                                    TVariableObject* v = e.VariableObject(at + 1);
+                                    if (!v) return true;
+                                    std::string y = textutil::trim(x);
+                                    for (int k = 0; k < 3; ++k)
+                                        if (textutil::sameText(y, kEvalTransTime[k]))
+                                            v->setEvaluateEveryTimeStep(
+                                                static_cast<TTSRASEvaluationType>(k));
+                                    return true;
+                                }),
+                            kExpressionVariableCount - 1, true)
+                            .level([](const Expr& e, int32_t at) {
+                                TVariableObject* v = e.VariableObject(at + 1);
+                                bool depends = false, status = false;
+                                if (v && v->vmobject() &&
+                                    v->vmobject()->IsValidTransientRASField(
+                                        v->sgFieldType(), v->BusLoc(), depends, status) &&
+                                    status)
+                                    return kLevelExternal;
+                                return kLevelRun;
+                            })
+                            .toggle(nullptr, [](Expr& e, int32_t at) {
+                                TVariableObject* v = e.VariableObject(at + 1);
+                                if (!v) return;
+                                int k = (static_cast<int>(v->EvaluateEveryTimeStep()) + 1) % 3;
+                                v->setEvaluateEveryTimeStep(static_cast<TTSRASEvaluationType>(k));
+                            }));
+        rows.push_back(&row(t.real(1810, i, name("Tfilt").c_str(),
+                                   [](const Expr& e, int32_t at) -> std::optional<double> {
+                                       TVariableObject* v = e.VariableObject(at + 1);
+                                       if (!v) return std::nullopt;
+                                       return v->Tfilt;
+                                   })
+                                .put([](Expr& e, int32_t at, const std::string& x, std::string&) {
+                                    TVariableObject* v = e.VariableObject(at + 1);
+                                    if (v) v->Tfilt = static_cast<float>(TextToReal(x, v->Tfilt));
+                                    return true;
+                                }),
+                            kExpressionVariableCount - 1, true)
+                            .type(FT::SGFieldTypeSingle)
+                            .level(kLevelRun));
         if (!beyond) {
             for (Row* r : rows)
                 if (r->field != 1810) r->type(FT::SGFieldTypeString);

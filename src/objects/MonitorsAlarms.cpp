@@ -9,15 +9,13 @@
 #include "core/FormatSettings.hpp"
 #include "core/NumberFormat.hpp"
 #include "core/TextConvert.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/DataModel.hpp"
-#include "objects/FieldCaptions.hpp"
 #include "objects/FieldTable.hpp"
 #include "objects/Filter.hpp"
 #include "objects/GlobalFields.hpp"
 #include "objects/ObjectSwitches.hpp"
-#include "objects/OptionsFieldTable.hpp"
 #include "objects/Registry.hpp"
-#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 
 namespace kx {
@@ -582,11 +580,12 @@ void registerSeverity(Registry& r) {
     // a write at any location takes effect.
     FieldTable<Severity> t(c);
     t.captionTableTexts(true);
-    t.text(kRTSeverityName, 0, "RTSeverityName", [](const Severity& s, int32_t) { return s.name; },
-           [](Severity& s, int32_t, const std::string& x, std::string&) {
-               s.name = textutil::trim(x);
-               return true;
-           })
+    t.text(
+         kRTSeverityName, 0, "RTSeverityName", [](const Severity& s, int32_t) { return s.name; },
+         [](Severity& s, int32_t, const std::string& x, std::string&) {
+             s.name = textutil::trim(x);
+             return true;
+         })
         .globalOnly()
         .caption("RT Severity Name")
         .everyLocation()
@@ -647,11 +646,12 @@ void registerMonitor(Registry& r) {
     // any location takes effect.
     FieldTable<Monitor> t(c);
     t.captionTableTexts(true);
-    t.text(kRTMonName, 0, "RTMonName", [](const Monitor& m, int32_t) { return m.name; },
-           [](Monitor& m, int32_t, const std::string& x, std::string&) {
-               m.name = textutil::trim(x);
-               return true;
-           })
+    t.text(
+         kRTMonName, 0, "RTMonName", [](const Monitor& m, int32_t) { return m.name; },
+         [](Monitor& m, int32_t, const std::string& x, std::string&) {
+             m.name = textutil::trim(x);
+             return true;
+         })
         .globalOnly()
         .caption("RT Monitor Name")
         .everyLocation()
@@ -662,15 +662,16 @@ void registerMonitor(Registry& r) {
         .textOnly()
         .everyLocation()
         .blankElsewhere();
-    t.text(kRTMonType, 0, "RTMonType",
-           [](const Monitor& m, int32_t) {
-               return m.objectType ? m.objectType->objectNamePretty() : std::string();
-           },
-           [](Monitor& m, int32_t, const std::string& x, std::string&) {
-               if (m.owner)
-                   if (const ClassInfo* cls = m.owner->FindSupportedObjClass(x)) m.objectType = cls;
-               return true;
-           })
+    t.text(
+         kRTMonType, 0, "RTMonType",
+         [](const Monitor& m, int32_t) {
+             return m.objectType ? m.objectType->objectNamePretty() : std::string();
+         },
+         [](Monitor& m, int32_t, const std::string& x, std::string&) {
+             if (m.owner)
+                 if (const ClassInfo* cls = m.owner->FindSupportedObjClass(x)) m.objectType = cls;
+             return true;
+         })
         .globalOnly()
         .caption("RT Monitor Type")
         .everyLocation()
@@ -697,24 +698,27 @@ void registerMonitor(Registry& r) {
         .blankElsewhere();
     // The filter that the monitor tracks ("All" without one) and the one
     // its alarms are filtered by.
-    t.text(kFilterName, 0, "FilterName",
-           [](const Monitor& m, int32_t) {
-               return m.trackFilter() ? m.trackFilterName() : std::string("All");
-           },
-           [](Monitor& m, int32_t, const std::string& x, std::string&) {
-               m.setTrackFilter(x);
-               return true;
-           })
+    t.text(
+         kFilterName, 0, "FilterName",
+         [](const Monitor& m, int32_t) {
+             return m.trackFilter() ? m.trackFilterName() : std::string("All");
+         },
+         [](Monitor& m, int32_t, const std::string& x, std::string&) {
+             m.setTrackFilter(x);
+             return true;
+         })
         .globalOnly()
         .caption("Filter Name");
-    t.text(kFilterName, 1, nullptr, [](const Monitor& m, int32_t) { return m.alarmFilterName(); },
-           [](Monitor& m, int32_t, const std::string& x, std::string&) {
-               m.setAlarmFilter(x);
-               return true;
-           });
+    t.text(
+        kFilterName, 1, nullptr, [](const Monitor& m, int32_t) { return m.alarmFilterName(); },
+        [](Monitor& m, int32_t, const std::string& x, std::string&) {
+            m.setAlarmFilter(x);
+            return true;
+        });
     // The other locations (not offered) read empty and refuse writes.
-    t.text(kFilterName, 2, nullptr, [](const Monitor&, int32_t) { return std::string(); },
-           [](Monitor&, int32_t, const std::string&, std::string&) { return false; })
+    t.text(
+         kFilterName, 2, nullptr, [](const Monitor&, int32_t) { return std::string(); },
+         [](Monitor&, int32_t, const std::string&, std::string&) { return false; })
         .hidden()
         .everyLocation();
     t.real<&Monitor::startDuration>(kRTMonStart, 0, "RTMonStart")
@@ -727,14 +731,15 @@ void registerMonitor(Registry& r) {
         .caption("RT Monitor End")
         .everyLocation()
         .blankElsewhere();
-    t.text(kRTMonSeverity, 0, "RTMonSeverity",
-           [](const Monitor& m, int32_t) { return m.severity ? m.severity->name : std::string(); },
-           [](Monitor& m, int32_t, const std::string& x, std::string&) {
-               if (m.severity && m.severity->mySeverityList)
-                   if (TVmRTMonitorSeverity* s = m.severity->mySeverityList->FindSeverity(x))
-                       m.severity = s;
-               return true;
-           })
+    t.text(
+         kRTMonSeverity, 0, "RTMonSeverity",
+         [](const Monitor& m, int32_t) { return m.severity ? m.severity->name : std::string(); },
+         [](Monitor& m, int32_t, const std::string& x, std::string&) {
+             if (m.severity && m.severity->mySeverityList)
+                 if (TVmRTMonitorSeverity* s = m.severity->mySeverityList->FindSeverity(x))
+                     m.severity = s;
+             return true;
+         })
         .globalOnly()
         .caption("RT Monitor Severity")
         .everyLocation()
@@ -782,9 +787,10 @@ void registerMonitor(Registry& r) {
         .blankElsewhere();
     descriptionRow(1, nullptr);
     // The sound file is not kept: it reads blank and takes any write.
-    t.text(kAlarmSoundFile, 0, "RealTimeMontiorAlarmSoundFileName",
-           [](const Monitor&, int32_t) { return std::string(); },
-           [](Monitor&, int32_t, const std::string&, std::string&) { return true; })
+    t.text(
+         kAlarmSoundFile, 0, "RealTimeMontiorAlarmSoundFileName",
+         [](const Monitor&, int32_t) { return std::string(); },
+         [](Monitor&, int32_t, const std::string&, std::string&) { return true; })
         .globalOnly()
         .caption("Montor Alarm Filename")
         .everyLocation();
@@ -794,19 +800,20 @@ void registerMonitor(Registry& r) {
         .textOnly()
         .everyLocation()
         .blankElsewhere();
-    t.text(kChangeWatchField, 0, "ChangeWatchField",
-           [](const Monitor& m, int32_t) {
-               return GetVariableNameForClass(m.objectType, m.fchangeWatchField,
-                                              m.fchangeWatchBusLoc);
-           },
-           [](Monitor& m, int32_t, const std::string& x, std::string&) {
-               uint16_t f = 0;
-               int32_t l = 0;
-               FindFieldForClassByVariableName(m.objectType, textutil::trim(x), f, l);
-               m.fchangeWatchField = f;
-               m.fchangeWatchBusLoc = l;
-               return true;
-           })
+    t.text(
+         kChangeWatchField, 0, "ChangeWatchField",
+         [](const Monitor& m, int32_t) {
+             return GetVariableNameForClass(m.objectType, m.fchangeWatchField,
+                                            m.fchangeWatchBusLoc);
+         },
+         [](Monitor& m, int32_t, const std::string& x, std::string&) {
+             uint16_t f = 0;
+             int32_t l = 0;
+             FindFieldForClassByVariableName(m.objectType, textutil::trim(x), f, l);
+             m.fchangeWatchField = f;
+             m.fchangeWatchBusLoc = l;
+             return true;
+         })
         .globalOnly()
         .caption("Change watch field")
         .everyLocation()
@@ -882,8 +889,7 @@ void registerAlarm(Registry& r) {
         return a.violatingObject ? a.violatingObject->SGGetField(kLabel, 0, 0, 0) : std::string();
     });
     t.text(kWhoAmI, 2, nullptr, [](const Alarm& a, int32_t) {
-        return a.violatingObject ? a.violatingObject->whoAmI(TIDType::idName, true)
-                                 : std::string();
+        return a.violatingObject ? a.violatingObject->whoAmI(TIDType::idName, true) : std::string();
     });
     t.real(kRTAlarmStart, 0, "RTAlarmStart",
            [](const Alarm& a, int32_t) -> std::optional<double> { return a.startTime; })
@@ -925,18 +931,19 @@ void registerAlarm(Registry& r) {
         .blankElsewhere();
     // Renames the monitor's level (so every monitor of that level shows the
     // new name); the write still answers false.
-    t.text(kRTSeverityName, 0, nullptr,
-           [](const Alarm& a, int32_t) -> std::string {
-               if (a.pending) return "Pending";
-               return a.violatingMonitor && a.violatingMonitor->severity
-                          ? a.violatingMonitor->severity->name
-                          : std::string();
-           },
-           [](Alarm& a, int32_t, const std::string& x, std::string&) {
-               if (a.violatingMonitor && a.violatingMonitor->severity)
-                   a.violatingMonitor->severity->name = textutil::trim(x);
-               return false;
-           })
+    t.text(
+         kRTSeverityName, 0, nullptr,
+         [](const Alarm& a, int32_t) -> std::string {
+             if (a.pending) return "Pending";
+             return a.violatingMonitor && a.violatingMonitor->severity
+                        ? a.violatingMonitor->severity->name
+                        : std::string();
+         },
+         [](Alarm& a, int32_t, const std::string& x, std::string&) {
+             if (a.violatingMonitor && a.violatingMonitor->severity)
+                 a.violatingMonitor->severity->name = textutil::trim(x);
+             return false;
+         })
         .level(kLevelNever)
         .everyLocation()
         .blankElsewhere();
@@ -945,27 +952,31 @@ void registerAlarm(Registry& r) {
         a.fshortDescription = x;
         return true;
     };
-    t.text(kAlarmDesc, 0, "AlarmDesc", [](const Alarm& a, int32_t) { return a.fshortDescription; },
-           setShort)
+    t.text(
+         kAlarmDesc, 0, "AlarmDesc", [](const Alarm& a, int32_t) { return a.fshortDescription; },
+         setShort)
         .level(kLevelNever)
         .globalOnly()
         .caption("Description")
         .everyLocation()
         .blankElsewhere();
-    t.text(kAlarmDesc, 1, nullptr, [](const Alarm& a, int32_t) { return a.flongDescription; },
-           [](Alarm& a, int32_t, const std::string& x, std::string&) {
-               a.flongDescription = x;
-               return true;
-           })
+    t.text(
+         kAlarmDesc, 1, nullptr, [](const Alarm& a, int32_t) { return a.flongDescription; },
+         [](Alarm& a, int32_t, const std::string& x, std::string&) {
+             a.flongDescription = x;
+             return true;
+         })
         .level(kLevelNever);
-    t.text(kAlarmDesc, 2, nullptr, [](const Alarm&, int32_t) { return std::string(); }, setShort)
+    t.text(
+         kAlarmDesc, 2, nullptr, [](const Alarm&, int32_t) { return std::string(); }, setShort)
         .level(kLevelNever);
-    t.text(kRTAckAlarm, 0, "RTAckAlarm",
-           [](const Alarm& a, int32_t) { return BooleanToYesNo(a.fAlarmAck); },
-           [](Alarm& a, int32_t, const std::string& x, std::string&) {
-               a.fAlarmAck = TextToBoolean(x);
-               return true;
-           })
+    t.text(
+         kRTAckAlarm, 0, "RTAckAlarm",
+         [](const Alarm& a, int32_t) { return BooleanToYesNo(a.fAlarmAck); },
+         [](Alarm& a, int32_t, const std::string& x, std::string&) {
+             a.fAlarmAck = TextToBoolean(x);
+             return true;
+         })
         .level(kLevelAlways + 1)
         .toggle(nullptr, [](Alarm& a, int32_t) { a.fAlarmAck = !a.fAlarmAck; })
         .globalOnly()
@@ -1006,13 +1017,14 @@ void registerAlarm(Registry& r) {
         for (int32_t loc : {1, 2})
             t.custom(p.field, loc, nullptr, FieldRowKind::Text).format(p.text);
     }
-    t.text(kRTAlarmAckOperator, 0, "RTAlarmAckOperator",
-           [](const Alarm& a, int32_t) { return a.fackOperator; },
-           [](Alarm& a, int32_t, const std::string& x, std::string&) {
-               a.fackOperator = textutil::trim(x);
-               if (!a.fackOperator.empty()) a.fAlarmAck = true;
-               return true;
-           })
+    t.text(
+         kRTAlarmAckOperator, 0, "RTAlarmAckOperator",
+         [](const Alarm& a, int32_t) { return a.fackOperator; },
+         [](Alarm& a, int32_t, const std::string& x, std::string&) {
+             a.fackOperator = textutil::trim(x);
+             if (!a.fackOperator.empty()) a.fAlarmAck = true;
+             return true;
+         })
         .level(kLevelAlways + 1)
         .globalOnly()
         .caption("Operator ID")
@@ -1039,9 +1051,10 @@ void registerAlarm(Registry& r) {
         .type(TSGFieldTypeType::SGFieldTypeString)
         .everyLocation()
         .blankElsewhere();
-    t.text(kChangedAliases, 0, "ChangedAliases", [](const Alarm& a, int32_t) {
-         return textutil::joinStrings(a.ChangedAliasNameList(), ",");
-     })
+    t.text(kChangedAliases, 0, "ChangedAliases",
+           [](const Alarm& a, int32_t) {
+               return textutil::joinStrings(a.ChangedAliasNameList(), ",");
+           })
         .globalOnly()
         .caption("Changed Aliases");
     // The alarm writes its monitor's alarm filter column empty; the rest of

@@ -2,6 +2,7 @@
 // class, their variable names and their rows of the global field table.
 #include "objects/RootFields.hpp"
 
+#include "core/TextUtil.hpp"
 #include "objects/BGCalculatedFields.hpp"
 #include "objects/BaseCase.hpp"
 #include "objects/CoreBridge.hpp"
@@ -11,7 +12,6 @@
 #include "objects/FieldTable.hpp"
 #include "objects/GlobalFields.hpp"
 #include "objects/ObjectSwitches.hpp"
-#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 #include "objects/VmObject.hpp"
 
@@ -263,9 +263,9 @@ void registerRootObject() {
         .textOnly()
         .captionsOf(c)
         .everyLocation();
-    t.text(4449, 0, "DataMaintainer",
-           [](const TVmObject& o, int32_t) { return maintainerText(o, 4449, true); },
-           &putMaintainer)
+    t.text(
+         4449, 0, "DataMaintainer",
+         [](const TVmObject& o, int32_t) { return maintainerText(o, 4449, true); }, &putMaintainer)
         .storage(TBCFieldStorage::bcfsCustom)
         .level([](const TVmObject& o, int32_t) {
             return o.AlwaysInheritsDataMaintainer() ? kLevelNever : kLevelRun;
@@ -280,9 +280,9 @@ void registerRootObject() {
         .everyLocation()
         .irregular()
         .toggleAllow = &maintainerChosen;
-    t.text(4453, 0, "DataMaintainerAssign",
-           [](const TVmObject& o, int32_t) { return maintainerText(o, 4453, false); },
-           &putMaintainer)
+    t.text(
+         4453, 0, "DataMaintainerAssign",
+         [](const TVmObject& o, int32_t) { return maintainerText(o, 4453, false); }, &putMaintainer)
         .storage(TBCFieldStorage::bcfsCustom)
         .level([](const TVmObject& o, int32_t) {
             return support(o) == TDataMaintainerSupport::dmsupYes ? kLevelRun : kLevelNever;

@@ -3,16 +3,15 @@
 #include <cmath>
 
 #include "core/Captions.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/CoreBridge.hpp"
 #include "objects/DataModel.hpp"
 #include "objects/FieldCaptions.hpp"
 #include "objects/FieldTable.hpp"
-#include "objects/GlobalFields.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
 #include "objects/SupplementalData.hpp"
-#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -102,24 +101,26 @@ void registerClassification(Registry& r) {
     FieldTable<Classification> t(c);
     t.globalRows(false);
     t.captionTableTexts(true);
-    t.text(4355, 0, "Assign",
-           [](const Classification& sc, int32_t) {
-               return sc.AssignVmDataObjectTypes.GetListAsString();
-           },
-           [](Classification& sc, int32_t, const std::string& x, std::string&) {
-               sc.AssignVmDataObjectTypes.SetListFromString(x, findHolderClass);
-               return true;
-           })
+    t.text(
+         4355, 0, "Assign",
+         [](const Classification& sc, int32_t) {
+             return sc.AssignVmDataObjectTypes.GetListAsString();
+         },
+         [](Classification& sc, int32_t, const std::string& x, std::string&) {
+             sc.AssignVmDataObjectTypes.SetListFromString(x, findHolderClass);
+             return true;
+         })
         .blanks()
         .everyLocation();
-    t.text(4354, 0, "Contain",
-           [](const Classification& sc, int32_t) {
-               return sc.ContainVmDataObjectTypes.GetListAsString();
-           },
-           [](Classification& sc, int32_t, const std::string& x, std::string&) {
-               sc.ContainVmDataObjectTypes.SetListFromString(x, findHolderClass);
-               return true;
-           })
+    t.text(
+         4354, 0, "Contain",
+         [](const Classification& sc, int32_t) {
+             return sc.ContainVmDataObjectTypes.GetListAsString();
+         },
+         [](Classification& sc, int32_t, const std::string& x, std::string&) {
+             sc.ContainVmDataObjectTypes.SetListFromString(x, findHolderClass);
+             return true;
+         })
         .blanks()
         .everyLocation();
     t.yesNo<&Classification::fAllowMultipleAssignments>(4352, 0, "Multiple")
@@ -128,12 +129,13 @@ void registerClassification(Registry& r) {
     t.yesNo<&Classification::fObjectsInheritFromStructures>(4353, 0, "Inherit")
         .textOnly()
         .everyLocation();
-    t.text(3746, 0, "Description",
-           [](const Classification& sc, int32_t) { return sc.fDescriptionOfClass; },
-           [](Classification& sc, int32_t, const std::string& x, std::string&) {
-               sc.fDescriptionOfClass = textutil::trim(x);
-               return true;
-           })
+    t.text(
+         3746, 0, "Description",
+         [](const Classification& sc, int32_t) { return sc.fDescriptionOfClass; },
+         [](Classification& sc, int32_t, const std::string& x, std::string&) {
+             sc.fDescriptionOfClass = textutil::trim(x);
+             return true;
+         })
         .blanks()
         .everyLocation();
     // The object name of the classification, which must avoid the
@@ -213,15 +215,16 @@ void registerData(Registry& r) {
             return true;
         })
         .everyLocation();
-    t.text(1528, 0, "LatitudeString",
-           [](const SuppData& d, int32_t) {
-               return d.LatitudeIsValid() ? degreesToDms(d.flatitude, true) : std::string();
-           },
-           [](SuppData& d, int32_t, const std::string& x, std::string&) {
-               double v = 0;
-               if (dmsToDegrees(x, true, v)) d.flatitude = v;
-               return true;
-           })
+    t.text(
+         1528, 0, "LatitudeString",
+         [](const SuppData& d, int32_t) {
+             return d.LatitudeIsValid() ? degreesToDms(d.flatitude, true) : std::string();
+         },
+         [](SuppData& d, int32_t, const std::string& x, std::string&) {
+             double v = 0;
+             if (dmsToDegrees(x, true, v)) d.flatitude = v;
+             return true;
+         })
         .everyLocation();
     t.real(1527, 0, "Longitude",
            [](const SuppData& d, int32_t) -> std::optional<double> {
@@ -234,21 +237,23 @@ void registerData(Registry& r) {
             return true;
         })
         .everyLocation();
-    t.text(1529, 0, "LongitudeString",
-           [](const SuppData& d, int32_t) {
-               return d.LongitudeIsValid() ? degreesToDms(d.flongitude, false) : std::string();
-           },
-           [](SuppData& d, int32_t, const std::string& x, std::string&) {
-               double v = 0;
-               if (dmsToDegrees(x, false, v)) d.flongitude = v;
-               return true;
-           })
+    t.text(
+         1529, 0, "LongitudeString",
+         [](const SuppData& d, int32_t) {
+             return d.LongitudeIsValid() ? degreesToDms(d.flongitude, false) : std::string();
+         },
+         [](SuppData& d, int32_t, const std::string& x, std::string&) {
+             double v = 0;
+             if (dmsToDegrees(x, false, v)) d.flongitude = v;
+             return true;
+         })
         .everyLocation();
-    t.text(1532, 0, "Datum", [](const SuppData& d, int32_t) { return d.fdatum; },
-           [](SuppData& d, int32_t, const std::string& x, std::string&) {
-               d.fdatum = x;
-               return true;
-           })
+    t.text(
+         1532, 0, "Datum", [](const SuppData& d, int32_t) { return d.fdatum; },
+         [](SuppData& d, int32_t, const std::string& x, std::string&) {
+             d.fdatum = x;
+             return true;
+         })
         .blanks()
         .everyLocation();
     t.install();
@@ -283,15 +288,15 @@ void registerAssignment(Registry& r) {
     FieldTable<Assignment> t(c);
     t.globalRows(false);
     t.captionTableTexts(true);
-    t.text(2255, 0, "Classification",
-           [](const Assignment& a, int32_t) { return a.SuppData->ClassificationName(); })
-        .everyLocation();
-    t.text(2256, 0, "Name", [](const Assignment& a, int32_t) { return a.SuppData->name(); })
-        .everyLocation();
+    t.text(2255, 0, "Classification", [](const Assignment& a, int32_t) {
+         return a.SuppData->ClassificationName();
+     }).everyLocation();
+    t.text(2256, 0, "Name", [](const Assignment& a, int32_t) {
+         return a.SuppData->name();
+     }).everyLocation();
     t.text(4061, 0, "Object", [](const Assignment& a, int32_t) {
          const TVmObject* x = a.DataObject;
-         return x ? x->WhoAmIByKeyFieldStatus(objectSwitches().KeyIdentifierChoice)
-                  : std::string();
+         return x ? x->WhoAmIByKeyFieldStatus(objectSwitches().KeyIdentifierChoice) : std::string();
      }).everyLocation();
     t.install();
     c.seal();

@@ -95,7 +95,20 @@ void declareRowedChild() {
             return std::to_string(o.count) + "@" + std::to_string(a.loc);
         });
     t.yesNo<&TRowedChild::closed>(5088, 0, "RowClosedText").textOnly().offeredIf(&isChild);
+    // Text at location 0 only, writes anywhere; captions from the tables.
+    t.text<&TRowedChild::shown>(5089, 0, "RowShown")
+        .everyLocation()
+        .blankElsewhere()
+        .captionTexts();
+    // Two locations; the others read empty, take writes and have no headers.
+    t.real<&TRowedChild::volts>(5091, 0, "RowVoltsA").fixedCaption("A");
+    t.real<&TRowedChild::volts>(5091, 1, "RowVoltsB").fixedCaption("B");
+    t.blankOtherLocations(5091);
     t.install();
+    // A second table of the class names a global field only.
+    FieldTable<TRowedChild> g(c);
+    g.real<&TRowedChild::volts>(5090, 0, "RowGlobalOnly").globalOnly().caption("Global only");
+    g.install();
     c.setFactory([] { return std::make_unique<TRowedChild>(); });
     c.seal();
 }
@@ -245,9 +258,29 @@ TEST_F(FieldTableTest, EveryLocationRowsTextOnlyRowsAndOfferedClasses) {
     EXPECT_FALSE(globalFieldKnown(5087));
     uint16_t field = 0;
     int32_t loc = 0;
-    EXPECT_TRUE(
-        FindFieldForClassByVariableName(&TRowedChild::Class(), "RowEvery", field, loc));
+    EXPECT_TRUE(FindFieldForClassByVariableName(&TRowedChild::Class(), "RowEvery", field, loc));
     EXPECT_EQ(field, 5087);
+}
+
+TEST_F(FieldTableTest, BlankTextElsewhereCaptionTextsAndBlankOtherLocations) {
+    TRowedChild o;
+    EXPECT_TRUE(o.PutData(5089, 3, "moved"));
+    EXPECT_EQ(o.shown, "moved");
+    EXPECT_EQ(o.SGGetField(5089, 0, 0, 0), "moved");
+    EXPECT_EQ(o.SGGetField(5089, 3, 0, 0), "");
+    EXPECT_EQ(TRowedChild::Class().SGGetColHeader(5089, 2).rfind("HDR::", 0), 0u);
+    EXPECT_EQ(TRowedChild::Class().SGGetColHeader(5091, 1), "B");
+    EXPECT_EQ(TRowedChild::Class().SGGetColHeader(5091, 4), "");
+    EXPECT_TRUE(o.PutData(5091, 4, "7"));
+    EXPECT_DOUBLE_EQ(o.volts, 1.0);
+    EXPECT_EQ(o.SGGetField(5091, 4, 0, 2), "");
+}
+
+TEST_F(FieldTableTest, GlobalOnlyRowsNameTheGlobalFieldButNoVariable) {
+    EXPECT_EQ(globalFieldName(5090), "RowGlobalOnly");
+    EXPECT_EQ(globalFieldCaption(5090), "Global only");
+    for (const VarNameDecl& d : TRowedChild::Class().ownVariableNames())
+        EXPECT_NE(d.name, "RowGlobalOnly");
 }
 
 }  // namespace
