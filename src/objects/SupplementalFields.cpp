@@ -214,7 +214,14 @@ void registerData(Registry& r) {
             if (textutil::tryParseReal(x, v)) d.flatitude = v;
             return true;
         })
-        .everyLocation();
+        .everyLocation()
+        .irregular()
+        .value = [](const TVmObject& o, int32_t, TOutputType, bool& valid) {
+        // An invalid position still reads its stored number.
+        const auto& d = static_cast<const SuppData&>(o);
+        valid = d.LatitudeIsValid();
+        return d.flatitude;
+    };
     t.text(
          1528, 0, "LatitudeString",
          [](const SuppData& d, int32_t) {
@@ -236,7 +243,14 @@ void registerData(Registry& r) {
             if (textutil::tryParseReal(x, v)) d.flongitude = v;
             return true;
         })
-        .everyLocation();
+        .everyLocation()
+        .irregular()
+        .value = [](const TVmObject& o, int32_t, TOutputType, bool& valid) {
+        // An invalid position still reads its stored number.
+        const auto& d = static_cast<const SuppData&>(o);
+        valid = d.LongitudeIsValid();
+        return d.flongitude;
+    };
     t.text(
          1529, 0, "LongitudeString",
          [](const SuppData& d, int32_t) {
