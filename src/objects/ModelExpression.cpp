@@ -1011,7 +1011,7 @@ void declareModelExpressionRows(ClassInfo& c) {
     using Row = FieldRow<Expr>;
     FieldTable<Expr> t(c);
     t.globalRows(false);
-    auto row = [&t](Row& r, int32_t maxLoc, bool numericOnly) -> Row& {
+    auto row = [](Row& r, int32_t maxLoc, bool numericOnly) -> Row& {
         expressionCaptions(r.inheritRest().irregular(), r.field, maxLoc, numericOnly);
         return r;
     };
