@@ -110,12 +110,50 @@ void FieldTableBase::anyLocation(uint16_t field) {
 
 namespace {
 
+// The aspects of a field that a row states (FieldRow::inheritRest).
+enum Aspect : unsigned {
+    kText = 1u << 0,
+    kValue = 1u << 1,
+    kPut = 1u << 2,
+    kLevel = 1u << 3,
+    kEnabled = 1u << 4,
+    kToggleAllow = 1u << 5,
+    kToggleChoices = 1u << 6,
+    kToggleNext = 1u << 7,
+    kAvail = 1u << 8,
+    kHeader = 1u << 9,
+    kDescription = 1u << 10,
+    kAllAspects = (1u << 11) - 1,
+};
+
+// The aspects that a row's irregular declaration sets.
+unsigned irregularAspects(const FieldDecl& x) {
+    unsigned s = 0;
+    if (x.text) s |= kText;
+    if (x.value) s |= kValue;
+    if (x.put) s |= kPut;
+    if (x.enterLevel) s |= kLevel;
+    if (x.enabled) s |= kEnabled;
+    if (x.toggleAllow) s |= kToggleAllow;
+    if (x.toggleChoices) s |= kToggleChoices;
+    if (x.toggleToNext) s |= kToggleNext;
+    if (x.avail) s |= kAvail;
+    if (x.header) s |= kHeader;
+    if (x.description) s |= kDescription;
+    return s;
+}
+
 // The rows of one field number with the table's settings for that field.
 struct FieldGroup {
     uint16_t field = 0;
     std::vector<const FieldRowBase*> rows;
+    std::vector<unsigned> stated;  // per row: the aspects it answers
+    const FieldRowBase* everyRow = nullptr;
+    bool (*offeredTo)(const ClassInfo&) = nullptr;
+    unsigned aspects = 0;  // the aspects the field declares
     int32_t maxLoc = 0;
     bool acceptOther = false;
+    bool blankOther = false;  // ... with blank column headers
     bool anyLoc = false;
     bool showAlways = false;
     bool showWhileOn = false;
@@ -129,27 +167,43 @@ struct FieldGroup {
     bool refusalOnly = false;
     const ClassInfo* declaring = nullptr;
 
-    const FieldRowBase* at(int32_t loc) const {
+    // The row declared at a location.
+    const FieldRowBase* own(int32_t loc) const {
         for (const FieldRowBase* r : rows)
             if (r->loc == loc) return r;
         return nullptr;
     }
-    // The row that answers a location: its own, else the one the table
-    // names for it (the single row, a mapped location, or the lowest row of
-    // a field answered at any location).
-    const FieldRowBase* answering(int32_t loc) const {
-        if (const FieldRowBase* r = at(loc)) return r;
+    // The row that serves a location: its own, else the one the table names
+    // for it (a row for every location, the single row, a mapped location,
+    // or the lowest row of a field answered at any location).
+    const FieldRowBase* at(int32_t loc) const {
+        if (const FieldRowBase* r = own(loc)) return r;
+        if (everyRow) return everyRow;
         if (sole) return sole;
-        if (locationMap) return at(locationMap(loc));
+        if (locationMap) return own(locationMap(loc));
         if (!anyLoc || rows.empty()) return nullptr;
         const FieldRowBase* lowest = rows.front();
         for (const FieldRowBase* x : rows)
             if (x->loc < lowest->loc) lowest = x;
         return lowest;
     }
-    const FieldRowBase* chooserRow(int32_t loc) const {
-        return chooserFollows ? answering(loc) : at(loc);
+    // The row that answers `aspect` at `loc`; null when the parent does (a
+    // row that inherits what it does not state).
+    const FieldRowBase* answering(int32_t loc, unsigned aspect) const {
+        const FieldRowBase* r = at(loc);
+        if (!r) return nullptr;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i] == r) return (stated[i] & aspect) ? r : nullptr;
+        return nullptr;
     }
+    // The row whose chooser texts a location shows.
+    const FieldRowBase* chooserRow(int32_t loc, unsigned aspect) const {
+        if (chooserFollows) return answering(loc, aspect);
+        const FieldRowBase* r = answering(loc, aspect);
+        return r && (r == own(loc) || r == everyRow) ? r : nullptr;
+    }
+    // Locations without a row that read empty and take writes unchanged.
+    bool acceptsAt(int32_t loc) const { return acceptOther && !at(loc); }
     template <class M>
     static const M* extraOf(const FieldRowBase* r, M FieldDecl::*m) {
         if (r && r->extra && (r->extra.get()->*m)) return &(r->extra.get()->*m);
@@ -206,19 +260,23 @@ void passRefusal(const FieldGroup& g, bool ok, const std::string& msg, std::stri
 
 void installValueAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>& g) {
     d.text = [g](const TVmObject& obj, const FieldTextArgs& a) -> std::string {
-        const FieldRowBase* r = g->answering(a.loc);
+        const FieldRowBase* r = g->answering(a.loc, kText);
         if (auto* x = g->extraOf(r, &FieldDecl::text)) return (*x)(obj, a);
-        if (r) return r->text(obj, a);
+        if (r) {
+            if (r->blankAtOthers && r->loc != a.loc) return {};
+            return r->text(obj, a);
+        }
         if (auto* x = g->otherAspect(&FieldDecl::text)) return (*x)(obj, a);
-        if (g->acceptOther) return {};
+        if (g->acceptsAt(a.loc)) return {};
         if (auto* base = g->inherited(&FieldDecl::text)) return (*base)(obj, a);
         return {};
     };
     d.value = [g](const TVmObject& obj, int32_t loc, TOutputType ot, bool& valid) -> double {
         valid = false;
-        const FieldRowBase* r = g->answering(loc);
+        const FieldRowBase* r = g->answering(loc, kValue);
         if (auto* x = g->extraOf(r, &FieldDecl::value)) return (*x)(obj, loc, ot, valid);
         if (r && g->numbers) {
+            if (r->readsAsText) return 0.0;
             if (g->choicesTextOnly &&
                 (r->kind == FieldRowKind::YesNo || r->kind == FieldRowKind::Keyword))
                 return 0.0;
@@ -228,14 +286,14 @@ void installValueAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>& 
         }
         if (!r) {
             if (auto* x = g->otherAspect(&FieldDecl::value)) return (*x)(obj, loc, ot, valid);
-            if (g->acceptOther) return 0.0;
+            if (g->acceptsAt(loc)) return 0.0;
         }
         if (auto* base = g->inherited(&FieldDecl::value)) return (*base)(obj, loc, ot, valid);
         return 0.0;
     };
     d.put = [g](TVmObject& obj, int32_t loc, const std::string& text,
                 std::string& message) -> bool {
-        const FieldRowBase* r = g->answering(loc);
+        const FieldRowBase* r = g->answering(loc, kPut);
         if (auto* x = g->extraOf(r, &FieldDecl::put)) return (*x)(obj, loc, text, message);
         if (r) {
             std::string msg;
@@ -245,7 +303,7 @@ void installValueAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>& 
             return ok;
         }
         if (auto* x = g->otherAspect(&FieldDecl::put)) return (*x)(obj, loc, text, message);
-        if (g->acceptOther) return true;
+        if (g->acceptsAt(loc)) return true;
         if (auto* base = g->inherited(&FieldDecl::put)) return (*base)(obj, loc, text, message);
         return false;
     };
@@ -253,7 +311,7 @@ void installValueAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>& 
 
 void installEntryAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>& g) {
     d.enterLevel = [g](const TVmObject& obj, int32_t loc) -> int32_t {
-        const FieldRowBase* r = g->answering(loc);
+        const FieldRowBase* r = g->answering(loc, kLevel);
         if (auto* x = g->extraOf(r, &FieldDecl::enterLevel)) return (*x)(obj, loc);
         if (r) return r->level(obj);
         if (auto* x = g->otherAspect(&FieldDecl::enterLevel)) return (*x)(obj, loc);
@@ -262,7 +320,7 @@ void installEntryAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>& 
     };
     d.enabled = [g](const TVmObject& obj, TOutputType ot, int32_t loc,
                     std::string& explanation) -> TFieldEnabled {
-        const FieldRowBase* r = g->answering(loc);
+        const FieldRowBase* r = g->answering(loc, kEnabled);
         if (auto* x = g->extraOf(r, &FieldDecl::enabled)) return (*x)(obj, ot, loc, explanation);
         if (r) return r->enabled(obj, ot, explanation);
         if (auto* x = g->otherAspect(&FieldDecl::enabled)) return (*x)(obj, ot, loc, explanation);
@@ -271,7 +329,7 @@ void installEntryAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>& 
         return 1;
     };
     d.toggleAllow = [g](const TVmObject& obj, int32_t loc) -> bool {
-        const FieldRowBase* r = g->answering(loc);
+        const FieldRowBase* r = g->answering(loc, kToggleAllow);
         if (auto* x = g->extraOf(r, &FieldDecl::toggleAllow)) return (*x)(obj, loc);
         if (r) return r->toggles;
         if (auto* x = g->otherAspect(&FieldDecl::toggleAllow)) return (*x)(obj, loc);
@@ -279,7 +337,7 @@ void installEntryAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>& 
         return false;
     };
     d.toggleChoices = [g](const TVmObject& obj, int32_t loc, std::vector<std::string>& choices) {
-        const FieldRowBase* r = g->answering(loc);
+        const FieldRowBase* r = g->answering(loc, kToggleChoices);
         if (auto* x = g->extraOf(r, &FieldDecl::toggleChoices)) return (*x)(obj, loc, choices);
         if (r) {
             if (r->toggles) r->toggleChoices(obj, choices);
@@ -289,7 +347,7 @@ void installEntryAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>& 
         if (auto* base = g->inherited(&FieldDecl::toggleChoices)) (*base)(obj, loc, choices);
     };
     d.toggleToNext = [g](TVmObject& obj, int32_t loc) {
-        const FieldRowBase* r = g->answering(loc);
+        const FieldRowBase* r = g->answering(loc, kToggleNext);
         if (auto* x = g->extraOf(r, &FieldDecl::toggleToNext)) return (*x)(obj, loc);
         if (r) {
             if (r->toggles) r->toggleNext(obj);
@@ -303,25 +361,35 @@ void installEntryAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>& 
 void installChooserAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>& g) {
     d.avail = [g](const ClassInfo& self, int32_t loc, int32_t& maxLoc,
                   TVmGenericDataModel* dm) -> std::string {
-        const FieldRowBase* r = g->chooserRow(loc);
+        const FieldRowBase* r = g->chooserRow(loc, kAvail);
         if (auto* x = g->extraOf(r, &FieldDecl::avail)) return (*x)(self, loc, maxLoc, dm);
         if (!r)
             if (auto* x = g->otherAspect(&FieldDecl::avail)) return (*x)(self, loc, maxLoc, dm);
-        if (r && r->availFrom == FieldAvail::Inherited) {
+        const bool inheritsHere = g->at(loc) && !g->answering(loc, kAvail);
+        if ((r && r->availFrom == FieldAvail::Inherited) || inheritsHere) {
             if (auto* base = g->inherited(&FieldDecl::avail)) return (*base)(self, loc, maxLoc, dm);
             maxLoc = 0;
             return {};
         }
+        if (g->offeredTo && !g->offeredTo(self)) {
+            maxLoc = 0;
+            return {};
+        }
         maxLoc = g->maxLoc;
-        return r ? availText(*r, self) : std::string();
+        return r && (r->loc == loc || g->chooserFollows) ? availText(*r, self) : std::string();
     };
     d.header = [g](const ClassInfo& self, int32_t loc, TVmGenericDataModel* dm) -> std::string {
-        const FieldRowBase* r = g->chooserRow(loc);
+        const FieldRowBase* r = g->chooserRow(loc, kHeader);
         if (auto* x = g->extraOf(r, &FieldDecl::header)) return (*x)(self, loc, dm);
+        if (g->blankOther && !g->at(loc)) return {};
         if (!r)
             if (auto* x = g->otherAspect(&FieldDecl::header)) return (*x)(self, loc, dm);
+        if (g->at(loc) && !g->answering(loc, kHeader)) {  // a row that inherits the rest
+            if (auto* base = g->inherited(&FieldDecl::header)) return (*base)(self, loc, dm);
+            return DefaultFieldColumnHeader(g->field);
+        }
         if (r && !r->fixedHeader.empty()) return r->fixedHeader;
-        if (g->captionTexts)
+        if (g->captionTexts || (r && r->ownCaptionTexts))
             return GetObjectHeaderCaption(r && r->captionClass ? *r->captionClass : self,
                                           g->field, loc);
         if (r && r->availFrom == FieldAvail::Fixed) return r->availCaption;
@@ -330,12 +398,17 @@ void installChooserAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>
         return DefaultFieldColumnHeader(g->field);
     };
     d.description = [g](const ClassInfo& self, int32_t loc) -> std::string {
-        const FieldRowBase* r = g->chooserRow(loc);
+        const FieldRowBase* r = g->chooserRow(loc, kDescription);
         if (auto* x = g->extraOf(r, &FieldDecl::description)) return (*x)(self, loc);
         if (!r)
             if (auto* x = g->otherAspect(&FieldDecl::description)) return (*x)(self, loc);
+        if (g->at(loc) && !g->answering(loc, kDescription)) {  // a row that inherits the rest
+            if (auto* base = g->inherited(&FieldDecl::description)) return (*base)(self, loc);
+            int32_t m = 0;
+            return self.SGGetFieldAvail(g->field, loc, m, nullptr);
+        }
         if (r && !r->fixedDescription.empty()) return r->fixedDescription;
-        if (g->captionTexts)
+        if (g->captionTexts || (r && r->ownCaptionTexts))
             return GetObjectDescriptionCaption(r && r->captionClass ? *r->captionClass : self,
                                                g->field, loc);
         if (r && r->availFrom == FieldAvail::Inherited)
@@ -347,7 +420,8 @@ void installChooserAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>
 
 void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
     std::shared_ptr<const FieldGroup> g = gp;
-    FieldDecl& d = cls.declareField(g->field);
+    // The aspects are built here and declared where the field states them.
+    FieldDecl d;
     installValueAspects(d, g);
     installEntryAspects(d, g);
     installChooserAspects(d, g);
@@ -364,6 +438,42 @@ void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
         if (x.colorableNone) d.colorableNone = x.colorableNone;
     }
     if (blanks && !d.allowBlanks) d.allowBlanks = [](const ClassInfo&) { return true; };
+
+    FieldDecl& out = cls.declareField(g->field);
+    auto take = [&](auto FieldDecl::*m, unsigned aspect) {
+        if (g->aspects & aspect) out.*m = std::move(d.*m);
+    };
+    take(&FieldDecl::text, kText);
+    take(&FieldDecl::value, kValue);
+    take(&FieldDecl::put, kPut);
+    take(&FieldDecl::enterLevel, kLevel);
+    take(&FieldDecl::enabled, kEnabled);
+    take(&FieldDecl::toggleAllow, kToggleAllow);
+    take(&FieldDecl::toggleChoices, kToggleChoices);
+    take(&FieldDecl::toggleToNext, kToggleNext);
+    take(&FieldDecl::avail, kAvail);
+    take(&FieldDecl::header, kHeader);
+    take(&FieldDecl::description, kDescription);
+    for (auto m :
+         {&FieldDecl::allowBlanks, &FieldDecl::busLocDynamic, &FieldDecl::fromInternalModel})
+        if (d.*m) out.*m = std::move(d.*m);
+    if (d.colorable) out.colorable = std::move(d.colorable);
+    if (d.colorableNone) out.colorableNone = std::move(d.colorableNone);
+}
+
+// The aspects a row answers: all of them, or for a row that inherits the
+// rest only those it states.
+unsigned rowAspects(const FieldRowBase& r) {
+    if (!r.inheritsRest) return kAllAspects;
+    FieldRowBase::OwnAnswers own = r.ownAnswers();
+    unsigned s = r.extra ? irregularAspects(*r.extra) : 0;
+    if (own.text) s |= kText;
+    if (own.value && !r.readsAsText) s |= kValue;
+    if (r.hasStore()) s |= kPut;
+    if (r.levelSet) s |= kLevel;
+    if (own.enabled) s |= kEnabled;
+    if (r.toggles) s |= kToggleAllow | kToggleChoices | kToggleNext;
+    return s;
 }
 
 }  // namespace
@@ -385,6 +495,7 @@ void FieldTableBase::install() {
     std::map<uint16_t, const FieldRowBase*> globalRow;
     for (const auto& row : rows_) {
         FieldRowBase& r = *row;
+        const unsigned aspects = rowAspects(r);  // before the level default below
         if (!r.levelSet) {
             r.authority = r.hasStore() ? defaultLevel_ : kLevelNever;
             r.levelSet = true;
@@ -404,14 +515,20 @@ void FieldTableBase::install() {
             g->acceptOther = std::find(acceptOther_.begin(), acceptOther_.end(), r.field) !=
                              acceptOther_.end();
             g->anyLoc = std::find(anyLoc_.begin(), anyLoc_.end(), r.field) != anyLoc_.end();
+            g->blankOther =
+                std::find(blankOther_.begin(), blankOther_.end(), r.field) != blankOther_.end();
         }
-        if (g->at(r.loc)) continue;  // the first row of a location answers
+        if (g->own(r.loc)) continue;  // the first row of a location answers
         g->rows.push_back(&r);
+        g->stated.push_back(aspects);
+        g->aspects |= aspects;
+        if (r.everyLoc && !g->everyRow) g->everyRow = &r;
+        if (r.offeredTo && !g->offeredTo) g->offeredTo = r.offeredTo;
         if (r.availFrom != FieldAvail::Hidden && r.availFrom != FieldAvail::Inherited &&
             r.loc > g->maxLoc)
             g->maxLoc = r.loc;
-        if (!r.name.empty() && r.registersName) {
-            if (!globalNamesOnly_)
+        if (!r.name.empty() && (r.registersName || r.globalNameOnly)) {
+            if (r.registersName && !globalNamesOnly_)
                 cls_.declareVariableName(VarNameDecl{r.name, TSGFieldTypeRec{r.field, r.loc},
                                                      r.typeOverride, r.unitText,
                                                      r.storageKind});
@@ -434,6 +551,12 @@ void FieldTableBase::install() {
             fillGlobalRow(*r, whereFree_, blankCaptions_);
     for (const auto& [field, g] : groups)
         installGroup(cls_, g);
+    for (uint16_t field : hidden_)
+        cls_.declareField(field).avail = [](const ClassInfo&, int32_t, int32_t& maxLoc,
+                                            TVmGenericDataModel*) {
+            maxLoc = 0;
+            return std::string();
+        };
     cls_.adoptFieldRows(std::move(rows_));
     rows_.clear();
 }

@@ -87,6 +87,21 @@ class FieldRowBase {
     // Aspects of an irregular row; a set aspect replaces the row's own
     // behaviour at this location.
     std::unique_ptr<FieldDecl> extra;
+    // The row also answers the locations of its field that no row of their
+    // own declares (see FieldRow::everyLocation).
+    bool everyLoc = false;
+    bool blankAtOthers = false;  // ... and reads as empty text there
+    // The name names the global table's row only, not a variable of the class.
+    bool globalNameOnly = false;
+    // SGGetValue reads no value here: the field is read as text only.
+    bool readsAsText = false;
+    // The chooser offers the row only to classes for which this holds.
+    bool (*offeredTo)(const ClassInfo&) = nullptr;
+    // The row answers only the aspects it states (FieldRow::inheritRest).
+    bool inheritsRest = false;
+    // Header and description from the caption tables (as the table's
+    // captionTableTexts, for this row).
+    bool ownCaptionTexts = false;
 
     TSGFieldTypeType registeredType() const;
     bool isEnterable() const { return levelSet ? authority != kLevelNever : hasStore(); }
@@ -101,6 +116,14 @@ class FieldRowBase {
                                   std::string& explanation) const = 0;
     virtual void toggleChoices(const TVmObject& obj, std::vector<std::string>& choices) const;
     virtual void toggleNext(TVmObject& obj) const = 0;
+    // Which of text, value and the enabled rule the row gives itself
+    // (what a row that inherits the rest overrides).
+    struct OwnAnswers {
+        bool text = false;
+        bool value = false;
+        bool enabled = false;
+    };
+    virtual OwnAnswers ownAnswers() const = 0;
 
   protected:
     // Default text of a number (kind Real, Integer, YesNo, Keyword).
@@ -133,6 +156,12 @@ class FieldTableBase {
     // Every location of the field reads, writes and toggles the row of its
     // lowest location (the chooser still offers that location only).
     void anyLocation(uint16_t field);
+    // As acceptOtherLocations, and those locations have blank column
+    // headers too.
+    void blankOtherLocations(uint16_t field) {
+        acceptOtherLocations(field);
+        blankOther_.push_back(field);
+    }
     // Refusals are shown at once through the option message, whatever the
     // data-entry switch, and not passed to the caller.
     void showRefusalsAlways(bool on) { showAlways_ = on; }
@@ -192,6 +221,13 @@ class FieldTableBase {
     // Aspects that answer the locations of a field with rows that no row
     // answers (before acceptOtherLocations and the parent class).
     FieldDecl& otherLocations(uint16_t field) { return other_[field]; }
+    // Whether rows fill the global field table at all (they do unless this
+    // is turned off: the class's names are its own and the numbers are
+    // named elsewhere).
+    void globalRows(bool on) { fillGlobal_ = on; }
+    // The class does not offer an inherited field: its availability is
+    // blank, every other aspect stays the parent's. For fields without rows.
+    void hide(uint16_t field) { hidden_.push_back(field); }
 
     // Declares the fields in the class descriptor, registers the variable
     // names with the class in row order and fills the global field table.
@@ -208,6 +244,7 @@ class FieldTableBase {
     std::vector<std::pair<uint16_t, int32_t>> maxLoc_;
     std::vector<uint16_t> acceptOther_;
     std::vector<uint16_t> anyLoc_;
+    std::vector<uint16_t> blankOther_;
     int32_t defaultLevel_ = kLevelRun;
     FieldAvail defaultAvail_ = FieldAvail::CaptionTable;
     bool showAlways_ = false;
@@ -224,6 +261,7 @@ class FieldTableBase {
     bool choicesTextOnly_ = false;
     bool refusalOnly_ = false;
     bool blankCaptions_ = false;
+    std::vector<uint16_t> hidden_;
 };
 
 // One row of class T, with chainable setters for its facts.
@@ -286,6 +324,8 @@ class FieldRow final : public FieldRowBase {
     FieldRow& header(const char* h) { fixedHeader = h; return *this; }
     FieldRow& description(const char* d) { fixedDescription = d; return *this; }
     FieldRow& captionsOf(const ClassInfo& c) { captionClass = &c; return *this; }
+    // Header and description from the caption tables at every location.
+    FieldRow& captionTexts() { ownCaptionTexts = true; return *this; }
     // --- Irregular behaviour ---
     FieldRow& format(Format fn) { formatFn = fn; return *this; }
     FieldRow& put(TextSet fn) { putFn = fn; return *this; }
@@ -295,6 +335,33 @@ class FieldRow final : public FieldRowBase {
         nextFn = next;
         return *this;
     }
+    // --- Location and inheritance ---
+    // The row also answers every location of its field that has no row of
+    // its own: its accessors act there as at the row's location, while its
+    // format function and irregular aspects are given the asked location.
+    // The chooser offers the row's location only.
+    FieldRow& everyLocation() { everyLoc = true; return *this; }
+    // With everyLocation: the other locations read as empty text (writes,
+    // values and toggles there still act as at the row's location).
+    FieldRow& blankElsewhere() { blankAtOthers = true; return *this; }
+    // The row's name and caption fill the global field table's row, while
+    // the class registers no variable name for it.
+    FieldRow& globalOnly() {
+        globalNameOnly = true;
+        registersName = false;
+        return *this;
+    }
+    // SGGetValue reads no value at the row (its number is only written as
+    // text), as for fields that are compared and shown as text.
+    FieldRow& textOnly() { readsAsText = true; return *this; }
+    // The chooser offers the row only to classes for which `fn` holds (for
+    // the others its availability is blank and the highest location 0).
+    FieldRow& offeredIf(bool (*fn)(const ClassInfo&)) { offeredTo = fn; return *this; }
+    // The row overrides only the aspects it states (text, value, entry, a
+    // level it sets, enabling, toggling, and its irregular aspects); every
+    // other aspect of the field stays the parent class's, class hooks
+    // included.
+    FieldRow& inheritRest() { inheritsRest = true; return *this; }
     FieldRow& noToggle() {
         toggles = false;
         choicesFn = nullptr;
@@ -363,6 +430,11 @@ class FieldRow final : public FieldRowBase {
             double next = v + 1;
             numSet(o, loc, next >= n || next < 0 ? 0.0 : next, ignored);
         }
+    }
+
+    OwnAnswers ownAnswers() const override {
+        return {formatFn || textGet || numGet, numGet != nullptr,
+                enabledFn || enabledWhyFn};
     }
 
   private:

@@ -177,11 +177,58 @@ void declareOptioned() {
     c.seal();
 }
 
+// A subclass that overrides some of its parent's fields in part, hides
+// one, and adds fields that answer at every location.
+class TRowedChild : public TRowed {
+    KX_VM_CLASS(TRowedChild)
+  public:
+    std::string shown = "child";
+};
+KX_VM_CLASS_DEFINE(TRowedChild, TRowed)
+
+bool isChild(const ClassInfo& c) {
+    return c.inheritsFrom(&TRowedChild::Class());
+}
+
+void declareRowedChild() {
+    ClassInfo& c = TRowedChild::Class();
+    if (c.sealed()) return;
+    FieldTable<TRowedChild> t(c);
+    t.globalRows(false);
+    // Only the text of 5085 is the child's; writes still go to the label.
+    t.text(5085, 0, nullptr, [](const TRowedChild& o, int32_t) { return o.shown; }).inheritRest();
+    t.hide(5081);
+    // One row for every location of 5076; its format sees the location.
+    t.integer<&TRowedChild::count>(5076, 0, "RowEvery")
+        .everyLocation()
+        .format([](const TRowedChild& o, const FieldTextArgs& a) {
+            return std::to_string(o.count) + "@" + std::to_string(a.loc);
+        });
+    t.yesNo<&TRowedChild::closed>(5077, 0, "RowClosedText").textOnly().offeredIf(&isChild);
+    // Text at location 0 only, writes anywhere; captions from the tables.
+    t.text<&TRowedChild::shown>(5078, 0, "RowShown")
+        .everyLocation()
+        .blankElsewhere()
+        .captionTexts();
+    // Two locations; the others read empty, take writes and have no headers.
+    t.real<&TRowedChild::volts>(5080, 0, "RowVoltsA").fixedCaption("A");
+    t.real<&TRowedChild::volts>(5080, 1, "RowVoltsB").fixedCaption("B");
+    t.blankOtherLocations(5080);
+    t.install();
+    // A second table of the class names a global field only.
+    FieldTable<TRowedChild> g(c);
+    g.real<&TRowedChild::volts>(5079, 0, "RowGlobalOnly").globalOnly().caption("Global only");
+    g.install();
+    c.setFactory([] { return std::make_unique<TRowedChild>(); });
+    c.seal();
+}
+
 class FieldTableTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ensureRegistered();
         declareRowed();
+        declareRowedChild();
         declareOptionRowed();
         declareOptioned();
         optionedRecord() = TOptionedRecord{};
@@ -384,6 +431,78 @@ TEST_F(FieldTableTest, GlobalRowsKeepANameAnotherPartDeclared) {
     // A name held by another number leaves the table as it is.
     declareGlobalFieldKeeping(5075, "KeepFirst", "Third", TSGFieldTypeType::SGFieldTypeString);
     EXPECT_FALSE(globalFieldKnown(5075));
+}
+
+TEST_F(FieldTableTest, RowsThatInheritTheRestOverrideOnlyWhatTheyState) {
+    TRowedChild o;
+    EXPECT_EQ(o.SGGetField(5085, 0, 0, 0), "child");
+    EXPECT_TRUE(o.PutData(5085, 0, "South"));  // the parent's row stores it
+    EXPECT_EQ(o.label, "South");
+    EXPECT_EQ(o.EnterAuthorityLevel(5085, 0), kLevelRun);
+    // A hidden field keeps the parent's behaviour but is not offered.
+    int32_t maxLoc = 7;
+    EXPECT_EQ(TRowedChild::Class().SGGetFieldAvail(5081, 0, maxLoc, nullptr), "");
+    EXPECT_EQ(maxLoc, 0);
+    EXPECT_NE(TRowed::Class().SGGetFieldAvail(5081, 0), "");
+    EXPECT_TRUE(o.PutData(5081, 0, "1.5"));
+    EXPECT_DOUBLE_EQ(o.volts, 1.5);
+}
+
+TEST_F(FieldTableTest, EveryLocationRowsTextOnlyRowsAndOfferedClasses) {
+    TRowedChild o;
+    EXPECT_TRUE(o.PutData(5076, 4, "9"));
+    EXPECT_EQ(o.count, 9);
+    EXPECT_EQ(o.SGGetField(5076, 4, 0, 0), "9@4");
+    EXPECT_EQ(o.EnterAuthorityLevel(5076, 12), kLevelRun);
+    bool valid = false;
+    EXPECT_DOUBLE_EQ(o.SGGetValue(5076, 2, TOutputType::otPresent, valid), 9.0);
+    EXPECT_TRUE(valid);
+    // The chooser offers the row's own location only.
+    int32_t maxLoc = 7;
+    EXPECT_EQ(TRowedChild::Class().SGGetFieldAvail(5076, 3, maxLoc, nullptr), "");
+    EXPECT_EQ(maxLoc, 0);
+    EXPECT_NE(TRowedChild::Class().SGGetFieldAvail(5076, 0), "");
+
+    // A text-only row is read and written as text but gives no value.
+    EXPECT_EQ(o.SGGetField(5077, 0, 0, 0), "YES");
+    o.SGGetValue(5077, 0, TOutputType::otPresent, valid);
+    EXPECT_FALSE(valid);
+    EXPECT_TRUE(o.PutData(5077, 0, "NO"));
+    EXPECT_FALSE(o.closed);
+
+    // Offered to the child class, not to a class that does not qualify.
+    EXPECT_NE(TRowedChild::Class().SGGetFieldAvail(5077, 0), "");
+    EXPECT_FALSE(isChild(TRowed::Class()));
+    FieldDecl::AvailFn avail = *TRowedChild::Class().aspect(5077, &FieldDecl::avail);
+    EXPECT_EQ(avail(TRowed::Class(), 0, maxLoc, nullptr), "");
+
+    // The child's table names no global fields.
+    EXPECT_FALSE(globalFieldKnown(5076));
+    uint16_t field = 0;
+    int32_t loc = 0;
+    EXPECT_TRUE(FindFieldForClassByVariableName(&TRowedChild::Class(), "RowEvery", field, loc));
+    EXPECT_EQ(field, 5076);
+}
+
+TEST_F(FieldTableTest, BlankTextElsewhereCaptionTextsAndBlankOtherLocations) {
+    TRowedChild o;
+    EXPECT_TRUE(o.PutData(5078, 3, "moved"));
+    EXPECT_EQ(o.shown, "moved");
+    EXPECT_EQ(o.SGGetField(5078, 0, 0, 0), "moved");
+    EXPECT_EQ(o.SGGetField(5078, 3, 0, 0), "");
+    EXPECT_EQ(TRowedChild::Class().SGGetColHeader(5078, 2).rfind("HDR::", 0), 0u);
+    EXPECT_EQ(TRowedChild::Class().SGGetColHeader(5080, 1), "B");
+    EXPECT_EQ(TRowedChild::Class().SGGetColHeader(5080, 4), "");
+    EXPECT_TRUE(o.PutData(5080, 4, "7"));
+    EXPECT_DOUBLE_EQ(o.volts, 1.0);
+    EXPECT_EQ(o.SGGetField(5080, 4, 0, 2), "");
+}
+
+TEST_F(FieldTableTest, GlobalOnlyRowsNameTheGlobalFieldButNoVariable) {
+    EXPECT_EQ(globalFieldName(5079), "RowGlobalOnly");
+    EXPECT_EQ(globalFieldCaption(5079), "Global only");
+    for (const VarNameDecl& d : TRowedChild::Class().ownVariableNames())
+        EXPECT_NE(d.name, "RowGlobalOnly");
 }
 
 }  // namespace
