@@ -430,7 +430,11 @@ void AuxBlocksReader::runScript(const std::string& name, const TScriptStatementL
     std::string message;
     if (actuallyExecute_) {
         result_ = ExecuteScriptStatementList(model_, statements, messages_, message);
-        if (!message.empty() && messages_)
+        // The run logs each failing statement itself (an unknown command
+        // once, at its validation); only an abort before a statement comes
+        // back unlogged.
+        if (!message.empty() && messages_ &&
+            message == auxLogText(kDataModelUnit, "VmS_Log_ScriptCommandsAborted"))
             logLine(messages_, logText("VmS_Log_Errorinscriptactionexecution") + message);
     } else {
         result_ = ValidateScriptStatementList(model_, statements, message);

@@ -13,6 +13,7 @@
 #include "core/Stream.hpp"
 #include "core/StreamEncoding.hpp"
 #include "core/StringClass.hpp"
+#include "objects/AuxCaptions.hpp"
 #include "objects/CaseDataModel.hpp"
 #include "objects/FieldPaste.hpp"
 #include "objects/Filter.hpp"
@@ -518,10 +519,10 @@ std::string TCondition::ProcessVariableNamesInFilterConditions(const ClassInfo* 
     if (!CheckStrVariable(cls)) add(c_.str);
     if (!CheckOtherStrVariable(cls)) add(c_.otherstr);
     if (n == 0) return {};
-    return GetLOGCaption("FilterCond", n == 1 ? "VmS_Log_VariableStringNotSupportedFor:1"
+    return auxLogText("FilterCond", n == 1 ? "VmS_Log_VariableStringNotSupportedFor:1"
                                               : "VmS_Log_VariableStringNotSupportedFor:2") +
            "\"" + list + "\"" +
-           GetLOGCaption("FilterCond", "VmS_Log_VariableStringNotSupportedFor:3") +
+           auxLogText("FilterCond", "VmS_Log_VariableStringNotSupportedFor:3") +
            cls->objectName();
 }
 
@@ -804,7 +805,7 @@ TCondition* TCondition::readFromString(TFilter* filter, int32_t condNumber, cons
     auto warn = [&](const std::string& text) {
         if (messages) messages->push_back(text);
     };
-    auto log = [](const std::string& key) { return GetLOGCaption("FilterCond", key); };
+    auto log = [](const std::string& key) { return auxLogText("FilterCond", key); };
     auto tooFew = [&] {
         warn(log("VmS_Log_WarningNotenoughdatainConditionSubdatalinefor") + filterDesc + ".");
         warn(log("VmS_Log_FollowingLineskipped") + lineIn);

@@ -10,6 +10,7 @@
 #include "core/StreamEncoding.hpp"
 #include "core/StringClass.hpp"
 #include "core/TextUtil.hpp"
+#include "objects/AuxCaptions.hpp"
 #include "objects/CaseDataModel.hpp"
 #include "objects/DataModel.hpp"
 #include "objects/ExternalLists.hpp"
@@ -271,7 +272,7 @@ std::string TCustomExpression::DefineVariablesAndCompile() {
         } catch (const std::exception& e) {
             error = e.what();
             AddToMessageLog(
-                GetLOGCaption("Expression", "VmS_Log_ErrorDefiningVariablesInExpression") +
+                auxLogText("Expression", "VmS_Log_ErrorDefiningVariablesInExpression") +
                     WhoAmISimpleString() + "\": " + e.what(),
                 false);
         }
@@ -282,7 +283,7 @@ std::string TCustomExpression::DefineVariablesAndCompile() {
         } catch (const std::exception& e) {
             error = e.what();
             ExpressionPtr.reset();
-            AddToMessageLog(GetLOGCaption("Expression", "VmS_Log_ErrorParsingExpression") +
+            AddToMessageLog(auxLogText("Expression", "VmS_Log_ErrorParsingExpression") +
                                 WhoAmISimpleString() + "\": " + e.what(),
                             false);
         }

@@ -584,7 +584,10 @@ std::string TCustomFieldTypeDescriptionList::GetFieldAvailOf(const ClassInfo* cl
         if (!item->FindTypeDescription(field)) maxLoc = def ? def->MaxNumberOfType(field) - 1 : -1;
         caption = def ? def->GetFieldCaption(field, loc) : std::string();
     } else if (withPath && item->VmObjectClass) {
-        caption = GetVARFieldCaption(TVmDataObject::Class().objectName(), "Custom") + "\\" +
+        caption = captionOrVariableName(
+                      GetVARFieldCaption(TVmDataObject::Class().objectName(), "Custom"), "FLD::",
+                      "Custom") +
+                  "\\" +
                   TCustomFieldTypeDescription::GetStringFromFieldType(field) + " : " + caption;
     }
     return caption;
@@ -606,7 +609,9 @@ std::string TCustomFieldTypeDescriptionList::GetFieldDescriptionOf(const ClassIn
         std::string c = item->GetFieldCaption(field, loc);
         if (!c.empty())
             return c + " (" +
-                   GetVARDescriptionCaption(TVmDataObject::Class().objectName(), "Custom") +
+                   captionOrVariableName(
+                       GetVARDescriptionCaption(TVmDataObject::Class().objectName(), "Custom"),
+                       "DSC::", "Custom ") +
                    TCustomFieldTypeDescription::GetStringFromFieldType(field) + ")";
     }
     return GetObjectDescriptionCaption(TVmDataObject::Class(), field, 0) + " " +

@@ -6,6 +6,7 @@
 #include "core/Captions.hpp"
 #include "core/Exception.hpp"
 #include "core/MessageBoxes.hpp"
+#include "objects/AuxCaptions.hpp"
 #include "objects/ClassInfo.hpp"
 #include "objects/CoreBridge.hpp"
 #include "objects/CustomFieldDescriptions.hpp"
@@ -325,7 +326,7 @@ bool TVmGenericDataModel::MakeANewOne(KeyLookup& a) {
     creationCache() = CreationLevelCache{modelClass_, a.objectType, level};
     if (level < limit) {
         a.createIfNotFound = TCreateIfNotFoundOption::cinfNever;
-        a.errMsg = GetLOGCaption(kUnit, "VmS_Log_RecordsCanNotBeCreatedInRunMode");
+        a.errMsg = auxLogText(kUnit, "VmS_Log_RecordsCanNotBeCreatedInRunMode");
         return false;
     }
     auto requiredOk = [&]() {
@@ -342,11 +343,11 @@ bool TVmGenericDataModel::MakeANewOne(KeyLookup& a) {
             return false;
         case TCreateIfNotFoundOption::cinfAlways:
             if (requiredOk()) return true;
-            a.errMsg = GetLOGCaption(kUnit, "VmS_Log_Therequiredfieldscannotbeblank");
+            a.errMsg = auxLogText(kUnit, "VmS_Log_Therequiredfieldscannotbeblank");
             return false;
         case TCreateIfNotFoundOption::cinfPromptUser: {
             if (!requiredOk()) {
-                a.errMsg = GetLOGCaption(kUnit, "VmS_Log_Therequiredfieldscannotbeblank");
+                a.errMsg = auxLogText(kUnit, "VmS_Log_Therequiredfieldscannotbeblank");
                 return false;
             }
             std::string keys;
@@ -361,9 +362,9 @@ bool TVmGenericDataModel::MakeANewOne(KeyLookup& a) {
             std::string pretty = a.objectType ? a.objectType->objectNamePretty() : std::string();
             const std::string key = "VmS_Msg_ThedescribedbyisnotdefinedWouldyouliketocreateanew";
             std::string text =
-                GetMSGCaption(kUnit, key + ":1") + pretty + GetMSGCaption(kUnit, key + ":2") +
-                keys + GetMSGCaption(kUnit, key + ":3") + "\r\n\r\n" +
-                GetMSGCaption(kUnit, key + ":4") + pretty + GetMSGCaption(kUnit, key + ":5");
+                auxMsgText(kUnit, key + ":1") + pretty + auxMsgText(kUnit, key + ":2") +
+                keys + auxMsgText(kUnit, key + ":3") + "\r\n\r\n" +
+                auxMsgText(kUnit, key + ":4") + pretty + auxMsgText(kUnit, key + ":5");
             TModalResult answer = ShowMessageDlg(
                 text, platform::mtConfirmation,
                 static_cast<TMsgDlgButtons>(platform::mbYes | platform::mbNo | platform::mbNoToAll |
@@ -373,11 +374,11 @@ bool TVmGenericDataModel::MakeANewOne(KeyLookup& a) {
                 case platform::mrYes:
                     return true;
                 case platform::mrNo:
-                    a.errMsg = GetLOGCaption(kUnit, "VmS_Log_Pastecanceledbyuser");
+                    a.errMsg = auxLogText(kUnit, "VmS_Log_Pastecanceledbyuser");
                     return false;
                 case platform::mrNoToAll:
                     a.createIfNotFound = TCreateIfNotFoundOption::cinfNever;
-                    a.errMsg = GetLOGCaption(kUnit, "VmS_Log_Pastecanceledbyuser");
+                    a.errMsg = auxLogText(kUnit, "VmS_Log_Pastecanceledbyuser");
                     return false;
                 case platform::mrYesToAll:
                     a.createIfNotFound = TCreateIfNotFoundOption::cinfAlways;

@@ -2,6 +2,7 @@
 // special contour value and the base-case flag.
 #include "core/Captions.hpp"
 #include "core/TextUtil.hpp"
+#include "objects/AuxCaptions.hpp"
 #include "objects/BaseCase.hpp"
 #include "objects/CoreBridge.hpp"
 #include "objects/CustomFieldDescriptions.hpp"
@@ -104,8 +105,8 @@ bool putCustomNumber(TVmDataObject& o, uint16_t field, int32_t loc, const std::s
         const char* key = field == kFieldCustomFloat
                               ? "VmS_Msg_InvalidcustomfloatingpointnumberEntryskipped"
                               : "VmS_Msg_InvalidcustomintegerEntryskipped";
-        message = GetMSGCaption("BasicDataObj", std::string(key) + ":1") + " " + t + " " +
-                  GetMSGCaption("BasicDataObj", std::string(key) + ":2");
+        message = auxMsgText("BasicDataObj", std::string(key) + ":1") + " " + t + " " +
+                  auxMsgText("BasicDataObj", std::string(key) + ":2");
     }
     return true;
 }

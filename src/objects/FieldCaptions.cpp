@@ -16,16 +16,25 @@ std::string captionVariableName(const ClassInfo& cls, uint16_t field, int32_t lo
     return name;
 }
 
+std::string captionOrVariableName(const std::string& caption, std::string_view keyMarker,
+                                  const std::string& variableName) {
+    return caption.compare(0, keyMarker.size(), keyMarker) == 0 ? variableName : caption;
+}
+
 std::string GetObjectFieldCaption(const ClassInfo& cls, uint16_t field, int32_t loc) {
-    return bridge::fieldCaption(cls.objectName(), captionVariableName(cls, field, loc));
+    std::string name = captionVariableName(cls, field, loc);
+    return captionOrVariableName(bridge::fieldCaption(cls.objectName(), name), "FLD::", name);
 }
 
 std::string GetObjectHeaderCaption(const ClassInfo& cls, uint16_t field, int32_t loc) {
-    return bridge::headerCaption(cls.objectName(), captionVariableName(cls, field, loc));
+    std::string name = captionVariableName(cls, field, loc);
+    return captionOrVariableName(bridge::headerCaption(cls.objectName(), name), "HDR::", name);
 }
 
 std::string GetObjectDescriptionCaption(const ClassInfo& cls, uint16_t field, int32_t loc) {
-    return bridge::descriptionCaption(cls.objectName(), captionVariableName(cls, field, loc));
+    std::string name = captionVariableName(cls, field, loc);
+    return captionOrVariableName(bridge::descriptionCaption(cls.objectName(), name), "DSC::",
+                                 name);
 }
 
 void declareCaptionedField(ClassInfo& cls, uint16_t field, const ClassInfo* fixedClass) {

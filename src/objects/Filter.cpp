@@ -12,6 +12,7 @@
 #include "core/StreamEncoding.hpp"
 #include "core/StringClass.hpp"
 #include "core/TextUtil.hpp"
+#include "objects/AuxCaptions.hpp"
 #include "objects/AuxLineReader.hpp"
 #include "objects/BGCalculatedFields.hpp"
 #include "objects/CaseDataModel.hpp"
@@ -332,7 +333,7 @@ void TFilter::ReadInfo(TStream& s, int32_t version) {
 bool TFilter::ProcessVariableNamesInFilterConditions(std::vector<std::string>* messages,
                                                      const std::string& header,
                                                      TVmGenericDataModel* /*dm*/) {
-    auto log = [](const char* key) { return GetLOGCaption("Filter", key); };
+    auto log = [](const char* key) { return auxLogText("Filter", key); };
     bool any = false;
     for (std::size_t i = 0; i < conditions_.size(); ++i) {
         std::string r = conditions_[i]->ProcessVariableNamesInFilterConditions(objectType_);
@@ -617,7 +618,7 @@ void TFilterList::PerformCircularReferenceChecks() {
         }
         F->SetCriteriaHasCircularReference(found);
         F->DescribeCircularReferenceProblem =
-            GetLOGCaption("Filter", "VmS_Log_ConditionFiltersLoopBackToThisFilter");
+            auxLogText("Filter", "VmS_Log_ConditionFiltersLoopBackToThisFilter");
     }
     for (auto& F : filters_) {
         if (F->CriteriaHasCircularReference()) continue;
@@ -634,7 +635,7 @@ void TFilterList::PerformCircularReferenceChecks() {
         };
         F->SetCriteriaHasCircularReference(reaches(F.get()));
         F->DescribeCircularReferenceProblem =
-            GetLOGCaption("Filter", "VmS_Log_SomeOfTheConditionFiltersHaveErrors");
+            auxLogText("Filter", "VmS_Log_SomeOfTheConditionFiltersHaveErrors");
     }
 }
 
@@ -996,6 +997,14 @@ void registerFilterSlots() {
     f.handlers.deleteObject = [](TVmGenericDataModel&, TVmObject* obj) {
         return GetFilterList().RemoveIt(static_cast<TFilter*>(obj)) >= 0;
     };
+    // After filters or their conditions changed in bulk: circular
+    // references are looked for again and the conditions' variable names
+    // are bound, with what failed reported.
+    auto finishFilterChanges = [](TVmDataModel& model, std::vector<std::string>* messages) {
+        GetFilterList().PerformCircularReferenceChecks();
+        GetFilterList().ProcessVariableNamesInFilterConditions(messages, &model);
+    };
+    f.finishOffChangesReporting = finishFilterChanges;
     registerModelWideClass(ModelWideSlot::TFilter, f);
     ModelWideClass c;
     c.handlers.cls = &TCondition::Class();
@@ -1010,6 +1019,7 @@ void registerFilterSlots() {
             }
         return v;
     };
+    c.finishOffChangesReporting = finishFilterChanges;
     registerModelWideClass(ModelWideSlot::TCondition, c);
 }
 

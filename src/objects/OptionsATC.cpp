@@ -7,6 +7,7 @@
 #include "core/NumberFormat.hpp"
 #include "core/TextConvert.hpp"
 #include "core/TextUtil.hpp"
+#include "objects/AuxCaptions.hpp"
 #include "objects/FieldListText.hpp"
 #include "objects/FieldTable.hpp"
 #include "objects/Registry.hpp"
@@ -246,9 +247,9 @@ bool isEndOfSubdata(const std::string& line) {
 
 std::string subdataWarning(const std::string& keyStem, const std::string& objName,
                            const std::string& line) {
-    return GetLOGCaption("ATCAppUnit", keyStem + ":1") + objName +
-           GetLOGCaption("ATCAppUnit", keyStem + ":2") + line +
-           GetLOGCaption("ATCAppUnit", keyStem + ":3");
+    return auxLogText("ATCAppUnit", keyStem + ":1") + objName +
+           auxLogText("ATCAppUnit", keyStem + ":2") + line +
+           auxLogText("ATCAppUnit", keyStem + ":3");
 }
 
 bool scenarioAxisOf(const ClassInfo* cls, TATCScenarioAxis& axis) {

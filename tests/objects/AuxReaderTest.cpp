@@ -244,15 +244,22 @@ TEST_F(AuxReaderTest, ValidationChangesNothing) {
                      false));
     EXPECT_TRUE(model.parts.empty());
     EXPECT_TRUE(anyRowContains(log, "Successful validation of records"));
-    // SCRIPT blocks, an empty one too, are checked without being run.
+    // SCRIPT blocks are checked without being run; an empty one checks
+    // nothing and does not validate, which ends the load.
     model.add(1, "A");
     std::string error;
     ASSERT_TRUE(
-        load("SCRIPT Empty { }\n"
-             "SCRIPT { SetData(AuxPart, [PartNumber, PartID, PartMW], [1, A, 9]); }\n",
-             &error, TCreateIfNotFoundOption::cinfAlways, TAuxFileSectionTypeSet::all(), "", false))
+        load("SCRIPT { SetData(AuxPart, [PartNumber, PartID, PartMW], [1, A, 9]); }\n", &error,
+             TCreateIfNotFoundOption::cinfAlways, TAuxFileSectionTypeSet::all(), "", false))
         << error;
     EXPECT_DOUBLE_EQ(model.find(1, "A")->mw, 0.0);
+    EXPECT_FALSE(load("SCRIPT Empty { }\nDATA (AuxPart, [PartNumber, PartID])\n{\n2 B\n}\n",
+                      &error, TCreateIfNotFoundOption::cinfAlways, TAuxFileSectionTypeSet::all(),
+                      "", false));
+    EXPECT_TRUE(anyRowContains(log, "Error in script action validation"));
+    // Run, an empty block does nothing and the load goes on.
+    ASSERT_TRUE(load("SCRIPT Empty { }\nDATA (AuxPart, [PartNumber, PartID])\n{\n2 B\n}\n"));
+    EXPECT_NE(model.find(2, "B"), nullptr);
 }
 
 TEST_F(AuxReaderTest, NamedSectionsAndSeveralScriptsOfOneName) {
@@ -295,6 +302,11 @@ TEST_F(AuxReaderTest, ScriptErrorsEndTheLoad) {
         "SCRIPT { NoSuchCommand; }\nDATA (AuxPart, [PartNumber, PartID])\n{\n1 A\n}\n", &error));
     EXPECT_EQ(error, "Unknown script command \"NoSuchCommand\".");
     EXPECT_TRUE(model.parts.empty());
+    // The unknown command is logged once, at its validation.
+    int mentions = 0;
+    for (int32_t i = 0; i < log.ItemsCount(); ++i)
+        mentions += log.Item(i).find("\"NoSuchCommand\"") != std::string::npos;
+    EXPECT_EQ(mentions, 1);
 }
 
 TEST_F(AuxReaderTest, BlockNamesOfAFile) {

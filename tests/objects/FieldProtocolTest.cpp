@@ -1,13 +1,18 @@
 // The root object and its field protocol.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <new>
 
 #include "ObjectTestSupport.hpp"
+#include "core/CaptionFile.hpp"
+#include "core/CaptionList.hpp"
 #include "core/Exception.hpp"
 #include "objects/BaseCase.hpp"
 #include "objects/DataMaintainer.hpp"
 #include "objects/FieldCaptions.hpp"
+#include "objects/Registry.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VariableNames.hpp"
 
@@ -117,12 +122,56 @@ TEST_F(FieldProtocolTest, EntryLevelsOfRootFieldsFollowMaintainerSupport) {
 }
 
 TEST_F(FieldProtocolTest, RootFieldCaptionsAreThoseOfTheRootClass) {
+    // An entry filed under the root class names the root's field in every
+    // class.
+    TVmCaptionList& captions = GetCaptionList();
+    auto e = std::make_unique<TVmVARCaption>();
+    e->SetID1("VmObject");
+    e->SetID2("Selected");
+    e->SetField1("Selected?");
+    e->SetHeader1("Sel");
+    e->SetDescr1("Whether the object is selected");
+    std::unique_ptr<TVmGeneralEntryCaption> entry(std::move(e));
+    ASSERT_TRUE(captions.ListByType(TSGType::sgtVAR)->AddGeneralEntryCaption(entry));
     TGen gen;
-    EXPECT_EQ(gen.classInfo().SGGetFieldAvail(505, 0), "FLD::VmObject_Selected");
-    EXPECT_EQ(gen.classInfo().SGGetColHeader(505, 0), "HDR::VmObject_Selected");
-    EXPECT_EQ(gen.classInfo().sgGetFieldDescription(505, 0), "DSC::VmObject_Selected");
-    EXPECT_EQ(GetObjectFieldCaption(TGen::Class(), 3, 0), "FLD::Gen_GenMW");
-    EXPECT_EQ(GetObjectHeaderCaption(TGen::Class(), 3, 2), "HDR::Gen_BusPUVolt:2");
+    EXPECT_EQ(gen.classInfo().SGGetFieldAvail(505, 0), "Selected?");
+    EXPECT_EQ(gen.classInfo().SGGetColHeader(505, 0), "Sel");
+    EXPECT_EQ(gen.classInfo().sgGetFieldDescription(505, 0), "Whether the object is selected");
+    captions.ClearLists();
+    // Without an entry the variable name is shown, never the caption key.
+    EXPECT_EQ(gen.classInfo().SGGetFieldAvail(505, 0), "Selected");
+    EXPECT_EQ(GetObjectFieldCaption(TGen::Class(), 3, 0), "GenMW");
+    EXPECT_EQ(GetObjectHeaderCaption(TGen::Class(), 3, 2), "BusPUVolt:2");
+    EXPECT_EQ(GetObjectDescriptionCaption(TGen::Class(), 3, 0), "GenMW");
+}
+
+// No field of any registered class shows a caption key: without caption
+// files every caption, header and description is readable text.
+TEST_F(FieldProtocolTest, NoRegisteredFieldShowsACaptionKey) {
+    auto isKey = [](const std::string& t) {
+        for (const char* k : {"FLD::", "HDR::", "DSC::", "LOG::", "MSG::"})
+            if (t.rfind(k, 0) == 0) return true;
+        return false;
+    };
+    int checked = 0;
+    for (const ClassInfo* cls : Registry::global().classes())
+        for (int f = 1; f <= kMaxFieldNumber; ++f) {
+            const auto field = static_cast<uint16_t>(f);
+            int32_t maxLoc = -1;
+            std::string caption = cls->SGGetFieldAvail(field, 0, maxLoc, nullptr);
+            for (int32_t loc = 0; loc <= std::min<int32_t>(maxLoc, 2); ++loc) {
+                int32_t ignored = 0;
+                std::string c = loc == 0 ? caption : cls->SGGetFieldAvail(field, loc, ignored, nullptr);
+                if (c.empty()) continue;
+                ++checked;
+                EXPECT_FALSE(isKey(c)) << cls->className() << " " << f << ":" << loc << " " << c;
+                std::string h = cls->SGGetColHeader(field, loc);
+                EXPECT_FALSE(isKey(h)) << cls->className() << " " << f << ":" << loc << " " << h;
+                std::string d = cls->sgGetFieldDescription(field, loc);
+                EXPECT_FALSE(isKey(d)) << cls->className() << " " << f << ":" << loc << " " << d;
+            }
+        }
+    EXPECT_GT(checked, 100);
 }
 
 TEST_F(FieldProtocolTest, DuplicateVariableNameNamesClassAndVariable) {

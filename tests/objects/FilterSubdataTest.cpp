@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "AuxFixture.hpp"
 #include "ExpressionFixture.hpp"
+#include "objects/AuxOutputFile.hpp"
 #include "objects/AuxFileData.hpp"
 #include "objects/AuxLineReader.hpp"
 #include "objects/BGCalculatedFields.hpp"
@@ -94,6 +96,67 @@ x1     value
     std::string err;
     EXPECT_DOUBLE_EQ(e->Evaluate(valid, false, err), 2.5);
     EXPECT_TRUE(valid) << err;
+}
+
+// A model expression may refer to one that the same block defines later;
+// the load binds every such reference at its end, and the writer's own
+// output reads back into a fresh case with the references bound.
+TEST_F(FilterSubdataTest, ModelExpressionsReferringToLaterOnesBindOnLoadAndReadBack) {
+    ASSERT_TRUE(load(R"(DATA (ModelExpression, [Name, Expression, Object1, x1, Object2, x2])
+{
+"A" "x1 * 2 + x2" "ModelExpression 'B'" "Result" "ModelExpression 'C'" "Result"
+"B" "3.5" "" "" "" ""
+"C" "x1 + 1" "ModelExpression 'B'" "Result" "" ""
+}
+)"));
+    auto check = [](TVmDataModel& model) {
+        TCustomExpressionObjectList& l = ModelExpressionStore(&model).Numeric();
+        TCustomExpressionObject* a = l.FindExpression("A");
+        TCustomExpressionObject* b = l.FindExpression("B");
+        TCustomExpressionObject* c = l.FindExpression("C");
+        ASSERT_TRUE(a && b && c);
+        ASSERT_NE(a->VariableObject(1), nullptr);
+        ASSERT_NE(a->VariableObject(2), nullptr);
+        EXPECT_EQ(a->VariableObject(1)->vmobject(), b);
+        EXPECT_EQ(a->VariableObject(2)->vmobject(), c);
+        EXPECT_EQ(b->VariableObject(1), nullptr);  // blank columns bind nothing
+        bool valid = false;
+        std::string err;
+        EXPECT_DOUBLE_EQ(a->Evaluate(valid, false, err), 11.5);
+        EXPECT_TRUE(valid) << err;
+        EXPECT_FALSE(model.AllowUnlinkedCustomExpressionObjectVariables);
+    };
+    check(dm);
+
+    auxtest::TempDir dir;
+    TSGFieldList fields;
+    for (uint16_t f : {469, 787})
+        fields.addfield(f, 0);
+    for (int32_t loc : {0, 1}) {
+        fields.addfield(499, loc);
+        fields.addfield(655, loc);
+    }
+    std::vector<TVmObject*> objects;
+    TCustomExpressionObjectList& l = ModelExpressionStore(&dm).Numeric();
+    for (int i = 0; i < l.Count(); ++i)
+        objects.push_back(l.Item(i));
+    TAuxOutputFile out;
+    out.rewrite(dir.file("expr.aux"));
+    std::string error;
+    ASSERT_TRUE(TCustomAuxFileData::writeToFile(out, &dm, &TCustomExpressionObject::Class(),
+                                                &fields, &objects, nullptr, 0, 4, false, error,
+                                                false))
+        << error;
+    out.close();
+    TVmDataModel fresh;
+    std::string text = dir.read("expr.aux");
+    TAuxTextLineReader source(text);
+    ASSERT_TRUE(TCustomAuxFileData::ReadAuxLines(source, "expr.aux", &fresh,
+                                                 TCreateIfNotFoundOption::cinfAlways, nullptr,
+                                                 nullptr, TAuxFileSectionTypeSet::all(), "", error,
+                                                 true))
+        << error;
+    check(fresh);
 }
 
 TEST_F(FilterSubdataTest, ConditionClassToCreateAndModelConditionOptions) {
