@@ -3,6 +3,7 @@
 #include "AuxFixture.hpp"
 #include "core/Stream.hpp"
 #include "objects/AuxFileData.hpp"
+#include "platform/MessageLoop.hpp"
 
 namespace kx::auxtest {
 namespace {
@@ -307,6 +308,39 @@ TEST_F(AuxReaderTest, ScriptErrorsEndTheLoad) {
     for (int32_t i = 0; i < log.ItemsCount(); ++i)
         mentions += log.Item(i).find("\"NoSuchCommand\"") != std::string::npos;
     EXPECT_EQ(mentions, 1);
+}
+
+// The menu command: the file's folder is current while it reads (its
+// scripts find their files there), then the folder before comes back; an
+// executing load asks the main window to refresh its displays.
+TEST_F(AuxReaderTest, LoadAuxFileIntoModelFromAMenu) {
+    platform::MessageLoop& loop = platform::MessageLoop::main();
+    int refreshes = 0;
+    platform::WindowHandle w = loop.registerWindow([&](uint32_t msg, intptr_t, intptr_t) {
+        if (msg == kRefreshAllDisplaysMessage) ++refreshes;
+        return intptr_t(0);
+    });
+    platform::WindowHandle before = loop.mainWindow();
+    loop.setMainWindow(w);
+    const std::string folderBefore = ScriptCurrentDirectory();
+    dir.write("sub/parts.aux", "DATA (AuxPart, [PartNumber, PartID])\n{\n3 C\n}\n"
+                               "SCRIPT { WriteTextToFile(\"note.txt\", x); }\n");
+    // Validation changes nothing and refreshes nothing.
+    LoadAuxFileIntoModel(&model, &log, dir.file("sub/parts.aux"), false);
+    EXPECT_TRUE(model.parts.empty());
+    EXPECT_FALSE(dir.exists("sub/note.txt"));
+    EXPECT_EQ(refreshes, 0);
+    LoadAuxFileIntoModel(&model, &log, dir.file("sub/parts.aux"), true);
+    EXPECT_NE(model.find(3, "C"), nullptr);
+    EXPECT_TRUE(dir.exists("sub/note.txt"));
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(ScriptCurrentDirectory(), folderBefore);
+    // A missing file does nothing.
+    LoadAuxFileIntoModel(&model, &log, dir.file("sub/none.aux"), true);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(ScriptCurrentDirectory(), folderBefore);
+    loop.setMainWindow(before);
+    loop.unregisterWindow(w);
 }
 
 TEST_F(AuxReaderTest, BlockNamesOfAFile) {

@@ -2,7 +2,11 @@
 // shared condition core on the engine side (vectors).
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "ConditionFixture.hpp"
+#include "core/CaptionFile.hpp"
+#include "core/CaptionList.hpp"
 #include "objects/Condition.hpp"
 #include "objects/FieldCaptions.hpp"
 #include "objects/Filter.hpp"
@@ -99,7 +103,17 @@ TEST_F(ConditionEvaluation, FailedFieldLookupIsNotRepeatedUntilValueIsSet) {
 TEST_F(ConditionEvaluation, FieldValueGivenByItsCaption) {
     // A value that names a field by its caption resolves through the
     // class's captions and is named by the variable name from then on.
+    auto entry = std::make_unique<TVmVARCaption>();
+    entry->SetID1(TFiltItem::Class().objectName());
+    entry->SetID2("Limit");
+    entry->SetField1("Limits\\MW Limit");
+    std::unique_ptr<TVmGeneralEntryCaption> general(std::move(entry));
+    ASSERT_TRUE(GetCaptionList().ListByType(TSGType::sgtVAR)->AddGeneralEntryCaption(general));
+    struct Cleared {
+        ~Cleared() { GetCaptionList().ClearLists(); }
+    } cleared;
     const std::string caption = GetObjectFieldCaption(TFiltItem::Class(), kLimit, 0);
+    ASSERT_EQ(caption, "Limits\\MW Limit");
     ASSERT_NE(textutil::upperTrim(caption), "LIMIT");
     auto cond = TCondition::ReadFromStringForStandAlone(&TFiltItem::Class(),
                                                         "MW > '<Field>" + caption + "'");

@@ -102,11 +102,11 @@ x1     value
 // the load binds every such reference at its end, and the writer's own
 // output reads back into a fresh case with the references bound.
 TEST_F(FilterSubdataTest, ModelExpressionsReferringToLaterOnesBindOnLoadAndReadBack) {
-    ASSERT_TRUE(load(R"(DATA (ModelExpression, [Name, Expression, Object1, x1, Object2, x2])
+    ASSERT_TRUE(load(R"(DATA (ModelExpression, [Name, Type, Expression, Object1, x1, Object2, x2])
 {
-"A" "x1 * 2 + x2" "ModelExpression 'B'" "Result" "ModelExpression 'C'" "Result"
-"B" "3.5" "" "" "" ""
-"C" "x1 + 1" "ModelExpression 'B'" "Result" "" ""
+"A" "Expression" "x1 * 2 + x2" "ModelExpression 'B'" "Result" "ModelExpression 'C'" "Result"
+"B" "Expression" "3.5" "" "" "" ""
+"C" "Expression" "x1 + 1" "ModelExpression 'B'" "Result" "" ""
 }
 )"));
     auto check = [](TVmDataModel& model) {
@@ -130,7 +130,7 @@ TEST_F(FilterSubdataTest, ModelExpressionsReferringToLaterOnesBindOnLoadAndReadB
 
     auxtest::TempDir dir;
     TSGFieldList fields;
-    for (uint16_t f : {469, 787})
+    for (uint16_t f : {469, 908, 787})
         fields.addfield(f, 0);
     for (int32_t loc : {0, 1}) {
         fields.addfield(499, loc);
@@ -157,6 +157,30 @@ TEST_F(FilterSubdataTest, ModelExpressionsReferringToLaterOnesBindOnLoadAndReadB
                                                  true))
         << error;
     check(fresh);
+}
+
+// The process-wide custom expressions read through a case model: the
+// record names its object type and number, and the load recompiles once at
+// its end.
+TEST_F(FilterSubdataTest, CustomExpressionsReadIntoTheProcessWideList) {
+    CreateGlobalCustomExpressionLists();
+    GlobalCustomExpressionList()->ClearAll();
+    ASSERT_TRUE(load(R"(DATA (CustomExpression, [ObjectType, Name, Expression, x1])
+{
+"ExprItem:2" "Twice" "x1 * 2" "Val"
+}
+)"));
+    TCustomExpressionList& l = *GlobalCustomExpressionList();
+    ASSERT_EQ(l.Count(), 2);  // the first of the type is made to reach number 2
+    TCustomExpression* e = l.Item(1);
+    EXPECT_EQ(e->MyExpName, "Twice");
+    EXPECT_EQ(e->VmObjectClass, &TExprItem::Class());
+    EXPECT_FALSE(RecompileSuspended());
+    TExprItem item(&dm, "I", 4.0);
+    bool valid = false;
+    EXPECT_DOUBLE_EQ(l.Evaluate(item, 1, valid), 8.0);
+    EXPECT_TRUE(valid);
+    GlobalCustomExpressionList()->ClearAll();
 }
 
 TEST_F(FilterSubdataTest, ConditionClassToCreateAndModelConditionOptions) {

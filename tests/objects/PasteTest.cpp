@@ -166,7 +166,7 @@ TEST_F(PasteTest, BooleanTextsAndBigEndianWriters) {
     // its low byte after the shift.
     for (const auto& [text, bytes] : std::vector<std::pair<std::string, std::vector<uint8_t>>>{
              {"\xC3\xA9", {1, 0x69}},
-             {"a\xC3\xA9b", {3, 0xE1, 0x69, 0xE2}},
+             {"a\xC3\xA9" "b", {3, 0xE1, 0x69, 0xE2}},
              {"\xE2\x82\xAC", {1, static_cast<uint8_t>((0x20AC - 128) % 256)}},
          }) {
         TMemoryStream j;
