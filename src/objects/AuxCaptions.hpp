@@ -1,10 +1,10 @@
 #pragma once
-// The log and message texts of the auxiliary-file and scripting code. Each
-// text is looked up in the caption files by unit and key; when the caption
-// files have no entry for the key, the English wording built in here is
-// used, so that a program without caption files still writes readable
-// messages. Keys that this code does not know keep the caption lookup's
-// fall-back form.
+// The log and message texts of the object base, the auxiliary-file and the
+// scripting code. Each text is looked up in the caption files by unit and
+// key; when the caption files have no entry for the key, the English wording
+// built in here is used, so that a program without caption files still
+// writes readable messages and never shows a caption key. Keys that this
+// code does not know keep the caption lookup's fall-back form.
 #include <string>
 #include <string_view>
 
