@@ -1,22 +1,20 @@
 // Feeds arbitrary bytes to the auxiliary-file reader against a case data
 // model that knows the registered classes (the object base's model-wide
-// classes, options and buses) and holds a few buses. The first byte picks
-// the reading options; the rest is the file. With bit 3 of it set the DATA
-// and object blocks are read into real objects (creating, changing and
-// sub-data); SCRIPT blocks are then left out, so that no command touches
-// files. Otherwise the whole file, SCRIPT blocks too, is only validated.
+// classes and option classes) and holds a few objects: model expressions,
+// a filter with a condition, a data maintainer and supplemental data, made
+// by reading a fixed file first. The first byte picks the reading options;
+// the rest is the file. With bit 3 of it set the DATA and object blocks are
+// read into real objects (creating, changing and sub-data); SCRIPT blocks
+// are then left out, so that no command touches files. Otherwise the whole
+// file, SCRIPT blocks too, is only validated.
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "case/Bus.hpp"
-#include "case/CaseRegistry.hpp"
-#include "case/PowerSystem.hpp"
-#include "core/TextConvert.hpp"
 #include "objects/AuxFileData.hpp"
 #include "objects/AuxLineReader.hpp"
 #include "objects/CaseDataModel.hpp"
+#include "objects/CustomExpression.hpp"
 #include "objects/DataMaintainer.hpp"
 #include "objects/Filter.hpp"
 #include "objects/Registry.hpp"
@@ -27,53 +25,59 @@ using namespace kx;
 
 namespace {
 
-// A case model in edit mode over one power system.
+// A case model in edit mode.
 class FuzzModelClass : public TVmDataModelClass {
   public:
     FuzzModelClass() : TVmDataModelClass("TFuzzCaseModel") {}
     int32_t GetAuthorityLevel() const override { return kLevelEdit; }
 };
 
-class FuzzModel : public TVmDataModel {
-  public:
-    explicit FuzzModel(TPowerSystem& ps) : TVmDataModel(modelClass()), ps(ps) {
-        ps.DataModel = this;
-    }
-    ~FuzzModel() override { ps.DataModel = nullptr; }
-    static const FuzzModelClass& modelClass() {
-        static FuzzModelClass c;
-        return c;
-    }
-    TPowerSystem& ps;
-};
+const FuzzModelClass& fuzzModelClass() {
+    static FuzzModelClass c;
+    return c;
+}
 
-// Buses are found by number and created on request, as the case model
-// answers the reader.
-void registerBuses() {
-    TPSClassRegistration reg;
-    reg.handlers.cls = &TBus::Class();
-    reg.handlers.createAuthorityLevel = kLevelEdit;
-    reg.handlers.findObjectFromKeyFields = [](TVmGenericDataModel& model,
-                                              KeyLookup& a) -> TVmObject* {
-        auto* fm = dynamic_cast<FuzzModel*>(&model);
-        if (!fm || a.keyType != TAuxDataKeyTypes::adktPrimary) return nullptr;
-        int32_t number = TextToInteger(a.keyText(0), 0);
-        if (number < 1 || number > 999999) return nullptr;
-        if (TBus* b = fm->ps.PSFindBus(number)) return b;
-        if (fm->ps.BusCount() >= 64 || !model.MakeANewOne(a)) return nullptr;
-        a.newOneCreated = true;
-        return fm->ps.AddBus(number, "Bus " + std::to_string(number), 1.0f);
-    };
-    reg.handlers.getListOf = [](TVmGenericDataModel& model, const ClassInfo*,
-                                TAuxDataFilterMethod how, const TVmObject* filter) {
-        std::vector<TVmObject*> v;
-        if (auto* fm = dynamic_cast<FuzzModel*>(&model))
-            for (int32_t i = 0; i < fm->ps.BusCount(); ++i)
-                if (TVmGenericDataModel::MeetsAuxFilter(fm->ps.BusAt(i), how, filter))
-                    v.push_back(fm->ps.BusAt(i));
-        return v;
-    };
-    reg.Register();
+// The objects every input starts from.
+const char* const kPrelude = R"(DATA (ModelExpression, [Name, Type, Expression, Object1, x1])
+{
+"A" "Expression" "x1 * 2" "ModelExpression 'B'" "Result"
+"B" "Expression" "3.5" "" ""
+}
+DATA (ModelStringExpression, [Name, Type, Expression])
+{
+"S" "Expression" "\"text\""
+}
+DATA (Filter, [ObjectType, Name, Logic])
+{
+"ModelExpression" "Big" "AND"
+<SUBDATA Condition>
+  Result > 1
+</SUBDATA>
+}
+DATA (DataMaintainer, [Name])
+{
+"Keeper"
+}
+DATA (SupplementalClassification, [Name])
+{
+"Region"
+}
+DATA (SupplementalData, [SupplementalClassification, Name])
+{
+"Region" "North"
+}
+)";
+
+void read(TVmDataModel& model, const std::string& text, uint8_t flags, bool execute) {
+    TAuxTextLineReader lines(text);
+    std::string error;
+    TAuxFileSectionTypeSet kinds =
+        execute
+            ? TAuxFileSectionTypeSet{TAuxFileSectionType::afstDATA, TAuxFileSectionType::afstOBJECT}
+            : TAuxFileSectionTypeSet::all();
+    TCustomAuxFileData::ReadAuxLines(lines, "fuzz", &model,
+                                     static_cast<TCreateIfNotFoundOption>(flags % 3), nullptr,
+                                     nullptr, kinds, (flags & 4) ? "NAMED" : "", error, execute);
 }
 
 // The process-wide lists a file can fill are emptied after each input.
@@ -82,40 +86,27 @@ void clearProcessWideLists() {
     DataMaintainers().Clear();
     SupplementalDataItems().Clear();
     SupplementalClassifications().Clear();
+    if (GlobalCustomExpressionList()) GlobalCustomExpressionList()->ClearAll();
+    if (GlobalCustomExpressionStrList()) GlobalCustomExpressionStrList()->ClearAll();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static const bool registered = [] {
-        Registry& r = Registry::global();
-        registerObjects(r);
-        registerCaseElements(r);
+        registerObjects(Registry::global());
         registerScriptActions();
-        registerBuses();
+        CreateGlobalCustomExpressionLists();
         return true;
     }();
     (void)registered;
     if (size == 0) return 0;
     const uint8_t flags = data[0];
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    const bool execute = (flags & 8) != 0;
     {
-        TPowerSystem ps;
-        ps.AddBus(1, "North", 138.0f, 1.02, -3.5);
-        ps.AddBus(2, "South", 13.8f, 0.98, 4.5);
-        ps.AddBus(7, "N//S \"x\"", 345.0f);
-        FuzzModel model(ps);
-        TAuxTextLineReader lines(text);
-        std::string error;
-        TAuxFileSectionTypeSet kinds =
-            execute ? TAuxFileSectionTypeSet{TAuxFileSectionType::afstDATA,
-                                             TAuxFileSectionType::afstOBJECT}
-                    : TAuxFileSectionTypeSet::all();
-        TCustomAuxFileData::ReadAuxLines(lines, "fuzz", &model,
-                                         static_cast<TCreateIfNotFoundOption>(flags % 3), nullptr,
-                                         nullptr, kinds, (flags & 4) ? "NAMED" : "", error,
-                                         execute);
+        TVmDataModel model(fuzzModelClass());
+        read(model, kPrelude, 1, true);
+        read(model, text, flags, (flags & 8) != 0);
     }
     clearProcessWideLists();
     return 0;
