@@ -5,15 +5,14 @@
 #include "case/CaseRegistry.hpp"
 #include "case/Connection.hpp"
 #include "case/PowerSystem.hpp"
+#include "RegisterAll.hpp"
 #include "objects/Registry.hpp"
 
 namespace kx::test {
 
 inline void ensureCaseRegistered() {
     static bool done = [] {
-        Registry& r = Registry::global();
-        registerObjects(r);
-        registerCaseElements(r);
+        registerAll();
         return true;
     }();
     (void)done;

@@ -49,7 +49,6 @@ void ensureOptionsRegistered() {
     ensureRegistered();
     static std::once_flag once;
     std::call_once(once, [] {
-        registerApplicationOptions(Registry::global());
         if (!ApplicationOptionsClassByType(TVmAppType::vmaSOL)) registerTestSolutionOptions();
     });
 }
