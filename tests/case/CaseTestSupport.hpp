@@ -1,11 +1,11 @@
 #pragma once
 #include <vector>
 
+#include "RegisterAll.hpp"
 #include "case/Bus.hpp"
 #include "case/CaseRegistry.hpp"
 #include "case/Connection.hpp"
 #include "case/PowerSystem.hpp"
-#include "RegisterAll.hpp"
 #include "objects/Registry.hpp"
 
 namespace kx::test {

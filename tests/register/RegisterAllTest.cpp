@@ -148,7 +148,8 @@ TEST_F(RegisterAllTest, HoldsEveryOptionSetWithItsClassRegistered) {
     const auto& expected = reference().optionClassByType;
     EXPECT_FALSE(expected.empty());
     for (int t = 0; t < kVmAppTypeCount; ++t) {
-        const TApplicationOptionsClass* c = ApplicationOptionsClassByType(static_cast<TVmAppType>(t));
+        const TApplicationOptionsClass* c =
+            ApplicationOptionsClassByType(static_cast<TVmAppType>(t));
         auto it = expected.find(t);
         if (it == expected.end()) {
             EXPECT_EQ(c, nullptr) << "option type " << t << " was not expected";
