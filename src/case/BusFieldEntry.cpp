@@ -516,7 +516,8 @@ std::map<uint16_t, PutRule> buildPutRules() {
     const std::pair<uint16_t, int> pvFlags[] = {{331, 3},  {332, 5},  {334, 6}, {335, 7},
                                                 {1162, 8}, {1295, 4}, {782, 2}};
     for (auto [f, bitNo] : pvFlags)
-        m[f] = boolRule([bitNo](TBus& b, bool v) { TBus::setBit(b.fBooBytePVMon, bitNo, v); });
+        m[f] =
+            boolRule([bitNo = bitNo](TBus& b, bool v) { TBus::setBit(b.fBooBytePVMon, bitNo, v); });
     m[1616] = boolRule([](TBus& b, bool v) { b.fPVMonSensVP = v; });
     m[4124] = boolRule([](TBus& b, bool v) { b.QVSelected = v; });
     for (int i = 0; i < 3; ++i)
@@ -726,7 +727,7 @@ std::map<uint16_t, Toggle> buildToggles() {
     m[4124] = {always, yesNo, [](TBus& b, int32_t) { b.QVSelected = !b.QVSelected; }};
     for (auto [f, bitNo] : {std::pair<uint16_t, int>{334, 6}, {335, 7}})
         m[f] = {[](const TBus& b, int32_t) { return !b.Loads().empty(); }, yesNo,
-                [bitNo](TBus& b, int32_t) {
+                [bitNo = bitNo](TBus& b, int32_t) {
                     if (!b.Loads().empty())
                         TBus::setBit(b.fBooBytePVMon, bitNo, !TBus::bit(b.fBooBytePVMon, bitNo));
                 }};

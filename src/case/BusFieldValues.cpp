@@ -648,7 +648,8 @@ std::map<uint16_t, Rule> buildRules() {
     const std::pair<uint16_t, int> pvFlags[] = {{331, 3},  {332, 5},  {334, 6}, {335, 7},
                                                 {1162, 8}, {1295, 4}, {782, 2}};
     for (auto [f, bitNo] : pvFlags)
-        txt(f, [bitNo](const TBus& b, const FieldTextArgs&) { return yn(pvFlag(b, bitNo)); });
+        txt(f,
+            [bitNo = bitNo](const TBus& b, const FieldTextArgs&) { return yn(pvFlag(b, bitNo)); });
     txt(1616, [](const TBus& b, const FieldTextArgs&) { return yn(b.fPVMonSensVP); });
     txt(4124, [](const TBus& b, const FieldTextArgs&) { return yn(b.QVSelected); });
     for (int i = 0; i < 3; ++i)
