@@ -11,7 +11,7 @@
 #include "objects/FieldDeclHelpers.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "objects/ScriptState.hpp"
+#include "objects/GlobalCase.hpp"
 #include "core/TextUtil.hpp"
 
 namespace kx {
