@@ -5,9 +5,9 @@
 #include <map>
 
 #include "core/FieldNameTable.hpp"
+#include "core/MessageBoxes.hpp"
 #include "core/NumberFormat.hpp"
 #include "core/TextConvert.hpp"
-#include "objects/AppOptions.hpp"
 #include "objects/FieldCaptions.hpp"
 #include "objects/GlobalFields.hpp"
 #include "core/TextUtil.hpp"
@@ -337,6 +337,10 @@ void FieldTableBase::install() {
         installGroup(cls_, g);
     cls_.adoptFieldRows(std::move(rows_));
     rows_.clear();
+}
+
+void ShowOptionMessage(const std::string& text) {
+    ShowMessageOrLog(text, false);
 }
 
 }  // namespace kx

@@ -5,6 +5,7 @@
 #include "core/TextConvert.hpp"
 #include "objects/AppOptions.hpp"
 #include "objects/FieldCaptions.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/GlobalFields.hpp"
 #include "core/TextUtil.hpp"
 #include "objects/VmObject.hpp"
