@@ -3,7 +3,6 @@
 #include <cmath>
 #include <map>
 
-#include "objects/BaseCaseCopies.hpp"
 #include "objects/ChangeTolerances.hpp"
 #include "objects/CoreBridge.hpp"
 #include "objects/CustomFieldDescriptions.hpp"

@@ -5,7 +5,6 @@
 #include "core/Exception.hpp"
 #include "core/Stream.hpp"
 #include "objects/BaseCase.hpp"
-#include "objects/BaseCaseCopies.hpp"
 #include "objects/CoreBridge.hpp"
 #include "objects/Criteria.hpp"
 #include "objects/DataModel.hpp"
@@ -529,6 +528,34 @@ void registerDataMaintainers(Registry& r) {
                        uint16_t(3808)})
         hide(c, f);
     c.seal();
+}
+
+// ---------------------------------------------------------------------
+// The base-case copy
+
+KX_VM_CLASS_DEFINE(TBCDataMaintainer, TBCVmObject)
+
+TBCDataMaintainer::TBCDataMaintainer(TDataMaintainer& maintainer)
+    : fName(maintainer.fName),
+      fStringProperties(maintainer.fStringProperties.begin(), maintainer.fStringProperties.end()),
+      fPointerToPresentDataMaintainer(&maintainer) {
+    maintainer.BCase = this;
+    UpdateCustom(maintainer, maintainer.MyDataModel);
+}
+
+TBCDataMaintainer::~TBCDataMaintainer() {
+    if (fPointerToPresentDataMaintainer && fPointerToPresentDataMaintainer->BCase == this)
+        fPointerToPresentDataMaintainer->BCase = nullptr;
+}
+
+void TBCDataMaintainer::presentGone(const TDataMaintainer* maintainer) {
+    if (fPointerToPresentDataMaintainer == maintainer) fPointerToPresentDataMaintainer = nullptr;
+}
+
+std::string TBCDataMaintainer::LinkValidString() const {
+    if (LinkValid == 0) return "Valid";
+    if (LinkValid == 1) return "No Data Maintainer";
+    return {};
 }
 
 }  // namespace kx
