@@ -35,6 +35,7 @@ void registerObjectBaseParts(Registry& r) {
     registerFilterClasses(r);
     registerBGCalculatedFields(r);
     registerCaseModelClasses(r);
+    registerCaseModelMonitors(r);
 }
 
 void registerObjects(Registry& r) {
