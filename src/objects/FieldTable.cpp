@@ -5,9 +5,9 @@
 #include <map>
 
 #include "core/FieldNameTable.hpp"
+#include "core/MessageBoxes.hpp"
 #include "core/NumberFormat.hpp"
 #include "core/TextConvert.hpp"
-#include "objects/AppOptions.hpp"
 #include "objects/FieldCaptions.hpp"
 #include "objects/GlobalFields.hpp"
 #include "objects/ObjectSwitches.hpp"
@@ -559,6 +559,10 @@ void FieldTableBase::install() {
         };
     cls_.adoptFieldRows(std::move(rows_));
     rows_.clear();
+}
+
+void ShowOptionMessage(const std::string& text) {
+    ShowMessageOrLog(text, false);
 }
 
 }  // namespace kx

@@ -133,6 +133,11 @@ class FieldRowBase {
     bool parseNumber(const std::string& text, double current, double& out) const;
 };
 
+// Shows a refused option value the way option classes do: a message box
+// that is not recorded for an automation client (tables that show their
+// refusals always, see showRefusalsAlways).
+void ShowOptionMessage(const std::string& text);
+
 // The rows of one class, non-template: install() and the chooser settings.
 class FieldTableBase {
   public:
