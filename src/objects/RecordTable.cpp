@@ -217,6 +217,36 @@ RecordRow& RecordTableBase::add(RecordKind kind, int first, int last) {
     return r;
 }
 
+RecordRow& RecordTableBase::addFlags(RecordKind kind, int slot, uint8_t mask, int first,
+                                     int last) {
+    const int8_t checked = checkSlot(slot);
+    RecordRow& r = add(kind, first, last);
+    r.slot = checked;
+    r.mask = mask;
+    return r;
+}
+
+int8_t RecordTableBase::checkSlot(int slot) {
+    if (slot < 0 || slot >= kRecordFlagSlots) badRow("a flag slot out of range");
+    return static_cast<int8_t>(slot);
+}
+
+void RecordTableBase::checkBinding(const RecordRow& r) {
+    const bool ints = r.getInt || r.setInt;
+    const bool reals = r.getSingle || r.setSingle || r.getReal || r.setReal;
+    const bool texts = r.getText || r.setText;
+    bool ok = true;
+    if (isIntKind(r.kind))
+        ok = !reals && !texts;
+    else if (isRealKind(r.kind))
+        ok = !ints && !texts;
+    else if (isTextKind(r.kind))
+        ok = !ints && !reals;
+    else if (r.kind != K::List)
+        ok = !ints && !reals && !texts;
+    if (!ok) badRow("a value of another kind than its row");
+}
+
 RecordRow& RecordTableBase::addList(RecordKind countKind, RecordKind elemKind, int first,
                                     int last) {
     if ((countKind != K::Byte && countKind != K::Int32) || !isRealKind(elemKind))

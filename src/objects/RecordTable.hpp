@@ -16,8 +16,8 @@
 //             t.item<&TLoad::name>(ShortText, 0, 59).width(8);  // up to version 59
 //             t.item<&TLoad::name>(Text, 60).trimSpaces();      // from version 60
 //             t.flags(kFlags, 68);                               // a byte of flag bits
-//             t.bit<&TLoad::closed>(kFlags, 1, 68);              // bit 1: a Boolean
-//             t.item<&TLoad::mw>(Single, 68).optional(kFlags, 2);  // only when not 0
+//             t.bit<&TLoad::closed>(kFlags, 1, 68);              // a Boolean in bit 0x01
+//             t.item<&TLoad::mw>(Single, 68).optional(kFlags, 2);  // there when not 0
 //             t.item<&TLoad::status>(Byte).omitted(kFlags, 4, 1);  // left out when 1
 //             t.block(Int32, BlockFit::Tail, "load extension", 300);  // length, items
 //             t.item<&TLoad::owner>(Utf8);
@@ -190,10 +190,15 @@ class RecordTableBase {
 
   protected:
     RecordRow& add(RecordKind kind, int first, int last);
+    RecordRow& addFlags(RecordKind kind, int slot, uint8_t mask, int first, int last);
     RecordRow& addList(RecordKind countKind, RecordKind elemKind, int first, int last);
     RecordRow& addBlock(RecordKind lengthKind, BlockFit fit, const char* what, int first,
                         int last);
     void closeBlock();
+    // Raise std::logic_error for a slot out of range, or for accessors of
+    // another kind than the row's (a text member in an Int32 row, say).
+    static int8_t checkSlot(int slot);
+    static void checkBinding(const RecordRow& r);
     void loadRecord(void* obj, TStream& s, int version, const void* context) const;
     void storeRecord(const void* obj, TStream& s, int version, const void* context) const;
     RecordRow& row(std::size_t i) { return rows_[i]; }
@@ -446,6 +451,7 @@ class RecordTable : public RecordTableBase {
                 x.getText = &recordrow::fnGetText<T, R, io>;
             else
                 x.getInt = &recordrow::fnGetInt<T, R, io>;
+            checkBinding(x);
             return *this;
         }
         // A setter replacing the member's on reading: void (*)(T&, V).
@@ -462,7 +468,7 @@ class RecordTable : public RecordTableBase {
         // Read exactly when the row before it was read (at a block's end,
         // that makes the read fail).
         Row& withPrevious() { r().withPrevious = true; return *this; }
-        // The name of a list in messages.
+        // The name of a list or padding in messages.
         Row& what(const char* name) { r().what = name; return *this; }
 
       private:
@@ -470,7 +476,7 @@ class RecordTable : public RecordTableBase {
         Row(RecordTable& t, std::size_t i) : t_(t), i_(i) {}
         RecordRow& r() { return t_.row(i_); }
         Row& gate(int slot, uint8_t mask, RecordGate g) {
-            r().gateSlot = static_cast<int8_t>(slot);
+            r().gateSlot = checkSlot(slot);
             r().mask = mask;
             r().gate = g;
             return *this;
@@ -492,6 +498,7 @@ class RecordTable : public RecordTableBase {
                 x.setText = &recordrow::fnSetText<T, V>;
             else
                 x.setInt = &recordrow::fnSetInt<T, V>;
+            checkBinding(x);
             return *this;
         }
         RecordTable& t_;
@@ -511,6 +518,7 @@ class RecordTable : public RecordTableBase {
         } else {
             bindMember<M, V>(x);
         }
+        checkBinding(x);
         return Row(*this, rowCount() - 1);
     }
     // An item read and written through get() and set(); without a setter
@@ -539,30 +547,23 @@ class RecordTable : public RecordTableBase {
     // A byte of flag bits kept in `slot`; bound to a member, the member
     // gives the bits no later row sets and takes the byte read.
     Row flags(int slot, int first = 0, int last = kRecordLastVersion) {
-        RecordRow& x = add(RecordKind::Flags, first, last);
-        x.slot = static_cast<int8_t>(slot);
+        addFlags(RecordKind::Flags, slot, 0, first, last);
         return Row(*this, rowCount() - 1);
     }
     template <auto M>
     Row flags(int slot, int first = 0, int last = kRecordLastVersion) {
-        RecordRow& x = add(RecordKind::Flags, first, last);
-        x.slot = static_cast<int8_t>(slot);
-        bindMember<M, std::remove_cvref_t<decltype(std::declval<T&>().*M)>>(x);
+        bindInteger<M>(addFlags(RecordKind::Flags, slot, 0, first, last));
         return Row(*this, rowCount() - 1);
     }
-    // A Boolean (or a member read as one) in bit `mask` of the slot.
+    // A Boolean (or a number read as 0 or 1) in the bits `mask` of the
+    // slot; the accessor form takes get() and set().
     template <auto M>
     Row bit(int slot, uint8_t mask, int first = 0, int last = kRecordLastVersion) {
-        RecordRow& x = add(RecordKind::Bit, first, last);
-        x.slot = static_cast<int8_t>(slot);
-        x.mask = mask;
-        bindMember<M, std::remove_cvref_t<decltype(std::declval<T&>().*M)>>(x);
+        bindInteger<M>(addFlags(RecordKind::Bit, slot, mask, first, last));
         return Row(*this, rowCount() - 1);
     }
     Row bit(int slot, uint8_t mask, int first = 0, int last = kRecordLastVersion) {
-        RecordRow& x = add(RecordKind::Bit, first, last);
-        x.slot = static_cast<int8_t>(slot);
-        x.mask = mask;
+        addFlags(RecordKind::Bit, slot, mask, first, last);
         return Row(*this, rowCount() - 1);
     }
     Row pad(uint16_t bytes, int first = 0, int last = kRecordLastVersion) {
@@ -600,6 +601,12 @@ class RecordTable : public RecordTableBase {
     }
 
   private:
+    template <auto M>
+    static void bindInteger(RecordRow& x) {
+        using V = std::remove_cvref_t<decltype(std::declval<T&>().*M)>;
+        static_assert(recordrow::intLike<V>, "a flag byte or bit binds an integer or Boolean");
+        bindMember<M, V>(x);
+    }
     template <auto M, class V>
     static void bindMember(RecordRow& x) {
         if constexpr (std::is_same_v<V, std::string>) {

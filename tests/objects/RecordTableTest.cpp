@@ -344,6 +344,10 @@ TEST(RecordTable, ContextValuesFollowersAndDeclarationErrors) {
     EXPECT_THROW(storeAt(open, p, 0), std::logic_error);
     RecordTable<Pair> unmatched;
     EXPECT_THROW(unmatched.end(), std::logic_error);
+    RecordTable<Pair> wrong;
+    EXPECT_THROW(wrong.item<&Pair::second>(Int32), std::logic_error);
+    EXPECT_THROW(wrong.item(Text).get([](const Pair& x) { return x.first; }), std::logic_error);
+    EXPECT_THROW(wrong.flags(kRecordFlagSlots), std::logic_error);
     RecordTable<Pair> noHas;
     noHas.flags(0);
     noHas.custom([](Pair&, RecordIO&) {}, [](const Pair&, RecordIO&) {}).optional(0, 1);
