@@ -80,9 +80,8 @@ const RecordTable<TBus>& busRecord() {
         t.item<&TBus::fBalancingAuthorityNum>(Int32, 406).orElse([](TBus& b) {
             b.fBalancingAuthorityNum = b.fareanum;
         });
-        t.item<&TBus::fLongName>(Text, 30).orElse([](TBus& b) {
-            b.fLongName = b.fname + " " + FormatRealSignificant(b.fnomvoltage, 6);
-        });
+        t.item<&TBus::fLongName>(Text, 30).orElse(
+            [](TBus& b) { b.fLongName = b.fname + " " + FormatRealSignificant(b.fnomvoltage, 6); });
         t.item<&TBus::fvolt>(Double, 0, 1);
         t.item<&TBus::fangle>(Double, 0, 1);
         t.item<&TBus::fvolt>(Single, 2, 5);
@@ -117,14 +116,15 @@ const RecordTable<TBus>& busRecord() {
         t.item<&TBus::fDevOwner>(Word, 12)
             .set([](TBus& b, uint16_t v) { b.fDevOwner = v != 0 ? v : 1; })
             .omitted(kFlagsA, 8, 0);
-        t.custom([](TBus& b, RecordIO& io) {
-                     b.ContingencyViolList =
-                         TContingencyObjectViolList::Load(io.stream(), io.version());
-                 },
-                 [](const TBus& b, RecordIO& io) {
-                     b.ContingencyViolList->Store(io.stream(), io.version());
-                 },
-                 68)
+        t.custom(
+             [](TBus& b, RecordIO& io) {
+                 b.ContingencyViolList =
+                     TContingencyObjectViolList::Load(io.stream(), io.version());
+             },
+             [](const TBus& b, RecordIO& io) {
+                 b.ContingencyViolList->Store(io.stream(), io.version());
+             },
+             68)
             .optional(kFlagsA, 16)
             .has([](const TBus& b) {
                 return b.ContingencyViolList && b.ContingencyViolList->Count() > 0;
@@ -163,9 +163,8 @@ const RecordTable<TBus>& busRecord() {
         });
         t.list<&TBus::VoltLowLimSpecified>(Byte, Single, 113).what("bus voltage limits");
         t.list<&TBus::VoltHighLimSpecified>(Byte, Single, 113).what("bus voltage limits");
-        t.custom([](TBus& b, RecordIO& io) {
-                     b.theGEBusData = TGEBus::Load(io.stream(), io.version());
-                 },
+        t.custom([](TBus& b,
+                    RecordIO& io) { b.theGEBusData = TGEBus::Load(io.stream(), io.version()); },
                  [](const TBus& b, RecordIO& io) {
                      b.theGEBusData->Store(io.stream(), io.version(), b);
                  },

@@ -85,9 +85,8 @@ const RecordTable<TGEBus>& geBusRecord() {
     static const RecordTable<TGEBus> table = [] {
         enum { kExtension };
         RecordTable<TGEBus> t;
-        t.custom(
-            [](TGEBus& g, RecordIO& io) { g.Basic.Load(io.stream(), io.version(), true); },
-            [](const TGEBus& g, RecordIO& io) { storeBasic(g.Basic, io); });
+        t.custom([](TGEBus& g, RecordIO& io) { g.Basic.Load(io.stream(), io.version(), true); },
+                 [](const TGEBus& g, RecordIO& io) { storeBasic(g.Basic, io); });
         t.item<&TGEBus::SchedVolt>(Single);
         t.item<&TGEBus::Level>(Int32);
         t.item<&TGEBus::stisol>(Int32, 156);
@@ -110,9 +109,8 @@ const RecordTable<TGEBus>& geBusRecord() {
 const RecordTable<TGEMotor>& geMotorRecord() {
     static const RecordTable<TGEMotor> table = [] {
         RecordTable<TGEMotor> t;
-        t.custom(
-            [](TGEMotor& m, RecordIO& io) { m.Basic.Load(io.stream(), io.version(), false); },
-            [](const TGEMotor& m, RecordIO& io) { storeBasic(m.Basic, io); });
+        t.custom([](TGEMotor& m, RecordIO& io) { m.Basic.Load(io.stream(), io.version(), false); },
+                 [](const TGEMotor& m, RecordIO& io) { storeBasic(m.Basic, io); });
         t.item<&TGEMotor::LongID>(ShortText, 0, 333).width(8);
         t.item<&TGEMotor::LongID>(Utf8, 334).trimSpaces();
         t.item<&TGEMotor::ckt>(ShortText).width(2);

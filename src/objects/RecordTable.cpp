@@ -217,8 +217,7 @@ RecordRow& RecordTableBase::add(RecordKind kind, int first, int last) {
     return r;
 }
 
-RecordRow& RecordTableBase::addFlags(RecordKind kind, int slot, uint8_t mask, int first,
-                                     int last) {
+RecordRow& RecordTableBase::addFlags(RecordKind kind, int slot, uint8_t mask, int first, int last) {
     const int8_t checked = checkSlot(slot);
     RecordRow& r = add(kind, first, last);
     r.slot = checked;
@@ -485,8 +484,8 @@ struct RecordTableBase::Writer {
         bool previous = false;
         for (std::size_t i = begin; i < end; ++i) {
             const RecordRow& r = rows[i];
-            const bool present = r.inVersion(io.version_) && gateOpen(r, io.flags_) &&
-                                 (!r.withPrevious || previous);
+            const bool present =
+                r.inVersion(io.version_) && gateOpen(r, io.flags_) && (!r.withPrevious || previous);
             if (!present) {
                 if (r.kind == K::Flags) io.flags_[r.slot] = 0;
                 if (r.kind == K::Block) i = r.end;

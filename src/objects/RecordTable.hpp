@@ -55,11 +55,11 @@ class TStream;
 enum class RecordKind : uint8_t {
     // Fixed-size values (little-endian). A row bound to a C array member
     // holds one value per element.
-    Byte,    // unsigned byte
-    Int8,    // signed byte
-    Bool,    // byte 1 or 0; any non-zero byte reads as true
+    Byte,  // unsigned byte
+    Int8,  // signed byte
+    Bool,  // byte 1 or 0; any non-zero byte reads as true
     Int16,
-    Word,    // unsigned 16-bit
+    Word,  // unsigned 16-bit
     Int32,
     Single,  // 32-bit real
     Double,  // 64-bit real
@@ -143,7 +143,7 @@ class RecordIO {
 struct RecordRow {
     using Raw = void (*)();
     RecordKind kind = RecordKind::Pad;
-    RecordKind countKind = RecordKind::Byte;  // List: the count; Block: the length
+    RecordKind countKind = RecordKind::Byte;   // List: the count; Block: the length
     RecordKind elemKind = RecordKind::Single;  // List: the values
     BlockFit fit = BlockFit::Whole;
     int first = 0, last = kRecordLastVersion;
@@ -192,8 +192,7 @@ class RecordTableBase {
     RecordRow& add(RecordKind kind, int first, int last);
     RecordRow& addFlags(RecordKind kind, int slot, uint8_t mask, int first, int last);
     RecordRow& addList(RecordKind countKind, RecordKind elemKind, int first, int last);
-    RecordRow& addBlock(RecordKind lengthKind, BlockFit fit, const char* what, int first,
-                        int last);
+    RecordRow& addBlock(RecordKind lengthKind, BlockFit fit, const char* what, int first, int last);
     void closeBlock();
     // Raise std::logic_error for a slot out of range, or for accessors of
     // another kind than the row's (a text member in an Int32 row, say).
@@ -446,8 +445,7 @@ class RecordTable : public RecordTableBase {
             if constexpr (std::is_floating_point_v<R>) {
                 x.getSingle = &recordrow::fnGetReal<T, R, io, float>;
                 x.getReal = &recordrow::fnGetReal<T, R, io, double>;
-            }
-            else if constexpr (std::is_same_v<R, std::string>)
+            } else if constexpr (std::is_same_v<R, std::string>)
                 x.getText = &recordrow::fnGetText<T, R, io>;
             else
                 x.getInt = &recordrow::fnGetInt<T, R, io>;
@@ -460,16 +458,31 @@ class RecordTable : public RecordTableBase {
             return bindSet(+fn);
         }
         // Texts read are cut of leading and trailing blanks (' ' only).
-        Row& trimSpaces() { r().trimSpaces = true; return *this; }
+        Row& trimSpaces() {
+            r().trimSpaces = true;
+            return *this;
+        }
         // ShortText: the characters; Pad: the bytes.
-        Row& width(uint16_t w) { r().width = w; return *this; }
+        Row& width(uint16_t w) {
+            r().width = w;
+            return *this;
+        }
         // In a block: the row must fit, else the read fails.
-        Row& required() { r().required = true; return *this; }
+        Row& required() {
+            r().required = true;
+            return *this;
+        }
         // Read exactly when the row before it was read (at a block's end,
         // that makes the read fail).
-        Row& withPrevious() { r().withPrevious = true; return *this; }
+        Row& withPrevious() {
+            r().withPrevious = true;
+            return *this;
+        }
         // The name of a list or padding in messages.
-        Row& what(const char* name) { r().what = name; return *this; }
+        Row& what(const char* name) {
+            r().what = name;
+            return *this;
+        }
 
       private:
         friend class RecordTable;
@@ -493,8 +506,7 @@ class RecordTable : public RecordTableBase {
             if constexpr (std::is_floating_point_v<D>) {
                 x.setSingle = &recordrow::fnSetReal<T, V, float>;
                 x.setReal = &recordrow::fnSetReal<T, V, double>;
-            }
-            else if constexpr (std::is_same_v<D, std::string>)
+            } else if constexpr (std::is_same_v<D, std::string>)
                 x.setText = &recordrow::fnSetText<T, V>;
             else
                 x.setInt = &recordrow::fnSetInt<T, V>;

@@ -73,13 +73,20 @@ TEST(RecordTable, FlagBytesSetFromTheItemsTheyGate) {
     m.name = "ABCD";
     m.code = -2;
     m.tail = 9;
+    // Number, flags (closed, status left out), name cut to three
+    // characters, padding, and the block: its length, the code and tail.
     const Bytes quiet = {4, 3, 2, 1, 0x05, 3, 'A', 'B', 'C', 0, 0, 3, 0xFE, 0xFF, 9};
     EXPECT_EQ(storeAt(miniRecord(), m, 0), quiet);
 
     m.closed = false;
     m.rating = 1.5f;  // 0x3FC00000
     m.status = 7;
-    const Bytes full = {4, 3, 2, 1, 0x02, 0, 0, 0xC0, 0x3F, 7, 3, 'A', 'B', 'C', 0, 0, 3, 0xFE, 0xFF, 9};
+    const Bytes full = {4,    3,    2,    1,           // number
+                        0x02,                          // flags: a rating, no status flag
+                        0,    0,    0xC0, 0x3F,        // rating
+                        7,                             // status
+                        3,    'A',  'B',  'C',  0, 0,  // name, padding
+                        3,    0xFE, 0xFF, 9};          // block: code, tail
     EXPECT_EQ(storeAt(miniRecord(), m, 0), full);
 
     // Reading sets the omitted value and the Boolean from the flags.
