@@ -14,6 +14,7 @@ namespace {
 struct UnitSettings {
     std::mutex mutex;
     std::atomic<int32_t> displayUnits{0};
+    std::atomic<DisplayUnitSource> displayUnitSource{nullptr};
     bool currencySet = false;
     std::string currency;
     std::atomic<ObjectNameResolver> resolver{nullptr};
@@ -123,10 +124,14 @@ std::string ReplaceUnitPlaceholders(std::string_view text) {
 }
 
 int32_t GetDisplayUnitOption() {
+    if (DisplayUnitSource source = unitSettings().displayUnitSource.load()) return source();
     return unitSettings().displayUnits.load();
 }
 void SetDisplayUnitOption(int32_t option) {
     unitSettings().displayUnits = option;
+}
+void SetDisplayUnitSource(DisplayUnitSource source) {
+    unitSettings().displayUnitSource = source;
 }
 
 std::string GetCurrencyText() {

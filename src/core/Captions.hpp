@@ -31,10 +31,15 @@ class ClassInfo;
 std::string ReplaceUnitPlaceholders(std::string_view text);
 
 // The environment option for display units: 1 shows power in kilowatt units,
-// any other value in megawatt units (the default, 0). The option layer sets
-// it.
+// any other value in megawatt units (the default, 0). The option layer hands
+// over where it keeps the option (SetDisplayUnitSource); from then on the
+// captions read it there, so that captions and the values shown follow one
+// setting whichever path changes it. Without a source the value set here
+// is used.
 int32_t GetDisplayUnitOption();
 void SetDisplayUnitOption(int32_t option);
+using DisplayUnitSource = int32_t (*)();
+void SetDisplayUnitSource(DisplayUnitSource source);
 // The currency text: the one set here, else the currency string of the
 // process-wide format settings.
 std::string GetCurrencyText();

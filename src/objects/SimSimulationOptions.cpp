@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "objects/AppOptions.hpp"
+#include "objects/DisplayUnits.hpp"
 #include "objects/EnvironmentOptions.hpp"
 #include "objects/FieldTable.hpp"
 #include "objects/RegisterParts.hpp"
@@ -241,6 +242,10 @@ void registerSimulationOptions(Registry& r) {
     // The option module enters its classes in this order: environment,
     // miscellaneous, simulation (the solution options come before).
     registerEnvironmentOptions(r);
+    // Captions follow the display-unit option of the environment record, and
+    // the option module reports its records ready.
+    connectDisplayUnitsToCaptions();
+    setSimAppOptionsInitialized();
     if (TSimSimulationOptions::Class().sealed()) return;
     ClassInfo& s = addOptionClass<S>(r, "Sim_Simulation_Options");
     FieldTable<S> simTable(s);
