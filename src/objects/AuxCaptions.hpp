@@ -1,10 +1,8 @@
 #pragma once
 // The log and message texts of the auxiliary-file and scripting code. Each
-// text is looked up in the caption files by unit and key; when the caption
-// files have no entry for the key, the English wording built in here is
-// used, so that a program without caption files still writes readable
-// messages. Keys that this code does not know keep the caption lookup's
-// fall-back form.
+// text is looked up in the caption files by unit and key; without an entry
+// the caption lookups answer the program's built-in English wording, and
+// only a key the program does not know keeps the lookup's fall-back form.
 #include <string>
 #include <string_view>
 

@@ -12,6 +12,10 @@ std::string captionVariableName(const ClassInfo& cls, uint16_t field, int32_t lo
     if (GetVmVariableNameManager().TryGetVariableName(&cls, TSGFieldTypeRec{field, loc}, name))
         return name;
     name = globalFieldName(field);
+    // A field whose global row another class's name holds is named by the
+    // class's own name at location 0, so that its caption names it too.
+    if (name.empty() && loc != 0)
+        GetVmVariableNameManager().TryGetVariableName(&cls, TSGFieldTypeRec{field, 0}, name);
     if (loc != 0) name += ":" + std::to_string(loc);
     return name;
 }

@@ -295,6 +295,11 @@ TEST_F(AuxReaderTest, ScriptErrorsEndTheLoad) {
         "SCRIPT { NoSuchCommand; }\nDATA (AuxPart, [PartNumber, PartID])\n{\n1 A\n}\n", &error));
     EXPECT_EQ(error, "Unknown script command \"NoSuchCommand\".");
     EXPECT_TRUE(model.parts.empty());
+    // The unknown command is logged once.
+    int logged = 0;
+    for (const std::string& row : rows(log))
+        logged += row.find("NoSuchCommand") != std::string::npos;
+    EXPECT_EQ(logged, 1);
 }
 
 TEST_F(AuxReaderTest, BlockNamesOfAFile) {

@@ -2,6 +2,8 @@
 // shared condition core on the engine side (vectors).
 #include <gtest/gtest.h>
 
+#include "core/Captions.hpp"
+
 #include "ConditionFixture.hpp"
 #include "objects/Condition.hpp"
 #include "objects/FieldCaptions.hpp"
@@ -99,8 +101,16 @@ TEST_F(ConditionEvaluation, FailedFieldLookupIsNotRepeatedUntilValueIsSet) {
 TEST_F(ConditionEvaluation, FieldValueGivenByItsCaption) {
     // A value that names a field by its caption resolves through the
     // class's captions and is named by the variable name from then on.
+    std::unique_ptr<TVmGeneralEntryCaption> entry = std::make_unique<TVmVARCaption>();
+    entry->SetID1(TFiltItem::Class().objectName());
+    entry->SetID2("Limit");
+    entry->SetField1("Upper limit");
+    ASSERT_TRUE(GetCaptionList().GetVARCapList().AddGeneralEntryCaption(entry));
+    struct ClearCaptions {
+        ~ClearCaptions() { GetCaptionList().ClearLists(); }
+    } clearCaptions;
     const std::string caption = GetObjectFieldCaption(TFiltItem::Class(), kLimit, 0);
-    ASSERT_NE(textutil::upperTrim(caption), "LIMIT");
+    ASSERT_EQ(caption, "Upper limit");
     auto cond = TCondition::ReadFromStringForStandAlone(&TFiltItem::Class(),
                                                         "MW > '<Field>" + caption + "'");
     ASSERT_TRUE(cond);

@@ -112,7 +112,7 @@ TEST_F(DataModelTest, CreationFollowsTheModelsAuthorityLevel) {
     b.createIfNotFound = TCreateIfNotFoundOption::cinfAlways;
     EXPECT_EQ(model.findObjectFromKeyFields(b), nullptr);
     EXPECT_EQ(b.createIfNotFound, TCreateIfNotFoundOption::cinfNever);
-    EXPECT_EQ(b.errMsg, "LOG::VmDataModel_VmS_Log_RecordsCanNotBeCreatedInRunMode");
+    EXPECT_EQ(b.errMsg, "Records can not be created in run mode.");
     KeyLookup c = lookup(other, &TOnlyLevel::Class());
     c.createIfNotFound = TCreateIfNotFoundOption::cinfAlways;
     EXPECT_TRUE(model.MakeANewOne(c));
@@ -151,7 +151,7 @@ TEST_F(DataModelTest, RequiredFieldsAndThePrompt) {
         a.createIfNotFound = TCreateIfNotFoundOption::cinfAlways;
         EXPECT_EQ(model.MakeANewOne(a), c.allowed);
         if (!c.allowed) {
-            EXPECT_EQ(a.errMsg, "LOG::VmDataModel_VmS_Log_Therequiredfieldscannotbeblank");
+            EXPECT_EQ(a.errMsg, "The required fields cannot be blank.");
         }
     }
     // Without a user interface the prompt answers Yes to All.

@@ -4,10 +4,12 @@
 #include <new>
 
 #include "ObjectTestSupport.hpp"
+#include "core/Captions.hpp"
 #include "core/Exception.hpp"
 #include "objects/BaseCase.hpp"
 #include "objects/DataMaintainer.hpp"
 #include "objects/FieldCaptions.hpp"
+#include "objects/Registry.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VariableNames.hpp"
 
@@ -118,11 +120,46 @@ TEST_F(FieldProtocolTest, EntryLevelsOfRootFieldsFollowMaintainerSupport) {
 
 TEST_F(FieldProtocolTest, RootFieldCaptionsAreThoseOfTheRootClass) {
     TGen gen;
-    EXPECT_EQ(gen.classInfo().SGGetFieldAvail(505, 0), "FLD::VmObject_Selected");
-    EXPECT_EQ(gen.classInfo().SGGetColHeader(505, 0), "HDR::VmObject_Selected");
-    EXPECT_EQ(gen.classInfo().sgGetFieldDescription(505, 0), "DSC::VmObject_Selected");
-    EXPECT_EQ(GetObjectFieldCaption(TGen::Class(), 3, 0), "FLD::Gen_GenMW");
-    EXPECT_EQ(GetObjectHeaderCaption(TGen::Class(), 3, 2), "HDR::Gen_BusPUVolt:2");
+    // Without a caption file a field is captioned by its variable name.
+    EXPECT_EQ(gen.classInfo().SGGetFieldAvail(505, 0), "Selected");
+    EXPECT_EQ(gen.classInfo().SGGetColHeader(505, 0), "Selected");
+    EXPECT_EQ(gen.classInfo().sgGetFieldDescription(505, 0), "Selected");
+    // The root class's caption entry answers for every class.
+    std::unique_ptr<TVmGeneralEntryCaption> entry = std::make_unique<TVmVARCaption>();
+    entry->SetID1("VmObject");
+    entry->SetID2("Selected");
+    entry->SetField1("Selected?");
+    ASSERT_TRUE(GetCaptionList().GetVARCapList().AddGeneralEntryCaption(entry));
+    EXPECT_EQ(gen.classInfo().SGGetFieldAvail(505, 0), "Selected?");
+    GetCaptionList().ClearLists();
+    EXPECT_EQ(GetObjectFieldCaption(TGen::Class(), 3, 0), "GenMW");
+    EXPECT_EQ(GetObjectHeaderCaption(TGen::Class(), 3, 2), "BusPUVolt:2");
+}
+
+// No registered class shows a raw caption key ("FLD::Bus_AreaNumber" and
+// the like) as the caption, header or description of one of its named
+// fields.
+TEST_F(FieldProtocolTest, NoFieldOfARegisteredClassShowsARawCaptionKey) {
+    auto raw = [](const std::string& t) {
+        return t.rfind("FLD::", 0) == 0 || t.rfind("HDR::", 0) == 0 || t.rfind("DSC::", 0) == 0;
+    };
+    std::size_t checked = 0;
+    for (const ClassInfo* c : Registry::global().classes()) {
+        for (const FieldDecl& d : c->ownFields()) {
+            for (int32_t loc = 0; loc <= 2; ++loc) {
+                const std::string variable = captionVariableName(*c, d.field, loc);
+                if (variable.empty() || variable.front() == ':') continue;  // no name
+                SCOPED_TRACE(c->className() + " field " + std::to_string(d.field) + ":" +
+                             std::to_string(loc));
+                EXPECT_FALSE(raw(c->SGGetFieldAvail(d.field, loc))) << c->SGGetFieldAvail(d.field, loc);
+                EXPECT_FALSE(raw(c->SGGetColHeader(d.field, loc))) << c->SGGetColHeader(d.field, loc);
+                EXPECT_FALSE(raw(c->sgGetFieldDescription(d.field, loc)))
+                    << c->sgGetFieldDescription(d.field, loc);
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 300u);
 }
 
 TEST_F(FieldProtocolTest, DuplicateVariableNameNamesClassAndVariable) {

@@ -490,7 +490,9 @@ TEST_F(FieldTableTest, BlankTextElsewhereCaptionTextsAndBlankOtherLocations) {
     EXPECT_EQ(o.shown, "moved");
     EXPECT_EQ(o.SGGetField(5078, 0, 0, 0), "moved");
     EXPECT_EQ(o.SGGetField(5078, 3, 0, 0), "");
-    EXPECT_EQ(TRowedChild::Class().SGGetColHeader(5078, 2).rfind("HDR::", 0), 0u);
+    // The header comes from the caption tables: without a caption file, the
+    // field's caption in the global field table at that location.
+    EXPECT_EQ(TRowedChild::Class().SGGetColHeader(5078, 2), "RowShown:2");
     EXPECT_EQ(TRowedChild::Class().SGGetColHeader(5080, 1), "B");
     EXPECT_EQ(TRowedChild::Class().SGGetColHeader(5080, 4), "");
     EXPECT_TRUE(o.PutData(5080, 4, "7"));
