@@ -132,7 +132,8 @@ TEST_F(FieldProtocolTest, RootFieldCaptionsAreThoseOfTheRootClass) {
     ASSERT_TRUE(GetCaptionList().GetVARCapList().AddGeneralEntryCaption(entry));
     EXPECT_EQ(gen.classInfo().SGGetFieldAvail(505, 0), "Selected?");
     GetCaptionList().ClearLists();
-    EXPECT_EQ(GetObjectFieldCaption(TGen::Class(), 3, 0), "GenMW");
+    // Without an entry, the caption of the field's name in the global table.
+    EXPECT_EQ(GetObjectFieldCaption(TGen::Class(), 3, 0), "Gen MW");
     EXPECT_EQ(GetObjectHeaderCaption(TGen::Class(), 3, 2), "BusPUVolt:2");
 }
 
