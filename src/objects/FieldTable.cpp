@@ -11,6 +11,7 @@
 #include "objects/FieldCaptions.hpp"
 #include "objects/GlobalFields.hpp"
 #include "core/TextUtil.hpp"
+#include "objects/VariableNameManager.hpp"
 #include "objects/VmObject.hpp"
 
 namespace kx {
@@ -76,7 +77,8 @@ bool FieldRowBase::parseNumber(const std::string& text, double current, double& 
     }
 }
 
-void FieldRowBase::toggleChoices(const TVmObject&, std::vector<std::string>& choices) const {
+void FieldRowBase::toggleChoices(const TVmObject&, int32_t,
+                                 std::vector<std::string>& choices) const {
     if (kind == FieldRowKind::YesNo)
         TVmObject::ToggleChoicesYESNO(choices);
     else if (kind == FieldRowKind::Keyword)
@@ -107,17 +109,25 @@ namespace {
 // The rows of one field number with the table's settings for that field.
 struct FieldGroup {
     uint16_t field = 0;
-    std::vector<const FieldRowBase*> rows;
+    std::vector<const FieldRowBase*> rows;  // one per location
+    const FieldRowBase* other = nullptr;    // answers the locations without a row
     int32_t maxLoc = 0;
     bool acceptOther = false;
     bool showAlways = false;
     bool captionTexts = false;
+    bool parentWhereEmpty = false;
+    FieldTableBase::AfterWrite afterWrite = nullptr;
+    FieldTableBase::EnabledFirst enabledFirst = nullptr;
     const ClassInfo* declaring = nullptr;
 
-    const FieldRowBase* at(int32_t loc) const {
+    const FieldRowBase* exact(int32_t loc) const {
         for (const FieldRowBase* r : rows)
             if (r->loc == loc) return r;
         return nullptr;
+    }
+    const FieldRowBase* at(int32_t loc) const {
+        const FieldRowBase* r = exact(loc);
+        return r ? r : other;
     }
     template <class M>
     const M* extraAt(int32_t loc, M FieldDecl::*m) const {
@@ -129,12 +139,20 @@ struct FieldGroup {
     const M* inherited(M FieldDecl::*m) const {
         return ClassInfo::inheritedAspect(*declaring, field, m);
     }
+    const ClassInfo& captions(const FieldRowBase* r, const ClassInfo& self) const {
+        return r && r->captionClass ? *r->captionClass : self;
+    }
+    void wrote(TVmObject& obj) const {
+        if (afterWrite) afterWrite(obj);
+    }
 };
 
 std::string availText(const FieldRowBase& r, const ClassInfo& self) {
+    const ClassInfo& cls = r.captionClass ? *r.captionClass : self;
     switch (r.availFrom) {
         case FieldAvail::CaptionTable:
-            return GetObjectFieldCaption(r.captionClass ? *r.captionClass : self, r.field, r.loc);
+            if (r.hasSuffix) return GetObjectFieldCaption(cls, r.field, 0) + r.suffixText;
+            return GetObjectFieldCaption(cls, r.field, r.loc);
         case FieldAvail::DefaultHeader:
             return DefaultFieldColumnHeader(r.field);
         case FieldAvail::Fixed:
@@ -146,30 +164,80 @@ std::string availText(const FieldRowBase& r, const ClassInfo& self) {
     return {};
 }
 
-// Fills the global field table's row of a field from the class's first
-// named row of that number.
+std::string availOf(const FieldGroup& g, const ClassInfo& self, int32_t loc, int32_t& maxLoc,
+                    TVmGenericDataModel* dm) {
+    const FieldRowBase* r = g.exact(loc);
+    if (r && r->availFrom == FieldAvail::Inherited) {
+        if (auto* base = g.inherited(&FieldDecl::avail)) return (*base)(self, loc, maxLoc, dm);
+        maxLoc = 0;
+        return {};
+    }
+    maxLoc = g.maxLoc;
+    return r ? availText(*r, self) : std::string();
+}
+
+std::string headerOf(const FieldGroup& g, const ClassInfo& self, int32_t loc,
+                     TVmGenericDataModel* dm) {
+    const FieldRowBase* r = g.at(loc);
+    if (r && !r->fixedHeader.empty()) return r->fixedHeader;
+    if (const FieldRowBase* e = g.exact(loc); e && e->hasSuffix)
+        return GetObjectHeaderCaption(g.captions(e, self), g.field, 0) + e->suffixText;
+    if (r && r->availFrom == FieldAvail::Inherited) {
+        if (auto* base = g.inherited(&FieldDecl::header)) return (*base)(self, loc, dm);
+        return DefaultFieldColumnHeader(g.field);
+    }
+    if (g.captionTexts) return GetObjectHeaderCaption(g.captions(r, self), g.field, loc);
+    if (r && r->availFrom == FieldAvail::Fixed) return r->availCaption;
+    return DefaultFieldColumnHeader(g.field);
+}
+
+std::string descriptionOf(const FieldGroup& g, const ClassInfo& self, int32_t loc) {
+    const FieldRowBase* r = g.at(loc);
+    if (r && !r->fixedDescription.empty()) return r->fixedDescription;
+    if (const FieldRowBase* e = g.exact(loc); e && e->hasSuffix)
+        return GetObjectDescriptionCaption(g.captions(e, self), g.field, 0) + e->suffixText;
+    if (r && r->availFrom == FieldAvail::Inherited)
+        if (auto* base = g.inherited(&FieldDecl::description)) return (*base)(self, loc);
+    if (g.captionTexts) return GetObjectDescriptionCaption(g.captions(r, self), g.field, loc);
+    int32_t m = 0;
+    return self.SGGetFieldAvail(g.field, loc, m, nullptr);
+}
+
+// Fills the global field table's row of a field from a named row.
 void fillGlobalRow(const FieldRowBase& r, bool whereFree) {
-    const std::string& caption = r.tableCaption.empty() ? r.name : r.tableCaption;
+    const std::string& name = r.globalName();
+    const std::string& caption = r.tableCaption.empty() ? name : r.tableCaption;
     TSGFieldTypeType kind = r.registeredType();
     if (whereFree) {
-        if (globalFieldKnown(r.field) || findGlobalFieldByName(r.name) >= 0) return;
-        declareGlobalField(r.field, r.name, caption, kind, r.unitText);
+        if (globalFieldKnown(r.field) || findGlobalFieldByName(name) >= 0) return;
+        declareGlobalField(r.field, name, caption, kind, r.unitText);
         return;
     }
     if (globalFieldKnown(r.field) && !globalFieldName(r.field).empty() &&
-        globalFieldName(r.field) != r.name)
+        globalFieldName(r.field) != name)
         return;
     try {
-        declareGlobalField(r.field, r.name, caption, kind, r.unitText);
+        declareGlobalField(r.field, name, caption, kind, r.unitText);
     } catch (const EFieldNameTable&) {
         // The name is held by another field number: the table keeps it.
     }
 }
 
-void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
-    std::shared_ptr<const FieldGroup> g = gp;
-    FieldDecl& d = cls.declareField(g->field);
+// The row of each field number that fills its global-table row: the named
+// row at the lowest location.
+template <class Rows>
+std::map<uint16_t, const FieldRowBase*> globalRowsOf(const Rows& rows) {
+    std::map<uint16_t, const FieldRowBase*> first;
+    for (const auto& row : rows) {
+        const FieldRowBase& r = *row;
+        if (r.name.empty() || !r.fillsGlobalRow || r.loc == kOtherLocations) continue;
+        auto it = first.find(r.field);
+        if (it == first.end() || r.loc < it->second->loc) first[r.field] = &r;
+    }
+    return first;
+}
 
+void installValueAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>& g) {
     d.text = [g](const TVmObject& obj, const FieldTextArgs& a) -> std::string {
         if (auto* x = g->extraAt(a.loc, &FieldDecl::text)) return (*x)(obj, a);
         if (const FieldRowBase* r = g->at(a.loc)) return r->text(obj, a);
@@ -181,7 +249,7 @@ void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
         valid = false;
         if (auto* x = g->extraAt(loc, &FieldDecl::value)) return (*x)(obj, loc, ot, valid);
         if (const FieldRowBase* r = g->at(loc)) {
-            std::optional<double> v = r->number(obj);
+            std::optional<double> v = r->number(obj, loc);
             valid = v.has_value();
             return v.value_or(0.0);
         }
@@ -189,12 +257,16 @@ void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
         if (auto* base = g->inherited(&FieldDecl::value)) return (*base)(obj, loc, ot, valid);
         return 0.0;
     };
+}
+
+void installEntryAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>& g) {
     d.put = [g](TVmObject& obj, int32_t loc, const std::string& text,
                 std::string& message) -> bool {
         if (auto* x = g->extraAt(loc, &FieldDecl::put)) return (*x)(obj, loc, text, message);
         if (const FieldRowBase* r = g->at(loc)) {
             std::string msg;
-            bool ok = r->put(obj, text, msg);
+            bool ok = r->put(obj, loc, text, msg);
+            if (ok) g->wrote(obj);
             if (ok && msg.empty()) return true;
             if (g->showAlways) {
                 if (!ok && !msg.empty()) ShowOptionMessage(msg);
@@ -209,28 +281,37 @@ void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
     };
     d.enterLevel = [g](const TVmObject& obj, int32_t loc) -> int32_t {
         if (auto* x = g->extraAt(loc, &FieldDecl::enterLevel)) return (*x)(obj, loc);
-        if (const FieldRowBase* r = g->at(loc)) return r->level(obj);
+        if (const FieldRowBase* r = g->at(loc)) return r->level(obj, loc);
         if (auto* base = g->inherited(&FieldDecl::enterLevel)) return (*base)(obj, loc);
         return kLevelNever;
     };
     d.enabled = [g](const TVmObject& obj, TOutputType ot, int32_t loc,
                     std::string& explanation) -> TFieldEnabled {
         if (auto* x = g->extraAt(loc, &FieldDecl::enabled)) return (*x)(obj, ot, loc, explanation);
-        if (const FieldRowBase* r = g->at(loc)) return r->enabled(obj, ot, explanation);
+        if (const FieldRowBase* r = g->at(loc)) {
+            if (g->enabledFirst) {
+                TFieldEnabled first = g->enabledFirst(obj, explanation);
+                if (first != 1) return first;
+            }
+            return r->enabled(obj, ot, loc, explanation);
+        }
         if (auto* base = g->inherited(&FieldDecl::enabled))
             return (*base)(obj, ot, loc, explanation);
         return 1;
     };
+}
+
+void installToggleAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>& g) {
     d.toggleAllow = [g](const TVmObject& obj, int32_t loc) -> bool {
         if (auto* x = g->extraAt(loc, &FieldDecl::toggleAllow)) return (*x)(obj, loc);
-        if (const FieldRowBase* r = g->at(loc)) return r->toggles;
+        if (const FieldRowBase* r = g->at(loc)) return r->toggleAllowed(obj, loc);
         if (auto* base = g->inherited(&FieldDecl::toggleAllow)) return (*base)(obj, loc);
         return false;
     };
     d.toggleChoices = [g](const TVmObject& obj, int32_t loc, std::vector<std::string>& choices) {
         if (auto* x = g->extraAt(loc, &FieldDecl::toggleChoices)) return (*x)(obj, loc, choices);
         if (const FieldRowBase* r = g->at(loc)) {
-            if (r->toggles) r->toggleChoices(obj, choices);
+            if (r->toggleAllowed(obj, loc)) r->toggleChoices(obj, loc, choices);
             return;
         }
         if (auto* base = g->inherited(&FieldDecl::toggleChoices)) (*base)(obj, loc, choices);
@@ -238,49 +319,53 @@ void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
     d.toggleToNext = [g](TVmObject& obj, int32_t loc) {
         if (auto* x = g->extraAt(loc, &FieldDecl::toggleToNext)) return (*x)(obj, loc);
         if (const FieldRowBase* r = g->at(loc)) {
-            if (r->toggles) r->toggleNext(obj);
+            if (!r->toggleAllowed(obj, loc)) return;
+            r->toggleNext(obj, loc);
+            g->wrote(obj);
             return;
         }
         if (auto* base = g->inherited(&FieldDecl::toggleToNext)) (*base)(obj, loc);
     };
+}
+
+void installTextAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>& g) {
     d.avail = [g](const ClassInfo& self, int32_t loc, int32_t& maxLoc,
                   TVmGenericDataModel* dm) -> std::string {
         if (auto* x = g->extraAt(loc, &FieldDecl::avail)) return (*x)(self, loc, maxLoc, dm);
-        const FieldRowBase* r = g->at(loc);
-        if (r && r->availFrom == FieldAvail::Inherited) {
-            if (auto* base = g->inherited(&FieldDecl::avail)) return (*base)(self, loc, maxLoc, dm);
-            maxLoc = 0;
-            return {};
+        std::string text = availOf(*g, self, loc, maxLoc, dm);
+        if (text.empty() && g->parentWhereEmpty && g->declaring->parent()) {
+            text = g->declaring->parent()->SGGetFieldAvail(g->field, loc, maxLoc, dm);
+            if (text.empty()) maxLoc = 0;
         }
-        maxLoc = g->maxLoc;
-        return r ? availText(*r, self) : std::string();
+        return text;
     };
     d.header = [g](const ClassInfo& self, int32_t loc, TVmGenericDataModel* dm) -> std::string {
         if (auto* x = g->extraAt(loc, &FieldDecl::header)) return (*x)(self, loc, dm);
-        const FieldRowBase* r = g->at(loc);
-        if (r && !r->fixedHeader.empty()) return r->fixedHeader;
-        if (g->captionTexts)
-            return GetObjectHeaderCaption(r && r->captionClass ? *r->captionClass : self,
-                                          g->field, loc);
-        if (r && r->availFrom == FieldAvail::Fixed) return r->availCaption;
-        if (r && r->availFrom == FieldAvail::Inherited)
-            if (auto* base = g->inherited(&FieldDecl::header)) return (*base)(self, loc, dm);
-        return DefaultFieldColumnHeader(g->field);
+        std::string text = headerOf(*g, self, loc, dm);
+        if (text.empty() && g->parentWhereEmpty && g->declaring->parent())
+            return g->declaring->parent()->SGGetColHeader(g->field, loc, dm);
+        return text;
     };
     d.description = [g](const ClassInfo& self, int32_t loc) -> std::string {
         if (auto* x = g->extraAt(loc, &FieldDecl::description)) return (*x)(self, loc);
-        const FieldRowBase* r = g->at(loc);
-        if (r && !r->fixedDescription.empty()) return r->fixedDescription;
-        if (g->captionTexts)
-            return GetObjectDescriptionCaption(r && r->captionClass ? *r->captionClass : self,
-                                               g->field, loc);
-        if (r && r->availFrom == FieldAvail::Inherited)
-            if (auto* base = g->inherited(&FieldDecl::description)) return (*base)(self, loc);
-        int32_t m = 0;
-        return self.SGGetFieldAvail(g->field, loc, m, nullptr);
+        std::string text = descriptionOf(*g, self, loc);
+        if (text.empty() && g->parentWhereEmpty && g->declaring->parent())
+            return g->declaring->parent()->sgGetFieldDescription(g->field, loc);
+        return text;
     };
+}
+
+void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
+    std::shared_ptr<const FieldGroup> g = gp;
+    FieldDecl& d = cls.declareField(g->field);
+    installValueAspects(d, g);
+    installEntryAspects(d, g);
+    installToggleAspects(d, g);
+    installTextAspects(d, g);
     bool blanks = false;
-    for (const FieldRowBase* r : g->rows) {
+    std::vector<const FieldRowBase*> all = g->rows;
+    if (g->other) all.push_back(g->other);
+    for (const FieldRowBase* r : all) {
         blanks = blanks || r->allowBlanks;
         if (!r->extra) continue;
         // Field-wide aspects of an irregular row apply to the whole field.
@@ -298,7 +383,6 @@ void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
 
 void FieldTableBase::install() {
     std::map<uint16_t, std::shared_ptr<FieldGroup>> groups;
-    std::map<uint16_t, const FieldRowBase*> globalRow;
     for (const auto& row : rows_) {
         FieldRowBase& r = *row;
         if (!r.levelSet) {
@@ -312,31 +396,106 @@ void FieldTableBase::install() {
             g->declaring = &cls_;
             g->showAlways = showAlways_;
             g->captionTexts = captionTexts_;
+            g->parentWhereEmpty = parentWhereEmpty_;
+            g->afterWrite = afterWrite_;
+            g->enabledFirst = enabledFirst_;
             g->acceptOther = std::find(acceptOther_.begin(), acceptOther_.end(), r.field) !=
                              acceptOther_.end();
         }
-        if (g->at(r.loc)) continue;  // the first row of a location answers
+        if (r.loc == kOtherLocations) {
+            if (!g->other) g->other = &r;
+            continue;
+        }
+        if (g->exact(r.loc)) continue;  // the first row of a location answers
         g->rows.push_back(&r);
         if (r.availFrom != FieldAvail::Hidden && r.availFrom != FieldAvail::Inherited &&
             r.loc > g->maxLoc)
             g->maxLoc = r.loc;
-        if (!r.name.empty() && r.registersName) {
+        if (!r.name.empty() && r.registersName && !namesByHook_)
             cls_.declareVariableName(VarNameDecl{r.name, TSGFieldTypeRec{r.field, r.loc},
                                                  r.typeOverride, r.unitText, r.storageKind});
-            if (r.fillsGlobalRow) {
-                auto it = globalRow.find(r.field);
-                if (it == globalRow.end() || r.loc < it->second->loc) globalRow[r.field] = &r;
-            }
-        }
+    }
+    for (auto& [field, g] : groups) {
+        if (!g->other && lowestAnswers_ && !g->rows.empty())
+            g->other = *std::min_element(
+                g->rows.begin(), g->rows.end(),
+                [](const FieldRowBase* a, const FieldRowBase* b) { return a->loc < b->loc; });
+        if (g->other) const_cast<FieldRowBase*>(g->other)->answersOtherLocations = true;
     }
     for (const auto& [field, m] : maxLoc_)
         if (auto it = groups.find(field); it != groups.end()) it->second->maxLoc = m;
-    for (const auto& [field, r] : globalRow)
-        fillGlobalRow(*r, whereFree_);
+    if (!globalLater_)
+        for (const auto& [field, r] : globalRowsOf(rows_))
+            fillGlobalRow(*r, whereFree_);
     for (const auto& [field, g] : groups)
         installGroup(cls_, g);
     cls_.adoptFieldRows(std::move(rows_));
     rows_.clear();
+}
+
+void FieldTableBase::declareGlobalRows(const ClassInfo& cls, bool whereFree) {
+    for (const auto& [field, r] : globalRowsOf(cls.fieldRows()))
+        fillGlobalRow(*r, whereFree);
+}
+
+namespace {
+
+// The order of the generic base-case kinds: real, integer, text, Boolean.
+int genericKindRank(const FieldRowBase& r) {
+    TSGFieldTypeType t = r.typeOverride != TSGFieldTypeType::sgFieldTypeUseDefault
+                             ? r.typeOverride
+                             : globalFieldKind(r.field);
+    switch (t) {
+        case TSGFieldTypeType::SGFieldTypeSingle:
+            return 0;
+        case TSGFieldTypeType::SGFieldTypeInteger:
+            return 1;
+        case TSGFieldTypeType::SGFieldTypeString:
+            return r.storageKind == TBCFieldStorage::bcfsGenericBoolean ? 3 : 2;
+        default:
+            return 4;
+    }
+}
+
+}  // namespace
+
+void FieldTableBase::registerRowNames(const ClassInfo& declaring, const ClassInfo& self,
+                                      IVmVariableNameManager& m) {
+    auto add = [&](const FieldRowBase& r) {
+        m.AddVariableNameTypeUnitsAndBaseCase(&self, r.name, r.typeOverride, "",
+                                              TSGFieldTypeRec{r.field, r.loc}, r.storageKind);
+    };
+    std::vector<const FieldRowBase*> slotted;
+    for (const auto& row : declaring.fieldRows()) {
+        const FieldRowBase& r = *row;
+        if (r.name.empty() || !r.registersName || r.loc == kOtherLocations) continue;
+        if (r.slot >= 0)
+            slotted.push_back(&r);
+        else
+            add(r);
+    }
+    std::stable_sort(slotted.begin(), slotted.end(),
+                     [](const FieldRowBase* a, const FieldRowBase* b) {
+                         int ka = genericKindRank(*a), kb = genericKindRank(*b);
+                         return ka != kb ? ka < kb : a->slot < b->slot;
+                     });
+    for (const FieldRowBase* r : slotted)
+        add(*r);
+}
+
+const FieldRowBase* FieldTableBase::findRow(const ClassInfo& cls, uint16_t field, int32_t loc) {
+    for (const ClassInfo* c = &cls; c; c = c->parent()) {
+        const FieldRowBase* other = nullptr;
+        bool any = false;
+        for (const auto& row : c->fieldRows()) {
+            if (row->field != field) continue;
+            any = true;
+            if (row->loc == loc) return row.get();
+            if (row->answersOtherLocations && !other) other = row.get();
+        }
+        if (any) return other;
+    }
+    return nullptr;
 }
 
 }  // namespace kx

@@ -21,7 +21,10 @@
 //
 // Accessors are plain function pointers (captureless lambdas convert to
 // them); a member is bound by a template argument, so no row holds a
-// std::function unless it is irregular.
+// std::function unless it is irregular. Accessors are given the location
+// asked for, which differs from the row's own location only on a row that
+// answers the field's other locations (see kOtherLocations).
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -33,6 +36,12 @@
 #include "objects/ObjectTypes.hpp"
 
 namespace kx {
+
+class IVmVariableNameManager;
+
+// The location of a row that answers every location of its field without
+// a row of its own (for example, writes taken without change there).
+constexpr int32_t kOtherLocations = INT32_MIN;
 
 // How a row's value is read, written as text and read back.
 enum class FieldRowKind : uint8_t {
@@ -68,8 +77,12 @@ class FieldRowBase {
     std::string unitText;
     TBCFieldStorage storageKind = TBCFieldStorage::bcfsNone;
     std::string tableCaption;  // caption of the global-table row (the name when empty)
+    std::string tableName;     // name of the global-table row (the name when empty)
     bool fillsGlobalRow = true;
     bool registersName = true;
+    // Position among the class's generic base-case slots of the row's kind
+    // (-1: none); see FieldTableBase::namesByHook.
+    int32_t slot = -1;
     int32_t authority = kLevelNever;  // entry level when the row stores values
     bool levelSet = false;
     int32_t intWidthMode = -1;  // <0 the caller's digits, 0 plain, >0 that width
@@ -83,23 +96,41 @@ class FieldRowBase {
     const ClassInfo* captionClass = nullptr;
     bool toggles = false;
     bool allowBlanks = false;
+    // Chooser text, header and description are those of location 0 of the
+    // caption class followed by this suffix (a phase or sequence letter).
+    // Set by install() on the row that answers the field's locations
+    // without a row of their own.
+    bool answersOtherLocations = false;
+    bool hasSuffix = false;
+    std::string suffixText;
+    // Protocol answers of the field read by the class's own overrides: the
+    // kind of device a summed value belongs to (sgGetObjectType), the pad
+    // width in auxiliary files and the database text for "no value".
+    int32_t objectType = 0;
+    int32_t auxPad = 0;
+    std::string dbNoValue;
     // Aspects of an irregular row; a set aspect replaces the row's own
     // behaviour at this location.
     std::unique_ptr<FieldDecl> extra;
 
     TSGFieldTypeType registeredType() const;
     bool isEnterable() const { return levelSet ? authority != kLevelNever : hasStore(); }
+    // The name of the row's global-table row.
+    const std::string& globalName() const { return tableName.empty() ? name : tableName; }
 
-    // --- Operations on an object of the row's class ---
+    // --- Operations on an object of the row's class, at location `loc` ---
     virtual bool hasStore() const = 0;
-    virtual std::optional<double> number(const TVmObject& obj) const = 0;
+    virtual std::optional<double> number(const TVmObject& obj, int32_t loc) const = 0;
     virtual std::string text(const TVmObject& obj, const FieldTextArgs& a) const = 0;
-    virtual bool put(TVmObject& obj, const std::string& text, std::string& message) const = 0;
-    virtual int32_t level(const TVmObject& obj) const = 0;
-    virtual TFieldEnabled enabled(const TVmObject& obj, TOutputType ot,
+    virtual bool put(TVmObject& obj, int32_t loc, const std::string& text,
+                     std::string& message) const = 0;
+    virtual int32_t level(const TVmObject& obj, int32_t loc) const = 0;
+    virtual TFieldEnabled enabled(const TVmObject& obj, TOutputType ot, int32_t loc,
                                   std::string& explanation) const = 0;
-    virtual void toggleChoices(const TVmObject& obj, std::vector<std::string>& choices) const;
-    virtual void toggleNext(TVmObject& obj) const = 0;
+    virtual bool toggleAllowed(const TVmObject& obj, int32_t loc) const = 0;
+    virtual void toggleChoices(const TVmObject& obj, int32_t loc,
+                               std::vector<std::string>& choices) const;
+    virtual void toggleNext(TVmObject& obj, int32_t loc) const = 0;
 
   protected:
     // Default text of a number (kind Real, Integer, YesNo, Keyword).
@@ -112,6 +143,12 @@ class FieldRowBase {
 // The rows of one class, non-template: install() and the chooser settings.
 class FieldTableBase {
   public:
+    // Called after each write or toggle that a row of the table takes.
+    using AfterWrite = void (*)(TVmObject& obj);
+    // A class-wide condition checked before a row's own enabled rule; a
+    // result other than 1 is the answer.
+    using EnabledFirst = TFieldEnabled (*)(const TVmObject& obj, std::string& explanation);
+
     explicit FieldTableBase(ClassInfo& cls) : cls_(cls) {}
     FieldTableBase(const FieldTableBase&) = delete;
     FieldTableBase& operator=(const FieldTableBase&) = delete;
@@ -139,11 +176,42 @@ class FieldTableBase {
     // name exists yet (a class registered after others that name the same
     // numbers); else a row of another name raises kx::Exception.
     void globalRowsWhereFree(bool on) { whereFree_ = on; }
+    // The global-table rows are filled by declareGlobalRows() later (after
+    // the classes registered after this one), not by install().
+    void globalRowsLater(bool on) { globalLater_ = on; }
+    // The variable names are not declared with the descriptor: the class's
+    // sgRegisterVariableNames hook registers them by registerRowNames().
+    void namesByHook(bool on) { namesByHook_ = on; }
+    // Locations of a field without a row of their own (and without a
+    // kOtherLocations row) are answered by the field's row at the lowest
+    // location, else they go to the parent class.
+    void lowestRowAnswersOtherLocations(bool on) { lowestAnswers_ = on; }
+    // Chooser texts, headers and descriptions that come out empty are the
+    // parent class's answers.
+    void parentTextsWhereEmpty(bool on) { parentWhereEmpty_ = on; }
+    void afterWrite(AfterWrite fn) { afterWrite_ = fn; }
+    void enabledFirst(EnabledFirst fn) { enabledFirst_ = fn; }
 
     // Declares the fields in the class descriptor, registers the variable
     // names with the class in row order and fills the global field table.
     // The rows stay readable through ClassInfo::fieldRows().
     void install();
+
+    // Fills the global-table rows of the class's rows (a table installed
+    // with globalRowsLater), only where no row of that number or name
+    // exists when `whereFree`.
+    static void declareGlobalRows(const ClassInfo& cls, bool whereFree);
+    // Registers the variable names of the rows of `declaring` for class
+    // `self` (a table installed with namesByHook): in row order, each with
+    // its base-case storage and with the kind and units of the global
+    // table; the rows with a generic slot come last, ordered by kind
+    // (real, integer, text, Boolean) and slot. A slot that does not come
+    // out where the row says raises kx::Exception.
+    static void registerRowNames(const ClassInfo& declaring, const ClassInfo& self,
+                                 IVmVariableNameManager& m);
+    // The row of the class (or of the nearest ancestor with rows of the
+    // field) that answers the field at `loc`; nullptr when none.
+    static const FieldRowBase* findRow(const ClassInfo& cls, uint16_t field, int32_t loc);
 
   protected:
     FieldRowBase& adopt(std::unique_ptr<FieldRowBase> row, uint16_t field, int32_t loc,
@@ -159,6 +227,12 @@ class FieldTableBase {
     bool showAlways_ = false;
     bool captionTexts_ = false;
     bool whereFree_ = false;
+    bool globalLater_ = false;
+    bool namesByHook_ = false;
+    bool lowestAnswers_ = false;
+    bool parentWhereEmpty_ = false;
+    AfterWrite afterWrite_ = nullptr;
+    EnabledFirst enabledFirst_ = nullptr;
 };
 
 // One row of class T, with chainable setters for its facts.
@@ -177,6 +251,7 @@ class FieldRow final : public FieldRowBase {
                                          std::string& explanation);
     using Next = void (*)(T&, int32_t loc);
     using Choices = void (*)(const T&, int32_t loc, std::vector<std::string>& choices);
+    using Allowed = bool (*)(const T&, int32_t loc);
 
     NumGet numGet = nullptr;
     NumSet numSet = nullptr;
@@ -189,12 +264,18 @@ class FieldRow final : public FieldRowBase {
     EnabledWhy enabledWhyFn = nullptr;
     Next nextFn = nullptr;
     Choices choicesFn = nullptr;
+    Allowed toggleIfFn = nullptr;
 
     // --- Facts ---
     FieldRow& units(const char* u) { unitText = u; return *this; }
     FieldRow& type(TSGFieldTypeType t) { typeOverride = t; return *this; }
     FieldRow& storage(TBCFieldStorage s) { storageKind = s; return *this; }
     FieldRow& caption(const char* c) { tableCaption = c; return *this; }
+    FieldRow& tableRowName(const char* n) { tableName = n; return *this; }
+    FieldRow& genericSlot(int32_t s) { slot = s; return *this; }
+    FieldRow& objectKind(int32_t t) { objectType = t; return *this; }
+    FieldRow& padForAux(int32_t w) { auxPad = w; return *this; }
+    FieldRow& dbTextForNoValue(const char* t) { dbNoValue = t; return *this; }
     FieldRow& noGlobalRow() { fillsGlobalRow = false; return *this; }
     FieldRow& noName() { registersName = false; return *this; }
     FieldRow& level(int32_t l) { authority = l; levelSet = true; return *this; }
@@ -221,6 +302,11 @@ class FieldRow final : public FieldRowBase {
     FieldRow& header(const char* h) { fixedHeader = h; return *this; }
     FieldRow& description(const char* d) { fixedDescription = d; return *this; }
     FieldRow& captionsOf(const ClassInfo& c) { captionClass = &c; return *this; }
+    FieldRow& suffix(const char* s) {
+        hasSuffix = true;
+        suffixText = s;
+        return *this;
+    }
     // --- Irregular behaviour ---
     FieldRow& format(Format fn) { formatFn = fn; return *this; }
     FieldRow& put(TextSet fn) { putFn = fn; return *this; }
@@ -236,6 +322,8 @@ class FieldRow final : public FieldRowBase {
         nextFn = nullptr;
         return *this;
     }
+    // The row toggles only where `fn` holds.
+    FieldRow& toggleIf(Allowed fn) { toggleIfFn = fn; return *this; }
     // Aspects that replace the row's behaviour (std::function, for what the
     // accessors above cannot say).
     FieldDecl& irregular() {
@@ -245,58 +333,63 @@ class FieldRow final : public FieldRowBase {
 
     // --- Operations ---
     bool hasStore() const override { return numSet || textSet || putFn; }
-    std::optional<double> number(const TVmObject& obj) const override {
-        return numGet ? numGet(self(obj), loc) : std::nullopt;
+    std::optional<double> number(const TVmObject& obj, int32_t at) const override {
+        return numGet ? numGet(self(obj), at) : std::nullopt;
     }
     std::string text(const TVmObject& obj, const FieldTextArgs& a) const override {
         if (formatFn) return formatFn(self(obj), a);
-        if (textGet) return textGet(self(obj), loc);
-        return formatNumber(number(obj), a);
+        if (textGet) return textGet(self(obj), a.loc);
+        return formatNumber(number(obj, a.loc), a);
     }
-    bool put(TVmObject& obj, const std::string& t, std::string& message) const override {
+    bool put(TVmObject& obj, int32_t at, const std::string& t,
+             std::string& message) const override {
         T& o = static_cast<T&>(obj);
-        if (putFn) return putFn(o, loc, t, message);
-        if (textSet) return textSet(o, loc, t, message);
+        if (putFn) return putFn(o, at, t, message);
+        if (textSet) return textSet(o, at, t, message);
         if (!numSet) return false;
-        Num cur = numGet ? numGet(o, loc) : std::nullopt;
+        Num cur = numGet ? numGet(o, at) : std::nullopt;
         double v = 0;
         if (!parseNumber(t, cur.value_or(0.0), v)) return true;
-        return numSet(o, loc, v, message);
+        return numSet(o, at, v, message);
     }
-    int32_t level(const TVmObject& obj) const override {
-        if (levelFn) return levelFn(self(obj), loc);
+    int32_t level(const TVmObject& obj, int32_t at) const override {
+        if (levelFn) return levelFn(self(obj), at);
         return authority;
     }
-    TFieldEnabled enabled(const TVmObject& obj, TOutputType ot,
+    TFieldEnabled enabled(const TVmObject& obj, TOutputType ot, int32_t at,
                           std::string& explanation) const override {
-        if (enabledWhyFn) return enabledWhyFn(self(obj), ot, loc, explanation);
-        if (enabledFn && !enabledFn(self(obj), loc)) {
+        if (enabledWhyFn) return enabledWhyFn(self(obj), ot, at, explanation);
+        if (enabledFn && !enabledFn(self(obj), at)) {
             explanation = disabledMessage;
             return 0;
         }
         return 1;
     }
-    void toggleChoices(const TVmObject& obj, std::vector<std::string>& choices) const override {
-        if (choicesFn)
-            choicesFn(self(obj), loc, choices);
-        else
-            FieldRowBase::toggleChoices(obj, choices);
+    bool toggleAllowed(const TVmObject& obj, int32_t at) const override {
+        return toggles && (!toggleIfFn || toggleIfFn(self(obj), at));
     }
-    void toggleNext(TVmObject& obj) const override {
+    void toggleChoices(const TVmObject& obj, int32_t at,
+                       std::vector<std::string>& choices) const override {
+        if (choicesFn)
+            choicesFn(self(obj), at, choices);
+        else
+            FieldRowBase::toggleChoices(obj, at, choices);
+    }
+    void toggleNext(TVmObject& obj, int32_t at) const override {
         T& o = static_cast<T&>(obj);
         if (nextFn) {
-            nextFn(o, loc);
+            nextFn(o, at);
             return;
         }
         if (!numGet || !numSet) return;
         std::string ignored;
-        double v = numGet(o, loc).value_or(0.0);
+        double v = numGet(o, at).value_or(0.0);
         if (kind == FieldRowKind::YesNo) {
-            numSet(o, loc, v != 0 ? 0.0 : 1.0, ignored);
+            numSet(o, at, v != 0 ? 0.0 : 1.0, ignored);
         } else if (kind == FieldRowKind::Keyword && !keywords.empty()) {
             auto n = static_cast<double>(keywords.size());
             double next = v + 1;
-            numSet(o, loc, next >= n || next < 0 ? 0.0 : next, ignored);
+            numSet(o, at, next >= n || next < 0 ? 0.0 : next, ignored);
         }
     }
 
