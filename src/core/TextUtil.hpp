@@ -11,6 +11,9 @@ namespace kx::textutil {
 // Removes leading and trailing characters up to and including blank
 // (control characters too), as the system's trim does.
 std::string trim(std::string_view s);
+// Removes leading and trailing spaces and tabs only (other control
+// characters stay).
+std::string trimSpacesTabs(std::string_view s);
 std::string upper(std::string_view s);
 std::string lower(std::string_view s);
 std::string upperTrim(std::string_view s);

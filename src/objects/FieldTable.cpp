@@ -116,6 +116,7 @@ struct FieldGroup {
     bool showAlways = false;
     bool captionTexts = false;
     bool parentWhereEmpty = false;
+    bool numbersOnly = false;
     FieldTableBase::AfterWrite afterWrite = nullptr;
     FieldTableBase::EnabledFirst enabledFirst = nullptr;
     const ClassInfo* declaring = nullptr;
@@ -173,15 +174,18 @@ std::string availOf(const FieldGroup& g, const ClassInfo& self, int32_t loc, int
         return {};
     }
     maxLoc = g.maxLoc;
-    return r ? availText(*r, self) : std::string();
+    if (r) return availText(*r, self);
+    const FieldRowBase* o = g.at(loc);
+    if (o && o->namesOthers) return GetObjectFieldCaption(g.captions(o, self), g.field, loc);
+    return {};
 }
 
 std::string headerOf(const FieldGroup& g, const ClassInfo& self, int32_t loc,
                      TVmGenericDataModel* dm) {
     const FieldRowBase* r = g.at(loc);
     if (r && !r->fixedHeader.empty()) return r->fixedHeader;
-    if (const FieldRowBase* e = g.exact(loc); e && e->hasSuffix)
-        return GetObjectHeaderCaption(g.captions(e, self), g.field, 0) + e->suffixText;
+    if (r && r->hasSuffix)
+        return GetObjectHeaderCaption(g.captions(r, self), g.field, 0) + r->suffixText;
     if (r && r->availFrom == FieldAvail::Inherited) {
         if (auto* base = g.inherited(&FieldDecl::header)) return (*base)(self, loc, dm);
         return DefaultFieldColumnHeader(g.field);
@@ -194,11 +198,13 @@ std::string headerOf(const FieldGroup& g, const ClassInfo& self, int32_t loc,
 std::string descriptionOf(const FieldGroup& g, const ClassInfo& self, int32_t loc) {
     const FieldRowBase* r = g.at(loc);
     if (r && !r->fixedDescription.empty()) return r->fixedDescription;
-    if (const FieldRowBase* e = g.exact(loc); e && e->hasSuffix)
-        return GetObjectDescriptionCaption(g.captions(e, self), g.field, 0) + e->suffixText;
-    if (r && r->availFrom == FieldAvail::Inherited)
+    if (r && r->hasSuffix)
+        return GetObjectDescriptionCaption(g.captions(r, self), g.field, 0) + r->suffixText;
+    if (r && r->availFrom == FieldAvail::Inherited) {
         if (auto* base = g.inherited(&FieldDecl::description)) return (*base)(self, loc);
-    if (g.captionTexts) return GetObjectDescriptionCaption(g.captions(r, self), g.field, loc);
+    } else if (g.captionTexts) {
+        return GetObjectDescriptionCaption(g.captions(r, self), g.field, loc);
+    }
     int32_t m = 0;
     return self.SGGetFieldAvail(g.field, loc, m, nullptr);
 }
@@ -249,6 +255,9 @@ void installValueAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>& 
         valid = false;
         if (auto* x = g->extraAt(loc, &FieldDecl::value)) return (*x)(obj, loc, ot, valid);
         if (const FieldRowBase* r = g->at(loc)) {
+            if (g->numbersOnly && r->kind != FieldRowKind::Real &&
+                r->kind != FieldRowKind::Integer)
+                return 0.0;
             std::optional<double> v = r->number(obj, loc);
             valid = v.has_value();
             return v.value_or(0.0);
@@ -331,8 +340,8 @@ void installToggleAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>&
 void installTextAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>& g) {
     d.avail = [g](const ClassInfo& self, int32_t loc, int32_t& maxLoc,
                   TVmGenericDataModel* dm) -> std::string {
-        if (auto* x = g->extraAt(loc, &FieldDecl::avail)) return (*x)(self, loc, maxLoc, dm);
-        std::string text = availOf(*g, self, loc, maxLoc, dm);
+        auto* x = g->extraAt(loc, &FieldDecl::avail);
+        std::string text = x ? (*x)(self, loc, maxLoc, dm) : availOf(*g, self, loc, maxLoc, dm);
         if (text.empty() && g->parentWhereEmpty && g->declaring->parent()) {
             text = g->declaring->parent()->SGGetFieldAvail(g->field, loc, maxLoc, dm);
             if (text.empty()) maxLoc = 0;
@@ -340,15 +349,15 @@ void installTextAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>& g
         return text;
     };
     d.header = [g](const ClassInfo& self, int32_t loc, TVmGenericDataModel* dm) -> std::string {
-        if (auto* x = g->extraAt(loc, &FieldDecl::header)) return (*x)(self, loc, dm);
-        std::string text = headerOf(*g, self, loc, dm);
+        auto* x = g->extraAt(loc, &FieldDecl::header);
+        std::string text = x ? (*x)(self, loc, dm) : headerOf(*g, self, loc, dm);
         if (text.empty() && g->parentWhereEmpty && g->declaring->parent())
             return g->declaring->parent()->SGGetColHeader(g->field, loc, dm);
         return text;
     };
     d.description = [g](const ClassInfo& self, int32_t loc) -> std::string {
-        if (auto* x = g->extraAt(loc, &FieldDecl::description)) return (*x)(self, loc);
-        std::string text = descriptionOf(*g, self, loc);
+        auto* x = g->extraAt(loc, &FieldDecl::description);
+        std::string text = x ? (*x)(self, loc) : descriptionOf(*g, self, loc);
         if (text.empty() && g->parentWhereEmpty && g->declaring->parent())
             return g->declaring->parent()->sgGetFieldDescription(g->field, loc);
         return text;
@@ -397,6 +406,7 @@ void FieldTableBase::install() {
             g->showAlways = showAlways_;
             g->captionTexts = captionTexts_;
             g->parentWhereEmpty = parentWhereEmpty_;
+            g->numbersOnly = numbersOnly_;
             g->afterWrite = afterWrite_;
             g->enabledFirst = enabledFirst_;
             g->acceptOther = std::find(acceptOther_.begin(), acceptOther_.end(), r.field) !=

@@ -101,6 +101,9 @@ class FieldRowBase {
     // Set by install() on the row that answers the field's locations
     // without a row of their own.
     bool answersOtherLocations = false;
+    // Where the row answers other locations, the chooser names them from
+    // the caption tables (at the location asked, with the field's maxLoc).
+    bool namesOthers = false;
     bool hasSuffix = false;
     std::string suffixText;
     // Protocol answers of the field read by the class's own overrides: the
@@ -189,6 +192,9 @@ class FieldTableBase {
     // Chooser texts, headers and descriptions that come out empty are the
     // parent class's answers.
     void parentTextsWhereEmpty(bool on) { parentWhereEmpty_ = on; }
+    // Only real and integer rows report a value; the numbers behind yes/no
+    // and keyword rows serve their texts, entries and toggles only.
+    void valuesOfNumbersOnly(bool on) { numbersOnly_ = on; }
     void afterWrite(AfterWrite fn) { afterWrite_ = fn; }
     void enabledFirst(EnabledFirst fn) { enabledFirst_ = fn; }
 
@@ -231,6 +237,7 @@ class FieldTableBase {
     bool namesByHook_ = false;
     bool lowestAnswers_ = false;
     bool parentWhereEmpty_ = false;
+    bool numbersOnly_ = false;
     AfterWrite afterWrite_ = nullptr;
     EnabledFirst enabledFirst_ = nullptr;
 };
@@ -322,6 +329,7 @@ class FieldRow final : public FieldRowBase {
         nextFn = nullptr;
         return *this;
     }
+    FieldRow& namesOtherLocations() { namesOthers = true; return *this; }
     // The row toggles only where `fn` holds.
     FieldRow& toggleIf(Allowed fn) { toggleIfFn = fn; return *this; }
     // Aspects that replace the row's behaviour (std::function, for what the

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "CaseTestSupport.hpp"
-#include "case/BusFieldTables.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/FieldCaptions.hpp"
 #include "objects/LimitNames.hpp"
 #include "objects/VariableNameManager.hpp"
@@ -25,19 +25,21 @@ std::string hdr(uint16_t f, int32_t l) {
 
 TEST(BusFieldNames, TheBusRegistersItsNamesOnDistinctPairs) {
     const ClassInfo& bus = busClass();
-    const auto& rows = busfield::variableRows();
+    std::vector<const FieldRowBase*> rows;
+    for (const auto& r : bus.fieldRows())
+        if (!r->name.empty() && r->registersName) rows.push_back(r.get());
     std::set<std::string> names;
     std::set<std::pair<uint16_t, int32_t>> pairs;
     std::set<uint16_t> fields;
     IVmVariableNameManager& m = GetVmVariableNameManager();
-    for (const auto& r : rows) {
-        names.insert(r.name);
-        pairs.insert({r.field, r.loc});
-        fields.insert(r.field);
+    for (const FieldRowBase* r : rows) {
+        names.insert(r->name);
+        pairs.insert({r->field, r->loc});
+        fields.insert(r->field);
         TSGFieldTypeRec rec;
-        ASSERT_TRUE(m.TryGetFieldRec(&bus, r.name, rec)) << r.name;
-        EXPECT_EQ(rec.TheField, r.field) << r.name;
-        EXPECT_EQ(rec.busloc, r.loc) << r.name;
+        ASSERT_TRUE(m.TryGetFieldRec(&bus, r->name, rec)) << r->name;
+        EXPECT_EQ(rec.TheField, r->field) << r->name;
+        EXPECT_EQ(rec.busloc, r->loc) << r->name;
     }
     EXPECT_EQ(rows.size(), 264u);
     EXPECT_EQ(names.size(), 264u);
