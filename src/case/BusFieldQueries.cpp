@@ -184,7 +184,7 @@ struct TransientField {
     bool status;
 };
 constexpr TransientField kTransientFields[] = {
-    {3, 2229, false}, {4, 4528, false},    {6, 2230, false},
+    {3, 2229, false}, {4, 4528, false}, {6, 2230, false},
     {7, 4532, false}, {1178, 0, false}, {1118, 0, true},
 };
 

@@ -69,8 +69,7 @@ bool putDegrees(TBus& b, int32_t, const std::string& t, std::string&) {
 
 // A coordinate field: the bus's position at location 0, the substation's
 // at 1 (none), the position's at 2.
-Row& coordinateRow(BusTable& t, uint16_t f, const char* name, Row::NumGet get,
-                   Row::TextSet put) {
+Row& coordinateRow(BusTable& t, uint16_t f, const char* name, Row::NumGet get, Row::TextSet put) {
     return t.real(f, 0, name, get).put(put).blanks().storage(TBCFieldStorage::bcfsCustom);
 }
 void coordinateOtherRows(BusTable& t, uint16_t f, Row::NumGet position) {
@@ -179,8 +178,7 @@ bool textToCoordinate(const std::string& text, bool latitude, double& value) {
     bool okD = false, okM = false, okS = false;
     double deg = TryTextToReal(pieces[0], 0.0, okD);
     double min = TryTextToReal(pieces[1], 0.0, okM);
-    double sec =
-        TryTextToReal(trimSpacesTabs(pieces[2].substr(0, pieces[2].size() - 1)), 0.0, okS);
+    double sec = TryTextToReal(trimSpacesTabs(pieces[2].substr(0, pieces[2].size() - 1)), 0.0, okS);
     if (!okD || !okM || !okS) return false;
     if (!(std::fabs(deg) <= limit) || min > 60 || sec > 60) return false;
     value = deg + min / 60.0 + sec / 3600.0;

@@ -293,8 +293,9 @@ bool putGroupNumber(TBus& b, int32_t, const std::string& t, std::string& msg) {
     else if (NumberField == 36)
         msg = GetMSGCaption(kUnit, "VmS_Msg_AzonemusthaveazonenumbergreaterthanzeroTryagain");
     else
-        msg = "A BalancingAuthority must have an BalancingAuthority number greater than zero.  "
-              "Try again.";
+        msg =
+            "A BalancingAuthority must have an BalancingAuthority number greater than zero.  "
+            "Try again.";
     return true;
 }
 
@@ -310,7 +311,7 @@ bool putGroupName(TBus& b, int32_t, const std::string& t, std::string& msg) {
     std::string name = trimSpacesTabs(t);
     if (name.empty()) return true;
     TPowerSystem* ps = b.BusPS;
-    int32_t n = !ps                ? -1
+    int32_t n = !ps                 ? -1
                 : NumberField == 33 ? ps->FindAreaByName(name)
                 : NumberField == 36 ? ps->FindZoneByName(name)
                                     : ps->FindBAByName(name);
@@ -346,8 +347,7 @@ bool putOwnerNumber(TBus& b, int32_t, const std::string& t, std::string&) {
             const std::string key = "VmS_Msg_OwnernumberdoesnotexistWouldyouliketocreateanewown";
             yes = ShowMessageDlg(msg2(key, std::to_string(n)), platform::mtConfirmation,
                                  static_cast<TMsgDlgButtons>(platform::mbYes | platform::mbNo), 0,
-                                 static_cast<uint16_t>(platform::mrYes),
-                                 true) == platform::mrYes;
+                                 static_cast<uint16_t>(platform::mrYes), true) == platform::mrYes;
         }
         if (yes) ps->OwnersList().CheckAdd(n);
     }
@@ -382,12 +382,14 @@ Num islandNumber(const TBus& b, int32_t) {
 
 void kindRows(BusTable& t) {
     using S = TBCFieldStorage;
-    t.integer(1, 0, "Number", [](const TBus& b, int32_t) -> Num { return b.fnum; }, putNumber)
+    t.integer(
+         1, 0, "Number", [](const TBus& b, int32_t) -> Num { return b.fnum; }, putNumber)
         .width(6)
         .level(kLevelNever)
         .storage(S::bcfsCustom);
     otherLocationsTakeNothing(t, 1).namesOtherLocations();
-    t.text(2, 0, "Name", [](const TBus& b, int32_t) { return b.fname; }, putName)
+    t.text(
+         2, 0, "Name", [](const TBus& b, int32_t) { return b.fname; }, putName)
         .storage(S::bcfsCustom)
         .padForAux(12);
     t.text(980, 0, "NameNomkV", [](const TBus& b, int32_t) { return b.NameNomKVString(); })
@@ -422,11 +424,11 @@ void kindRows(BusTable& t) {
         .storage(S::bcfsCustom)
         .padForAux(13);
     t.yesNo<&TBus::fImplicitBreakers>(4184, 0, "ImplicitBreakers");
-    t.integer(4660, 0, "BreakerGroupNum",
-              [](const TBus& b, int32_t) -> Num { return b.fBreakerGroupNum; })
-        .format([](const TBus& b, const FieldTextArgs&) {
-            return b.fBreakerGroupNum < 0 ? std::string() : std::to_string(b.fBreakerGroupNum);
-        });
+    t.integer(4660, 0, "BreakerGroupNum", [](const TBus& b, int32_t) -> Num {
+         return b.fBreakerGroupNum;
+     }).format([](const TBus& b, const FieldTextArgs&) {
+        return b.fBreakerGroupNum < 0 ? std::string() : std::to_string(b.fBreakerGroupNum);
+    });
     // No super bus or subnet exists without topology consolidation.
     t.integer(2220, 0, "PrimaryNode", none).namesOtherLocations();
     t.integer(2220, 1, "SubnetNode", none);
@@ -434,19 +436,21 @@ void kindRows(BusTable& t) {
     t.integer(2007, 0, "EPCType", epcType).width(0);
     t.integer(2007, 1, "RAWType", rawType).width(0);
     otherLocationsEmpty(t, 2007).namesOtherLocations();
-    t.text(2191, 0, "EMSID", [](const TBus& b, int32_t) { return b.fBusEMSID; },
-           [](TBus& b, int32_t, const std::string& v, std::string&) {
-               b.fBusEMSID = trimSpacesTabs(v);
-               return true;
-           })
+    t.text(
+         2191, 0, "EMSID", [](const TBus& b, int32_t) { return b.fBusEMSID; },
+         [](TBus& b, int32_t, const std::string& v, std::string&) {
+             b.fBusEMSID = trimSpacesTabs(v);
+             return true;
+         })
         .storage(S::bcfsGeneric)
         .genericSlot(1)
         .blanks();
-    t.text(4363, 0, "EMSType", [](const TBus& b, int32_t) { return b.fBusEMSType; },
-           [](TBus& b, int32_t, const std::string& v, std::string&) {
-               b.fBusEMSType = trimSpacesTabs(v);
-               return true;
-           })
+    t.text(
+         4363, 0, "EMSType", [](const TBus& b, int32_t) { return b.fBusEMSType; },
+         [](TBus& b, int32_t, const std::string& v, std::string&) {
+             b.fBusEMSType = trimSpacesTabs(v);
+             return true;
+         })
         .storage(S::bcfsGeneric)
         .genericSlot(2)
         .blanks();
@@ -524,31 +528,37 @@ void connectionRows(BusTable& t) {
 
 void voltageRows(BusTable& t) {
     using S = TBCFieldStorage;
-    t.real(3, 0, "Vpu", [](const TBus& b, int32_t) -> Num { return b.fvolt; }, putVolt)
+    t.real(
+         3, 0, "Vpu", [](const TBus& b, int32_t) -> Num { return b.fvolt; }, putVolt)
         .units("pu")
         .storage(S::bcfsCustom);
-    t.real(4, 0, "kV", [](const TBus& b, int32_t) -> Num { return b.fvolt * b.fnomvoltage; }, putKV)
+    t.real(
+         4, 0, "kV", [](const TBus& b, int32_t) -> Num { return b.fvolt * b.fnomvoltage; }, putKV)
         .units("KV")
         .storage(S::bcfsCustom);
-    t.real(5, 0, "NomkV", [](const TBus& b, int32_t) -> Num { return b.fnomvoltage; }, putNomKV)
+    t.real(
+         5, 0, "NomkV", [](const TBus& b, int32_t) -> Num { return b.fnomvoltage; }, putNomKV)
         .format([](const TBus& b, const FieldTextArgs& a) {
             return TBus::NomKVStringMinROD(b.fnomvoltage, a.decimals);
         })
         .units("KV")
         .storage(S::bcfsCustom);
-    t.real(6, 0, "Vangle", [](const TBus& b, int32_t) -> Num { return b.fangle * kDeg; },
-           putAngleDeg)
+    t.real(
+         6, 0, "Vangle", [](const TBus& b, int32_t) -> Num { return b.fangle * kDeg; }, putAngleDeg)
         .units("deg")
         .storage(S::bcfsCustom);
     otherLocationsEmpty(t, 6).put(markPhasor).level(kLevelNever).namesOtherLocations();
-    t.real(7, 0, "VangleRad", [](const TBus& b, int32_t) -> Num { return b.fangle; }, putAngleRad)
+    t.real(
+         7, 0, "VangleRad", [](const TBus& b, int32_t) -> Num { return b.fangle; }, putAngleRad)
         .units("rad")
         .storage(S::bcfsCustom);
     otherLocationsEmpty(t, 7).put(markPhasor).level(kLevelNever).namesOtherLocations();
-    t.real(8, 0, "VpuReal", [](const TBus& b, int32_t) -> Num { return b.fe; }, putReal)
+    t.real(
+         8, 0, "VpuReal", [](const TBus& b, int32_t) -> Num { return b.fe; }, putReal)
         .units("pu")
         .storage(S::bcfsCustom);
-    t.real(9, 0, "VpuImag", [](const TBus& b, int32_t) -> Num { return b.ff; }, putImag)
+    t.real(
+         9, 0, "VpuImag", [](const TBus& b, int32_t) -> Num { return b.ff; }, putImag)
         .units("pu")
         .storage(S::bcfsCustom);
     // Phase voltages are results of a fault analysis.
@@ -578,8 +588,7 @@ void groupRows(BusTable& t) {
     t.text(4421, 0, "BAName", baName).put(putGroupName<4422>).storage(S::bcfsCustom);
     t.custom(68, 0, "SuperAreaName", FieldRowKind::Text);
     // The case holds no substations: the bus has none.
-    t.integer(453, 0, "SubNumber", none).width(0).level(kLevelRun).blanks().storage(
-        S::bcfsCustom);
+    t.integer(453, 0, "SubNumber", none).width(0).level(kLevelRun).blanks().storage(S::bcfsCustom);
     t.custom(454, 0, "SubName", FieldRowKind::Text).level(kLevelRun).storage(S::bcfsCustom);
     t.custom(455, 0, "SubIDExtra", FieldRowKind::Text).level(kLevelRun).storage(S::bcfsCustom);
     t.integer(304, 0, "OwnerNumber", [](const TBus& b, int32_t) -> Num { return b.fDevOwner; })
@@ -616,8 +625,9 @@ void unnamedRows(BusTable& t) {
          })
         .put(putTreatment)
         .noName();
-    t.real(1178, 0, "Frequency", [](const TBus& b, int32_t) -> Num { return b.getFrequency(); })
-        .noName();
+    t.real(1178, 0, "Frequency", [](const TBus& b, int32_t) -> Num {
+         return b.getFrequency();
+     }).noName();
     t.custom(1288, 0, "BGNominalkvRange", FieldRowKind::Real)
         .type(TSGFieldTypeType::sgFieldTypeVector)
         .noName()

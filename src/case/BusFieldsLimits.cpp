@@ -88,9 +88,12 @@ Row& limitRow(BusTable& t, int32_t loc, const char* name) {
                  .put(putGivenLimit<Limits>)
                  .units("pu")
                  .enabled(ownLimitEnabled);
-    if (loc == 0) r.level(levelIfOwnLimits);
-    else if (loc == kOtherLocations) r.level(kLevelNever);
-    else r.level(kLevelAlways).storage(TBCFieldStorage::bcfsGeneric);
+    if (loc == 0)
+        r.level(levelIfOwnLimits);
+    else if (loc == kOtherLocations)
+        r.level(kLevelNever);
+    else
+        r.level(kLevelAlways).storage(TBCFieldStorage::bcfsGeneric);
     return limitTexts<F>(r);
 }
 
@@ -123,8 +126,8 @@ void voltageLimitRows(BusTable& t) {
     limitRow<391, high>(t, kOtherLocations, nullptr);
     limitRow<390, low>(t, kOtherLocations, nullptr);
     // Limits used in contingency analysis: none recorded.
-    for (auto [f, name] : {std::pair<uint16_t, const char*>{1673, "LimitHighUsedCTG"},
-                           {1672, "LimitLowUsedCTG"}})
+    for (auto [f, name] :
+         {std::pair<uint16_t, const char*>{1673, "LimitHighUsedCTG"}, {1672, "LimitLowUsedCTG"}})
         t.real(f, 0, name, none).units("pu").level(levelIfOwnLimits).enabled(monitoredEnabled);
 }
 
@@ -189,28 +192,26 @@ void contingencyRows(BusTable& t) {
                                            "CTGCompWorstMaxVolt"};
     static const char* const minNames[] = {"CTGCompWorstMinVoltChange", "CTGCompWorstMinVoltNew",
                                            "CTGCompWorstMinVolt"};
-    for (auto [f, names] : {std::pair<uint16_t, const char* const*>{645, maxNames}, {647, minNames}})
+    for (auto [f, names] :
+         {std::pair<uint16_t, const char* const*>{645, maxNames}, {647, minNames}})
         for (int32_t loc = 0; loc < 3; ++loc) {
             Row& r = t.real(f, loc, names[loc], none).units("pu");
             if (loc == 0) r.namesOtherLocations();
         }
-    t.text(4067, 0, "CTGLoadThrow",
-           [](const TBus& b, int32_t) {
-               const TBus* o = loadThrowOverBus(b);
-               return o ? o->WhoAmIByKeyFieldStatus(0) : std::string();
-           })
-        .put(putLoadThrowBus<findBusBySimpleString>);
-    t.integer(1, 1, "CTGLoadThrowNum", [](const TBus& b, int32_t) -> Num {
-         return b.fLoadThrowOverBus;
-     }).format([](const TBus& b, const FieldTextArgs&) {
-        return b.fLoadThrowOverBus != 0 ? std::to_string(b.fLoadThrowOverBus) : std::string();
-    }).put(putLoadThrowNumber);
-    t.text(980, 1, "CTGLoadThrowNameNomkV",
-           [](const TBus& b, int32_t) {
-               const TBus* o = loadThrowOverBus(b);
-               return o ? o->NameNomKVString() : std::string();
-           })
-        .put(putLoadThrowBus<findBusByNameKV>);
+    t.text(4067, 0, "CTGLoadThrow", [](const TBus& b, int32_t) {
+         const TBus* o = loadThrowOverBus(b);
+         return o ? o->WhoAmIByKeyFieldStatus(0) : std::string();
+     }).put(putLoadThrowBus<findBusBySimpleString>);
+    t.integer(1, 1, "CTGLoadThrowNum",
+              [](const TBus& b, int32_t) -> Num { return b.fLoadThrowOverBus; })
+        .format([](const TBus& b, const FieldTextArgs&) {
+            return b.fLoadThrowOverBus != 0 ? std::to_string(b.fLoadThrowOverBus) : std::string();
+        })
+        .put(putLoadThrowNumber);
+    t.text(980, 1, "CTGLoadThrowNameNomkV", [](const TBus& b, int32_t) {
+         const TBus* o = loadThrowOverBus(b);
+         return o ? o->NameNomKVString() : std::string();
+     }).put(putLoadThrowBus<findBusByNameKV>);
     // Comparisons of contingency results (none recorded).
     t.real(644, 0, "BusMaxVoltageCTGCompare", none).noName().inheritedAvail();
     t.real(646, 0, "BusMinVoltageCTGCompare", none).noName().inheritedAvail();

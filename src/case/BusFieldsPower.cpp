@@ -258,10 +258,8 @@ void shuntRows(BusTable& t) {
         .units("qqq")
         .storage(S::bcfsCustom)
         .objectKind(kShunts);
-    t.real(283, 0, "ShuntMvarNomMax", none).units("qqq").storage(S::bcfsCustom).objectKind(
-        kShunts);
-    t.real(284, 0, "ShuntMvarNomMin", none).units("qqq").storage(S::bcfsCustom).objectKind(
-        kShunts);
+    t.real(283, 0, "ShuntMvarNomMax", none).units("qqq").storage(S::bcfsCustom).objectKind(kShunts);
+    t.real(284, 0, "ShuntMvarNomMin", none).units("qqq").storage(S::bcfsCustom).objectKind(kShunts);
     t.real(1265, 0, "ShuntMW", switchedShunts<TPowerType::ptP>)
         .units("ppp")
         .storage(S::bcfsCustom)
@@ -301,9 +299,7 @@ void loadModelRows(BusTable& t) {
     using S = TBCFieldStorage;
     const ClassInfo& load = TBusLoad::Class();
     t.text(4312, 0, "TSDistGen",
-           [](const TBus& b, int32_t) {
-               return b.TSLoadDistGenModelList.GetListAsString(false);
-           })
+           [](const TBus& b, int32_t) { return b.TSLoadDistGenModelList.GetListAsString(false); })
         .captionsOf(load)
         .storage(S::bcfsGeneric)
         .genericSlot(4);
@@ -327,12 +323,10 @@ void loadModelRows(BusTable& t) {
 // Remote regulation (the bus's group) and voltage droop (no droop lists).
 void regulationRows(BusTable& t) {
     t.real(19, 0, "GenRemRegVoltSet", regulatedVoltSet, putRegulatedVoltSet).units("pu");
-    t.real(20, 0, "GenRemRegVoltError",
-           [](const TBus& b, int32_t) -> Num {
-               if (b.RegBuses.empty()) return std::nullopt;
-               return b.RegBuses.front()->GenVoltSet() - b.fvolt;
-           })
-        .units("pu");
+    t.real(20, 0, "GenRemRegVoltError", [](const TBus& b, int32_t) -> Num {
+         if (b.RegBuses.empty()) return std::nullopt;
+         return b.RegBuses.front()->GenVoltSet() - b.fvolt;
+     }).units("pu");
     t.yesNo(
          21, 0, "GenRemRegAVR",
          [](const TBus& b, int32_t) -> Num { return b.GenRegGroupAVRAble() == 1; },
@@ -342,9 +336,9 @@ void regulationRows(BusTable& t) {
          })
         .format(regulationOnAVR)
         .put(putRegulationOnAVR);
-    t.real(22, 0, "GenRemRegMvar",
-           [](const TBus& b, int32_t) -> Num { return b.GenRegGroupVars() * mvaBase(b); })
-        .units("qqq");
+    t.real(22, 0, "GenRemRegMvar", [](const TBus& b, int32_t) -> Num {
+         return b.GenRegGroupVars() * mvaBase(b);
+     }).units("qqq");
     t.real(23, 0, "GenRemRegMvarMin", regulationVarLimit<false>).units("qqq");
     t.real(24, 0, "GenRemRegMvarMax", regulationVarLimit<true>).units("qqq");
     t.integer(372, 0, "RegCount", [](const TBus& b, int32_t) -> Num { return b.fNumRegulators; });

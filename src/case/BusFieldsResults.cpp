@@ -222,10 +222,10 @@ void opfRows(BusTable& t) {
         .format(mvarCostText<30>);
     mvarCostRow(t, 31, "MargCostVolt", mvarCost<&TBus::fVoltMarginalCost>, putVoltCost, 20)
         .units("$$$/h");
-    mwCostRow(t, 1151, "MargCostMWEnergy", mwCost<&TBus::fMWMarginalCostEnergy>,
-              putMWCostPart<0>, 18);
-    mwCostRow(t, 1152, "MargCostMWCong", mwCost<&TBus::fMWMarginalCostCongestion>,
-              putMWCostPart<1>, 17);
+    mwCostRow(t, 1151, "MargCostMWEnergy", mwCost<&TBus::fMWMarginalCostEnergy>, putMWCostPart<0>,
+              18);
+    mwCostRow(t, 1152, "MargCostMWCong", mwCost<&TBus::fMWMarginalCostCongestion>, putMWCostPart<1>,
+              17);
     mwCostRow(t, 1153, "MargCostMWLoss", mwCost<&TBus::fMWMarginalCostLosses>, putMWCostPart<2>,
               19);
     constexpr auto cong = &TBus::fMVARMarginalCostCongestion;
