@@ -28,6 +28,9 @@ using Row = FieldRow<TBus>;
 using Num = std::optional<double>;
 
 constexpr double kDeg = 180.0 / std::numbers::pi;
+// Base-case storage of the bus's names.
+constexpr TBCFieldStorage kCustom = TBCFieldStorage::bcfsCustom;
+constexpr TBCFieldStorage kCalculated = TBCFieldStorage::bcfsCalculated;
 
 // --- Row groups, in registration order ---
 void identityRows(BusTable& t);
@@ -37,6 +40,20 @@ void limitRows(BusTable& t);
 void resultRows(BusTable& t);
 
 // --- Shared accessors ---
+// A member's value, a bus flag and its setter.
+template <auto M>
+Num member(const TBus& b, int32_t) {
+    return static_cast<double>(b.*M);
+}
+template <bool (TBus::*Get)() const>
+Num flag(const TBus& b, int32_t) {
+    return (b.*Get)();
+}
+template <void (TBus::*Set)(bool)>
+bool setFlag(TBus& b, int32_t, double v, std::string&) {
+    (b.*Set)(v != 0);
+    return true;
+}
 // No value (a result the case does not hold).
 Num none(const TBus&, int32_t);
 // A write taken without a change.

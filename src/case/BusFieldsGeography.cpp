@@ -70,7 +70,7 @@ bool putDegrees(TBus& b, int32_t, const std::string& t, std::string&) {
 // A coordinate field: the bus's position at location 0, the substation's
 // at 1 (none), the position's at 2.
 Row& coordinateRow(BusTable& t, uint16_t f, const char* name, Row::NumGet get, Row::TextSet put) {
-    return t.real(f, 0, name, get).put(put).blanks().storage(TBCFieldStorage::bcfsCustom);
+    return t.real(f, 0, name, get).put(put).blanks().storage(kCustom);
 }
 void coordinateOtherRows(BusTable& t, uint16_t f, Row::NumGet position) {
     t.real(f, 2, nullptr, position).put(takeNothing).level(kLevelNever);
@@ -93,18 +93,15 @@ void geographyRows(BusTable& t) {
         .format(degreeText<1526, true>)
         .put(putDegrees<true>)
         .blanks()
-        .storage(TBCFieldStorage::bcfsCustom);
+        .storage(kCustom);
     degreeTextOtherRow(t, 1528, degreeText<1526, true>);
     t.custom(1529, 0, "LongitudeString", FieldRowKind::Text)
         .format(degreeText<1527, false>)
         .put(putDegrees<false>)
         .blanks()
-        .storage(TBCFieldStorage::bcfsCustom);
+        .storage(kCustom);
     degreeTextOtherRow(t, 1529, degreeText<1527, false>);
-    t.text<&TBus::fdatum>(1532, 0, "Datum")
-        .blanks()
-        .storage(TBCFieldStorage::bcfsGeneric)
-        .genericSlot(0);
+    t.text<&TBus::fdatum>(1532, 0, "Datum").blanks().generic(0);
     // No substation holds a position.
     t.real(1526, 1, "SubLatitude", none).put(takeNothing).level(kLevelExternal);
     t.real(1527, 1, "SubLongitude", none).put(takeNothing).level(kLevelExternal);
@@ -114,21 +111,15 @@ void geographyRows(BusTable& t) {
          std::string zone = utmZoneNumber(b.flongitude);
          std::string band = utmLatitudeBandLetter(b.flatitude);
          return zone.empty() || band.empty() ? std::string() : zone + band;
-     }).storage(TBCFieldStorage::bcfsCustom);
+     }).storage(kCustom);
     // The bus's rows first, then the substation's (the registration order).
-    t.custom(3478, 0, "UTMNorthSouth", FieldRowKind::Text)
-        .level(kLevelRun)
-        .storage(TBCFieldStorage::bcfsCustom);
+    t.custom(3478, 0, "UTMNorthSouth", FieldRowKind::Text).level(kLevelRun).storage(kCustom);
     t.custom(3479, 0, "UTMLongitudeZone", FieldRowKind::Integer)
         .width(0)
         .level(kLevelRun)
-        .storage(TBCFieldStorage::bcfsCustom);
-    t.custom(3480, 0, "UTMNorthing", FieldRowKind::Real)
-        .level(kLevelRun)
-        .storage(TBCFieldStorage::bcfsCustom);
-    t.custom(3481, 0, "UTMEasting", FieldRowKind::Real)
-        .level(kLevelRun)
-        .storage(TBCFieldStorage::bcfsCustom);
+        .storage(kCustom);
+    t.custom(3480, 0, "UTMNorthing", FieldRowKind::Real).level(kLevelRun).storage(kCustom);
+    t.custom(3481, 0, "UTMEasting", FieldRowKind::Real).level(kLevelRun).storage(kCustom);
     t.custom(3478, 1, "SubUTMNorthSouth", FieldRowKind::Text);
     t.custom(3479, 1, "SubUTMLongitudeZone", FieldRowKind::Integer).width(0);
     t.custom(3480, 1, "SubUTMNorthing", FieldRowKind::Real);

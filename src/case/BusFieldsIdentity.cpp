@@ -53,6 +53,21 @@ bool putName(TBus& b, int32_t, const std::string& t, std::string&) {
     return true;
 }
 
+template <std::string TBus::*M>
+bool putTrimmed(TBus& b, int32_t, const std::string& t, std::string&) {
+    b.*M = trimSpacesTabs(t);
+    return true;
+}
+
+Num equivIndex(const TBus& b, int32_t) {
+    return b.Equiv() ? 0 : 1;
+}
+bool setEquivIndex(TBus& b, int32_t, double v, std::string&) {
+    b.SetEquiv(v == 0);
+    return true;
+}
+
+// Entered by the first letter: External or Study.
 bool putEquiv(TBus& b, int32_t, const std::string& t, std::string&) {
     std::string u = upperTrimmed(t);
     if (!u.empty() && u[0] == 'E') b.SetEquiv(true);
@@ -60,6 +75,15 @@ bool putEquiv(TBus& b, int32_t, const std::string& t, std::string&) {
     return true;
 }
 
+Num topologyIndex(const TBus& b, int32_t) {
+    return static_cast<int>(b.fTopologyBusType);
+}
+bool setTopologyIndex(TBus& b, int32_t, double v, std::string&) {
+    b.fTopologyBusType = static_cast<TTopologyBusType>(static_cast<int>(v));
+    return true;
+}
+
+// Entered by the first letter of the kind.
 bool putTopology(TBus& b, int32_t, const std::string& t, std::string&) {
     std::string u = upperTrimmed(t);
     if (u.empty()) return true;
@@ -126,6 +150,10 @@ Num rawType(const TBus& b, int32_t) {
         if (!connected) c = 1;
     }
     return c;
+}
+
+std::string breakerGroup(const TBus& b, const FieldTextArgs&) {
+    return b.fBreakerGroupNum < 0 ? std::string() : std::to_string(b.fBreakerGroupNum);
 }
 
 bool putZBRPriority(TBus& b, int32_t, const std::string& t, std::string&) {
@@ -381,54 +409,34 @@ Num islandNumber(const TBus& b, int32_t) {
 }
 
 void kindRows(BusTable& t) {
-    using S = TBCFieldStorage;
-    t.integer(
-         1, 0, "Number", [](const TBus& b, int32_t) -> Num { return b.fnum; }, putNumber)
+    t.integer(1, 0, "Number", member<&TBus::fnum>, putNumber)
         .width(6)
         .level(kLevelNever)
-        .storage(S::bcfsCustom);
+        .storage(kCustom);
     otherLocationsTakeNothing(t, 1).namesOtherLocations();
-    t.text(
-         2, 0, "Name", [](const TBus& b, int32_t) { return b.fname; }, putName)
-        .storage(S::bcfsCustom)
-        .padForAux(12);
+    t.text<&TBus::fname>(2, 0, "Name").put(putName).storage(kCustom).padForAux(12);
     t.text(980, 0, "NameNomkV", [](const TBus& b, int32_t) { return b.NameNomKVString(); })
         .put(takeNothing)
         .level(kLevelNever)
-        .storage(S::bcfsCustom);
+        .storage(kCustom);
     otherLocationsTakeNothing(t, 980).namesOtherLocations();
     t.text<&TBus::fLongName>(452, 0, "LongName").blanks();
     t.text(1118, 0, "Status", [](const TBus& b, int32_t) {
          return std::string(b.fstatus != 0 ? "Connected" : "Disconnected");
-     }).storage(S::bcfsCustom);
+     }).storage(kCustom);
     t.text(272, 0, "BusCat", [](const TBus& b, int32_t) { return b.GetCat(); });
-    t.keyword(
-         399, 0, "Equiv", {"External", "Study"},
-         [](const TBus& b, int32_t) -> Num { return b.Equiv() ? 0 : 1; },
-         [](TBus& b, int32_t, double v, std::string&) {
-             b.SetEquiv(v == 0);
-             return true;
-         })
-        .put(putEquiv);
-    t.yesNo(3555, 0, "IsStarBus", [](const TBus& b, int32_t) -> Num { return b.IsStarBus(); });
+    // Keyword 0 (External) is the flag set.
+    t.keyword(399, 0, "Equiv", {"External", "Study"}, equivIndex, setEquivIndex).put(putEquiv);
+    t.yesNo(3555, 0, "IsStarBus", flag<&TBus::IsStarBus>);
     // No multi-section line or three-winding transformer is held by the case.
-    t.custom(1430, 0, "DummyMS3XF", FieldRowKind::Text).storage(S::bcfsCalculated);
-    t.keyword(
-         3037, 0, "TopologyBusType", {"BusbarSection", "Junction", "Internal_3WND", "Ground"},
-         [](const TBus& b, int32_t) -> Num { return static_cast<int>(b.fTopologyBusType); },
-         [](TBus& b, int32_t, double v, std::string&) {
-             b.fTopologyBusType = static_cast<TTopologyBusType>(static_cast<int>(v));
-             return true;
-         })
+    t.custom(1430, 0, "DummyMS3XF", FieldRowKind::Text).storage(kCalculated);
+    t.keyword(3037, 0, "TopologyBusType", {"BusbarSection", "Junction", "Internal_3WND", "Ground"},
+              topologyIndex, setTopologyIndex)
         .put(putTopology)
-        .storage(S::bcfsCustom)
+        .storage(kCustom)
         .padForAux(13);
     t.yesNo<&TBus::fImplicitBreakers>(4184, 0, "ImplicitBreakers");
-    t.integer(4660, 0, "BreakerGroupNum", [](const TBus& b, int32_t) -> Num {
-         return b.fBreakerGroupNum;
-     }).format([](const TBus& b, const FieldTextArgs&) {
-        return b.fBreakerGroupNum < 0 ? std::string() : std::to_string(b.fBreakerGroupNum);
-    });
+    t.integer(4660, 0, "BreakerGroupNum", member<&TBus::fBreakerGroupNum>).format(breakerGroup);
     // No super bus or subnet exists without topology consolidation.
     t.integer(2220, 0, "PrimaryNode", none).namesOtherLocations();
     t.integer(2220, 1, "SubnetNode", none);
@@ -436,55 +444,31 @@ void kindRows(BusTable& t) {
     t.integer(2007, 0, "EPCType", epcType).width(0);
     t.integer(2007, 1, "RAWType", rawType).width(0);
     otherLocationsEmpty(t, 2007).namesOtherLocations();
-    t.text(
-         2191, 0, "EMSID", [](const TBus& b, int32_t) { return b.fBusEMSID; },
-         [](TBus& b, int32_t, const std::string& v, std::string&) {
-             b.fBusEMSID = trimSpacesTabs(v);
-             return true;
-         })
-        .storage(S::bcfsGeneric)
-        .genericSlot(1)
+    t.text<&TBus::fBusEMSID>(2191, 0, "EMSID")
+        .put(putTrimmed<&TBus::fBusEMSID>)
+        .generic(1)
         .blanks();
-    t.text(
-         4363, 0, "EMSType", [](const TBus& b, int32_t) { return b.fBusEMSType; },
-         [](TBus& b, int32_t, const std::string& v, std::string&) {
-             b.fBusEMSType = trimSpacesTabs(v);
-             return true;
-         })
-        .storage(S::bcfsGeneric)
-        .genericSlot(2)
+    t.text<&TBus::fBusEMSType>(4363, 0, "EMSType")
+        .put(putTrimmed<&TBus::fBusEMSType>)
+        .generic(2)
         .blanks();
     t.text(4633, 0, "EMSViolID", [](const TBus& b, int32_t) {
         return b.fname + " " + FormatReal(b.fnomvoltage, 3, 0) + "KV";
     });
-    t.yesNo(
-         4589, 0, "DataMaintainerInheritBlock",
-         [](const TBus& b, int32_t) -> Num { return b.DataMaintainerInheritBlock(); },
-         [](TBus& b, int32_t, double v, std::string&) {
-             b.SetDataMaintainerInheritBlock(v != 0);
-             return true;
-         })
-        .storage(S::bcfsGenericBoolean)
-        .genericSlot(3);
-    t.integer(2578, 0, "Priority",
-              [](const TBus& b, int32_t) -> Num { return b.UserBusZBRNodePriority; })
+    t.yesNo(4589, 0, "DataMaintainerInheritBlock", flag<&TBus::DataMaintainerInheritBlock>,
+            setFlag<&TBus::SetDataMaintainerInheritBlock>)
+        .genericBoolean(3);
+    t.integer(2578, 0, "Priority", member<&TBus::UserBusZBRNodePriority>)
         .put(putZBRPriority)
         .width(0)
-        .storage(S::bcfsGeneric)
-        .genericSlot(0)
+        .generic(0)
         .namesOtherLocations();
     t.integer<&TBus::fSlackBusPriority>(2578, 1, "SlackPriority").width(0);
-    t.yesNo(651, 0, "Slack", [](const TBus& b, int32_t) -> Num { return b.IsSlack(); })
+    t.yesNo(651, 0, "Slack", flag<&TBus::IsSlack>)
         .put(putSlack)
         .level(kLevelExternal)
-        .storage(S::bcfsGenericBoolean)
-        .genericSlot(2);
-    t.yesNo(
-        405, 0, "Scale", [](const TBus& b, int32_t) -> Num { return b.ScaleMe(); },
-        [](TBus& b, int32_t, double v, std::string&) {
-            b.SetScaleMe(v != 0);
-            return true;
-        });
+        .genericBoolean(2);
+    t.yesNo(405, 0, "Scale", flag<&TBus::ScaleMe>, setFlag<&TBus::SetScaleMe>);
     t.yesNo<&TBus::fTimeDomainSelected>(1036, 0, "TimeStepSelected");
 }
 
@@ -492,12 +476,11 @@ void kindRows(BusTable& t) {
 // limit set number is positive); without a solved limit check nothing is
 // violated.
 void monitorRows(BusTable& t) {
-    using S = TBCFieldStorage;
     t.yesNo(449, 0, "Monitor", monitored)
         .put(putMonitor)
         .toggle(nullptr, toggleMonitor)
         .enabled(inLimitGroup)
-        .storage(S::bcfsCustom);
+        .storage(kCustom);
     // The other locations read as MonitorActual.
     for (int32_t loc : {1, 2, kOtherLocations}) {
         const char* name = loc == 1 ? "MonitorActual" : loc == 2 ? "ViolatedNormal" : nullptr;
@@ -506,7 +489,7 @@ void monitorRows(BusTable& t) {
                      .level(kLevelNever)
                      .enabled(monitoredEnabled);
         if (name)
-            r.storage(S::bcfsGenericBoolean).genericSlot(loc - 1);
+            r.genericBoolean(loc - 1);
         else
             r.namesOtherLocations();
     }
@@ -527,40 +510,26 @@ void connectionRows(BusTable& t) {
 }
 
 void voltageRows(BusTable& t) {
-    using S = TBCFieldStorage;
-    t.real(
-         3, 0, "Vpu", [](const TBus& b, int32_t) -> Num { return b.fvolt; }, putVolt)
-        .units("pu")
-        .storage(S::bcfsCustom);
+    t.real(3, 0, "Vpu", member<&TBus::fvolt>, putVolt).units("pu").storage(kCustom);
     t.real(
          4, 0, "kV", [](const TBus& b, int32_t) -> Num { return b.fvolt * b.fnomvoltage; }, putKV)
         .units("KV")
-        .storage(S::bcfsCustom);
-    t.real(
-         5, 0, "NomkV", [](const TBus& b, int32_t) -> Num { return b.fnomvoltage; }, putNomKV)
+        .storage(kCustom);
+    t.real(5, 0, "NomkV", member<&TBus::fnomvoltage>, putNomKV)
         .format([](const TBus& b, const FieldTextArgs& a) {
             return TBus::NomKVStringMinROD(b.fnomvoltage, a.decimals);
         })
         .units("KV")
-        .storage(S::bcfsCustom);
+        .storage(kCustom);
     t.real(
          6, 0, "Vangle", [](const TBus& b, int32_t) -> Num { return b.fangle * kDeg; }, putAngleDeg)
         .units("deg")
-        .storage(S::bcfsCustom);
+        .storage(kCustom);
     otherLocationsEmpty(t, 6).put(markPhasor).level(kLevelNever).namesOtherLocations();
-    t.real(
-         7, 0, "VangleRad", [](const TBus& b, int32_t) -> Num { return b.fangle; }, putAngleRad)
-        .units("rad")
-        .storage(S::bcfsCustom);
+    t.real(7, 0, "VangleRad", member<&TBus::fangle>, putAngleRad).units("rad").storage(kCustom);
     otherLocationsEmpty(t, 7).put(markPhasor).level(kLevelNever).namesOtherLocations();
-    t.real(
-         8, 0, "VpuReal", [](const TBus& b, int32_t) -> Num { return b.fe; }, putReal)
-        .units("pu")
-        .storage(S::bcfsCustom);
-    t.real(
-         9, 0, "VpuImag", [](const TBus& b, int32_t) -> Num { return b.ff; }, putImag)
-        .units("pu")
-        .storage(S::bcfsCustom);
+    t.real(8, 0, "VpuReal", member<&TBus::fe>, putReal).units("pu").storage(kCustom);
+    t.real(9, 0, "VpuImag", member<&TBus::ff>, putImag).units("pu").storage(kCustom);
     // Phase voltages are results of a fault analysis.
     static const char* const phases[3] = {" A", " B", " C"};
     static const char* const vpu[3] = {"VpuA", "VpuB", "VpuC"};
@@ -570,30 +539,27 @@ void voltageRows(BusTable& t) {
 }
 
 void groupRows(BusTable& t) {
-    using S = TBCFieldStorage;
     t.integer(33, 0, "AreaNumber", groupNumber<&TBus::fareanum>)
         .put(putGroupNumber<33, &TBus::fareanum>)
-        .storage(S::bcfsCustom);
-    t.text(34, 0, "AreaName", areaName).put(putGroupName<33>).storage(S::bcfsCustom);
+        .storage(kCustom);
+    t.text(34, 0, "AreaName", areaName).put(putGroupName<33>).storage(kCustom);
     t.text(4793, 0, "IsAreaSlack", [](const TBus& b, int32_t) {
          return std::string(b.areaslack() ? "YES" : "NO");
-     }).storage(S::bcfsCustom);
+     }).storage(kCustom);
     t.integer(36, 0, "ZoneNumber", groupNumber<&TBus::fzonenum>)
         .put(putGroupNumber<36, &TBus::fzonenum>)
-        .storage(S::bcfsCustom);
-    t.text(37, 0, "ZoneName", zoneName).put(putGroupName<36>).storage(S::bcfsCustom);
+        .storage(kCustom);
+    t.text(37, 0, "ZoneName", zoneName).put(putGroupName<36>).storage(kCustom);
     t.integer(4422, 0, "BANumber", groupNumber<&TBus::fBalancingAuthorityNum>)
         .put(putGroupNumber<4422, &TBus::fBalancingAuthorityNum>)
-        .storage(S::bcfsCustom);
-    t.text(4421, 0, "BAName", baName).put(putGroupName<4422>).storage(S::bcfsCustom);
+        .storage(kCustom);
+    t.text(4421, 0, "BAName", baName).put(putGroupName<4422>).storage(kCustom);
     t.custom(68, 0, "SuperAreaName", FieldRowKind::Text);
     // The case holds no substations: the bus has none.
-    t.integer(453, 0, "SubNumber", none).width(0).level(kLevelRun).blanks().storage(S::bcfsCustom);
-    t.custom(454, 0, "SubName", FieldRowKind::Text).level(kLevelRun).storage(S::bcfsCustom);
-    t.custom(455, 0, "SubIDExtra", FieldRowKind::Text).level(kLevelRun).storage(S::bcfsCustom);
-    t.integer(304, 0, "OwnerNumber", [](const TBus& b, int32_t) -> Num { return b.fDevOwner; })
-        .put(putOwnerNumber)
-        .storage(S::bcfsCustom);
+    t.integer(453, 0, "SubNumber", none).width(0).level(kLevelRun).blanks().storage(kCustom);
+    t.custom(454, 0, "SubName", FieldRowKind::Text).level(kLevelRun).storage(kCustom);
+    t.custom(455, 0, "SubIDExtra", FieldRowKind::Text).level(kLevelRun).storage(kCustom);
+    t.integer(304, 0, "OwnerNumber", member<&TBus::fDevOwner>).put(putOwnerNumber).storage(kCustom);
     otherLocationsTakeNothing(t, 304).level(kLevelRun);
     t.text(305, 0, "OwnerName",
            [](const TBus& b, int32_t) {
@@ -601,7 +567,7 @@ void groupRows(BusTable& t) {
            })
         .put(putOwnerName)
         .level(kLevelNever)
-        .storage(S::bcfsCustom);
+        .storage(kCustom);
     otherLocationsTakeNothing(t, 305);
     t.integer(435, 0, "IslandNumber", islandNumber).width(2);
     t.custom(207, 0, "IslandSolved", FieldRowKind::Text)

@@ -93,7 +93,7 @@ Row& limitRow(BusTable& t, int32_t loc, const char* name) {
     else if (loc == kOtherLocations)
         r.level(kLevelNever);
     else
-        r.level(kLevelAlways).storage(TBCFieldStorage::bcfsGeneric);
+        r.level(kLevelAlways);
     return limitTexts<F>(r);
 }
 
@@ -104,7 +104,7 @@ void voltageLimitRows(BusTable& t) {
     t.custom(460, 0, "LimitSet", FieldRowKind::Text)
         .level(kLevelAlways)
         .enabled(monitoredEnabled)
-        .storage(TBCFieldStorage::bcfsCustom);
+        .storage(kCustom);
     t.yesNo(
          389, 0, "UseSpecificLimits",
          [](const TBus& b, int32_t) -> Num { return b.GetUseDeviceVoltageLimits(); },
@@ -113,15 +113,14 @@ void voltageLimitRows(BusTable& t) {
              return true;
          })
         .level(kLevelAlways)
-        .storage(TBCFieldStorage::bcfsGenericBoolean)
-        .genericSlot(4);
+        .genericBoolean(4);
     limitRow<391, high>(t, 0, "LimitHighUsed");
     limitRow<390, low>(t, 0, "LimitLowUsed");
     static const char* const highNames[] = {"LimitHighA", "LimitHighB", "LimitHighC", "LimitHighD"};
     static const char* const lowNames[] = {"LimitLowA", "LimitLowB", "LimitLowC", "LimitLowD"};
     for (int32_t set = 1; set <= 4; ++set) {
-        limitRow<391, high>(t, set, highNames[set - 1]).genericSlot(3 + 2 * set);
-        limitRow<390, low>(t, set, lowNames[set - 1]).genericSlot(4 + 2 * set);
+        limitRow<391, high>(t, set, highNames[set - 1]).generic(3 + 2 * set);
+        limitRow<390, low>(t, set, lowNames[set - 1]).generic(4 + 2 * set);
     }
     limitRow<391, high>(t, kOtherLocations, nullptr);
     limitRow<390, low>(t, kOtherLocations, nullptr);

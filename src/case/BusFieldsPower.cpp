@@ -180,144 +180,123 @@ Num regulationVarLimit(const TBus& b, int32_t) {
 }
 
 void loadAndGenerationRows(BusTable& t) {
-    using S = TBCFieldStorage;
-    t.real(12, 0, "LoadMW", loadSum<loadMW>).units("ppp").storage(S::bcfsCustom).objectKind(kLoads);
-    t.real(13, 0, "LoadMvar", loadSum<loadMvar>)
-        .units("qqq")
-        .storage(S::bcfsCustom)
-        .objectKind(kLoads);
-    t.real(415, 0, "LoadMVA", loadSum<loadMVA>)
-        .units("sss")
-        .storage(S::bcfsCustom)
-        .objectKind(kLoads);
+    t.real(12, 0, "LoadMW", loadSum<loadMW>).units("ppp").storage(kCustom).objectKind(kLoads);
+    t.real(13, 0, "LoadMvar", loadSum<loadMvar>).units("qqq").storage(kCustom).objectKind(kLoads);
+    t.real(415, 0, "LoadMVA", loadSum<loadMVA>).units("sss").storage(kCustom).objectKind(kLoads);
     t.real(1177, 0, "LoadPowerFactor", loadPowerFactor)
         .units("pf")
-        .storage(S::bcfsCustom)
+        .storage(kCustom)
         .namesOtherLocations();
-    t.real(1177, 1, "LoadShuntPowerFactor", loadPowerFactor).units("pf").storage(S::bcfsCustom);
+    t.real(1177, 1, "LoadShuntPowerFactor", loadPowerFactor).units("pf").storage(kCustom);
     t.real(14, 0, "GenMW",
            [](const TBus& b, int32_t) -> Num {
                return b.HasGens() ? Num(b.SumGenMW() * mvaBase(b)) : std::nullopt;
            })
         .units("ppp")
-        .storage(S::bcfsCustom)
+        .storage(kCustom)
         .objectKind(kGenerators);
     t.real(15, 0, "GenMvar",
            [](const TBus& b, int32_t) -> Num {
                return b.HasGens() ? Num(b.SumGenMVR(true) * mvaBase(b)) : std::nullopt;
            })
         .units("qqq")
-        .storage(S::bcfsCustom)
+        .storage(kCustom)
         .objectKind(kGenerators);
     t.real(94, 0, "GenMWMin", genLimitSum<&TGen::MinMW>)
         .units("ppp")
-        .storage(S::bcfsCustom)
+        .storage(kCustom)
         .objectKind(kGenerators);
     t.real(95, 0, "GenMWMax", genLimitSum<&TGen::MaxMW>)
         .units("ppp")
-        .storage(S::bcfsCustom)
+        .storage(kCustom)
         .objectKind(kGenerators);
     t.real(97, 0, "GenMvarMin", genLimitSum<&TGen::PRIVATE_minvar>)
         .units("qqq")
-        .storage(S::bcfsCustom)
+        .storage(kCustom)
         .objectKind(kGenerators);
     t.real(98, 0, "GenMvarMax", genLimitSum<&TGen::PRIVATE_maxvar>)
         .units("qqq")
-        .storage(S::bcfsCustom)
+        .storage(kCustom)
         .objectKind(kGenerators);
     t.real(4855, 0, "GenMWPercent", genMWPercent);
     t.real(4854, 0, "GenMvarPercent", genMvarPercent);
 }
 
 void shuntRows(BusTable& t) {
-    using S = TBCFieldStorage;
     t.real(16, 0, "ActG", busShunt<TPowerType::ptP>)
         .put(takeNothing)
         .level(kLevelNever)
         .namesOtherLocations()
         .units("ppp")
-        .storage(S::bcfsCustom);
+        .storage(kCustom);
     t.real(16, 1, "NomG", busShunt<TPowerType::ptP>, putNominalShunt<&TBus::fg>)
         .units("ppp")
-        .storage(S::bcfsCustom);
+        .storage(kCustom);
     t.real(17, 0, "ActB", busShunt<TPowerType::ptQ>)
         .put(takeNothing)
         .level(kLevelNever)
         .namesOtherLocations()
         .units("qqq")
-        .storage(S::bcfsCustom);
+        .storage(kCustom);
     t.real(17, 1, "NomB", busShunt<TPowerType::ptQ>, putNominalShunt<&TBus::fbcap>)
         .units("qqq")
-        .storage(S::bcfsCustom);
+        .storage(kCustom);
     t.real(18, 0, "ShuntMvar", switchedShunts<TPowerType::ptQ>)
         .units("qqq")
-        .storage(S::bcfsCustom)
+        .storage(kCustom)
         .objectKind(kShunts)
         .namesOtherLocations();
     t.real(18, 1, "ShuntMvarNom", switchedShunts<TPowerType::ptQ>)
         .units("qqq")
-        .storage(S::bcfsCustom)
+        .storage(kCustom)
         .objectKind(kShunts);
-    t.real(283, 0, "ShuntMvarNomMax", none).units("qqq").storage(S::bcfsCustom).objectKind(kShunts);
-    t.real(284, 0, "ShuntMvarNomMin", none).units("qqq").storage(S::bcfsCustom).objectKind(kShunts);
+    t.real(283, 0, "ShuntMvarNomMax", none).units("qqq").storage(kCustom).objectKind(kShunts);
+    t.real(284, 0, "ShuntMvarNomMin", none).units("qqq").storage(kCustom).objectKind(kShunts);
     t.real(1265, 0, "ShuntMW", switchedShunts<TPowerType::ptP>)
         .units("ppp")
-        .storage(S::bcfsCustom)
+        .storage(kCustom)
         .namesOtherLocations();
-    t.real(1265, 1, "ShuntMWNom", switchedShunts<TPowerType::ptP>)
-        .units("ppp")
-        .storage(S::bcfsCustom);
+    t.real(1265, 1, "ShuntMWNom", switchedShunts<TPowerType::ptP>).units("ppp").storage(kCustom);
     t.real(4162, 0, "ShuntTotalMVACap", none).namesOtherLocations();
     t.real(4162, 1, "ShuntTotalMVACapInservice", none);
 }
 
 void injectionRows(BusTable& t) {
-    using S = TBCFieldStorage;
-    t.real(4305, 0, "DistMW", loadSum<noDistGen>)
-        .units("ppp")
-        .storage(S::bcfsCustom)
-        .objectKind(kLoads);
+    t.real(4305, 0, "DistMW", loadSum<noDistGen>).units("ppp").storage(kCustom).objectKind(kLoads);
     t.real(4306, 0, "DistMvar", loadSum<noDistGen>)
         .units("qqq")
-        .storage(S::bcfsCustom)
+        .storage(kCustom)
         .objectKind(kLoads);
-    t.real(1769, 0, "NetMW", netInjection<TPowerType::ptP>).units("ppp").storage(S::bcfsCustom);
-    t.real(1770, 0, "NetMvar", netInjection<TPowerType::ptQ>).units("qqq").storage(S::bcfsCustom);
-    t.real(1771, 0, "NetMVA", netInjection<TPowerType::ptS>).units("sss").storage(S::bcfsCustom);
+    t.real(1769, 0, "NetMW", netInjection<TPowerType::ptP>).units("ppp").storage(kCustom);
+    t.real(1770, 0, "NetMvar", netInjection<TPowerType::ptQ>).units("qqq").storage(kCustom);
+    t.real(1771, 0, "NetMVA", netInjection<TPowerType::ptS>).units("sss").storage(kCustom);
     // The mismatch vectors belong to a power-flow solution the case does
     // not hold; buses without a Y-bus position have none.
     t.real(26, 0, "MismatchP", none).units("ppp");
     t.real(27, 0, "MismatchQ", none).units("qqq");
     t.real(28, 0, "MismatchS", none).units("sss");
-    t.real(132, 0, "ThroughFlowMW", none).units("ppp").storage(S::bcfsGeneric).genericSlot(25);
-    t.real(133, 0, "ThroughFlowMvar", none).units("qqq").storage(S::bcfsGeneric).genericSlot(24);
+    t.real(132, 0, "ThroughFlowMW", none).units("ppp").generic(25);
+    t.real(133, 0, "ThroughFlowMvar", none).units("qqq").generic(24);
     t.real(316, 0, "MWDistance", none).units("ppp*D");
 }
 
 // The dynamic models of the bus's loads (captions of the load class).
 void loadModelRows(BusTable& t) {
-    using S = TBCFieldStorage;
     const ClassInfo& load = TBusLoad::Class();
     t.text(4312, 0, "TSDistGen",
            [](const TBus& b, int32_t) { return b.TSLoadDistGenModelList.GetListAsString(false); })
         .captionsOf(load)
-        .storage(S::bcfsGeneric)
-        .genericSlot(4);
+        .generic(4);
     t.real<&TBus::TSLoadDistGenMVABase>(478, 0, "TSDistGenMVABase")
         .units("sss")
         .captionsOf(load)
-        .storage(S::bcfsGeneric)
-        .genericSlot(27);
+        .generic(27);
     t.text(3833, 0, "TSDistEquiv", [](const TBus& b, int32_t) { return b.TSFeederTypeName; })
         .put(putFeederType)
         .blanks()
         .captionsOf(load)
-        .storage(S::bcfsGeneric)
-        .genericSlot(3);
-    t.real<&TBus::TSFeederMVABase>(4671, 0, "TSDistEquivMVABase")
-        .captionsOf(load)
-        .storage(S::bcfsGeneric)
-        .genericSlot(26);
+        .generic(3);
+    t.real<&TBus::TSFeederMVABase>(4671, 0, "TSDistEquivMVABase").captionsOf(load).generic(26);
 }
 
 // Remote regulation (the bus's group) and voltage droop (no droop lists).

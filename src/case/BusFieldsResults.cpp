@@ -151,8 +151,7 @@ Row& mwCostRow(BusTable& t, uint16_t f, const char* name, Row::NumGet get, Row::
         .dbTextForNoValue(kDBNull)
         .enabled(mwCostEnabled)
         .units("$$$/ppph")
-        .storage(TBCFieldStorage::bcfsGeneric)
-        .genericSlot(slot);
+        .generic(slot);
 }
 
 Row& mvarCostRow(BusTable& t, uint16_t f, const char* name, Row::NumGet get, Row::TextSet put,
@@ -163,8 +162,7 @@ Row& mvarCostRow(BusTable& t, uint16_t f, const char* name, Row::NumGet get, Row
         .dbTextForNoValue(kDBNull)
         .enabled(mvarCostEnabled)
         .units("$$$/qqqh")
-        .storage(TBCFieldStorage::bcfsGeneric)
-        .genericSlot(slot);
+        .generic(slot);
 }
 
 // --- OPF bindings and losses ---
@@ -302,13 +300,10 @@ void lossRows(BusTable& t) {
              return true;
          })
         .level(lossSensLevel);
-    t.real(246, 0, "LossPenFact", penaltyFactor)
-        .noValue("Infinite")
-        .storage(TBCFieldStorage::bcfsCalculated);
+    t.real(246, 0, "LossPenFact", penaltyFactor).noValue("Infinite").storage(kCalculated);
     t.real(1128, 0, "DCLossMultiplier", [](const TBus& b, int32_t) -> Num { return b.fDCLossMult; })
         .put(putDCLossMultiplier)
-        .storage(TBCFieldStorage::bcfsGeneric)
-        .genericSlot(0);
+        .generic(0);
     // The OPF's lambda has no value without an OPF solution.
     Row& lambda = t.real(32, 0, "BusLambda", none).noValue(kNotValid).noName().inheritedAvail();
     lambda.irregular().header = [](const ClassInfo& self, int32_t loc, TVmGenericDataModel* dm) {
@@ -319,22 +314,15 @@ void lossRows(BusTable& t) {
 // --- Sensitivities ---
 
 void sensitivityRows(BusTable& t) {
-    using S = TBCFieldStorage;
-    t.real(270, 0, "SensdValuedPinj", [](const TBus& b, int32_t) -> Num { return b.fGenericSensP; })
-        .storage(S::bcfsGeneric)
-        .genericSlot(21);
-    t.real(271, 0, "SensdValuedQinj",
-           [](const TBus& b, int32_t) -> Num {
-               return b.IsPVBus() ? std::nullopt : Num(b.fGenericSensQ);
-           })
-        .storage(S::bcfsGeneric)
-        .genericSlot(22);
-    t.real(282, 0, "SensdValuedVset",
-           [](const TBus& b, int32_t) -> Num {
-               return b.IsPVBus() ? Num(b.fGenericSensQ) : std::nullopt;
-           })
-        .storage(S::bcfsGeneric)
-        .genericSlot(23);
+    t.real(270, 0, "SensdValuedPinj", [](const TBus& b, int32_t) -> Num {
+         return b.fGenericSensP;
+     }).generic(21);
+    t.real(271, 0, "SensdValuedQinj", [](const TBus& b, int32_t) -> Num {
+         return b.IsPVBus() ? std::nullopt : Num(b.fGenericSensQ);
+     }).generic(22);
+    t.real(282, 0, "SensdValuedVset", [](const TBus& b, int32_t) -> Num {
+         return b.IsPVBus() ? Num(b.fGenericSensQ) : std::nullopt;
+     }).generic(23);
     t.real(1574, 0, "SensdVdPself", none);
     t.real(1575, 0, "SensdVdPtrans", none);
     t.real(783, 0, "SensdVdQself", none);
@@ -487,21 +475,14 @@ void faultRows(BusTable& t) {
 // --- GIC (no GIC solution; the bus has no substation) ---
 
 void gicRows(BusTable& t) {
-    using S = TBCFieldStorage;
     auto dcVolt = [](const TBus& b, int32_t) -> Num { return b.fGICDCVolt; };
     auto zero = [](const TBus&, int32_t) -> Num { return 0.0; };
-    t.real(3544, 0, "GICDCVolt", dcVolt).units("Volts").storage(S::bcfsGeneric).genericSlot(2);
-    t.real(3542, 0, "GICSubDCVoltGround", zero)
-        .units("Volts")
-        .storage(S::bcfsGeneric)
-        .genericSlot(3);
-    t.real(3543, 0, "GICSubDCVoltNeutral", dcVolt)
-        .units("Volts")
-        .storage(S::bcfsGeneric)
-        .genericSlot(4);
+    t.real(3544, 0, "GICDCVolt", dcVolt).units("Volts").generic(2);
+    t.real(3542, 0, "GICSubDCVoltGround", zero).units("Volts").generic(3);
+    t.real(3543, 0, "GICSubDCVoltNeutral", dcVolt).units("Volts").generic(4);
     t.real(3613, 0, "GICResistance", none).units("Ohms");
     t.real(3614, 0, "GICConductance", none).units("Simens");
-    t.real(3615, 0, "GICAmpsToNeutral", none).units("Amps").storage(S::bcfsGeneric).genericSlot(1);
+    t.real(3615, 0, "GICAmpsToNeutral", none).units("Amps").generic(1);
     t.real(4164, 0, "GICNortonI", none).units("Amps");
     t.real(4165, 0, "GeomagneticLatitude", none);
     t.real(4166, 0, "GeomagneticLongitude", none);

@@ -81,7 +81,7 @@ class FieldRowBase {
     bool fillsGlobalRow = true;
     bool registersName = true;
     // Position among the class's generic base-case slots of the row's kind
-    // (-1: none); see FieldTableBase::namesByHook.
+    // (-1: none); see FieldTableBase::registerRowNames.
     int32_t slot = -1;
     int32_t authority = kLevelNever;  // entry level when the row stores values
     bool levelSet = false;
@@ -279,7 +279,17 @@ class FieldRow final : public FieldRowBase {
     FieldRow& storage(TBCFieldStorage s) { storageKind = s; return *this; }
     FieldRow& caption(const char* c) { tableCaption = c; return *this; }
     FieldRow& tableRowName(const char* n) { tableName = n; return *this; }
-    FieldRow& genericSlot(int32_t s) { slot = s; return *this; }
+    // Generic base-case storage at slot `s` of the row's kind.
+    FieldRow& generic(int32_t s) {
+        storageKind = TBCFieldStorage::bcfsGeneric;
+        slot = s;
+        return *this;
+    }
+    FieldRow& genericBoolean(int32_t s) {
+        storageKind = TBCFieldStorage::bcfsGenericBoolean;
+        slot = s;
+        return *this;
+    }
     FieldRow& objectKind(int32_t t) { objectType = t; return *this; }
     FieldRow& padForAux(int32_t w) { auxPad = w; return *this; }
     FieldRow& dbTextForNoValue(const char* t) { dbNoValue = t; return *this; }
