@@ -105,13 +105,8 @@ void voltageLimitRows(BusTable& t) {
         .level(kLevelAlways)
         .enabled(monitoredEnabled)
         .storage(kCustom);
-    t.yesNo(
-         389, 0, "UseSpecificLimits",
-         [](const TBus& b, int32_t) -> Num { return b.GetUseDeviceVoltageLimits(); },
-         [](TBus& b, int32_t, double v, std::string&) {
-             b.SetUseDeviceVoltageLimits(v != 0);
-             return true;
-         })
+    t.yesNo(389, 0, "UseSpecificLimits", flag<&TBus::GetUseDeviceVoltageLimits>,
+            setFlag<&TBus::SetUseDeviceVoltageLimits>)
         .level(kLevelAlways)
         .genericBoolean(4);
     limitRow<391, high>(t, 0, "LimitHighUsed");
@@ -201,8 +196,7 @@ void contingencyRows(BusTable& t) {
          const TBus* o = loadThrowOverBus(b);
          return o ? o->WhoAmIByKeyFieldStatus(0) : std::string();
      }).put(putLoadThrowBus<findBusBySimpleString>);
-    t.integer(1, 1, "CTGLoadThrowNum",
-              [](const TBus& b, int32_t) -> Num { return b.fLoadThrowOverBus; })
+    t.integer(1, 1, "CTGLoadThrowNum", member<&TBus::fLoadThrowOverBus>)
         .format([](const TBus& b, const FieldTextArgs&) {
             return b.fLoadThrowOverBus != 0 ? std::to_string(b.fLoadThrowOverBus) : std::string();
         })

@@ -320,7 +320,7 @@ void regulationRows(BusTable& t) {
      }).units("qqq");
     t.real(23, 0, "GenRemRegMvarMin", regulationVarLimit<false>).units("qqq");
     t.real(24, 0, "GenRemRegMvarMax", regulationVarLimit<true>).units("qqq");
-    t.integer(372, 0, "RegCount", [](const TBus& b, int32_t) -> Num { return b.fNumRegulators; });
+    t.integer(372, 0, "RegCount", member<&TBus::fNumRegulators>);
     t.custom(1666, 0, "RegList", FieldRowKind::Text)
         .tableRowName("BusPVRegString")
         .namesOtherLocations();
@@ -354,9 +354,7 @@ void unnamedRegulationRows(BusTable& t) {
         })
         .noName()
         .inheritedAvail();
-    t.yesNo(986, 0, "BusRegSlave", [](const TBus& b, int32_t) -> Num { return b.fRegSlave; })
-        .noName()
-        .inheritedAvail();
+    t.yesNo(986, 0, "BusRegSlave", member<&TBus::fRegSlave>).noName().inheritedAvail();
 }
 
 }  // namespace

@@ -301,7 +301,7 @@ void lossRows(BusTable& t) {
          })
         .level(lossSensLevel);
     t.real(246, 0, "LossPenFact", penaltyFactor).noValue("Infinite").storage(kCalculated);
-    t.real(1128, 0, "DCLossMultiplier", [](const TBus& b, int32_t) -> Num { return b.fDCLossMult; })
+    t.real(1128, 0, "DCLossMultiplier", member<&TBus::fDCLossMult>)
         .put(putDCLossMultiplier)
         .generic(0);
     // The OPF's lambda has no value without an OPF solution.
@@ -338,8 +338,8 @@ void sensitivityRows(BusTable& t) {
     t.real(3430, 0, "SensdQdControl", none);
     t.real(4867, 0, "SenseVoltControlUp", none).namesOtherLocations();
     t.real(4867, 1, "SenseVoltControlDown", none);
-    t.real(1231, 0, "ETLR", [](const TBus& b, int32_t) -> Num { return b.fETLR; });
-    t.real(1232, 0, "WTLR", [](const TBus& b, int32_t) -> Num { return b.fWTLR; });
+    t.real(1231, 0, "ETLR", member<&TBus::fETLR>);
+    t.real(1232, 0, "WTLR", member<&TBus::fWTLR>);
     location0Texts(t.real(1229, 0, "SensdValuedPinjMult", none), "", true);
     location0Texts(t.real(3881, 0, "SensMultMeterMultControl", none), "", true);
     auto no = [](const TBus&, int32_t) -> Num { return 0; };
@@ -475,7 +475,7 @@ void faultRows(BusTable& t) {
 // --- GIC (no GIC solution; the bus has no substation) ---
 
 void gicRows(BusTable& t) {
-    auto dcVolt = [](const TBus& b, int32_t) -> Num { return b.fGICDCVolt; };
+    const auto dcVolt = member<&TBus::fGICDCVolt>;
     auto zero = [](const TBus&, int32_t) -> Num { return 0.0; };
     t.real(3544, 0, "GICDCVolt", dcVolt).units("Volts").generic(2);
     t.real(3542, 0, "GICSubDCVoltGround", zero).units("Volts").generic(3);
