@@ -3,8 +3,8 @@
 #include <set>
 
 #include "CaseTestSupport.hpp"
-#include "objects/FieldTable.hpp"
 #include "objects/FieldCaptions.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/LimitNames.hpp"
 #include "objects/VariableNameManager.hpp"
 
@@ -96,6 +96,25 @@ TEST(BusFieldNames, GenericBaseCaseSlotsFollowTheListedOrder) {
     EXPECT_EQ(s, TBCFieldStorage::bcfsCalculated);
     slot("LongName", s);
     EXPECT_EQ(s, TBCFieldStorage::bcfsNone);
+}
+
+TEST(BusFieldNames, EveryGenericRowHasTheSlotItNames) {
+    const ClassInfo& bus = busClass();
+    IVmVariableNameManager& m = GetVmVariableNameManager();
+    int generic = 0;
+    for (const auto& r : bus.fieldRows()) {
+        if (r->slot < 0) continue;
+        ++generic;
+        TBCFieldStorage storage{};
+        int32_t pos = -1;
+        TSGFieldTypeType type{};
+        ASSERT_TRUE(
+            m.TryGetBaseCaseInfo(&bus, TSGFieldTypeRec{r->field, r->loc}, storage, pos, type))
+            << r->name;
+        EXPECT_EQ(storage, r->storageKind) << r->name;
+        EXPECT_EQ(pos, r->slot) << r->name;
+    }
+    EXPECT_EQ(generic, 39);
 }
 
 TEST(BusFieldNames, AvailabilityRules) {
