@@ -340,7 +340,9 @@ void installToggleAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>&
 void installTextAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>& g) {
     d.avail = [g](const ClassInfo& self, int32_t loc, int32_t& maxLoc,
                   TVmGenericDataModel* dm) -> std::string {
+        // An irregular chooser text starts from the field's maxLoc.
         auto* x = g->extraAt(loc, &FieldDecl::avail);
+        if (x) maxLoc = g->maxLoc;
         std::string text = x ? (*x)(self, loc, maxLoc, dm) : availOf(*g, self, loc, maxLoc, dm);
         if (text.empty() && g->parentWhereEmpty && g->declaring->parent()) {
             text = g->declaring->parent()->SGGetFieldAvail(g->field, loc, maxLoc, dm);
