@@ -289,80 +289,95 @@ void phaseRows(BusTable& t, uint16_t f, const char* const names[3], const char* 
 
 // --- Groups: area, zone, balancing authority, owner ---
 
-// Moves the bus into the area, zone or balancing authority numbered n
-// (creating it, named by its number, when the case has none).
-void joinGroup(TBus& b, uint16_t numberField, int32_t n) {
+// A kind of group a bus belongs to by number (area, zone, balancing
+// authority): the bus's member, the case's names of the groups and the
+// refusals of a bad number or an unknown name.
+struct GroupKind {
+    int32_t TBus::*member;
+    bool (TPowerSystem::*has)(int32_t) const;
+    std::string (TPowerSystem::*name)(int32_t) const;
+    void (TPowerSystem::*setName)(int32_t, const std::string&);
+    int32_t (TPowerSystem::*findByName)(const std::string&) const;
+    std::string (*badNumber)();
+    std::string (*unknownName)(const std::string& text);
+};
+
+constexpr GroupKind kArea = {
+    &TBus::fareanum,
+    &TPowerSystem::HasArea,
+    &TPowerSystem::AreaName,
+    &TPowerSystem::SetAreaName,
+    &TPowerSystem::FindAreaByName,
+    [] {
+        return GetMSGCaption(kUnit, "VmS_Msg_AnareamusthaveanareanumbergreaterthanzeroTryagain");
+    },
+    [](const std::string& t) { return msg2("VmS_Msg_AnareanameddoesnotexistTryagain", t); }};
+constexpr GroupKind kZone = {
+    &TBus::fzonenum,
+    &TPowerSystem::HasZone,
+    &TPowerSystem::ZoneName,
+    &TPowerSystem::SetZoneName,
+    &TPowerSystem::FindZoneByName,
+    [] { return GetMSGCaption(kUnit, "VmS_Msg_AzonemusthaveazonenumbergreaterthanzeroTryagain"); },
+    [](const std::string& t) { return msg2("VmS_Msg_AzonenameddoesnotexistTryagain", t); }};
+constexpr GroupKind kBalancingAuthority = {
+    &TBus::fBalancingAuthorityNum,
+    &TPowerSystem::HasBA,
+    &TPowerSystem::BAName,
+    &TPowerSystem::SetBAName,
+    &TPowerSystem::FindBAByName,
+    [] {
+        return std::string(
+            "A BalancingAuthority must have an BalancingAuthority number greater than zero.  "
+            "Try again.");
+    },
+    [](const std::string& t) {
+        return "A BalancingAuthority named " + t + " does not exist.  Try again.";
+    }};
+
+// Moves the bus into the group numbered n (creating it, named by its
+// number, when the case has none).
+void joinGroup(TBus& b, const GroupKind& g, int32_t n) {
+    b.*g.member = n;
     TPowerSystem* ps = b.BusPS;
-    switch (numberField) {
-        case 33:
-            b.fareanum = n;
-            if (ps && !ps->HasArea(n)) ps->SetAreaName(n, std::to_string(n));
-            break;
-        case 36:
-            b.fzonenum = n;
-            if (ps && !ps->HasZone(n)) ps->SetZoneName(n, std::to_string(n));
-            break;
-        default:
-            b.fBalancingAuthorityNum = n;
-            if (ps && !ps->HasBA(n)) ps->SetBAName(n, std::to_string(n));
-            break;
-    }
+    if (ps && !(ps->*g.has)(n)) (ps->*g.setName)(n, std::to_string(n));
 }
 
-// Writes a group number; a number below 1 is refused with `refusal`.
-template <uint16_t NumberField, int32_t TBus::*Member>
+template <const GroupKind& G>
+Num groupNumber(const TBus& b, int32_t) {
+    if (b.*G.member < 1) return std::nullopt;
+    return b.*G.member;
+}
+
+// A number below 1 is refused with a message (the write is still taken).
+template <const GroupKind& G>
 bool putGroupNumber(TBus& b, int32_t, const std::string& t, std::string& msg) {
     if (trimSpacesTabs(t).empty()) return true;
-    int32_t n = TextToInteger(t, b.*Member);
+    int32_t n = TextToInteger(t, b.*G.member);
     if (n >= 1)
-        joinGroup(b, NumberField, n);
-    else if (NumberField == 33)
-        msg = GetMSGCaption(kUnit, "VmS_Msg_AnareamusthaveanareanumbergreaterthanzeroTryagain");
-    else if (NumberField == 36)
-        msg = GetMSGCaption(kUnit, "VmS_Msg_AzonemusthaveazonenumbergreaterthanzeroTryagain");
+        joinGroup(b, G, n);
     else
-        msg =
-            "A BalancingAuthority must have an BalancingAuthority number greater than zero.  "
-            "Try again.";
+        msg = G.badNumber();
     return true;
 }
 
-template <int32_t TBus::*Member>
-Num groupNumber(const TBus& b, int32_t) {
-    if (b.*Member < 1) return std::nullopt;
-    return b.*Member;
+template <const GroupKind& G>
+std::string groupName(const TBus& b, int32_t) {
+    const int32_t n = b.*G.member;
+    return b.BusPS && n >= 1 ? (b.BusPS->*G.name)(n) : std::string();
 }
 
-// Writes a group by its name; an unknown name is refused with a message.
-template <uint16_t NumberField>
+// A group written by its name; an unknown name is refused with a message.
+template <const GroupKind& G>
 bool putGroupName(TBus& b, int32_t, const std::string& t, std::string& msg) {
     std::string name = trimSpacesTabs(t);
     if (name.empty()) return true;
-    TPowerSystem* ps = b.BusPS;
-    int32_t n = !ps                 ? -1
-                : NumberField == 33 ? ps->FindAreaByName(name)
-                : NumberField == 36 ? ps->FindZoneByName(name)
-                                    : ps->FindBAByName(name);
+    int32_t n = b.BusPS ? (b.BusPS->*G.findByName)(name) : -1;
     if (n >= 1)
-        joinGroup(b, NumberField, n);
-    else if (NumberField == 33)
-        msg = msg2("VmS_Msg_AnareanameddoesnotexistTryagain", t);
-    else if (NumberField == 36)
-        msg = msg2("VmS_Msg_AzonenameddoesnotexistTryagain", t);
+        joinGroup(b, G, n);
     else
-        msg = "A BalancingAuthority named " + t + " does not exist.  Try again.";
+        msg = G.unknownName(t);
     return true;
-}
-
-std::string areaName(const TBus& b, int32_t) {
-    return b.BusPS && b.fareanum >= 1 ? b.BusPS->AreaName(b.fareanum) : std::string();
-}
-std::string zoneName(const TBus& b, int32_t) {
-    return b.BusPS && b.fzonenum >= 1 ? b.BusPS->ZoneName(b.fzonenum) : std::string();
-}
-std::string baName(const TBus& b, int32_t) {
-    return b.BusPS && b.fBalancingAuthorityNum >= 1 ? b.BusPS->BAName(b.fBalancingAuthorityNum)
-                                                    : std::string();
 }
 
 bool putOwnerNumber(TBus& b, int32_t, const std::string& t, std::string&) {
@@ -539,21 +554,19 @@ void voltageRows(BusTable& t) {
 }
 
 void groupRows(BusTable& t) {
-    t.integer(33, 0, "AreaNumber", groupNumber<&TBus::fareanum>)
-        .put(putGroupNumber<33, &TBus::fareanum>)
-        .storage(kCustom);
-    t.text(34, 0, "AreaName", areaName).put(putGroupName<33>).storage(kCustom);
+    t.integer(33, 0, "AreaNumber", groupNumber<kArea>).put(putGroupNumber<kArea>).storage(kCustom);
+    t.text(34, 0, "AreaName", groupName<kArea>).put(putGroupName<kArea>).storage(kCustom);
     t.text(4793, 0, "IsAreaSlack", [](const TBus& b, int32_t) {
          return std::string(b.areaslack() ? "YES" : "NO");
      }).storage(kCustom);
-    t.integer(36, 0, "ZoneNumber", groupNumber<&TBus::fzonenum>)
-        .put(putGroupNumber<36, &TBus::fzonenum>)
+    t.integer(36, 0, "ZoneNumber", groupNumber<kZone>).put(putGroupNumber<kZone>).storage(kCustom);
+    t.text(37, 0, "ZoneName", groupName<kZone>).put(putGroupName<kZone>).storage(kCustom);
+    t.integer(4422, 0, "BANumber", groupNumber<kBalancingAuthority>)
+        .put(putGroupNumber<kBalancingAuthority>)
         .storage(kCustom);
-    t.text(37, 0, "ZoneName", zoneName).put(putGroupName<36>).storage(kCustom);
-    t.integer(4422, 0, "BANumber", groupNumber<&TBus::fBalancingAuthorityNum>)
-        .put(putGroupNumber<4422, &TBus::fBalancingAuthorityNum>)
+    t.text(4421, 0, "BAName", groupName<kBalancingAuthority>)
+        .put(putGroupName<kBalancingAuthority>)
         .storage(kCustom);
-    t.text(4421, 0, "BAName", baName).put(putGroupName<4422>).storage(kCustom);
     t.custom(68, 0, "SuperAreaName", FieldRowKind::Text);
     // The case holds no substations: the bus has none.
     t.integer(453, 0, "SubNumber", none).width(0).level(kLevelRun).blanks().storage(kCustom);
