@@ -1,21 +1,17 @@
 #include "case/Island.hpp"
 
-#include "core/FieldNameTable.hpp"
-
 #include <algorithm>
-
 #include <cmath>
 
 #include "case/Bus.hpp"
 #include "case/BusDevices.hpp"
 #include "case/PowerSystem.hpp"
 #include "core/Captions.hpp"
-#include "core/FieldNameTable.hpp"
 #include "core/NumberFormat.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/DisplayUnits.hpp"
 #include "objects/FieldCaptions.hpp"
 #include "objects/FieldTable.hpp"
-#include "objects/GlobalFields.hpp"
 #include "objects/Registry.hpp"
 
 namespace kx {
@@ -128,14 +124,9 @@ void TIsland::ShiftAllBusAngles(double angleRadShift) {
 }
 
 TBus* TIsland::GetBusToUseAsLimitViolIdentifier() const {
-    auto upper = [](std::string s) {
-        for (char& c : s)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return s;
-    };
     TBus* best = nullptr;
     for (TBus* b : IslandBuses)
-        if (!best || upper(b->fname) < upper(best->fname)) best = b;
+        if (!best || textutil::upper(b->fname) < textutil::upper(best->fname)) best = b;
     return best;
 }
 
