@@ -366,6 +366,13 @@ void installTextAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>& g
     };
 }
 
+const FieldRowBase* lowestRow(const FieldGroup& g) {
+    const FieldRowBase* lowest = nullptr;
+    for (const FieldRowBase* r : g.rows)
+        if (!lowest || r->loc < lowest->loc) lowest = r;
+    return lowest;
+}
+
 void installGroup(ClassInfo& cls, const std::shared_ptr<FieldGroup>& gp) {
     std::shared_ptr<const FieldGroup> g = gp;
     FieldDecl& d = cls.declareField(g->field);
@@ -427,13 +434,11 @@ void FieldTableBase::install() {
             cls_.declareVariableName(VarNameDecl{r.name, TSGFieldTypeRec{r.field, r.loc},
                                                  r.typeOverride, r.unitText, r.storageKind});
     }
-    for (auto& [field, g] : groups) {
-        if (!g->other && lowestAnswers_ && !g->rows.empty())
-            g->other = *std::min_element(
-                g->rows.begin(), g->rows.end(),
-                [](const FieldRowBase* a, const FieldRowBase* b) { return a->loc < b->loc; });
-        if (g->other) const_cast<FieldRowBase*>(g->other)->answersOtherLocations = true;
-    }
+    if (lowestAnswers_)
+        for (auto& [field, g] : groups)
+            if (!g->other) g->other = lowestRow(*g);
+    for (const auto& row : rows_)
+        row->answersOtherLocations = groups[row->field]->other == row.get();
     for (const auto& [field, m] : maxLoc_)
         if (auto it = groups.find(field); it != groups.end()) it->second->maxLoc = m;
     if (!globalLater_)
