@@ -11,13 +11,13 @@
 //
 // The table's conventions: a field's row at its lowest location also
 // answers the locations without a row of their own (a kOtherLocations row
-// says otherwise); only real and integer rows report values (yes/no and
-// keyword rows are texts); a write or toggle a row takes marks the bus for
-// the database; a disconnected bus has every field disabled; headers and
-// descriptions come from the caption tables, and empty chooser texts,
-// headers and descriptions are the element base class's. The global
-// field-table rows are filled after the other case classes register,
-// only where no other class took the number or the name.
+// says otherwise); yes/no and keyword rows report no value (they are
+// texts); a write or toggle a row takes marks the bus for the database; a
+// disconnected bus has every field disabled; headers and descriptions
+// come from the caption tables, and empty chooser texts, headers and
+// descriptions are the element base class's. The global field-table rows
+// are filled after the other case classes register, only where no other
+// class took the number or the name.
 #include <cstdint>
 #include <numbers>
 #include <optional>

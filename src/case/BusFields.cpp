@@ -91,7 +91,7 @@ void declareFields(ClassInfo& c) {
     t.captionTableTexts(true);
     t.parentTextsWhereEmpty(true);
     t.lowestRowAnswersOtherLocations(true);
-    t.valuesOfNumbersOnly(true);
+    t.choicesAsTextOnly(true);
     // The bus's rows of the global field table are filled after the other
     // case classes (declareBusTableRows), so that a name one of them gives
     // its row is not taken by a bus row (field-table names are unique).

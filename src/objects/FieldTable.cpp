@@ -116,7 +116,7 @@ struct FieldGroup {
     bool showAlways = false;
     bool captionTexts = false;
     bool parentWhereEmpty = false;
-    bool numbersOnly = false;
+    bool choicesTextOnly = false;
     FieldTableBase::AfterWrite afterWrite = nullptr;
     FieldTableBase::EnabledFirst enabledFirst = nullptr;
     const ClassInfo* declaring = nullptr;
@@ -255,8 +255,8 @@ void installValueAspects(FieldDecl& d, const std::shared_ptr<const FieldGroup>& 
         valid = false;
         if (auto* x = g->extraAt(loc, &FieldDecl::value)) return (*x)(obj, loc, ot, valid);
         if (const FieldRowBase* r = g->at(loc)) {
-            if (g->numbersOnly && r->kind != FieldRowKind::Real &&
-                r->kind != FieldRowKind::Integer)
+            if (g->choicesTextOnly &&
+                (r->kind == FieldRowKind::YesNo || r->kind == FieldRowKind::Keyword))
                 return 0.0;
             std::optional<double> v = r->number(obj, loc);
             valid = v.has_value();
@@ -415,7 +415,7 @@ void FieldTableBase::install() {
             g->showAlways = showAlways_;
             g->captionTexts = captionTexts_;
             g->parentWhereEmpty = parentWhereEmpty_;
-            g->numbersOnly = numbersOnly_;
+            g->choicesTextOnly = choicesTextOnly_;
             g->afterWrite = afterWrite_;
             g->enabledFirst = enabledFirst_;
             g->acceptOther = std::find(acceptOther_.begin(), acceptOther_.end(), r.field) !=

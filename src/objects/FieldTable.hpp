@@ -192,9 +192,9 @@ class FieldTableBase {
     // Chooser texts, headers and descriptions that come out empty are the
     // parent class's answers.
     void parentTextsWhereEmpty(bool on) { parentWhereEmpty_ = on; }
-    // Only real and integer rows report a value; the numbers behind yes/no
-    // and keyword rows serve their texts, entries and toggles only.
-    void valuesOfNumbersOnly(bool on) { numbersOnly_ = on; }
+    // Yes/No and keyword rows answer no number (SGGetValue is invalid):
+    // their values are read as text only.
+    void choicesAsTextOnly(bool on) { choicesTextOnly_ = on; }
     void afterWrite(AfterWrite fn) { afterWrite_ = fn; }
     void enabledFirst(EnabledFirst fn) { enabledFirst_ = fn; }
 
@@ -237,7 +237,7 @@ class FieldTableBase {
     bool namesByHook_ = false;
     bool lowestAnswers_ = false;
     bool parentWhereEmpty_ = false;
-    bool numbersOnly_ = false;
+    bool choicesTextOnly_ = false;
     AfterWrite afterWrite_ = nullptr;
     EnabledFirst enabledFirst_ = nullptr;
 };

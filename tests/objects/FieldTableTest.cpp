@@ -202,7 +202,7 @@ void declareLocated() {
     FieldTable<TLocated> t(c);
     t.lowestRowAnswersOtherLocations(true);
     t.parentTextsWhereEmpty(true);
-    t.valuesOfNumbersOnly(true);
+    t.choicesAsTextOnly(true);
     t.globalRowsLater(true);
     t.globalRowsWhereFree(true);
     t.namesByHook(true);
