@@ -96,14 +96,14 @@ class FieldRowBase {
     const ClassInfo* captionClass = nullptr;
     bool toggles = false;
     bool allowBlanks = false;
-    // Chooser text, header and description are those of location 0 of the
-    // caption class followed by this suffix (a phase or sequence letter).
     // Set by install() on the row that answers the field's locations
     // without a row of their own.
     bool answersOtherLocations = false;
     // Where the row answers other locations, the chooser names them from
     // the caption tables (at the location asked, with the field's maxLoc).
     bool namesOthers = false;
+    // Chooser text, header and description are those of location 0 of the
+    // caption class followed by this suffix (a phase or sequence letter).
     bool hasSuffix = false;
     std::string suffixText;
     // Protocol answers of the field read by the class's own overrides: the
@@ -211,8 +211,8 @@ class FieldTableBase {
     // `self` (a table installed with namesByHook): in row order, each with
     // its base-case storage and with the kind and units of the global
     // table; the rows with a generic slot come last, ordered by kind
-    // (real, integer, text, Boolean) and slot. A slot that does not come
-    // out where the row says raises kx::Exception.
+    // (real, integer, text, Boolean) and slot, so that each takes the slot
+    // it names when the slots of a kind run from 0 without a gap.
     static void registerRowNames(const ClassInfo& declaring, const ClassInfo& self,
                                  IVmVariableNameManager& m);
     // The row of the class (or of the nearest ancestor with rows of the
