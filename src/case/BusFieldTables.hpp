@@ -79,6 +79,11 @@ Row& parentHeaderAndDescription(Row& r);
 // to NO).
 TFieldEnabled monitoredEnabled(const TBus& b, TOutputType, int32_t, std::string& why);
 
+// The first letter of an entry, in upper case, after the spaces and tabs
+// it starts with; kBlankEntry for a blank entry (fields entered by a first
+// letter).
+constexpr int kBlankEntry = -1;
+int firstLetter(const std::string& text);
 // A disconnected bus has every field disabled.
 TFieldEnabled inService(const TBus& b, std::string& why);
 

@@ -13,6 +13,7 @@
 #include "case/Ownership.hpp"
 #include "case/PowerSystem.hpp"
 #include "core/FieldList.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/DisplayUnits.hpp"
 #include "objects/FieldCaptions.hpp"
 #include "objects/Registry.hpp"
@@ -75,6 +76,11 @@ double mvaBase(const TBus& b) {
 
 bool dcMode() {
     return TSimSolutionOptions::values().DCPFMode;
+}
+
+int firstLetter(const std::string& text) {
+    std::string u = textutil::upper(textutil::trimSpacesTabs(text));
+    return u.empty() ? kBlankEntry : static_cast<unsigned char>(u[0]);
 }
 
 TFieldEnabled inService(const TBus& b, std::string& why) {

@@ -25,10 +25,6 @@ using textutil::trimSpacesTabs;
 
 constexpr const char* kUnit = "Globals";
 
-std::string upperTrimmed(const std::string& s) {
-    return textutil::upper(trimSpacesTabs(s));
-}
-
 // A caption in two pieces with a text between them.
 std::string msg2(const std::string& key, const std::string& middle) {
     return GetMSGCaption(kUnit, key + ":1") + middle + GetMSGCaption(kUnit, key + ":2");
@@ -69,9 +65,9 @@ bool setEquivIndex(TBus& b, int32_t, double v, std::string&) {
 
 // Entered by the first letter: External or Study.
 bool putEquiv(TBus& b, int32_t, const std::string& t, std::string&) {
-    std::string u = upperTrimmed(t);
-    if (!u.empty() && u[0] == 'E') b.SetEquiv(true);
-    if (!u.empty() && u[0] == 'S') b.SetEquiv(false);
+    const int c = firstLetter(t);
+    if (c == 'E') b.SetEquiv(true);
+    if (c == 'S') b.SetEquiv(false);
     return true;
 }
 
@@ -85,9 +81,7 @@ bool setTopologyIndex(TBus& b, int32_t, double v, std::string&) {
 
 // Entered by the first letter of the kind.
 bool putTopology(TBus& b, int32_t, const std::string& t, std::string&) {
-    std::string u = upperTrimmed(t);
-    if (u.empty()) return true;
-    switch (u[0]) {
+    switch (firstLetter(t)) {
         case 'B':
             b.fTopologyBusType = TTopologyBusType::topbtBusBarSection;
             break;
@@ -107,14 +101,14 @@ bool putTopology(TBus& b, int32_t, const std::string& t, std::string&) {
 }
 
 bool putTreatment(TBus& b, int32_t, const std::string& t, std::string&) {
-    std::string u = upperTrimmed(t);
-    if (!u.empty() && u[0] == 'F') b.fPowerFlowTreatment = TPowerFlowTreatment::pftFullAC;
-    if (!u.empty() && u[0] == 'L') b.fPowerFlowTreatment = TPowerFlowTreatment::pftLinearized;
+    const int c = firstLetter(t);
+    if (c == 'F') b.fPowerFlowTreatment = TPowerFlowTreatment::pftFullAC;
+    if (c == 'L') b.fPowerFlowTreatment = TPowerFlowTreatment::pftLinearized;
     return true;
 }
 
 bool putSlack(TBus& b, int32_t, const std::string& t, std::string&) {
-    if (!upperTrimmed(t).empty() && upperTrimmed(t)[0] == 'Y') {
+    if (firstLetter(t) == 'Y') {
         b.SetToSlack();
     } else if (b.IsSlack()) {
         b.fMyCat = b.HasGens() ? kBusCatGen : kBusCatLoad;

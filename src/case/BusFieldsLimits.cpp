@@ -132,14 +132,16 @@ const TBus* loadThrowOverBus(const TBus& b) {
     return b.BusPS->PSFindBus(b.fLoadThrowOverBus);
 }
 
-std::string upperTrimmed(const std::string& s) {
+// The key a bus is looked up by: the text without the spaces and tabs
+// around it, in upper case.
+std::string lookupKey(const std::string& s) {
     return textutil::upper(textutil::trimSpacesTabs(s));
 }
 
 // A bus named by its simple identification ("BUS 5", "5" or "BUS '5'").
 TBus* findBusBySimpleString(const TPowerSystem* ps, const std::string& text) {
     if (!ps) return nullptr;
-    std::string t = upperTrimmed(text);
+    std::string t = lookupKey(text);
     if (t.rfind("BUS", 0) == 0) t = textutil::trimSpacesTabs(t.substr(3));
     if (t.size() >= 2 && (t.front() == '\'' || t.front() == '"') && t.back() == t.front())
         t = t.substr(1, t.size() - 2);
@@ -151,10 +153,10 @@ TBus* findBusBySimpleString(const TPowerSystem* ps, const std::string& text) {
 
 TBus* findBusByNameKV(const TPowerSystem* ps, const std::string& text) {
     if (!ps) return nullptr;
-    const std::string key = upperTrimmed(text);
+    const std::string key = lookupKey(text);
     for (int32_t i = 0; i < ps->BusCount(); ++i) {
         TBus* o = ps->BusAt(i);
-        if (upperTrimmed(o->NameNomKVString()) == key) return o;
+        if (lookupKey(o->NameNomKVString()) == key) return o;
     }
     return nullptr;
 }

@@ -165,9 +165,9 @@ std::string regulationOnAVR(const TBus& b, const FieldTextArgs&) {
 }
 
 bool putRegulationOnAVR(TBus& b, int32_t, const std::string& t, std::string&) {
-    std::string u = textutil::upper(textutil::trimSpacesTabs(t));
-    if (u.empty()) return true;
-    b.GenRegGroupSetAVRAble(!(u[0] == '0' || u[0] == 'F' || u[0] == 'N'));
+    const int c = firstLetter(t);
+    if (c == kBlankEntry) return true;
+    b.GenRegGroupSetAVRAble(!(c == '0' || c == 'F' || c == 'N'));
     return true;
 }
 

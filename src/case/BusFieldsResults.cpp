@@ -22,10 +22,6 @@ constexpr int16_t kLossSensUserSpecified = 5;
 constexpr const char* kNotValid = "Not Valid";
 constexpr const char* kDBNull = "NULL";
 
-std::string upperTrimmed(const std::string& s) {
-    return textutil::upper(textutil::trimSpacesTabs(s));
-}
-
 // --- Marginal costs: valid once calculated by the OPF or entered ---
 
 template <auto Member>
@@ -69,8 +65,7 @@ TFieldEnabled notOnOPFControl(const TBus&, TOutputType, int32_t, std::string& wh
 // total entered makes the components whole (all energy for MW, all losses
 // for Mvar).
 bool putMWCost(TBus& b, int32_t, const std::string& t, std::string&) {
-    std::string u = upperTrimmed(t);
-    if (!u.empty() && u[0] == 'N') {
+    if (firstLetter(t) == 'N') {
         b.setHasValidMWMarginalCost(false);
         return true;
     }
@@ -85,8 +80,7 @@ bool putMWCost(TBus& b, int32_t, const std::string& t, std::string&) {
 }
 
 bool putMvarCost(TBus& b, int32_t, const std::string& t, std::string&) {
-    std::string u = upperTrimmed(t);
-    if (!u.empty() && u[0] == 'N') {
+    if (firstLetter(t) == 'N') {
         b.setHasValidMvarMarginalCost(false);
         return true;
     }
@@ -179,9 +173,9 @@ bool putVoltBinding(TBus& b, int32_t, const std::string& t, std::string&) {
 }
 
 bool putAngleBinding(TBus& b, int32_t, const std::string& t, std::string&) {
-    std::string u = upperTrimmed(t);
-    if (!u.empty() && u[0] == 'N') b.fAngleBinding = 0;
-    if (!u.empty() && u[0] == 'Y') b.fAngleBinding = 1;
+    const int c = firstLetter(t);
+    if (c == 'N') b.fAngleBinding = 0;
+    if (c == 'Y') b.fAngleBinding = 1;
     return true;
 }
 
