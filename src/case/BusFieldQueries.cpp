@@ -136,7 +136,7 @@ std::string TBus::NameNomKVString() const {
 }
 
 double TBus::getFrequency() const {
-    return TSimSimulationOptions::getSysNominalFrequency() + fDeltaFrequency;
+    return TSimSimulationOptions::values().SysNominalFrequency + fDeltaFrequency;
 }
 
 float TBus::GetBusNetInjection(TPowerType type, bool forDCPF) const {

@@ -597,15 +597,15 @@ void unnamedRows(BusTable& t) {
              return true;
          })
         .put(putTreatment)
-        .noName();
+        .globalOnly();
     t.real(1178, 0, "Frequency", [](const TBus& b, int32_t) -> Num {
          return b.getFrequency();
-     }).noName();
+     }).globalOnly();
     t.custom(1288, 0, "BGNominalkvRange", FieldRowKind::Real)
         .type(TSGFieldTypeType::sgFieldTypeVector)
-        .noName()
+        .globalOnly()
         .inheritedAvail();
-    t.real(4200, 0, "SubSanityBusField", none).noName().hidden();
+    t.real(4200, 0, "SubSanityBusField", none).globalOnly().hidden();
 }
 
 }  // namespace

@@ -208,8 +208,8 @@ void contingencyRows(BusTable& t) {
          return o ? o->NameNomKVString() : std::string();
      }).put(putLoadThrowBus<findBusByNameKV>);
     // Comparisons of contingency results (none recorded).
-    t.real(644, 0, "BusMaxVoltageCTGCompare", none).noName().inheritedAvail();
-    t.real(646, 0, "BusMinVoltageCTGCompare", none).noName().inheritedAvail();
+    t.real(644, 0, "BusMaxVoltageCTGCompare", none).globalOnly().inheritedAvail();
+    t.real(646, 0, "BusMinVoltageCTGCompare", none).globalOnly().inheritedAvail();
 }
 
 }  // namespace

@@ -342,7 +342,7 @@ void regulationRows(BusTable& t) {
 void unnamedRegulationRows(BusTable& t) {
     Row& genNum = t.integer(25, 0, "BusRGGenNum", [](const TBus&, int32_t) -> Num { return 0.0; })
                       .format([](const TBus&, const FieldTextArgs&) { return std::string(); })
-                      .noName()
+                      .globalOnly()
                       .hidden();
     genNum.irregular().header = [](const ClassInfo& self, int32_t loc, TVmGenericDataModel*) {
         return GetObjectHeaderCaption(self, 25, 0) + (loc != 0 ? std::to_string(loc) : "");
@@ -352,9 +352,9 @@ void unnamedRegulationRows(BusTable& t) {
             if (!b.RegHead) return {};
             return b.RegHead == &b ? "Self" : IntToStrWidth(b.RegHead->fnum, a.digits);
         })
-        .noName()
+        .globalOnly()
         .inheritedAvail();
-    t.yesNo(986, 0, "BusRegSlave", member<&TBus::fRegSlave>).noName().inheritedAvail();
+    t.yesNo(986, 0, "BusRegSlave", member<&TBus::fRegSlave>).globalOnly().inheritedAvail();
 }
 
 }  // namespace

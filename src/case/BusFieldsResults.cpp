@@ -299,7 +299,7 @@ void lossRows(BusTable& t) {
         .put(putDCLossMultiplier)
         .generic(0);
     // The OPF's lambda has no value without an OPF solution.
-    Row& lambda = t.real(32, 0, "BusLambda", none).noValue(kNotValid).noName().inheritedAvail();
+    Row& lambda = t.real(32, 0, "BusLambda", none).noValue(kNotValid).globalOnly().inheritedAvail();
     lambda.irregular().header = [](const ClassInfo& self, int32_t loc, TVmGenericDataModel* dm) {
         return self.SGGetColHeader(29, loc, dm);
     };
@@ -340,8 +340,8 @@ void sensitivityRows(BusTable& t) {
     t.yesNo(4871, 0, "LikelyLowSolution", no).namesOtherLocations();
     t.maxLoc(4871, 2);
     t.yesNo(4872, 0, "HasNegativeReactanceBranches", no);
-    t.real(471, 0, "BusLODFAngle", none).noName().inheritedAvail();
-    t.real(472, 0, "GenLODFMW", none).noName().inheritedAvail();
+    t.real(471, 0, "BusLODFAngle", none).globalOnly().inheritedAvail();
+    t.real(472, 0, "GenLODFMW", none).globalOnly().inheritedAvail();
 }
 
 // --- PV and QV analysis ---
@@ -503,7 +503,7 @@ std::string matrixHeaderOf(const ClassInfo& self, int32_t loc, TVmGenericDataMod
 
 template <uint16_t F>
 Row& matrixRow(Row& r) {
-    r.noName().inheritedAvail().irregular().header = matrixHeaderOf<F>;
+    r.globalOnly().inheritedAvail().irregular().header = matrixHeaderOf<F>;
     return r;
 }
 
@@ -531,7 +531,7 @@ void matrixRows(BusTable& t) {
     matrixRow<569>(t.real(569, 0, "JacElement", [](const TBus&, int32_t) -> Num { return 0.0; }));
     matrixRow<2835>(t.real(2835, 0, "BPMatEle", none));
     matrixRow<2836>(t.real(2836, 0, "BPPMatEle", none));
-    t.custom(361, 0, "BusPout", FieldRowKind::Text).format(poutText).noName().inheritedAvail();
+    t.custom(361, 0, "BusPout", FieldRowKind::Text).format(poutText).globalOnly().inheritedAvail();
 }
 
 }  // namespace

@@ -523,7 +523,7 @@ void islandRows(IslandTable& t) {
     slackRow<454>(t, "SlackSubName", K::Text, "Slack Sub Name");
     slackRow<455>(t, "SlackSubIDExtra", K::Text, "Slack Sub ID Extra");
     // The largest bus number answers, without a variable name or chooser text.
-    t.integer(64, 0, "MaxBusNum", maxBusNumber).caption("Max Bus Num").noName().inheritedAvail();
+    t.integer(64, 0, "MaxBusNum", maxBusNumber).caption("Max Bus Num").globalOnly().inheritedAvail();
 }
 
 }  // namespace

@@ -29,18 +29,18 @@ namespace {
 // The PV-curve options: the sink side decides whether generators move in
 // merit order, the loads change at the tool's power factor and ZIP split.
 bool pvToolSettings(TVmAppType, TIslandAGCSettings& s) {
-    using P = TPVOptions;
-    s.EnforceAGC = P::getEnforceAGC();
-    s.EnforceGenLimits = P::getEnforceGenLimits();
-    s.EnforcePosLoad = P::getEnforcePosLoad();
-    s.MeritOrder = P::getUseGenMeritOrderSink();
-    s.EconomicMeritOrder = P::getUseEconomicMeritOrderSink();
-    s.pfQMult = P::getpfQMult();
-    s.LoadPowerFactor = P::getUseConstantPF() ? -1.0f : P::getPowerFac();
-    s.ZIPType = P::getUseZIPFactors();
-    s.ZIP = {P::getSellerpfs(),  P::getSellerpfi(),  P::getSellerpfz(), P::getSellerpfQs(),
-             P::getSellerpfQi(), P::getSellerpfQz(), P::getBuyerpfs(),  P::getBuyerpfi(),
-             P::getBuyerpfz(),   P::getBuyerpfQs(),  P::getBuyerpfQi(), P::getBuyerpfQz()};
+    const TPVDefaults& o = PVDefaults();
+    s.EnforceAGC = o.PVCEnforceAGC;
+    s.EnforceGenLimits = o.PVCEnforceGenLimits;
+    s.EnforcePosLoad = o.PVCEnforcePosLoad;
+    s.MeritOrder = o.PVCUseGenMeritOrderSink;
+    s.EconomicMeritOrder = o.PVCUseEconomicMeritOrderSink;
+    s.pfQMult = o.PVCpfQMult;
+    s.LoadPowerFactor = o.PVCUseConstantPF ? -1.0f : o.PVCPowerFac;
+    s.ZIPType = o.PVCUseZIPFactors;
+    s.ZIP = {o.PVCSellerpfs,  o.PVCSellerpfi,  o.PVCSellerpfz,  o.PVCSellerpfQs,
+             o.PVCSellerpfQi, o.PVCSellerpfQz, o.PVCBuyerpfs,   o.PVCBuyerpfi,
+             o.PVCBuyerpfz,   o.PVCBuyerpfQs,  o.PVCBuyerpfQi,  o.PVCBuyerpfQz};
     return true;
 }
 

@@ -242,7 +242,7 @@ void declareElementFields(ClassInfo& c) {
             return TPSElement::InOutageText(e.InOutage());
         })
         .caption("In Outage")
-        .noName()
+        .globalOnly()
         .irregular()
         .avail = [](const ClassInfo&, int32_t, int32_t&, TVmGenericDataModel*) {
         return GetObjectFieldCaption(TVmObject::Class(), 4086, 0);
@@ -251,24 +251,24 @@ void declareElementFields(ClassInfo& c) {
                         .format(ownerText<304>)
                         .put(putOwnerNumber)
                         .caption("Owner Number")
-                        .noName());
+                        .globalOnly());
     ownerTexts<305>(t.custom(305, 0, "OwnerName", FieldRowKind::Text)
                         .format(ownerText<305>)
                         .put(putOwnerName)
                         .level(kLevelNever)
                         .caption("Owner Name")
-                        .noName());
+                        .globalOnly());
     ownerTexts<311>(t.real(311, 0, "OwnerPerc", ownerPercent)
                         .format(ownerText<311>)
                         .put(putOwnerPercent)
                         .caption("Owner Percent")
-                        .noName());
+                        .globalOnly());
     t.custom(1260, 0, "OwnerIsDefault", FieldRowKind::Text)
         .format([](const TPSElement& e, const FieldTextArgs&) {
             return BooleanToYesNo(e.DefaultOwner());
         })
         .caption("Owner Is Default")
-        .noName()
+        .globalOnly()
         .irregular()
         .avail = [](const ClassInfo& cls, int32_t, int32_t&, TVmGenericDataModel*) {
         return TPSElement::ownerLimitOfClass(cls) < 1
@@ -280,7 +280,7 @@ void declareElementFields(ClassInfo& c) {
                                 return TPSElement::ModificationStatusText(e.ModificationStatus);
                             })
                             .caption("Modification Status")
-                            .noName()
+                            .globalOnly()
                             .irregular();
     status.header = [](const ClassInfo& self, int32_t loc, TVmGenericDataModel*) {
         return GetObjectHeaderCaption(self, 3230, loc);

@@ -2,22 +2,15 @@
 
 #include <algorithm>
 
+#include "core/TextUtil.hpp"
+
 namespace kx {
 
 std::string NormalizeCaptionKey(std::string_view key) {
-    std::size_t b = 0, e = key.size();
     // Bytes of 32 or below are ASCII blanks and controls; UTF-8 sequences
     // only use bytes of 128 and above, so trimming bytes is trimming
     // characters.
-    while (b < e && static_cast<unsigned char>(key[b]) <= 32)
-        ++b;
-    while (e > b && static_cast<unsigned char>(key[e - 1]) <= 32)
-        --e;
-    std::string out(key.substr(b, e - b));
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
+    return textutil::upperTrim(key);
 }
 
 std::string TVmGeneralEntryCaption::MakeHashKey(std::string_view id1, std::string_view id2) {

@@ -14,6 +14,7 @@
 #include "core/Exception.hpp"
 #include "core/Stream.hpp"
 #include "core/StreamEncoding.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -34,19 +35,6 @@ DayAndMs splitDateTime(double dt) {
     const double whole = std::trunc(dt);
     return {static_cast<int64_t>(whole),
             static_cast<int64_t>(std::llround(std::fabs(dt - whole) * kMSecsPerDay))};
-}
-
-int compareTextIgnoringAsciiCase(const std::string& a, const std::string& b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 'a' + 'A');
-        if (x != y) return x < y ? -1 : 1;
-    }
-    if (a.size() == b.size()) return 0;
-    return a.size() < b.size() ? -1 : 1;
 }
 
 std::string padded(int32_t v, std::size_t width) {
@@ -240,7 +228,7 @@ int TVmCaseCommentComparer::Compare(const TVmCaseComment& a, const TVmCaseCommen
     if (x.day != y.day || x.ms != y.ms) {
         return a.DateTime < b.DateTime ? -1 : 1;
     }
-    return compareTextIgnoringAsciiCase(a.User, b.User);
+    return textutil::compareNoCase(a.User, b.User);
 }
 
 TVmCaseCommentList::TVmCaseCommentList()

@@ -1,17 +1,24 @@
 #pragma once
 // Dense 1-based matrices: the common base (sizes, capacities, name, row
-// permutation, stream form), the row storage shared by the element classes,
-// and the real matrix TVmFullMatrix with its element, column, statistics,
-// arithmetic and transposition operations, its LU factorisation and inverse,
-// singular value decomposition, QR and least squares, and eigen analysis.
+// permutation, stream form), the one body shared by the real, single and
+// complex matrices (row storage, streams, columns, arithmetic,
+// transposition, LU factorisation and inverse), the layer shared by the two
+// real-valued matrices (row statistics, interpolation, sorted search), and
+// the real matrix TVmFullMatrix with its own products, singular value
+// decomposition, QR and least squares, and eigen analysis.
 //
 // Each row is a vector of the element type holding exactly ColCapacity
 // elements; RowCount always equals RowCapacity. Reads outside the counts
 // give 0, writes beyond them grow the matrix, writes below 1 are ignored.
 // Operations report success as a Boolean and write no message.
+//
+// The template bodies are in DenseMatrix.cpp (the shared body) and
+// DenseMatrixReal.cpp (the real-valued layer), instantiated there for the
+// element types, so that the headers hold declarations only.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/Vectors.hpp"
@@ -86,12 +93,33 @@ class TVmFullMatrixBasic {
     bool fFactorFailed = false;
 };
 
-// Row storage of one element type.
-template <typename E, typename RowT>
-class TVmFullMatrixRows : public TVmFullMatrixBasic {
+// The body shared by the dense matrices of element type E, whose rows are
+// vectors of type RowT; Derived is the concrete matrix, the type of the
+// operands and results. Sums and differences are formed in 8-byte reals for
+// the real element types (complex for the complex one) and stored in E.
+//
+// The products, the LU factorisation, the substitution and the inverse are
+// offered by the real and the complex matrix only, which publish them.
+template <typename E, typename RowT, typename Derived>
+class TVmDenseMatrix : public TVmFullMatrixBasic {
   public:
     using Element = E;
     using RowType = RowT;
+    // Tolerance arguments: 4-byte for the single-precision matrix, 8-byte
+    // otherwise (a bound on the magnitude for the complex matrix).
+    using Tolerance = std::conditional_t<std::is_same_v<E, float>, float, double>;
+
+    // CreateEmpty: 0 x 0.
+    explicit TVmDenseMatrix(const std::string& tName = std::string());
+    // CreateKnownSize: negative counts are taken as 1.
+    TVmDenseMatrix(const std::string& tName, bool tAlwaysSquare, int32_t tRows, int32_t tCols);
+    // Create: a 1 x 1 matrix holding 0, then AlwaysSquare set.
+    static std::unique_ptr<Derived> Create(const std::string& tName, bool tAlwaysSquare);
+    static std::unique_ptr<Derived> Duplicate(const std::string& tName,
+                                              const Derived& SourceMatrix);
+    // Reads the stream form; raises EReadError on a damaged or short stream.
+    static std::unique_ptr<Derived> Load(TStream& S, int32_t TheVersion);
+    void Store(TStream& S, int32_t TheVersion) const;
 
     void SetRowCapacity(int32_t value) override;
     void SetColCapacity(int32_t value) override;
@@ -106,14 +134,55 @@ class TVmFullMatrixRows : public TVmFullMatrixBasic {
     }
     E ScalarValue() const { return fRowCount > 0 && fColCount > 0 ? GetValueFast(1, 1) : E{}; }
 
+    // The real matrices hand their TheObject on to the copy; the complex
+    // matrix does not.
+    void CopyTo(Derived& Dest) const;
     void ZeroOut();
     void SetDiagValues(E TheDiagValue);
     void InterchangeColumns(int32_t firstCol, int32_t secondCol);
     // Square matrices only: exchanges (i, j) and (j, i) in place.
     void SquareTranspose();
 
+    // Shrinks the matrix to the last row and column holding a non-zero (a
+    // NaN counts as non-zero).
+    void Pack();
+    int32_t RoundSmallToZero(Tolerance aSmallValue);
+    // The first row whose every element is within the tolerance of 0, or -1.
+    int32_t HasZeroRow(Tolerance theZeroTol) const;
+    void NormalizeColumn(int32_t theCol);
+    void NormalizeColumns();
+    void NormalizeColumnInfinity(int32_t theCol);
+    void NormalizeColumnsInfinity();
+
+    bool GetColumn(int32_t aCol, RowT* aVector) const;
+    bool SetColumn(int32_t aCol, const RowT* aVector);
+    bool SetColumnDiff(int32_t aCol, const RowT* aVector1, const RowT* aVector2);
+    bool InsertColumnAtEnd(const RowT* aVector);
+    void InsertColumn(int32_t aColIndex);
+
+    // Arithmetic; a result of none means this matrix itself.
+    bool Add(const Derived& OtherMatrix, Derived* ResultMatrix = nullptr);
+    bool Subtract(const Derived& OtherMatrix, Derived* ResultMatrix = nullptr);
+    // Plain transpose (no conjugation); the real matrices hand TheObject on.
+    void Transpose(Derived* ResultMatrix = nullptr);
+
   protected:
-    TVmFullMatrixRows() = default;
+    // ---- published by the real and the complex matrix ------------------------
+    bool ScalarMultiply(E ScalarValue, Derived* ResultMatrix = nullptr);
+    // ResultMatrix must be a third matrix; a 1 x 1 other matrix scales.
+    bool Multiply(const Derived* OtherMatrix, Derived* ResultMatrix);
+    bool VectorMultiplyR(RowT* TheVector) const;
+    bool Factor(bool ForceNonSingular, double DiagonalForForceNonSingular);
+    // Refuses (false, b unchanged) a short b, a missing or mis-sized
+    // permutation, one with an entry outside 1..RowCount (as a failed Factor
+    // leaves it), a matrix that is not square, and a 1 x 1 matrix holding 0.
+    bool ForwardBackward(RowT* b) const;
+    bool Invert(Derived* ResultMatrix, bool ForceNonSingular, double DiagonalForForceNonSingular);
+    bool Invert(bool ForceNonSingular, double DiagonalForForceNonSingular) {
+        return Invert(nullptr, ForceNonSingular, DiagonalForForceNonSingular);
+    }
+
+    // ---- storage --------------------------------------------------------------
     void deleteRowRange(int32_t a, int32_t b) override;
     // Row i (1-based, must exist); no growth.
     RowT* rowAt(int32_t i) const { return fRows[static_cast<size_t>(i - 1)].get(); }
@@ -122,88 +191,96 @@ class TVmFullMatrixRows : public TVmFullMatrixBasic {
     RowT* rowGrow(int32_t TheRow);
     void storeElements(TStream& S) const;
     void loadElements(TStream& S);
-    void copyElementsTo(TVmFullMatrixRows& dest) const;
-    void transposeInto(TVmFullMatrixRows& dest) const;
+    void copyElementsTo(TVmDenseMatrix& dest) const;
+    void transposeInto(TVmDenseMatrix& dest) const;
+    // LU factorisation in place (Crout's order, scaled partial pivoting) of
+    // the square matrix, the pivot rows written to perm. False when a row
+    // is all but zero or a pivot is too small and not forced.
+    bool factorInto(bool ForceNonSingular, double Diagonal, TVmIVector& perm);
 
     std::vector<std::unique_ptr<RowT>> fRows;
+
+  private:
+    void normalizeColumn(int32_t theCol, bool infinity);
 };
 
-class TVmFullMatrix : public TVmFullMatrixRows<double, TVmDVector> {
+// The operations of the two real-valued matrices (8-byte and 4-byte
+// elements): row statistics, the sign pattern, partial transposition,
+// interpolation and the search of sorted columns. Computations run in
+// 8-byte reals; results are returned in the element type.
+template <typename E, typename RowT, typename Derived>
+class TVmRealDenseMatrix : public TVmDenseMatrix<E, RowT, Derived> {
+    using Base = TVmDenseMatrix<E, RowT, Derived>;
+
   public:
-    // CreateEmpty: 0 x 0.
-    explicit TVmFullMatrix(const std::string& tName = std::string());
-    // CreateKnownSize: negative counts are taken as 1.
-    TVmFullMatrix(const std::string& tName, bool tAlwaysSquare, int32_t tRows, int32_t tCols);
-    // Create: a 1 x 1 matrix holding 0, then AlwaysSquare set.
-    static std::unique_ptr<TVmFullMatrix> Create(const std::string& tName, bool tAlwaysSquare);
-    static std::unique_ptr<TVmFullMatrix> Duplicate(const std::string& tName,
-                                                    const TVmFullMatrix& SourceMatrix);
-    // Reads the stream form; raises EReadError on a damaged or short stream.
-    static std::unique_ptr<TVmFullMatrix> Load(TStream& S, int32_t TheVersion);
+    using Base::Base;
+
+    double GetValueSlow(int32_t TheRow, int32_t TheCol) const override {
+        return this->GetValue(TheRow, TheCol);
+    }
+    void SetValueSlow(int32_t TheRow, int32_t TheCol, double theValue) override {
+        this->SetValue(TheRow, TheCol, static_cast<E>(theValue));
+    }
+    // One line "Name(i,j)=value;" per element (10 wide, 5 decimals), or
+    // "Name = null matrix" for a matrix without rows. Raises EWriteError.
+    void DumpFile(const std::string& FileName) const;
+
+    RowT* Row(int32_t TheRow) { return this->rowGrow(TheRow); }
+    void IncRowValues(int32_t aRow, E aValue);
+    void RowIncrement(int32_t aRow, E aValue);
+    E RowAverage(int32_t aRow) const;
+    void RowStats(int32_t aRow, double& Avg, double& SD, double& MinValue, double& MaxValue,
+                  int32_t& MinCol, int32_t& MaxCol) const;
+    E GetMinRowValue(int32_t aRow, int32_t& MinPos) const;
+    E GetMaxRowValue(int32_t aRow, int32_t& MaxPos, bool UseAbs) const;
+    // The largest value of a column (with UseAbs the one of largest
+    // magnitude, returned with its sign) and its row, the first on ties.
+    E GetMaxColValue(int32_t aColumn, int32_t& MaxPos, bool UseAbs) const;
+    bool FillInColVector(int32_t TheCol, RowT* theColVector) const {
+        return this->GetColumn(TheCol, theColVector);
+    }
+
+    std::unique_ptr<Derived> Sign() const;
+    bool GetNanPos(int32_t& aRow, int32_t& aCol) const;
+    bool TransposeSomeRows(int32_t aStartRow, int32_t aEndRow,
+                           std::unique_ptr<Derived>& ResultMatrix);
+
+    E ValueColInterpolate(int32_t iRow, E aCol) const;
+    E ValueInterpolate(E aRow, E aCol) const;
+    E FindRowPosSorted(int32_t aCol, E aValue) const;
+    bool FindValueIndexSorted(int32_t aColIndex, int32_t aColData, E aValueIndex, E& aValue) const;
+
+  private:
+    double findRowPos(int32_t aCol, double aValue) const;
+};
+
+class TVmFullMatrix : public TVmRealDenseMatrix<double, TVmDVector, TVmFullMatrix> {
+    using Base = TVmRealDenseMatrix<double, TVmDVector, TVmFullMatrix>;
+
+  public:
+    using Base::Base;
+    using Base::Factor;
+    using Base::ForwardBackward;
+    using Base::Invert;
+    using Base::Multiply;
+    using Base::ScalarMultiply;
+    using Base::VectorMultiplyR;
+
     static void LoadEmpty(TStream& S, int32_t TheVersion);
     // Comma-separated numbers; see the description of the text form.
     static std::unique_ptr<TVmFullMatrix> LoadFromTextFile(const std::string& aFileName,
                                                            int32_t aColCount, bool HasColHeader,
                                                            std::vector<std::string>* aColHeader);
-    void Store(TStream& S, int32_t TheVersion) const;
     void StoreEmpty(TStream& S, int32_t TheVersion) const;
-    void DumpFile(const std::string& FileName) const;
 
-    double GetValueSlow(int32_t TheRow, int32_t TheCol) const override {
-        return GetValue(TheRow, TheCol);
-    }
-    void SetValueSlow(int32_t TheRow, int32_t TheCol, double theValue) override {
-        SetValue(TheRow, TheCol, theValue);
-    }
-
-    void CopyTo(TVmFullMatrix& Dest) const;
-    TVmDVector* Row(int32_t TheRow) { return rowGrow(TheRow); }
     TVmDVector* RowFast(int32_t TheRow) const { return rowAt(TheRow); }
     bool MoveRow(int32_t aOldRow, int32_t aNewRow);
-    void IncRowValues(int32_t aRow, double aValue);
-    void RowIncrement(int32_t aRow, double aValue);
-    double RowAverage(int32_t aRow) const;
-    void RowStats(int32_t aRow, double& Avg, double& SD, double& MinValue, double& MaxValue,
-                  int32_t& MinCol, int32_t& MaxCol) const;
-    double GetMinRowValue(int32_t aRow, int32_t& MinPos) const;
-    double GetMaxRowValue(int32_t aRow, int32_t& MaxPos, bool UseAbs) const;
-    double GetMaxColValue(int32_t aColumn, int32_t& MaxPos, bool UseAbs) const;
-
-    bool GetColumn(int32_t aCol, TVmDVector* aVmDVector) const;
-    bool FillInColVector(int32_t TheCol, TVmDVector* theColVector) const {
-        return GetColumn(TheCol, theColVector);
-    }
-    bool SetColumn(int32_t aCol, const TVmDVector* aVmDVector);
-    bool SetColumnDiff(int32_t aCol, const TVmDVector* aVmVector1, const TVmDVector* aVmVector2);
     bool MoveColumn(int32_t aOldCol, int32_t aNewCol);
-    bool InsertColumnAtEnd(const TVmDVector* aVmDVector);
-    void InsertColumn(int32_t aColIndex);
 
-    void Pack();
-    int32_t RoundSmallToZero(double aSmallValue);
-    std::unique_ptr<TVmFullMatrix> Sign() const;
-    int32_t HasZeroRow(double theZeroTol) const;
-    bool GetNanPos(int32_t& aRow, int32_t& aCol) const;
     bool GetMetrics(double& aAvg, double& aMinValue, double& aMaxValue, int32_t& aCount,
                     int32_t& aMinRow, int32_t& aMinCol, int32_t& aMaxRow, int32_t& aMaxCol) const;
-    void NormalizeColumn(int32_t theCol);
-    void NormalizeColumns();
-    void NormalizeColumnInfinity(int32_t theCol);
-    void NormalizeColumnsInfinity();
     bool CorrelationByRow(int32_t aRowIndex, TVmDVector* aResultVector) const;
 
-    double ValueColInterpolate(int32_t iRow, double aCol) const;
-    double ValueInterpolate(double aRow, double aCol) const;
-    double FindRowPosSorted(int32_t aCol, double aValue) const;
-    bool FindValueIndexSorted(int32_t aColIndex, int32_t aColData, double aValueIndex,
-                              double& aValue) const;
-
-    // Arithmetic; a result of none means this matrix itself.
-    bool Add(const TVmFullMatrix& OtherMatrix, TVmFullMatrix* ResultMatrix = nullptr);
-    bool Subtract(const TVmFullMatrix& OtherMatrix, TVmFullMatrix* ResultMatrix = nullptr);
-    bool ScalarMultiply(double ScalarValue, TVmFullMatrix* ResultMatrix = nullptr);
-    // ResultMatrix must be a third matrix; a 1 x 1 other matrix scales.
-    bool Multiply(const TVmFullMatrix* OtherMatrix, TVmFullMatrix* ResultMatrix);
     bool DiagonalMultiply(const TVmDVector* diagVector);
     // A * B^T; an empty ResultMatrix receives a new matrix (owned by the caller).
     bool TransposeMultiply(const TVmFullMatrix* OtherMatrix,
@@ -211,7 +288,6 @@ class TVmFullMatrix : public TVmFullMatrixRows<double, TVmDVector> {
     bool TransposeMultiply(const TVmFullMatrix* OtherMatrix, TVmFullMatrix& ResultMatrix);
     // B^T * A into ResultMatrix.
     bool TransposePreMultiply(const TVmFullMatrix* OtherMatrix, TVmFullMatrix* ResultMatrix) const;
-    bool VectorMultiplyR(TVmDVector* TheVector) const;
     bool VectorMultiplyR(const TVmDVector* TheRHSVector, TVmDVector* TheResultVector,
                          bool ZeroFirst) const;
     bool VectorMultiplyR(const TVmDVector* TheRHSVector, TVmSVector* TheResultVector,
@@ -219,23 +295,9 @@ class TVmFullMatrix : public TVmFullMatrixRows<double, TVmDVector> {
     bool VectorMultiplyL(TVmDVector* TheVector) const;
     bool VectorMultiplyL(const TVmDVector* TheLHSVector, TVmDVector* TheResultVector) const;
 
-    void Transpose(TVmFullMatrix* ResultMatrix = nullptr);
-    bool TransposeSomeRows(int32_t aStartRow, int32_t aEndRow,
-                           std::unique_ptr<TVmFullMatrix>& ResultMatrix);
-
-    // ---- LU factorisation and inverse ---------------------------------------
-    bool Factor(bool ForceNonSingular, double DiagonalForForceNonSingular);
+    // ---- LU factorisation -----------------------------------------------------
     bool FactorReturnRowPerm(bool ForceNonSingular, double DiagonalForForceNonSingular,
                              TVmIVector* RowPermVect);
-    // Refuses (false, b unchanged) a short b, a missing or mis-sized
-    // permutation, one with an entry outside 1..RowCount (as a failed Factor
-    // leaves it), a matrix that is not square, and a 1 x 1 matrix holding 0.
-    bool ForwardBackward(TVmDVector* b) const;
-    bool Invert(TVmFullMatrix* ResultMatrix, bool ForceNonSingular,
-                double DiagonalForForceNonSingular);
-    bool Invert(bool ForceNonSingular, double DiagonalForForceNonSingular) {
-        return Invert(nullptr, ForceNonSingular, DiagonalForForceNonSingular);
-    }
 
     // ---- singular values, QR, least squares ---------------------------------
     // The matrix becomes U; W receives the singular values and V the n x n
@@ -263,9 +325,6 @@ class TVmFullMatrix : public TVmFullMatrixRows<double, TVmDVector> {
     bool DoBalance();
     bool DoElmHes(bool withBalance);
     bool DoHQR(TVmDVector* wR, TVmDVector* wI);
-
-  private:
-    bool factorCore(bool ForceNonSingular, double Diagonal, TVmIVector& perm);
 };
 
 // Fits linear-prediction coefficients x(t) ~ sum_c C(c) x(t - c).
@@ -277,8 +336,7 @@ bool FitLinearPrediction(int32_t aOrder, const TVmDVector* theMeasVector, bool i
 bool PolynomialRoots(const TVmDVector* theCVector, std::unique_ptr<TVmDVector>& wR,
                      std::unique_ptr<TVmDVector>& wI);
 
-extern template class TVmFullMatrixRows<double, TVmDVector>;
-extern template class TVmFullMatrixRows<float, TVmSVector>;
-extern template class TVmFullMatrixRows<VmDComplex, TVmDCVector>;
+extern template class TVmDenseMatrix<double, TVmDVector, TVmFullMatrix>;
+extern template class TVmRealDenseMatrix<double, TVmDVector, TVmFullMatrix>;
 
 }  // namespace kx

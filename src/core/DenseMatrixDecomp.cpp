@@ -1,7 +1,7 @@
-// Decompositions of the real dense matrix: LU with scaled partial pivoting
-// and the inverse, the singular value decomposition (Golub-Reinsch), QR by
-// Givens rotations and least squares, and eigen analysis (ALGLIB, and the
-// older balance / Hessenberg / shifted-QR path).
+// Decompositions of the real dense matrix: the singular value decomposition
+// (Golub-Reinsch), QR by Givens rotations and least squares, and eigen
+// analysis (ALGLIB, and the older balance / Hessenberg / shifted-QR path).
+// The LU factorisation is the one of the shared dense body.
 #include <libalglib/linalg.h>
 
 #include <algorithm>
@@ -13,10 +13,6 @@ namespace kx {
 
 namespace {
 
-constexpr double kZeroRowTolerance = 1e-9;
-constexpr double kSmallPivot = 1e-7;
-constexpr double kFailedPivot = 1e-15;
-
 inline double signOf(double a, double b) {
     return b >= 0.0 ? std::fabs(a) : -std::fabs(a);
 }
@@ -27,160 +23,72 @@ inline double hypotenuse(double a, double b) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// LU factorisation (Crout's order, scaled partial pivoting)
-
-bool TVmFullMatrix::factorCore(bool ForceNonSingular, double Diagonal, TVmIVector& perm) {
-    const int32_t n = fRowCount;
-    std::vector<double> s(static_cast<size_t>(n) + 1);
-    for (int32_t i = 1; i <= n; ++i) {
-        double big = 0.0;
-        const double* r = rowData(i);
-        for (int32_t j = 0; j < n; ++j)
-            if (std::fabs(r[j]) > big) big = std::fabs(r[j]);
-        if (big < kZeroRowTolerance) return false;
-        s[static_cast<size_t>(i)] = 1.0 / big;
-    }
-    for (int32_t j = 1; j <= n; ++j) {
-        for (int32_t i = 1; i < j; ++i) {
-            double* ri = rowData(i);
-            double sum = ri[j - 1];
-            for (int32_t k = 1; k < i; ++k)
-                sum -= ri[k - 1] * rowData(k)[j - 1];
-            ri[j - 1] = sum;
-        }
-        double big = 0.0;
-        int32_t imax = 0;
-        for (int32_t i = j; i <= n; ++i) {
-            double* ri = rowData(i);
-            double sum = ri[j - 1];
-            for (int32_t k = 1; k < j; ++k)
-                sum -= ri[k - 1] * rowData(k)[j - 1];
-            ri[j - 1] = sum;
-            double d = s[static_cast<size_t>(i)] * std::fabs(sum);
-            if (d >= big) {
-                big = d;
-                imax = i;
-            }
-        }
-        // Every candidate not a number: no pivot row exists for the column.
-        if (imax == 0) return false;
-        if (imax != j) {
-            std::swap_ranges(rowData(imax), rowData(imax) + n, rowData(j));
-            s[static_cast<size_t>(imax)] = s[static_cast<size_t>(j)];
-        }
-        perm.Put(j, imax);
-        double* rj = rowData(j);
-        if (!(std::fabs(rj[j - 1]) >= kSmallPivot)) {
-            if (ForceNonSingular) {
-                rj[j - 1] = Diagonal;
-            } else {
-                rj[j - 1] = kFailedPivot;
-                return false;
-            }
-        }
-        if (j < n) {
-            double inv = 1.0 / rj[j - 1];
-            for (int32_t i = j + 1; i <= n; ++i)
-                rowData(i)[j - 1] *= inv;
-        }
-    }
-    return true;
-}
-
-bool TVmFullMatrix::Factor(bool ForceNonSingular, double DiagonalForForceNonSingular) {
-    if (!IsSquare()) return false;
-    if (IsScalar()) return true;
-    RowPerm = std::make_unique<TVmIVector>(TVmIVector::CreateAndFill(fRowCount));
-    fFactorFailed = !factorCore(ForceNonSingular, DiagonalForForceNonSingular, *RowPerm);
-    return !fFactorFailed;
-}
+// LU factorisation into a caller's permutation
 
 bool TVmFullMatrix::FactorReturnRowPerm(bool ForceNonSingular, double DiagonalForForceNonSingular,
                                         TVmIVector* RowPermVect) {
     // The algorithm reads n x n elements: refuse what it cannot read.
     if (!RowPermVect || !IsSquare() || fRowCount < 1) return false;
-    return factorCore(ForceNonSingular, DiagonalForForceNonSingular, *RowPermVect);
-}
-
-bool TVmFullMatrix::ForwardBackward(TVmDVector* b) const {
-    if (!b || b->Count() < fRowCount) return false;
-    if (IsScalar()) {
-        double v = GetValueFast(1, 1);
-        if (v == 0.0) return false;
-        b->Vector()[0] /= v;
-        return true;
-    }
-    const int32_t n = fRowCount;
-    if (!RowPerm || RowPerm->Count() != n || !IsSquare() || fFactorFailed) return false;
-    const int32_t* perm = RowPerm->Vector();
-    // A failed factorisation leaves 0 entries (a loaded one too): refuse it
-    // instead of reading outside the vector.
-    for (int32_t i = 0; i < n; ++i)
-        if (perm[i] < 1 || perm[i] > n) return false;
-    double* x = b->Vector();
-    int32_t ii = 0;
-    for (int32_t i = 1; i <= n; ++i) {
-        int32_t p = perm[i - 1];
-        double sum = x[p - 1];
-        x[p - 1] = x[i - 1];
-        if (ii != 0) {
-            const double* r = rowData(i);
-            for (int32_t k = ii; k < i; ++k)
-                sum -= r[k - 1] * x[k - 1];
-        } else if (sum != 0.0) {
-            ii = i;
-        }
-        x[i - 1] = sum;
-    }
-    for (int32_t i = n; i >= 1; --i) {
-        const double* r = rowData(i);
-        double sum = x[i - 1];
-        for (int32_t k = i + 1; k <= n; ++k)
-            sum -= r[k - 1] * x[k - 1];
-        x[i - 1] = sum / r[i - 1];
-    }
-    return true;
-}
-
-bool TVmFullMatrix::Invert(TVmFullMatrix* ResultMatrix, bool ForceNonSingular,
-                           double DiagonalForForceNonSingular) {
-    TVmFullMatrix* R = ResultMatrix ? ResultMatrix : this;
-    if (R != this) {
-        R->SetCount(fRowCount, fColCount);
-        CopyTo(*R);
-    }
-    if (!R->Factor(ForceNonSingular, DiagonalForForceNonSingular)) return false;
-    TVmFullMatrix work(R->Name, false, R->fRowCount, R->fColCount);
-    work.fAlwaysSquare = R->fAlwaysSquare;
-    TVmDVector e = TVmDVector::CreateAndFill(R->fRowCount);
-    for (int32_t c = 1; c <= R->fColCount; ++c) {
-        e.ZeroOut();
-        e.Put(c, 1.0);
-        R->ForwardBackward(&e);
-        work.SetColumn(c, &e);
-    }
-    work.CopyTo(*R);
-    return true;
+    return factorInto(ForceNonSingular, DiagonalForForceNonSingular, *RowPermVect);
 }
 
 // ---------------------------------------------------------------------------
 // Singular value decomposition
 
-void TVmFullMatrix::SVDcomp(std::unique_ptr<TVmDVector>& W, std::unique_ptr<TVmFullMatrix>& V) {
-    const int32_t m = fRowCount, n = fColCount;
-    W = std::make_unique<TVmDVector>(TVmDVector::CreateAndFill(n, true));
-    V = std::make_unique<TVmFullMatrix>("V", false, n, n);
-    V->fAlwaysSquare = true;
-    std::vector<double> rv1(static_cast<size_t>(n) + 1, 0.0);
-    double* w = W->Vector() - 1;  // 1-based views
-    auto a = [this](int32_t i, int32_t j) -> double& { return rowData(i)[j - 1]; };
-    auto v = [&V](int32_t i, int32_t j) -> double& { return V->rowData(i)[j - 1]; };
-    int32_t l = 0;
-    double g = 0.0, scale = 0.0, anorm = 0.0, s, f, h;
+namespace {
 
+// The working state of the singular value decomposition (Golub-Reinsch,
+// 1-based): the m x n matrix a, which becomes U, the n x n right factor v,
+// the singular values w and the superdiagonal rv1 of the bidiagonal form.
+class SvdWork {
+  public:
+    SvdWork(std::vector<double*> aRows, std::vector<double*> vRows, int32_t m, int32_t n, double* w)
+        : aRows_(std::move(aRows)),
+          vRows_(std::move(vRows)),
+          w_(w),
+          m_(m),
+          n_(n),
+          rv1_(static_cast<size_t>(n) + 1, 0.0) {}
+
+    // Householder reduction to bidiagonal form; records the norm estimate
+    // against which values count as negligible.
+    void bidiagonalize();
+    // The right-hand transformations into v.
+    void accumulateRight();
+    // The left-hand transformations into a.
+    void accumulateLeft();
+    // Diagonalises the bidiagonal form by shifted QR steps; the singular
+    // values come out non-negative. Raises EMatrixError after 30 steps on
+    // one value.
+    void diagonalize();
+
+  private:
+    double& a(int32_t i, int32_t j) { return aRows_[static_cast<size_t>(i - 1)][j - 1]; }
+    double& v(int32_t i, int32_t j) { return vRows_[static_cast<size_t>(i - 1)][j - 1]; }
+    double& w(int32_t i) { return w_[i - 1]; }
+    double& rv1(int32_t i) { return rv1_[static_cast<size_t>(i)]; }
+    bool negligible(double x) const { return x + anorm_ == anorm_; }
+    // The start l of the block that ends at k, with nm = l - 1; cancel
+    // tells whether rv1(l) is still to be cancelled (w(nm) is negligible).
+    int32_t splitPoint(int32_t k, int32_t& nm, bool& cancel);
+    void cancelSuperdiagonal(int32_t l, int32_t nm, int32_t k);
+    // One QR step with the shift from the trailing 2 x 2 block of l..k.
+    void shiftedStep(int32_t l, int32_t k);
+
+    std::vector<double*> aRows_;
+    std::vector<double*> vRows_;
+    double* w_;
+    const int32_t m_, n_;
+    std::vector<double> rv1_;
+    double anorm_ = 0.0;
+};
+
+void SvdWork::bidiagonalize() {
+    const int32_t m = m_, n = n_;
+    double g = 0.0, scale = 0.0, s, f, h;
     for (int32_t i = 1; i <= n; ++i) {
-        l = i + 1;
-        rv1[i] = scale * g;
+        const int32_t l = i + 1;
+        rv1(i) = scale * g;
         g = s = scale = 0.0;
         if (i <= m) {
             for (int32_t k = i; k <= m; ++k)
@@ -206,7 +114,7 @@ void TVmFullMatrix::SVDcomp(std::unique_ptr<TVmDVector>& W, std::unique_ptr<TVmF
                     a(k, i) *= scale;
             }
         }
-        w[i] = scale * g;
+        w(i) = scale * g;
         g = s = scale = 0.0;
         if (i <= m && i != n) {
             for (int32_t k = l; k <= n; ++k)
@@ -221,28 +129,33 @@ void TVmFullMatrix::SVDcomp(std::unique_ptr<TVmDVector>& W, std::unique_ptr<TVmF
                 h = f * g - s;
                 a(i, l) = f - g;
                 for (int32_t k = l; k <= n; ++k)
-                    rv1[k] = a(i, k) / h;
+                    rv1(k) = a(i, k) / h;
                 for (int32_t j = l; j <= m; ++j) {
                     s = 0.0;
                     for (int32_t k = l; k <= n; ++k)
                         s += a(j, k) * a(i, k);
                     for (int32_t k = l; k <= n; ++k)
-                        a(j, k) += s * rv1[k];
+                        a(j, k) += s * rv1(k);
                 }
                 for (int32_t k = l; k <= n; ++k)
                     a(i, k) *= scale;
             }
         }
-        anorm = std::max(anorm, std::fabs(w[i]) + std::fabs(rv1[i]));
+        anorm_ = std::max(anorm_, std::fabs(w(i)) + std::fabs(rv1(i)));
     }
-    // Right-hand transformations.
+}
+
+void SvdWork::accumulateRight() {
+    const int32_t n = n_;
+    double g = 0.0;
+    int32_t l = n;
     for (int32_t i = n; i >= 1; --i) {
         if (i < n) {
             if (g != 0.0) {
                 for (int32_t j = l; j <= n; ++j)
                     v(j, i) = (a(i, j) / a(i, l)) / g;
                 for (int32_t j = l; j <= n; ++j) {
-                    s = 0.0;
+                    double s = 0.0;
                     for (int32_t k = l; k <= n; ++k)
                         s += a(i, k) * v(k, j);
                     for (int32_t k = l; k <= n; ++k)
@@ -253,23 +166,26 @@ void TVmFullMatrix::SVDcomp(std::unique_ptr<TVmDVector>& W, std::unique_ptr<TVmF
                 v(i, j) = v(j, i) = 0.0;
         }
         v(i, i) = 1.0;
-        if (std::fabs(rv1[i]) < 1e-100) rv1[i] = 0.0;
-        g = rv1[i];
+        if (std::fabs(rv1(i)) < 1e-100) rv1(i) = 0.0;
+        g = rv1(i);
         l = i;
     }
-    // Left-hand transformations.
+}
+
+void SvdWork::accumulateLeft() {
+    const int32_t m = m_, n = n_;
     for (int32_t i = std::min(m, n); i >= 1; --i) {
-        l = i + 1;
-        g = w[i];
+        const int32_t l = i + 1;
+        double g = w(i);
         for (int32_t j = l; j <= n; ++j)
             a(i, j) = 0.0;
         if (g != 0.0) {
             g = 1.0 / g;
             for (int32_t j = l; j <= n; ++j) {
-                s = 0.0;
+                double s = 0.0;
                 for (int32_t k = l; k <= m; ++k)
                     s += a(k, i) * a(k, j);
-                f = (s / a(i, i)) * g;
+                double f = (s / a(i, i)) * g;
                 for (int32_t k = i; k <= m; ++k)
                     a(k, j) += f * a(k, i);
             }
@@ -281,101 +197,135 @@ void TVmFullMatrix::SVDcomp(std::unique_ptr<TVmDVector>& W, std::unique_ptr<TVmF
         }
         ++a(i, i);
     }
-    // Diagonalisation of the bidiagonal form.
-    auto negligible = [&anorm](double x) { return x + anorm == anorm; };
-    for (int32_t k = n; k >= 1; --k) {
+}
+
+int32_t SvdWork::splitPoint(int32_t k, int32_t& nm, bool& cancel) {
+    cancel = true;
+    nm = 0;
+    int32_t l = k;
+    for (; l >= 1; --l) {
+        nm = l - 1;
+        if (negligible(std::fabs(rv1(l)))) {
+            cancel = false;
+            break;
+        }
+        if (negligible(std::fabs(w(nm)))) break;
+    }
+    return l;
+}
+
+void SvdWork::cancelSuperdiagonal(int32_t l, int32_t nm, int32_t k) {
+    double c = 0.0, s = 1.0;
+    for (int32_t i = l; i <= k; ++i) {
+        double f = s * rv1(i);
+        rv1(i) = c * rv1(i);
+        if (negligible(std::fabs(f))) continue;
+        double g = w(i);
+        double h = hypotenuse(f, g);
+        w(i) = h;
+        h = 1.0 / h;
+        c = g * h;
+        s = -f * h;
+        for (int32_t j = 1; j <= m_; ++j) {
+            double y = a(j, nm), z = a(j, i);
+            a(j, nm) = y * c + z * s;
+            a(j, i) = z * c - y * s;
+        }
+    }
+}
+
+void SvdWork::shiftedStep(int32_t l, int32_t k) {
+    double z = w(k);
+    double x = w(l);
+    const int32_t nm = k - 1;
+    double y = w(nm);
+    double g = rv1(nm);
+    double h = rv1(k);
+    double f = ((y - z) * (y + z) + (g - h) * (g + h)) / (2.0 * h * y);
+    g = hypotenuse(f, 1.0);
+    f = ((x - z) * (x + z) + h * ((y / (f + signOf(g, f))) - h)) / x;
+    double c = 1.0, s = 1.0;
+    for (int32_t j = l; j <= nm; ++j) {
+        int32_t i = j + 1;
+        g = rv1(i);
+        y = w(i);
+        h = s * g;
+        g = c * g;
+        z = hypotenuse(f, h);
+        rv1(j) = z;
+        c = f / z;
+        s = h / z;
+        f = x * c + g * s;
+        g = g * c - x * s;
+        h = y * s;
+        y *= c;
+        for (int32_t jj = 1; jj <= n_; ++jj) {
+            x = v(jj, j);
+            z = v(jj, i);
+            v(jj, j) = x * c + z * s;
+            v(jj, i) = z * c - x * s;
+        }
+        z = hypotenuse(f, h);
+        w(j) = z;
+        if (z != 0.0) {
+            z = 1.0 / z;
+            c = f * z;
+            s = h * z;
+        }
+        f = c * g + s * y;
+        x = c * y - s * g;
+        for (int32_t jj = 1; jj <= m_; ++jj) {
+            y = a(jj, j);
+            z = a(jj, i);
+            a(jj, j) = y * c + z * s;
+            a(jj, i) = z * c - y * s;
+        }
+    }
+    rv1(l) = 0.0;
+    rv1(k) = f;
+    w(k) = x;
+}
+
+void SvdWork::diagonalize() {
+    for (int32_t k = n_; k >= 1; --k) {
         for (int32_t its = 1; its <= 30; ++its) {
             bool cancel = true;
             int32_t nm = 0;
-            for (l = k; l >= 1; --l) {
-                nm = l - 1;
-                if (negligible(std::fabs(rv1[l]))) {
-                    cancel = false;
-                    break;
-                }
-                if (negligible(std::fabs(w[nm]))) break;
-            }
-            if (cancel) {
-                double c = 0.0;
-                s = 1.0;
-                for (int32_t i = l; i <= k; ++i) {
-                    f = s * rv1[i];
-                    rv1[i] = c * rv1[i];
-                    if (negligible(std::fabs(f))) continue;
-                    g = w[i];
-                    h = hypotenuse(f, g);
-                    w[i] = h;
-                    h = 1.0 / h;
-                    c = g * h;
-                    s = -f * h;
-                    for (int32_t j = 1; j <= m; ++j) {
-                        double y = a(j, nm), z = a(j, i);
-                        a(j, nm) = y * c + z * s;
-                        a(j, i) = z * c - y * s;
-                    }
-                }
-            }
-            double z = w[k];
+            const int32_t l = splitPoint(k, nm, cancel);
+            if (cancel) cancelSuperdiagonal(l, nm, k);
             if (l == k) {
+                // Converged: the value is made non-negative.
+                const double z = w(k);
                 if (z < 0.0) {
-                    w[k] = -z;
-                    for (int32_t j = 1; j <= n; ++j)
+                    w(k) = -z;
+                    for (int32_t j = 1; j <= n_; ++j)
                         v(j, k) = -v(j, k);
                 }
                 break;
             }
             if (its == 30) throw EMatrixError("no convergence in 30 SVDCMP iterations");
-            double x = w[l];
-            nm = k - 1;
-            double y = w[nm];
-            g = rv1[nm];
-            h = rv1[k];
-            f = ((y - z) * (y + z) + (g - h) * (g + h)) / (2.0 * h * y);
-            g = hypotenuse(f, 1.0);
-            f = ((x - z) * (x + z) + h * ((y / (f + signOf(g, f))) - h)) / x;
-            double c = 1.0;
-            s = 1.0;
-            for (int32_t j = l; j <= nm; ++j) {
-                int32_t i = j + 1;
-                g = rv1[i];
-                y = w[i];
-                h = s * g;
-                g = c * g;
-                z = hypotenuse(f, h);
-                rv1[j] = z;
-                c = f / z;
-                s = h / z;
-                f = x * c + g * s;
-                g = g * c - x * s;
-                h = y * s;
-                y *= c;
-                for (int32_t jj = 1; jj <= n; ++jj) {
-                    x = v(jj, j);
-                    z = v(jj, i);
-                    v(jj, j) = x * c + z * s;
-                    v(jj, i) = z * c - x * s;
-                }
-                z = hypotenuse(f, h);
-                w[j] = z;
-                if (z != 0.0) {
-                    z = 1.0 / z;
-                    c = f * z;
-                    s = h * z;
-                }
-                f = c * g + s * y;
-                x = c * y - s * g;
-                for (int32_t jj = 1; jj <= m; ++jj) {
-                    y = a(jj, j);
-                    z = a(jj, i);
-                    a(jj, j) = y * c + z * s;
-                    a(jj, i) = z * c - y * s;
-                }
-            }
-            rv1[l] = 0.0;
-            rv1[k] = f;
-            w[k] = x;
+            shiftedStep(l, k);
         }
     }
+}
+
+}  // namespace
+
+void TVmFullMatrix::SVDcomp(std::unique_ptr<TVmDVector>& W, std::unique_ptr<TVmFullMatrix>& V) {
+    const int32_t m = fRowCount, n = fColCount;
+    W = std::make_unique<TVmDVector>(TVmDVector::CreateAndFill(n, true));
+    V = std::make_unique<TVmFullMatrix>("V", false, n, n);
+    V->fAlwaysSquare = true;
+    std::vector<double*> aRows, vRows;
+    for (int32_t i = 1; i <= m; ++i)
+        aRows.push_back(rowData(i));
+    for (int32_t i = 1; i <= n; ++i)
+        vRows.push_back(V->rowData(i));
+    SvdWork work(std::move(aRows), std::move(vRows), m, n, W->Vector());
+    work.bidiagonalize();
+    work.accumulateRight();
+    work.accumulateLeft();
+    work.diagonalize();
 }
 
 bool TVmFullMatrix::SVDTrim(double aMinSV, bool AssumeRatio, TVmDVector* W, TVmFullMatrix* V) {

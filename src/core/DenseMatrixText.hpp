@@ -1,7 +1,7 @@
 #pragma once
 // Internal helpers of the dense matrix unit: the name field of the stream
-// form, the stored-size checks, and the small text routines of the dump and
-// the comma-separated text form. Not a public interface.
+// form, the stored-size checks, and the small text routines of the
+// comma-separated text form. Not a public interface.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,13 +19,8 @@ std::string readName(TStream& S, bool longForm);
 // element bytes that follow. Raises EReadError.
 int64_t checkedElementBytes(TStream& S, int32_t rows, int32_t cols, size_t elementSize);
 
-// Fixed-point text with the given decimals, right-aligned to width ("." as
-// separator whatever the locale).
-std::string fixed(double v, int32_t width, int32_t decimals);
 // The lines of a text file, zero bytes dropped; false when it cannot be read.
 bool readLines(const std::string& fileName, std::vector<std::string>& lines);
-// Blank after trimming, or its trimmed text begins with the mark.
-bool isCommentLine(const std::string& line, const std::string& mark);
 // Pieces between delimiters; text between two quote characters is not split
 // and loses its quotes. An empty text gives no piece.
 std::vector<std::string> tokenize(const std::string& text, char delimiter, char quote);

@@ -4,6 +4,7 @@
 
 #include "core/Exception.hpp"
 #include "core/FieldNameTable.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -11,31 +12,6 @@ namespace {
 
 bool sameField(int32_t a, int32_t b) {
     return static_cast<uint16_t>(a) == static_cast<uint16_t>(b);
-}
-
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-    }
-    return true;
-}
-
-std::string trimmedUpper(std::string s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 32)
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32)
-        --e;
-    s = s.substr(b, e - b);
-    for (char& c : s) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return s;
 }
 
 [[noreturn]] void indexError(int32_t index) {
@@ -93,7 +69,7 @@ uint16_t TSGFieldList::findfield(std::string_view name, int32_t busloc) const {
     for (const auto& it : items_) {
         if (it->busloc != busloc) continue;
         const std::string var = FieldNameTable::VariableName(static_cast<uint16_t>(it->TheField));
-        if (equalsIgnoringAsciiCase(var, name)) result = static_cast<uint16_t>(it->TheField);
+        if (textutil::sameText(var, name)) result = static_cast<uint16_t>(it->TheField);
     }
     return result;
 }
@@ -133,9 +109,9 @@ void TSGFieldList::Sort() {
 
 int CompareFieldTypeBusLoc(const TSGFieldTypeBusLoc& a, const TSGFieldTypeBusLoc& b) {
     const std::string na =
-        trimmedUpper(FieldNameTable::VariableName(static_cast<uint16_t>(a.TheField)));
+        textutil::upperTrim(FieldNameTable::VariableName(static_cast<uint16_t>(a.TheField)));
     const std::string nb =
-        trimmedUpper(FieldNameTable::VariableName(static_cast<uint16_t>(b.TheField)));
+        textutil::upperTrim(FieldNameTable::VariableName(static_cast<uint16_t>(b.TheField)));
     int r = na.compare(nb);
     if (r != 0) return r < 0 ? -1 : 1;
     if (a.busloc != b.busloc) return a.busloc < b.busloc ? -1 : 1;

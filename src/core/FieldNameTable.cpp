@@ -6,17 +6,11 @@
 #include <shared_mutex>
 #include <unordered_map>
 
+#include "core/TextUtil.hpp"
+
 namespace kx {
 
 namespace {
-
-std::string upperAscii(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return r;
-}
 
 struct TableState {
     std::shared_mutex mutex;
@@ -61,7 +55,7 @@ void FieldNameTable::Register(int32_t number, const FieldNameEntry& entry) {
     }
     auto& s = state();
     std::unique_lock lock(s.mutex);
-    const std::string upper = upperAscii(entry.variableName);
+    const std::string upper = textutil::upper(entry.variableName);
     auto hit = s.byUpperName.find(upper);
     if (hit != s.byUpperName.end() && hit->second != number) {
         throw EFieldNameTable("Duplicate variable name = " + entry.variableName);
@@ -132,7 +126,7 @@ std::string FieldNameTable::Caption(int32_t number) {
 int32_t FieldNameTable::FindByName(std::string_view name) {
     auto& s = state();
     std::shared_lock lock(s.mutex);
-    auto it = s.byUpperName.find(upperAscii(name));
+    auto it = s.byUpperName.find(textutil::upper(name));
     return it == s.byUpperName.end() ? -1 : it->second;
 }
 
@@ -149,12 +143,12 @@ std::vector<std::pair<std::string, int32_t>> FieldNameTable::GetSortedFieldNames
         }
     }
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
-        return upperAscii(a.first) < upperAscii(b.first);
+        return textutil::upper(a.first) < textutil::upper(b.first);
     });
     // Registration keeps names unique ignoring case; a duplicate here means
     // the table itself is broken.
     for (std::size_t i = 1; i < out.size(); ++i) {
-        if (upperAscii(out[i - 1].first) == upperAscii(out[i].first)) {
+        if (textutil::upper(out[i - 1].first) == textutil::upper(out[i].first)) {
             throw EFieldNameTable("Duplicate variable name = " + out[i].first);
         }
     }

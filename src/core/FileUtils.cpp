@@ -8,6 +8,7 @@
 
 #include "core/MessageBoxes.hpp"
 #include "core/StringClass.hpp"
+#include "core/TextUtil.hpp"
 #include "platform/MessageBoxGate.hpp"
 #include "platform/TempFolder.hpp"
 #include "platform/TextCodec.hpp"
@@ -19,27 +20,6 @@ namespace fs = std::filesystem;
 int32_t CopyFileBufferSize = 8192;
 
 namespace {
-
-std::string trimmed(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
-        --e;
-    return s.substr(b, e - b);
-}
-
-std::string upperAscii(std::string s) {
-    for (char& c : s) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return s;
-}
-
-bool startsWithNoCase(const std::string& s, const std::string& prefix) {
-    return s.size() >= prefix.size() &&
-           upperAscii(s.substr(0, prefix.size())) == upperAscii(prefix);
-}
 
 std::size_t lastDelimiter(const std::string& path) {
     return path.find_last_of("/\\");
@@ -146,7 +126,7 @@ bool FileClass::writeStringList(TTextFile& file, const std::vector<std::string>*
 }
 
 bool FileClass::writeHeader(TTextFile& file, const std::string& tag, const std::string& text) {
-    std::string t = upperAscii(tag);
+    std::string t = textutil::upper(tag);
     return file.writeLine("<" + t + ">") && file.writeLine(text) && file.writeLine("</" + t + ">");
 }
 
@@ -165,19 +145,19 @@ void FileClass::createFile(const std::string& fname) {
 }
 
 std::string FileClass::readlnTrim(TTextFile& file) {
-    return trimmed(file.readLine());
+    return textutil::trim(file.readLine());
 }
 
 bool FileClass::isValidFileName(const std::string& name) {
-    return StringClass::isValidInFileName(trimmed(name), true, true);
+    return StringClass::isValidInFileName(textutil::trim(name), true, true);
 }
 
 TVmFileType FileClass::GetFileTypeFromExt(const std::string& filename) {
     std::string base = extractFileNameUnix(filename);
     std::size_t dot = base.rfind('.');
-    std::string ext = upperAscii(dot == std::string::npos ? std::string() : base.substr(dot));
+    std::string ext = textutil::upper(dot == std::string::npos ? std::string() : base.substr(dot));
     for (std::size_t i = 0; i < FileTypes.size(); ++i) {
-        if (upperAscii(FileTypes[i].ext) == ext) return static_cast<TVmFileType>(i);
+        if (textutil::upper(FileTypes[i].ext) == ext) return static_cast<TVmFileType>(i);
     }
     return TVmFileType::VmMisc;
 }
@@ -202,13 +182,13 @@ bool FileClass::comparePaths(const std::string& path1, const std::string& path2)
     auto shape = [d](std::string p) {
         if (p.empty() || p.front() != d) p.insert(p.begin(), d);
         if (p.back() != d) p += d;
-        return upperAscii(p);
+        return textutil::upper(p);
     };
     return shape(path1) == shape(path2);
 }
 
 std::string FileClass::getRelativePath(const std::string& absPath, const std::string& root) {
-    std::string a = trimmed(absPath), r = trimmed(root);
+    std::string a = textutil::trim(absPath), r = textutil::trim(root);
     if (r.empty()) return absPath;
     std::size_t p = a.find(r);
     if (p == std::string::npos) return absPath;
@@ -219,7 +199,7 @@ std::string FileClass::getRelativePath(const std::string& absPath, const std::st
 }
 
 std::string FileClass::getPathWithEndingSlash(const std::string& path, char preferredSlash) {
-    std::string t = trimmed(path);
+    std::string t = textutil::trim(path);
     if (t.empty()) return t;
     char slash = preferredSlash != '\0' ? preferredSlash : determineDirectoryDelimiter(t, '\0');
     if (slash != '\0' && t.back() != slash) t += slash;
@@ -227,8 +207,8 @@ std::string FileClass::getPathWithEndingSlash(const std::string& path, char pref
 }
 
 std::string FileClass::expressAsFullURLPath(const std::string& path, bool secure) {
-    std::string t = trimmed(path);
-    if (!startsWithNoCase(t, "http://") && !startsWithNoCase(t, "https://")) {
+    std::string t = textutil::trim(path);
+    if (!textutil::startsWithNoCase(t, "http://") && !textutil::startsWithNoCase(t, "https://")) {
         t = (secure ? "https://" : "http://") + t;
     }
     if (t.empty() || t.back() != '/') t += '/';
@@ -254,7 +234,7 @@ bool FileClass::CheckFileAttrForSave(const std::string& TheFileName, bool Notify
     int32_t attr = FileGetAttr(TheFileName);
     if (attr < 0 || (attr & faReadOnly) == 0) return true;
     if (NotifyUser) {
-        ShowMessageDlg("Cannot save to file " + trimmed(TheFileName) +
+        ShowMessageDlg("Cannot save to file " + textutil::trim(TheFileName) +
                            " -- File is marked in Windows as Read-Only",
                        platform::mtWarning, platform::mbOK, 0, platform::mrOk, true);
     }

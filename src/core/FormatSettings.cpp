@@ -6,6 +6,8 @@
 #include <limits>
 #include <mutex>
 
+#include "core/TextUtil.hpp"
+
 namespace kx {
 
 namespace {
@@ -179,12 +181,9 @@ bool decimalDigitsToDouble(std::string_view intDigits, std::string_view fracDigi
 
 namespace {
 
-bool tryStrToFloatWith(std::string_view s, double& value, char decimalSeparator) {
+bool tryStrToFloatWith(std::string_view text, double& value, char decimalSeparator) {
+    const std::string_view s = textutil::blankTrimmedView(text);
     std::size_t i = 0, n = s.size();
-    while (i < n && s[i] == ' ')
-        ++i;
-    while (n > i && s[n - 1] == ' ')
-        --n;
     bool negative = false;
     if (i < n && (s[i] == '+' || s[i] == '-')) {
         negative = s[i] == '-';

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "core/TextUtil.hpp"
+
 namespace kx {
 
 std::array<TVmFileTypeRec, kVmFileTypeCount> FileTypes{};
@@ -231,39 +233,13 @@ std::atomic<uint8_t> gProgramMode{0};
 std::atomic<uint8_t> gProgramSubMode{0};
 std::atomic<uint8_t> gSavedProgramSubMode{0};
 
-char upperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string upper(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        c = upperAscii(c);
-    return r;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (upperAscii(a[i]) != upperAscii(b[i])) return false;
-    }
-    return true;
-}
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32)
-        s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32)
-        s.remove_suffix(1);
-    return s;
-}
-
 bool textToCaseFileType(std::string_view text, TVmFileType& value, bool forOpen) {
-    std::string_view t = trim(text);
-    if (t.size() > 1 && t.front() == '"' && t.back() == '"') t = trim(t.substr(1, t.size() - 2));
+    std::string_view t = textutil::trimmedView(text);
+    if (t.size() > 1 && t.front() == '"' && t.back() == '"')
+        t = textutil::trimmedView(t.substr(1, t.size() - 2));
     for (const auto& row : kCaseFileTypeNames) {
         const char* kw = forOpen ? row.openKeyword : row.saveKeyword;
-        if (kw && equalsIgnoringCase(t, kw)) {
+        if (kw && textutil::sameText(t, kw)) {
             value = static_cast<TVmFileType>(row.value);
             return true;
         }
@@ -373,7 +349,7 @@ std::string XFConfigSideToText(uint8_t side) {
 
 uint8_t TextToXFConfigSide(std::string_view text) {
     for (uint8_t code = 1; code <= 6; ++code) {
-        if (equalsIgnoringCase(text, kSideNames[code])) return code;
+        if (textutil::sameText(text, kSideNames[code])) return code;
     }
     return 0;
 }
@@ -391,11 +367,11 @@ void XFConfigTypeToSideTexts(XFConfigType value, std::string& fromText, std::str
         toText.clear();
         return;
     }
-    fromText = std::string(trim(std::string_view(text).substr(0, dash)));
-    toText = std::string(trim(std::string_view(text).substr(dash + 1)));
-    const std::size_t shunt = upper(toText).find(" SHUNT");
+    fromText = textutil::trim(std::string_view(text).substr(0, dash));
+    toText = textutil::trim(std::string_view(text).substr(dash + 1));
+    const std::size_t shunt = textutil::upper(toText).find(" SHUNT");
     if (shunt != std::string::npos) {
-        toText = "SHUNT " + std::string(trim(std::string_view(toText).substr(0, shunt)));
+        toText = "SHUNT " + textutil::trim(std::string_view(toText).substr(0, shunt));
     }
 }
 
@@ -431,7 +407,7 @@ std::string DeviationKindPrefix(TTSMonitorValueMeaning kind) {
 
 TTSMonitorValueMeaning TextToDeviationKind(std::string_view text,
                                            TTSMonitorValueMeaningSet allowed) {
-    const std::string t = upper(trim(text));
+    const std::string t = textutil::upperTrim(text);
     if (t.empty()) return TTSMonitorValueMeaning::tsmvmActual;
     uint8_t kind = 0;
     const bool dev = t.find("DEV") != std::string::npos;
@@ -470,9 +446,9 @@ TTSMonitorValueMeaning NextDeviationKind(TTSMonitorValueMeaning current,
 
 bool TextToIDType(std::string_view text, TIDType& value) {
     value = TIDType::idNum;
-    const std::string t = upper(text);
+    const std::string t = textutil::upper(text);
     for (uint8_t i : {1, 4, 8}) {
-        if (t == upper(IDTypeNames[i])) {
+        if (t == textutil::upper(IDTypeNames[i])) {
             value = static_cast<TIDType>(i);
             return true;
         }
@@ -516,7 +492,7 @@ std::string IndexToLetter(uint8_t index, uint8_t maximum) {
 }
 
 uint8_t LetterToIndex(std::string_view text, uint8_t defaultIndex, uint8_t maximum) {
-    const std::string t = upper(trim(text));
+    const std::string t = textutil::upperTrim(text);
     if (t.empty()) return defaultIndex;
     const uint32_t c = firstCodePoint(t);
     if (c > 64 && c - 64 <= maximum) return static_cast<uint8_t>(c - 64);

@@ -17,6 +17,7 @@
 #include "core/DateTimeText.hpp"
 #include "core/FormatSettings.hpp"
 #include "core/StringCompare.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -111,18 +112,6 @@ int64_t unitOfByte(std::string_view s, std::size_t byte) {
     return u;
 }
 
-std::string asciiUpper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return s;
-}
-
-std::string asciiLower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return s;
-}
-
 // Strings order by UTF-16 code units: as UTF-8 bytes, except that the
 // characters U+E000..U+FFFF (lead bytes EE, EF) follow the supplementary
 // characters (lead bytes F0..F4), whose UTF-16 form begins with surrogates.
@@ -140,14 +129,10 @@ int compareUnits(std::string_view a, std::string_view b) {
 }
 
 std::string trimControls(std::string_view s, bool left, bool right) {
-    std::size_t b = 0, e = s.size();
-    if (left)
-        while (b < e && static_cast<unsigned char>(s[b]) <= 32)
-            ++b;
-    if (right)
-        while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32)
-            --e;
-    return std::string(s.substr(b, e - b));
+    if (left && right) return textutil::trim(s);
+    if (left) return textutil::trimLeft(s);
+    if (right) return textutil::trimRight(s);
+    return std::string(s);
 }
 
 // ---- Typed stack access ------------------------------------------------------------
@@ -581,8 +566,8 @@ void textPosition(S& s) {
 }
 
 int32_t searchText(const std::string& find, const std::string& within, int32_t start) {
-    const std::string pattern = WildcardPatternToRegEx(asciiUpper(find), false);
-    const std::string subject = asciiUpper(within);
+    const std::string pattern = WildcardPatternToRegEx(textutil::upper(find), false);
+    const std::string subject = textutil::upper(within);
     if (pattern.empty()) return 0;
     if (start > unitLength(subject)) return 0;
     if (start < 1) start = 1;
@@ -616,10 +601,10 @@ int32_t searchText(const std::string& find, const std::string& within, int32_t s
 }
 
 void upperFn(S& s) {
-    s.PushString(asciiUpper(s.PopString()));
+    s.PushString(textutil::upper(s.PopString()));
 }
 void lowerFn(S& s) {
-    s.PushString(asciiLower(s.PopString()));
+    s.PushString(textutil::lower(s.PopString()));
 }
 
 void textFn(S& s) {
@@ -642,196 +627,6 @@ void timeValue(S& s) {
 void dateTimeValue(S& s) {
     s.PushFloat(readDateTime(s.PopString()));
 }
-
-// ---- Date-time patterns -------------------------------------------------------------------
-
-bool startsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix) {
-    if (text.size() - at < prefix.size()) return false;
-    for (std::size_t k = 0; k < prefix.size(); ++k) {
-        char c = text[at + k];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-        if (c != prefix[k]) return false;
-    }
-    return true;
-}
-
-class DateTimeFormatter {
-  public:
-    explicit DateTimeFormatter(double value) : settings_(processFormatSettings()) {
-        DecodeDateTime(value, parts_);
-    }
-    std::string run(std::string_view pattern) {
-        append(pattern.empty() ? std::string_view("C") : pattern);
-        return std::move(out_);
-    }
-
-  private:
-    void number(int32_t value, int digits) {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%0*d", digits, value);
-        out_ += buffer;
-    }
-    static std::string_view nameOf(const auto& names, int32_t oneBased) {
-        if (oneBased < 1 || oneBased > static_cast<int32_t>(names.size())) return {};
-        return names[static_cast<std::size_t>(oneBased - 1)];
-    }
-    bool hasTime() const {
-        return parts_.hour != 0 || parts_.minute != 0 || parts_.second != 0 ||
-               parts_.millisecond != 0;
-    }
-
-    void append(std::string_view f) {
-        if (level_ >= 2) return;  // nested forms go two levels deep
-        ++level_;
-        char lastToken = ' ';
-        std::size_t i = 0;
-        while (i < f.size()) {
-            const char starter = f[i++];
-            char token = starter;
-            if (token >= 'a' && token <= 'z') token = static_cast<char>(token - 32);
-            if (token >= 'A' && token <= 'Z') {
-                if (token == 'M' && lastToken == 'H') token = 'N';
-                lastToken = token;
-            }
-            auto count = [&] {
-                const std::size_t from = i;
-                while (i < f.size() && f[i] == starter)
-                    ++i;
-                return static_cast<int>(i - from + 1);
-            };
-            switch (token) {
-                case 'Y':
-                    if (count() <= 2)
-                        number(parts_.year % 100, 2);
-                    else
-                        number(parts_.year, 4);
-                    break;
-                case 'M': {
-                    const int c = count();
-                    if (c <= 2)
-                        number(parts_.month, c);
-                    else
-                        out_ +=
-                            nameOf(c == 3 ? settings_.ShortMonthNames : settings_.LongMonthNames,
-                                   parts_.month);
-                    break;
-                }
-                case 'D': {
-                    const int c = count();
-                    if (c <= 2)
-                        number(parts_.day, c);
-                    else if (c == 3)
-                        out_ += nameOf(settings_.ShortDayNames, parts_.dayOfWeek);
-                    else if (c == 4)
-                        out_ += nameOf(settings_.LongDayNames, parts_.dayOfWeek);
-                    else if (c == 5)
-                        append(settings_.ShortDateFormat);
-                    else
-                        append(settings_.LongDateFormat);
-                    break;
-                }
-                case 'H': {
-                    int c = count();
-                    // A 12-hour clock when an AM/PM marker follows before the
-                    // next hour letter.
-                    bool twelve = false;
-                    bool quoted = false;
-                    for (std::size_t p = i; p < f.size(); ++p) {
-                        const char ch = f[p];
-                        if ((ch == 'A' || ch == 'a') && !quoted) {
-                            twelve = startsWithNoCase(f, p, "AM/PM") ||
-                                     startsWithNoCase(f, p, "A/P") ||
-                                     startsWithNoCase(f, p, "AMPM");
-                            break;
-                        }
-                        if (ch == 'H' || ch == 'h') break;
-                        if (ch == '\'' || ch == '"') quoted = !quoted;
-                    }
-                    int32_t h = parts_.hour;
-                    if (twelve) {
-                        h %= 12;
-                        if (h == 0) h = 12;
-                    }
-                    number(h, c > 2 ? 2 : c);
-                    break;
-                }
-                case 'N': {
-                    const int c = count();
-                    number(parts_.minute, c > 2 ? 2 : c);
-                    break;
-                }
-                case 'S': {
-                    const int c = count();
-                    number(parts_.second, c > 2 ? 2 : c);
-                    break;
-                }
-                case 'Z': {
-                    const int c = count();
-                    number(parts_.millisecond, c > 3 ? 3 : c);
-                    break;
-                }
-                case 'T':
-                    append(count() == 1 ? settings_.ShortTimeFormat : settings_.LongTimeFormat);
-                    break;
-                case 'C':
-                    count();
-                    append(settings_.ShortDateFormat);
-                    if (hasTime()) {
-                        out_ += ' ';
-                        append(settings_.LongTimeFormat);
-                    }
-                    break;
-                case 'A': {
-                    const std::size_t p = i - 1;
-                    const bool pm = parts_.hour >= 12;
-                    if (startsWithNoCase(f, p, "AM/PM")) {
-                        out_ += f.substr(pm ? p + 3 : p, 2);
-                        i = p + 5;
-                    } else if (startsWithNoCase(f, p, "A/P")) {
-                        out_ += f[pm ? p + 2 : p];
-                        i = p + 3;
-                    } else if (startsWithNoCase(f, p, "AMPM")) {
-                        out_ += pm ? settings_.TimePMString : settings_.TimeAMString;
-                        i = p + 4;
-                    } else if (startsWithNoCase(f, p, "AAAA")) {
-                        out_ += nameOf(settings_.LongDayNames, parts_.dayOfWeek);
-                        i = p + 4;
-                    } else if (startsWithNoCase(f, p, "AAA")) {
-                        out_ += nameOf(settings_.ShortDayNames, parts_.dayOfWeek);
-                        i = p + 3;
-                    } else {
-                        out_ += starter;
-                    }
-                    break;
-                }
-                case '/':
-                    if (settings_.DateSeparator) out_ += settings_.DateSeparator;
-                    break;
-                case ':':
-                    if (settings_.TimeSeparator) out_ += settings_.TimeSeparator;
-                    break;
-                case '\'':
-                case '"': {
-                    const std::size_t from = i;
-                    while (i < f.size() && f[i] != starter)
-                        ++i;
-                    out_.append(f.substr(from, i - from));
-                    if (i < f.size()) ++i;
-                    break;
-                }
-                default:
-                    out_ += starter;
-                    break;
-            }
-        }
-        --level_;
-    }
-
-    TFormatSettings settings_;
-    DateTimeParts parts_;
-    std::string out_;
-    int level_ = 0;
-};
 
 }  // namespace
 
@@ -937,10 +732,6 @@ std::string FormatNumberPicture(double value, int32_t width, int32_t decimals) {
         body = width >= 0 ? pad + body : body + pad;
     }
     return body;
-}
-
-std::string FormatDateTimePattern(std::string_view pattern, double dateTime) {
-    return DateTimeFormatter(dateTime).run(pattern);
 }
 
 std::string WildcardPatternToRegEx(std::string_view pattern, bool anchor) {

@@ -48,6 +48,9 @@ using TRegistrar = void (*)(std::string_view name, TExpressionFunction func,
                             std::initializer_list<TTypeMask> parameters, TTypeMask returnType);
 // Enters every operator and built-in function through the registrar.
 void RegisterFunctions(TRegistrar add);
+// Compiles the parser's token patterns (InitializeMathParser does it once,
+// before any parse).
+void CompileTokenPatterns();
 }  // namespace math_parser_detail
 
 }  // namespace kx

@@ -1,23 +1,17 @@
 #include "core/MatrixMarket.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <limits>
 
+#include "core/TextUtil.hpp"
+
 namespace kx {
 
 namespace {
-
-std::string lower(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return r;
-}
 
 // Splits a line into blank-separated words.
 std::vector<std::string_view> words(std::string_view line) {
@@ -74,13 +68,13 @@ bool ParseMatrixMarket(std::string_view text, TMatrixMarketData& data, std::stri
     std::string_view line;
     if (!nextLine(line)) return fail("empty file");
     auto head = words(line);
-    if (head.size() != 5 || lower(head[0]) != "%%matrixmarket")
+    if (head.size() != 5 || textutil::lower(head[0]) != "%%matrixmarket")
         return fail("missing %%MatrixMarket header");
-    if (lower(head[1]) != "matrix")
+    if (textutil::lower(head[1]) != "matrix")
         return fail("object \"" + std::string(head[1]) + "\" is not a matrix");
-    if (lower(head[2]) != "coordinate") return fail("only the coordinate format is read");
-    const std::string field = lower(head[3]);
-    const std::string symmetry = lower(head[4]);
+    if (textutil::lower(head[2]) != "coordinate") return fail("only the coordinate format is read");
+    const std::string field = textutil::lower(head[3]);
+    const std::string symmetry = textutil::lower(head[4]);
     const bool pattern = field == "pattern";
     if (field != "real" && field != "integer" && field != "double" && !pattern)
         return fail("field \"" + std::string(head[3]) + "\" is not supported");

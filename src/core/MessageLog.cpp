@@ -14,6 +14,7 @@
 #include "core/Exception.hpp"
 #include "core/MessageBoxes.hpp"
 #include "core/StringClass.hpp"
+#include "core/TextUtil.hpp"
 #include "platform/Clock.hpp"
 #include "platform/MessageBoxGate.hpp"
 #include "platform/TextCodec.hpp"
@@ -580,14 +581,7 @@ int32_t TCircularListBoxGeneric::FirstSelected() const {
 }
 
 bool TCircularListBoxGeneric::FindNext(const std::string& findText, bool down, bool matchCase) {
-    auto shape = [matchCase](std::string s) {
-        if (!matchCase) {
-            for (char& c : s) {
-                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            }
-        }
-        return s;
-    };
+    auto shape = [matchCase](const std::string& s) { return matchCase ? s : textutil::upper(s); };
     const std::string wanted = shape(findText);
     int32_t first = FirstSelected();
     int32_t row = down ? first + 1 : first - 1;

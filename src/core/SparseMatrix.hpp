@@ -35,6 +35,10 @@ class ESparseMatrixError : public Exception {
     using Exception::Exception;
 };
 
+// Raises ESparseMatrixError "Sparse matrix index out of bounds (index), valid
+// 0..n".
+[[noreturn]] void RaiseSparseIndexError(int32_t index, int32_t n);
+
 // One matrix element.
 class TMatEle {
   public:

@@ -10,14 +10,12 @@
 
 #include "core/NumberFormat.hpp"
 #include "core/StringCompare.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
 namespace {
 
-inline bool isTrimmable(char c) {
-    return static_cast<unsigned char>(c) <= 0x20;
-}
 inline bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -210,40 +208,23 @@ StringClass::TSysCharSet StringClass::charSet(std::u32string_view chars) {
 }
 
 std::string StringClass::trim(std::string_view s) {
-    std::size_t a = 0, b = s.size();
-    while (a < b && isTrimmable(s[a]))
-        ++a;
-    while (b > a && isTrimmable(s[b - 1]))
-        --b;
-    return std::string(s.substr(a, b - a));
+    return textutil::trim(s);
 }
 
 std::string StringClass::trimLeft(std::string_view s) {
-    std::size_t a = 0;
-    while (a < s.size() && isTrimmable(s[a]))
-        ++a;
-    return std::string(s.substr(a));
+    return textutil::trimLeft(s);
 }
 
 std::string StringClass::trimRight(std::string_view s) {
-    std::size_t b = s.size();
-    while (b > 0 && isTrimmable(s[b - 1]))
-        --b;
-    return std::string(s.substr(0, b));
+    return textutil::trimRight(s);
 }
 
 std::string StringClass::upperCase(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return r;
+    return textutil::upper(s);
 }
 
 std::string StringClass::lowerCase(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return r;
+    return textutil::lower(s);
 }
 
 std::string StringClass::Substring(std::string_view s, int64_t start, int64_t count) {
@@ -321,12 +302,7 @@ bool StringClass::isNumericEUS(std::string_view theString, double& theValue) {
 
 bool StringClass::isInteger(std::string_view theString, int32_t& theValue) {
     theValue = 0;
-    std::size_t a = 0, b = theString.size();
-    while (a < b && isTrimmable(theString[a]))
-        ++a;
-    while (b > a && isTrimmable(theString[b - 1]))
-        --b;
-    std::string_view s = theString.substr(a, b - a);
+    const std::string_view s = textutil::trimmedView(theString);
     std::size_t i = 0;
     bool negative = false;
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
@@ -376,7 +352,7 @@ std::string StringClass::valueOf(float theValue, uint8_t digits, uint8_t rod, bo
 }
 
 std::string StringClass::valueOf(int32_t theValue) {
-    return std::to_string(theValue);
+    return textutil::intToStr(theValue);
 }
 
 std::string StringClass::RemoveTrailingZerosAfterDecimal(std::string_view thestring) {
@@ -450,11 +426,8 @@ std::string StringClass::booleanToString(bool theValue, bool abbrev, TStringCase
 }
 
 bool StringClass::stringToBoolean(std::string_view theString) {
-    for (char c : theString) {
-        if (isTrimmable(c)) continue;
-        return c == 'Y' || c == 'y';
-    }
-    return false;
+    const std::string_view t = textutil::trimmedView(theString);
+    return !t.empty() && (t.front() == 'Y' || t.front() == 'y');
 }
 
 // ---- File and sheet names ------------------------------------------------------

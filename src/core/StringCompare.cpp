@@ -1,5 +1,7 @@
 #include "core/StringCompare.hpp"
 
+#include "core/TextUtil.hpp"
+
 namespace kx {
 
 // ---- UTF-8 helpers ---------------------------------------------------------
@@ -46,19 +48,6 @@ const std::u32string& AllWhiteSpaceChars() {
 
 namespace {
 
-std::string_view trimControl(std::string_view s) {
-    std::size_t a = 0, b = s.size();
-    while (a < b && static_cast<unsigned char>(s[a]) <= 0x20)
-        ++a;
-    while (b > a && static_cast<unsigned char>(s[b - 1]) <= 0x20)
-        --b;
-    return s.substr(a, b - a);
-}
-
-inline char asciiUpper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
-
 // Walks the UTF-16 code units of a UTF-8 text.
 class Utf16Units {
   public:
@@ -97,20 +86,11 @@ bool TCaseInsensitiveStringEqualityComparer::ClassEquals(std::string_view left,
                                                          std::string_view right) {
     // Equal UTF-16 units after the ASCII mapping is the same as equal bytes
     // after the same mapping on the UTF-8 form.
-    left = trimControl(left);
-    right = trimControl(right);
-    if (left.size() != right.size()) return false;
-    for (std::size_t i = 0; i < left.size(); ++i)
-        if (asciiUpper(left[i]) != asciiUpper(right[i])) return false;
-    return true;
+    return textutil::sameText(textutil::trimmedView(left), textutil::trimmedView(right));
 }
 
 int32_t TCaseInsensitiveStringEqualityComparer::ClassGetHashCode(std::string_view value) {
-    value = trimControl(value);
-    std::string normal(value);
-    for (char& c : normal)
-        c = asciiUpper(c);
-    return static_cast<int32_t>(HashKeyText(normal));
+    return static_cast<int32_t>(HashKeyText(textutil::upperTrim(value)));
 }
 
 int32_t TCaseInsensitiveStringComparer::ClassCompare(std::string_view left,
@@ -119,7 +99,7 @@ int32_t TCaseInsensitiveStringComparer::ClassCompare(std::string_view left,
     const std::size_t n = left.size() < right.size() ? left.size() : right.size();
     while (i < n && static_cast<unsigned char>(left[i]) < 0x80 &&
            static_cast<unsigned char>(right[i]) < 0x80) {
-        char a = asciiUpper(left[i]), b = asciiUpper(right[i]);
+        char a = textutil::upperChar(left[i]), b = textutil::upperChar(right[i]);
         if (a != b) return static_cast<int32_t>(a) - static_cast<int32_t>(b);
         ++i;
     }

@@ -7,6 +7,7 @@
 
 #include "core/StringClass.hpp"
 #include "core/StringCompare.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -15,19 +16,6 @@ namespace {
 // Widths come from callers that may read them from files; no text needs
 // more than this.
 constexpr int32_t kMaxPad = 1 << 16;
-
-std::string replaceEvery(std::string_view s, std::string_view from, std::string_view to) {
-    std::string out;
-    out.reserve(s.size());
-    std::size_t pos = 0;
-    for (std::size_t p = s.find(from); p != std::string_view::npos; p = s.find(from, pos)) {
-        out.append(s.substr(pos, p - pos));
-        out += to;
-        pos = p + from.size();
-    }
-    out.append(s.substr(pos));
-    return out;
-}
 
 std::string twoDigits(int32_t v) {
     if (v >= 0 && v < 10) return "0" + std::to_string(v);
@@ -221,7 +209,7 @@ std::string StringClass::extractFromTagPair(std::string_view theString, std::str
 
 std::string StringClass::AddStringEncloserAlways(std::string_view thestring, char32_t theEncloser) {
     const std::string e = utf8Of(theEncloser);
-    return e + replaceEvery(thestring, e, e + e) + e;
+    return e + textutil::replaceAll(std::string(thestring), e, e + e) + e;
 }
 
 std::string StringClass::AddStringEncloserIfContainsDelimiter(std::string_view thestring,

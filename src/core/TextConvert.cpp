@@ -6,6 +6,7 @@
 #include "core/FormatSettings.hpp"
 #include "core/StringClass.hpp"
 #include "core/StringCompare.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -51,7 +52,7 @@ std::string_view skipLeadingBlanks(std::string_view s) {
 
 double TryTextToReal(std::string_view text, double defaultValue, bool& ok) {
     double v = 0;
-    ok = StringClass::isNumericD(RemoveThousandSeparators(StringClass::trim(text)), v);
+    ok = StringClass::isNumericD(RemoveThousandSeparators(textutil::trim(text)), v);
     return ok ? v : defaultValue;
 }
 
@@ -69,7 +70,7 @@ double TextToRealImpliedDecimals(std::string_view text, int32_t impliedDecimals)
 
 int32_t TextToInteger(std::string_view text, int32_t defaultValue) {
     int32_t v = 0;
-    if (StringClass::isInteger(RemoveThousandSeparators(StringClass::trim(text)), v)) return v;
+    if (StringClass::isInteger(RemoveThousandSeparators(textutil::trim(text)), v)) return v;
     return defaultValue;
 }
 
@@ -79,7 +80,7 @@ int32_t TextToIntegerWordDefault(std::string_view text, uint16_t defaultValue) {
 
 int32_t TextToByte(std::string_view text, uint8_t defaultValue) {
     int32_t v = 0;
-    if (StringClass::isInteger(RemoveThousandSeparators(StringClass::trim(text)), v) && v >= 0 &&
+    if (StringClass::isInteger(RemoveThousandSeparators(textutil::trim(text)), v) && v >= 0 &&
         v <= 255)
         return v;
     return defaultValue;
@@ -104,13 +105,13 @@ std::string RemoveThousandSeparators(std::string_view text) {
 }
 
 bool TextToBoolean(std::string_view text) {
-    std::string s = StringClass::trim(text);
+    std::string s = textutil::trim(text);
     if (s.size() > 1 && s.front() == '\'' && s.back() == '\'')
         s = s.substr(1, s.size() - 2);
     else if (s.size() > 1 && s.front() == '"' && s.back() == '"')
         s = s.substr(1, s.size() - 2);
     if (s.empty()) return false;
-    s = StringClass::upperCase(StringClass::trim(s));
+    s = textutil::upperTrim(s);
     if (s.empty()) return false;
     const char c = s[0];
     return c == 'T' || c == 'Y' || c == 'C' || c == '1' || s == "ON";
@@ -193,14 +194,14 @@ std::string PadRightTrimmed(std::string_view text, int32_t width) {
 }
 
 std::string PadLeftTrimmed(std::string_view text, int32_t width) {
-    std::string s = PadRightTrimmed(text, 0);
+    std::string s(textutil::blankTrimmedView(text));
     const std::size_t w = clampCount(width);
     if (s.size() < w) s.insert(0, w - s.size(), ' ');
     return s;
 }
 
 std::string SubstringTrimmed(std::string_view text, int32_t index, int32_t count) {
-    return PadRightTrimmed(StringClass::Substring(text, index, count), 0);
+    return std::string(textutil::blankTrimmedView(StringClass::Substring(text, index, count)));
 }
 
 std::string FixedWidthLeft(std::string_view text, int32_t width, bool trimLeft) {
@@ -212,14 +213,9 @@ std::string FixedWidthLeft(std::string_view text, int32_t width, bool trimLeft) 
 }
 
 std::string FixedWidthLeftAnsi(std::string_view text, int32_t width, bool trimLeft) {
-    if (trimLeft) {
-        std::size_t a = 0;
-        while (a < text.size() && static_cast<unsigned char>(text[a]) <= 0x20)
-            ++a;
-        text.remove_prefix(a);
-    }
+    const std::string source = trimLeft ? textutil::trimLeft(text) : std::string(text);
     const std::size_t w = clampCount(width);
-    std::string s(text.substr(0, w));
+    std::string s(std::string_view(source).substr(0, w));
     s.append(w - s.size(), ' ');
     return s;
 }
@@ -264,9 +260,7 @@ std::string RemoveDoubleQuotes(std::string_view text) {
 }
 
 bool StartsTextTrimmed(std::string_view text, std::string_view prefix) {
-    const std::string t = PadRightTrimmed(text, 0);
-    if (t.size() < prefix.size()) return false;
-    return StringClass::upperCase(t.substr(0, prefix.size())) == StringClass::upperCase(prefix);
+    return textutil::startsWithNoCase(textutil::blankTrimmedView(text), prefix);
 }
 
 std::string TextBeforeChar(std::string_view text, char ch) {

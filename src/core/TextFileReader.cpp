@@ -10,6 +10,7 @@
 #include "core/MessageLog.hpp"
 #include "core/StringClass.hpp"
 #include "core/TextConvert.hpp"
+#include "core/TextUtil.hpp"
 #include "platform/TextCodec.hpp"
 
 namespace kx {
@@ -35,25 +36,6 @@ const char* const kEncodingLogText =
     "invalid and that your locale is the same one used to create the file.";
 const char* const kControlText =
     "The file contains special control characters.  Some data may be invalid.";
-
-bool isTrimmable(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string trimmed(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && isTrimmable(s[b]))
-        ++b;
-    while (e > b && isTrimmable(s[e - 1]))
-        --e;
-    return s.substr(b, e - b);
-}
-
-void upperAscii(std::string& s) {
-    for (char& c : s) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-}
 
 bool startsWith(const std::string& s, const std::string& prefix) {
     return !prefix.empty() && s.compare(0, prefix.size(), prefix) == 0;
@@ -322,11 +304,11 @@ std::string TFileStringList::readLnSkipping(const std::string& c1, const std::st
     };
     std::string line = ReadLn();
     if (linesRead) ++*linesRead;
-    std::string t = trimmed(line);
+    std::string t = textutil::trim(line);
     while (!Eof() && skip(t)) {
         line = ReadLn();
         if (linesRead) ++*linesRead;
-        t = trimmed(line);
+        t = textutil::trim(line);
     }
     if (skip(t)) line.clear();
     return replaceQuotes ? ReplaceShortDoubleQuotes(line) : line;
@@ -427,14 +409,13 @@ std::string TFileStringList::ReadToken(bool AllowSpaces, bool AllowSlash) {
 
 std::string TFileStringList::ReadString() {
     std::string s = ReadToken(false, true);
-    upperAscii(s);
-    return s;
+    return textutil::upper(s);
 }
 
 std::string TFileStringList::ReadStringAllowSpaces(bool DoUpperCase, bool DoRemoveBlanks) {
     std::string s = ReadToken(true, true);
     if (DoRemoveBlanks) s = RemoveBlanks(s);
-    if (DoUpperCase) upperAscii(s);
+    if (DoUpperCase) s = textutil::upper(s);
     return s;
 }
 
@@ -460,7 +441,7 @@ std::string TFileStringList::ReadString2(const std::string& Default, bool RightJ
 
 int32_t TFileStringList::ReadInt(int32_t Default) {
     int32_t value = 0;
-    return StringClass::isInteger(trimmed(ReadString()), value) ? value : Default;
+    return StringClass::isInteger(textutil::trim(ReadString()), value) ? value : Default;
 }
 
 bool TFileStringList::ConvertNumberToken(std::string token, double& value) {
@@ -524,8 +505,7 @@ std::string TFileStringList::ReadNumberToken(bool& Minus) {
         Minus = true;
         token.pop_back();
     }
-    upperAscii(token);
-    return token;
+    return textutil::upper(token);
 }
 
 double TFileStringList::ReadRealM(double Default, bool& Minus) {

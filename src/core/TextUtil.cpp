@@ -8,13 +8,46 @@
 
 namespace kx::textutil {
 
-std::string trim(std::string_view s) {
+namespace {
+inline bool trimmable(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+}  // namespace
+
+std::string_view trimmedView(std::string_view s) {
     std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
+    while (b < e && trimmable(s[b]))
         ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
+    while (e > b && trimmable(s[e - 1]))
         --e;
-    return std::string(s.substr(b, e - b));
+    return s.substr(b, e - b);
+}
+
+std::string trim(std::string_view s) {
+    return std::string(trimmedView(s));
+}
+
+std::string_view blankTrimmedView(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && s[b] == ' ')
+        ++b;
+    while (e > b && s[e - 1] == ' ')
+        --e;
+    return s.substr(b, e - b);
+}
+
+std::string trimLeft(std::string_view s) {
+    std::size_t b = 0;
+    while (b < s.size() && trimmable(s[b]))
+        ++b;
+    return std::string(s.substr(b));
+}
+
+std::string trimRight(std::string_view s) {
+    std::size_t e = s.size();
+    while (e > 0 && trimmable(s[e - 1]))
+        --e;
+    return std::string(s.substr(0, e));
 }
 
 std::string trimSpacesTabs(std::string_view s) {
@@ -26,14 +59,14 @@ std::string trimSpacesTabs(std::string_view s) {
 std::string upper(std::string_view s) {
     std::string r(s);
     for (char& c : r)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        c = upperChar(c);
     return r;
 }
 
 std::string lower(std::string_view s) {
     std::string r(s);
     for (char& c : r)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        c = lowerChar(c);
     return r;
 }
 
@@ -108,10 +141,8 @@ bool tryParseReal(std::string_view s, double& value) {
 int compareNoCase(std::string_view a, std::string_view b) {
     std::size_t n = a.size() < b.size() ? a.size() : b.size();
     for (std::size_t i = 0; i < n; ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 'a' + 'A');
+        const auto x = static_cast<unsigned char>(upperChar(a[i]));
+        const auto y = static_cast<unsigned char>(upperChar(b[i]));
         if (x != y) return x < y ? -1 : 1;
     }
     if (a.size() == b.size()) return 0;
@@ -196,6 +227,13 @@ std::string formatFixed(double v, int width, int decimals) {
 
 std::string intToStr(int64_t v) {
     return std::to_string(v);
+}
+
+int keywordIndex(std::string_view text, const std::vector<std::string>& keywords) {
+    std::string t = trim(text);
+    for (std::size_t i = 0; i < keywords.size(); ++i)
+        if (sameText(t, keywords[i])) return static_cast<int>(i);
+    return -1;
 }
 
 }  // namespace kx::textutil

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/FormatSettings.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -502,12 +503,7 @@ std::string padded(int64_t v, int width) {
 }
 
 bool startsWithNoCase(const std::string& s, std::size_t at, const char* word) {
-    for (std::size_t k = 0; word[k]; ++k) {
-        if (at + k >= s.size() || std::tolower(static_cast<unsigned char>(s[at + k])) != word[k]) {
-            return false;
-        }
-    }
-    return true;
+    return textutil::startsWithNoCase(std::string_view(s).substr(at), word);
 }
 
 bool usesTwelveHours(const std::string& pattern) {
@@ -537,15 +533,14 @@ std::string FormatTimeStamp(const std::string& pattern, const TVmTimeStamp& stam
     std::size_t i = 0;
     const auto run = [&](char c) {
         std::size_t n = 0;
-        while (i + n < pattern.size() &&
-               std::tolower(static_cast<unsigned char>(pattern[i + n])) == c) {
+        while (i + n < pattern.size() && textutil::lowerChar(pattern[i + n]) == c) {
             ++n;
         }
         return n;
     };
     while (i < pattern.size()) {
         const char raw = pattern[i];
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(raw)));
+        const char c = textutil::lowerChar(raw);
         if (raw == '"' || raw == '\'') {
             std::size_t j = i + 1;
             while (j < pattern.size() && pattern[j] != raw)

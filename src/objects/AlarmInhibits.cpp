@@ -5,13 +5,13 @@
 #include "core/DateTimeText.hpp"
 #include "core/Exception.hpp"
 #include "core/Stream.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/AuxLineReader.hpp"
 #include "objects/CoreBridge.hpp"
-#include "objects/FieldCaptions.hpp"
 #include "objects/FieldListText.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -175,52 +175,47 @@ void registerAlarmInhibits(Registry& r) {
     inhibit.hooks().objectPathPretty = [](const ClassInfo&, TVmGenericDataModel*) {
         return std::string("Real-Time Alarms");
     };
-    auto asI = [](const TVmObject& o) -> const TVmInhibit& {
-        return static_cast<const TVmInhibit&>(o);
-    };
-    for (uint16_t f : {uint16_t(4391), uint16_t(4522), uint16_t(4523)})
-        declareCaptionedField(inhibit, f);
-    inhibit.declareField(4391).text = [asI](const TVmObject& o,
-                                            const FieldTextArgs&) -> std::string {
-        double exp = asI(o).finhibitExp;
-        if (std::floor(std::fabs(exp - Now())) < 366) return DateTimeToTextMs(exp);
-        return "Permanent";
-    };
-    inhibit.declareField(4391).value = [asI](const TVmObject& o, int32_t, TOutputType,
-                                             bool& valid) {
-        valid = true;
-        return asI(o).finhibitExp;
-    };
-    inhibit.declareField(4522).text = [asI](const TVmObject& o, const FieldTextArgs&) {
-        return asI(o).finhibitAlias;
-    };
-    inhibit.declareField(4523).text = [asI](const TVmObject& o,
-                                            const FieldTextArgs&) -> std::string {
-        switch (asI(o).finhibitType) {
-            case TptrtInhibitType::vmrtManual:
-                return "Manual";
-            case TptrtInhibitType::vmrtQualityBuffer:
-                return "Quality Buffer";
-            default:
-                return "Chatter Buffer";
-        }
-    };
+    {
+        // Every location reads the same; the chooser offers location 0.
+        FieldTable<TVmInhibit> t(inhibit);
+        t.globalRows(false);
+        t.captionTableTexts(true);
+        t.real(4391, 0, nullptr,
+               [](const TVmInhibit& o, int32_t) -> std::optional<double> { return o.finhibitExp; })
+            .everyLocation()
+            .format([](const TVmInhibit& o, const FieldTextArgs&) -> std::string {
+                if (std::floor(std::fabs(o.finhibitExp - Now())) < 366)
+                    return DateTimeToTextMs(o.finhibitExp);
+                return "Permanent";
+            });
+        t.text(4522, 0, nullptr, [](const TVmInhibit& o, int32_t) {
+             return o.finhibitAlias;
+         }).everyLocation();
+        t.text(4523, 0, nullptr, [](const TVmInhibit& o, int32_t) -> std::string {
+             switch (o.finhibitType) {
+                 case TptrtInhibitType::vmrtManual:
+                     return "Manual";
+                 case TptrtInhibitType::vmrtQualityBuffer:
+                     return "Quality Buffer";
+                 default:
+                     return "Chatter Buffer";
+             }
+         }).everyLocation();
+        t.install();
+    }
     inhibit.seal();
     ClassInfo& point = TVmGeoPoint::Class();
-    auto asP = [](const TVmObject& o) -> const TVmGeoPoint& {
-        return static_cast<const TVmGeoPoint&>(o);
-    };
-    for (uint16_t f : {uint16_t(1526), uint16_t(1527)}) {
-        declareCaptionedField(point, f);
-        bool lat = f == 1526;
-        point.declareField(f).text = [asP, lat](const TVmObject& o, const FieldTextArgs& a) {
-            return bridge::formatReal(lat ? asP(o).fLat : asP(o).fLong, a.digits, a.decimals);
-        };
-        point.declareField(f).value = [asP, lat](const TVmObject& o, int32_t, TOutputType,
-                                                 bool& valid) {
-            valid = true;
-            return lat ? asP(o).fLat : asP(o).fLong;
-        };
+    {
+        FieldTable<TVmGeoPoint> t(point);
+        t.globalRows(false);
+        t.captionTableTexts(true);
+        t.real(1526, 0, nullptr, [](const TVmGeoPoint& p, int32_t) -> std::optional<double> {
+             return p.fLat;
+         }).everyLocation();
+        t.real(1527, 0, nullptr, [](const TVmGeoPoint& p, int32_t) -> std::optional<double> {
+             return p.fLong;
+         }).everyLocation();
+        t.install();
     }
     point.seal();
     ClassInfo& ring = TVmGeoRing::Class();

@@ -1,5 +1,4 @@
 #include "objects/AppOptions.hpp"
-#include "objects/ApplicationOptions.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -8,13 +7,10 @@
 #include "core/MessageBoxes.hpp"
 #include "core/MessageLog.hpp"
 #include "core/StringClass.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/AuxLineReader.hpp"
 #include "objects/FieldListText.hpp"
 #include "objects/ObjectSwitches.hpp"
-#include "core/TextUtil.hpp"
-#if __has_include("objects/SimSolutionOptions.hpp")
-#include "objects/SimSolutionOptions.hpp"
-#endif
 
 namespace kx {
 
@@ -59,63 +55,6 @@ const TApplicationOptionsClass* ApplicationOptionsClassByType(TVmAppType type) {
     int i = vmAppTypeIndex(type);
     if (i < 0 || i >= kVmAppTypeCount) return nullptr;
     return optionsRegistry().byType[static_cast<std::size_t>(i)].get();
-}
-
-// ---------------------------------------------------------------------
-// Short-form registrations
-
-namespace {
-
-std::array<std::unique_ptr<OptionClassEntry>, kVmAppTypeCount>& shortEntries() {
-    static std::array<std::unique_ptr<OptionClassEntry>, kVmAppTypeCount> e;
-    return e;
-}
-
-}  // namespace
-
-void RegisterOptionsClass(uint8_t toolType, const OptionClassEntry& entry) {
-    if (toolType >= kVmAppTypeCount || !entry.cls) return;
-    shortEntries()[toolType] = std::make_unique<OptionClassEntry>(entry);
-    TApplicationOptionsClass c;
-    c.info = entry.cls;
-    const ClassInfo* info = entry.cls;
-    c.create = [info]() -> VmPtr<TApplicationOptions> {
-        std::unique_ptr<TVmObject> o = info->create();
-        auto* opt = dynamic_cast<TApplicationOptions*>(o.get());
-        if (!opt) return nullptr;
-        o.release();
-        VmPtr<TApplicationOptions> p(opt);
-        p->initFields();
-        return p;
-    };
-    c.initFieldsFromFactory = entry.initFieldsFromFactory;
-    c.resetCaseSpecificOptions = entry.resetCaseSpecificOptions;
-#if __has_include("objects/SimSolutionOptions.hpp")
-    if (toolType == static_cast<uint8_t>(TVmAppType::vmaSOL)) {
-        // The solution options' record and the jumper threshold beside it,
-        // copied whole.
-        struct Saved {
-            TSimSolutionDefaults record;
-            double zbr;
-        };
-        c.saveValues = []() -> std::shared_ptr<const void> {
-            return std::make_shared<const Saved>(
-                Saved{SimSolutionDefaults(), TSimSolutionOptions::getZBRThreshold()});
-        };
-        c.restoreValues = [](const void* p) {
-            if (!p) return;
-            const auto* saved = static_cast<const Saved*>(p);
-            SimSolutionDefaults() = saved->record;
-            SetJumperThreshold(saved->zbr);
-        };
-    }
-#endif
-    RegisterOptionsClass(c, toolType);
-}
-
-const OptionClassEntry* optionsClass(uint8_t toolType) {
-    if (toolType >= kVmAppTypeCount) return nullptr;
-    return shortEntries()[toolType].get();
 }
 
 void ResetCaseSpecificOptionsOfAllTools() {

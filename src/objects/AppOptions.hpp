@@ -176,6 +176,9 @@ void InitServerOptionsFromFactory();
 void ResetCaseSpecificOptionsForCaseOpen();
 // The application types of that reset, in order.
 const std::vector<TVmAppType>& caseOpenResetOrder();
+// Resets the case-specific options of every registered option class, in the
+// order of the application types.
+void ResetCaseSpecificOptionsOfAllTools();
 
 // Registers the option classes of the tools and their descriptors (field
 // tables, variable names, global field-table rows). Called after the object

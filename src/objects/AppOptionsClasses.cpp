@@ -4,13 +4,12 @@
 #include <map>
 
 #include "core/NumberFormat.hpp"
-#include "objects/AppOptionsNames.hpp"
-#include "objects/CaseDataModel.hpp"
-#include "objects/FieldListText.hpp"
-#include "objects/ObjectSwitches.hpp"
-#include "objects/OptionsContourMessLog.hpp"
-#include "objects/Registry.hpp"
 #include "core/TextUtil.hpp"
+#include "objects/AppOptionsNames.hpp"
+#include "objects/FieldListText.hpp"
+#include "objects/FieldTable.hpp"
+#include "objects/ObjectSwitches.hpp"
+#include "objects/Registry.hpp"
 #include "objects/VariableNames.hpp"
 
 namespace kx {
@@ -24,78 +23,114 @@ KX_VM_CLASS_DEFINE(TApplicationClassOption, TVmObject)
 
 namespace {
 
-struct AppSpec {
+// One tool: its application type, class names, factory, object type, name,
+// version and whether files may carry its registered variable names.
+struct ToolEntry {
     TVmAppType type;
-    ClassInfo& (*cls)();
-    ClassInfo& (*row)();
+    const char* className;  // the option-row class adds "Option"
+    std::unique_ptr<TVmObject> (*create)();
     const char* objectName;
     const char* name;
     const char* version;
     bool neverRegisteredNames;
+
+    ClassInfo& cls() const { return toolApplicationClass(type); }
+    ClassInfo& row() const { return toolOptionRowClass(type); }
 };
 
-#define KX_APP_SPEC(Cls, obj, nm, ver, never)                                \
-    AppSpec {                                                                \
-        Cls::kAppType, &Cls::Class, &Cls##Option::Class, obj, nm, ver, never \
-    }
-
-const std::vector<AppSpec>& appSpecs() {
-    static const std::vector<AppSpec> specs = {
-        KX_APP_SPEC(TOPFApplication, "OPF_Options", "OPF Analysis", "OPF_9.0", false),
-        KX_APP_SPEC(TContingencyApplication, "CTG_Options", "Contingency Analysis", "CTG_9.0",
-                    false),
-        KX_APP_SPEC(TPVCurveApplication, "PVCurve_Options", "PV Curves", "PVQV_9.0", true),
-        KX_APP_SPEC(TQVCurveApplication, "QVCurve_Options", "QV Curves", "PVQV_9.0", true),
-        KX_APP_SPEC(TATCApplication, "ATC_Options", "ATC Analysis", "ATC_9.0", true),
-        KX_APP_SPEC(TLimMonApplication, "Limit_Monitoring_Options", "Limit Monitoring Settings",
-                    "LimMonSet_9.0", true),
-        KX_APP_SPEC(TSimSolutionApplication, "Sim_Solution_Options", "Velmora Corvane", "9.0",
-                    false),
-        KX_APP_SPEC(TSimEnvironmentApplication, "Sim_Environment_Options", "Velmora Corvane", "9.0",
-                    true),
-        KX_APP_SPEC(TSimSimulationApplication, "Sim_Simulation_Options", "Velmora Corvane", "9.0",
-                    true),
-        KX_APP_SPEC(TSimMiscApplication, "Sim_Misc_Options", "Velmora Corvane", "9.0", false),
-        KX_APP_SPEC(TVmCaseInfoApplication, "CaseInfo_Options", "Velmora Corvane", "9.0", false),
-        KX_APP_SPEC(TScaleApplication, "Scale_Options", "Scaling Settings", "Scale_9.0", true),
-        KX_APP_SPEC(TEquivApplication, "Equiv_Options", "Equivalence Settings", "Equivalence_9.0",
-                    true),
-        KX_APP_SPEC(TPTDFApplication, "PTDF_Options", "PTDF Settings", "PTDF_9.0", true),
-        KX_APP_SPEC(TLODFApplication, "LODF_Options", "LODF Settings", "LODF_9.0", true),
-        KX_APP_SPEC(TTLRApplication, "TLR_Options", "TLR Settings", "TLR_9.0", true),
-        KX_APP_SPEC(TMessageLogApplication, "MessLog_Options", "MessageLog", "MessLog_9.0", true),
-        KX_APP_SPEC(TCTGAutoInsertApplication, "CTG_AutoInsert_Options", "Contingency Auto Insert",
-                    "CTG_9.0", true),
-        KX_APP_SPEC(TIGAutoInsertApplication, "IG_AutoInsert_Options",
-                    "Injection Group Auto Insert", "IG_10.0", true),
-        KX_APP_SPEC(TUCApplication, "UC_Options", "Unit Commitment", "UC_11.0", false),
-        KX_APP_SPEC(TFaultApplication, "Fault_Options", "Fault Settings", "Fault_9.0", true),
-        KX_APP_SPEC(TDistributedApplication, "Distributed_Options", "Distributed Computing",
-                    "DIST_9.0", false),
-        KX_APP_SPEC(TContingencyPrimaryApplication, "CTGP_Options", "Contingency Primary Analysis",
-                    "CTGP_9.0", false),
-        KX_APP_SPEC(TSAApplication, "ScheduledActions_Options", "Scheduled Actions",
-                    "ScheduledActions_1.0", false),
-    };
-    return specs;
+template <class App>
+ToolEntry tool(const char* className, const char* objectName, const char* name, const char* version,
+               bool neverRegisteredNames) {
+    return ToolEntry{
+        App::kAppType,       className, [] { return std::unique_ptr<TVmObject>(new App()); },
+        objectName,          name,      version,
+        neverRegisteredNames};
 }
 
-#undef KX_APP_SPEC
+const std::vector<ToolEntry>& toolEntries() {
+    static const std::vector<ToolEntry> entries = {
+        tool<TOPFApplication>("TOPFApplication", "OPF_Options", "OPF Analysis", "OPF_9.0", false),
+        tool<TContingencyApplication>("TContingencyApplication", "CTG_Options",
+                                      "Contingency Analysis", "CTG_9.0", false),
+        tool<TPVCurveApplication>("TPVCurveApplication", "PVCurve_Options", "PV Curves", "PVQV_9.0",
+                                  true),
+        tool<TQVCurveApplication>("TQVCurveApplication", "QVCurve_Options", "QV Curves", "PVQV_9.0",
+                                  true),
+        tool<TATCApplication>("TATCApplication", "ATC_Options", "ATC Analysis", "ATC_9.0", true),
+        tool<TLimMonApplication>("TLimMonApplication", "Limit_Monitoring_Options",
+                                 "Limit Monitoring Settings", "LimMonSet_9.0", true),
+        tool<TSimSolutionApplication>("TSimSolutionApplication", "Sim_Solution_Options",
+                                      "Velmora Corvane", "9.0", false),
+        tool<TSimEnvironmentApplication>("TSimEnvironmentApplication", "Sim_Environment_Options",
+                                         "Velmora Corvane", "9.0", true),
+        tool<TSimSimulationApplication>("TSimSimulationApplication", "Sim_Simulation_Options",
+                                        "Velmora Corvane", "9.0", true),
+        tool<TSimMiscApplication>("TSimMiscApplication", "Sim_Misc_Options", "Velmora Corvane",
+                                  "9.0", false),
+        tool<TVmCaseInfoApplication>("TVmCaseInfoApplication", "CaseInfo_Options",
+                                     "Velmora Corvane", "9.0", false),
+        tool<TScaleApplication>("TScaleApplication", "Scale_Options", "Scaling Settings",
+                                "Scale_9.0", true),
+        tool<TEquivApplication>("TEquivApplication", "Equiv_Options", "Equivalence Settings",
+                                "Equivalence_9.0", true),
+        tool<TPTDFApplication>("TPTDFApplication", "PTDF_Options", "PTDF Settings", "PTDF_9.0",
+                               true),
+        tool<TLODFApplication>("TLODFApplication", "LODF_Options", "LODF Settings", "LODF_9.0",
+                               true),
+        tool<TTLRApplication>("TTLRApplication", "TLR_Options", "TLR Settings", "TLR_9.0", true),
+        tool<TMessageLogApplication>("TMessageLogApplication", "MessLog_Options", "MessageLog",
+                                     "MessLog_9.0", true),
+        tool<TCTGAutoInsertApplication>("TCTGAutoInsertApplication", "CTG_AutoInsert_Options",
+                                        "Contingency Auto Insert", "CTG_9.0", true),
+        tool<TIGAutoInsertApplication>("TIGAutoInsertApplication", "IG_AutoInsert_Options",
+                                       "Injection Group Auto Insert", "IG_10.0", true),
+        tool<TUCApplication>("TUCApplication", "UC_Options", "Unit Commitment", "UC_11.0", false),
+        tool<TFaultApplication>("TFaultApplication", "Fault_Options", "Fault Settings", "Fault_9.0",
+                                true),
+        tool<TDistributedApplication>("TDistributedApplication", "Distributed_Options",
+                                      "Distributed Computing", "DIST_9.0", false),
+        tool<TContingencyPrimaryApplication>("TContingencyPrimaryApplication", "CTGP_Options",
+                                             "Contingency Primary Analysis", "CTGP_9.0", false),
+        tool<TSAApplication>("TSAApplication", "ScheduledActions_Options", "Scheduled Actions",
+                             "ScheduledActions_1.0", false),
+    };
+    return entries;
+}
 
-const AppSpec* specOfType(TVmAppType t) {
-    for (const AppSpec& s : appSpecs())
+// The descriptors of the tools' application and option-row classes, made
+// together on first use.
+struct ToolClasses {
+    std::array<std::unique_ptr<ClassInfo>, kVmAppTypeCount> app, row;
+};
+
+const ToolClasses& toolClasses() {
+    static const ToolClasses classes = [] {
+        ToolClasses c;
+        for (const ToolEntry& s : toolEntries()) {
+            auto i = static_cast<std::size_t>(vmAppTypeIndex(s.type));
+            c.app[i] = std::make_unique<ClassInfo>(s.className, &TApplicationClass::Class());
+            c.row[i] = std::make_unique<ClassInfo>(std::string(s.className) + "Option",
+                                                   &TApplicationClassOption::Class());
+        }
+        return c;
+    }();
+    return classes;
+}
+
+const ToolEntry* entryOfType(TVmAppType t) {
+    for (const ToolEntry& s : toolEntries())
         if (s.type == t) return &s;
     return nullptr;
 }
 
-const AppSpec* specOfClass(const ClassInfo* cls) {
-    for (const AppSpec& s : appSpecs())
+const ToolEntry* entryOfClass(const ClassInfo* cls) {
+    for (const ToolEntry& s : toolEntries())
         if (&s.cls() == cls) return &s;
     return nullptr;
 }
 
-const AppSpec* specOfRowClass(const ClassInfo* cls) {
-    for (const AppSpec& s : appSpecs())
+const ToolEntry* entryOfRowClass(const ClassInfo* cls) {
+    for (const ToolEntry& s : toolEntries())
         if (&s.row() == cls) return &s;
     return nullptr;
 }
@@ -103,7 +138,7 @@ const AppSpec* specOfRowClass(const ClassInfo* cls) {
 // The option class descriptor behind an application class.
 const ClassInfo* optionInfoOf(const ClassInfo& appCls) {
     for (const ClassInfo* c = &appCls; c; c = c->parent())
-        if (const AppSpec* s = specOfClass(c))
+        if (const ToolEntry* s = entryOfClass(c))
             if (const TApplicationOptionsClass* o = ApplicationOptionsClassByType(s->type))
                 return o->info;
     return nullptr;
@@ -132,6 +167,79 @@ TApplicationClass& asApp(TVmObject& o) {
     return static_cast<TApplicationClass&>(o);
 }
 
+// Text, value, entry and level of field `f`: the option object's answer,
+// the root object's where the option object leaves it empty.
+void forwardValueAspects(FieldDecl& d, uint16_t f, const ClassInfo& root) {
+    d.text = [f, &root](const TVmObject& o, const FieldTextArgs& a) {
+        std::string t;
+        if (const TApplicationOptions* opt = asApp(o).getOptions())
+            t = opt->SGGetFieldObj(f, a.loc, a.digits, a.decimals);
+        if (t.empty())
+            if (auto* b = root.aspect(f, &FieldDecl::text)) t = (*b)(o, a);
+        return t;
+    };
+    d.value = [f, &root](const TVmObject& o, int32_t loc, TOutputType ot, bool& valid) {
+        valid = false;
+        if (const TApplicationOptions* opt = asApp(o).getOptions()) {
+            double v = opt->SGGetValueObj(f, loc, ot, valid);
+            if (valid) return v;
+        }
+        if (auto* b = root.aspect(f, &FieldDecl::value)) return (*b)(o, loc, ot, valid);
+        return 0.0;
+    };
+    d.put = [f, &root](TVmObject& o, int32_t loc, const std::string& text, std::string& message) {
+        if (TApplicationOptions* opt = asApp(o).getOptions())
+            if (opt->PutDataWithMessage(f, loc, text, message)) return true;
+        if (auto* b = root.aspect(f, &FieldDecl::put)) {
+            std::string baseMessage;
+            if ((*b)(o, loc, text, baseMessage)) {
+                message.clear();
+                return true;
+            }
+            if (message.empty()) message = baseMessage;
+        }
+        return false;
+    };
+    d.enterLevel = [f, &root](const TVmObject& o, int32_t loc) {
+        int32_t level = kLevelNever;
+        if (const TApplicationOptions* opt = asApp(o).getOptions())
+            level = opt->EnterAuthorityLevel(f, loc);
+        if (level < 0)
+            if (auto* b = root.aspect(f, &FieldDecl::enterLevel)) level = (*b)(o, loc);
+        return level;
+    };
+}
+
+// Enabled rule, toggles and colour of field `f`: the option object's.
+void forwardToggleAspects(FieldDecl& d, uint16_t f) {
+    d.enabled = [f](const TVmObject& o, TOutputType ot, int32_t loc, std::string& e) {
+        if (const TApplicationOptions* opt = asApp(o).getOptions())
+            return opt->GetFieldEnabled(ot, f, loc, e);
+        return TFieldEnabled{1};
+    };
+    d.toggleAllow = [f](const TVmObject& o, int32_t loc) {
+        const TApplicationOptions* opt = asApp(o).getOptions();
+        return opt ? opt->ToggleAllow(f, loc) : false;
+    };
+    d.toggleChoices = [f](const TVmObject& o, int32_t loc, std::vector<std::string>& c) {
+        c.clear();
+        if (const TApplicationOptions* opt = asApp(o).getOptions()) opt->ToggleChoices(f, loc, c);
+    };
+    d.toggleToNext = [f](TVmObject& o, int32_t loc) {
+        if (TApplicationOptions* opt = asApp(o).getOptions()) opt->ToggleToNext(f, loc);
+    };
+    // The option object's answer; when false the class descriptor falls
+    // back to the application object's own (the base) answer.
+    d.colorable = [f](const TVmObject& o, int32_t loc) {
+        const TApplicationOptions* opt = asApp(o).getOptions();
+        return opt && opt->classInfo().Colorable(*opt, f, loc);
+    };
+    d.colorableNone = [f](const TVmObject& o, int32_t loc) {
+        const TApplicationOptions* opt = asApp(o).getOptions();
+        return opt ? opt->classInfo().ColorableNoneString(*opt, f, loc) : o.ColorableNoneString();
+    };
+}
+
 // Declares in the application class every field that the option class (and
 // its option ancestors) declares, forwarding each aspect to the option
 // object; the root object answers what the option object leaves empty.
@@ -146,76 +254,10 @@ void installForwarding(ClassInfo& appCls, const ClassInfo& optCls) {
             fields.push_back(d.field);
     std::sort(fields.begin(), fields.end());
     fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
-    const ClassInfo& root = TVmObject::Class();
     for (uint16_t f : fields) {
         FieldDecl& d = appCls.declareField(f);
-        d.text = [f, &root](const TVmObject& o, const FieldTextArgs& a) {
-            std::string t;
-            if (const TApplicationOptions* opt = asApp(o).getOptions())
-                t = opt->SGGetFieldObj(f, a.loc, a.digits, a.decimals);
-            if (t.empty())
-                if (auto* b = root.aspect(f, &FieldDecl::text)) t = (*b)(o, a);
-            return t;
-        };
-        d.value = [f, &root](const TVmObject& o, int32_t loc, TOutputType ot, bool& valid) {
-            valid = false;
-            if (const TApplicationOptions* opt = asApp(o).getOptions()) {
-                double v = opt->SGGetValueObj(f, loc, ot, valid);
-                if (valid) return v;
-            }
-            if (auto* b = root.aspect(f, &FieldDecl::value)) return (*b)(o, loc, ot, valid);
-            return 0.0;
-        };
-        d.put = [f, &root](TVmObject& o, int32_t loc, const std::string& text,
-                           std::string& message) {
-            if (TApplicationOptions* opt = asApp(o).getOptions())
-                if (opt->PutDataWithMessage(f, loc, text, message)) return true;
-            if (auto* b = root.aspect(f, &FieldDecl::put)) {
-                std::string baseMessage;
-                if ((*b)(o, loc, text, baseMessage)) {
-                    message.clear();
-                    return true;
-                }
-                if (message.empty()) message = baseMessage;
-            }
-            return false;
-        };
-        d.enterLevel = [f, &root](const TVmObject& o, int32_t loc) {
-            int32_t level = kLevelNever;
-            if (const TApplicationOptions* opt = asApp(o).getOptions())
-                level = opt->EnterAuthorityLevel(f, loc);
-            if (level < 0)
-                if (auto* b = root.aspect(f, &FieldDecl::enterLevel)) level = (*b)(o, loc);
-            return level;
-        };
-        d.enabled = [f](const TVmObject& o, TOutputType ot, int32_t loc, std::string& e) {
-            if (const TApplicationOptions* opt = asApp(o).getOptions())
-                return opt->GetFieldEnabled(ot, f, loc, e);
-            return TFieldEnabled{1};
-        };
-        d.toggleAllow = [f](const TVmObject& o, int32_t loc) {
-            const TApplicationOptions* opt = asApp(o).getOptions();
-            return opt ? opt->ToggleAllow(f, loc) : false;
-        };
-        d.toggleChoices = [f](const TVmObject& o, int32_t loc, std::vector<std::string>& c) {
-            c.clear();
-            if (const TApplicationOptions* opt = asApp(o).getOptions())
-                opt->ToggleChoices(f, loc, c);
-        };
-        d.toggleToNext = [f](TVmObject& o, int32_t loc) {
-            if (TApplicationOptions* opt = asApp(o).getOptions()) opt->ToggleToNext(f, loc);
-        };
-        // The option object's answer; when false the class descriptor falls
-        // back to the application object's own (the base) answer.
-        d.colorable = [f](const TVmObject& o, int32_t loc) {
-            const TApplicationOptions* opt = asApp(o).getOptions();
-            return opt && opt->classInfo().Colorable(*opt, f, loc);
-        };
-        d.colorableNone = [f](const TVmObject& o, int32_t loc) {
-            const TApplicationOptions* opt = asApp(o).getOptions();
-            return opt ? opt->classInfo().ColorableNoneString(*opt, f, loc)
-                       : o.ColorableNoneString();
-        };
+        forwardValueAspects(d, f, TVmObject::Class());
+        forwardToggleAspects(d, f);
     }
 }
 
@@ -271,6 +313,14 @@ std::string rowValue(const TApplicationClassOption& r) {
 }
 
 }  // namespace
+
+ClassInfo& toolApplicationClass(TVmAppType type) {
+    return *toolClasses().app[static_cast<std::size_t>(vmAppTypeIndex(type))];
+}
+
+ClassInfo& toolOptionRowClass(TVmAppType type) {
+    return *toolClasses().row[static_cast<std::size_t>(vmAppTypeIndex(type))];
+}
 
 // ---------------------------------------------------------------------
 // Contingency solution-option rows
@@ -422,10 +472,10 @@ void TApplicationClass::createOptions(bool destroyOld) {
     }
 }
 
-void TApplicationClass::initApplication(const std::string& name, const std::string& version,
-                                        TVmAppType type) {
-    setName(name);
-    setVersion(version);
+void TApplicationClass::initApplicationOfType(TVmAppType type) {
+    const ToolEntry* s = entryOfType(type);
+    setName(s->name);
+    setVersion(s->version);
     appType_ = type;
     createOptions(false);
 }
@@ -532,47 +582,6 @@ void TApplicationClass::addFileFormatFieldsExceptForWECCRASCTG(TSGFieldList& lis
     }
 }
 
-#define KX_APPLICATION_CLASS_IMPL(Name)                                                 \
-    KX_VM_CLASS_DEFINE(Name, TApplicationClass)                                         \
-    KX_VM_CLASS_DEFINE(Name##Option, TApplicationClassOption)                           \
-    Name::Name() {                                                                      \
-        const AppSpec* s = specOfType(kAppType);                                        \
-        initApplication(s->name, s->version, kAppType);                                 \
-    }                                                                                   \
-    const ClassInfo& Name::MyAppClassOptionClass() const {                              \
-        return Name##Option::Class();                                                   \
-    }                                                                                   \
-    VmPtr<TApplicationClassOption> Name::createOptionRow(uint16_t field, int32_t loc) { \
-        return makeVm<Name##Option>(this, field, loc);                                  \
-    }
-
-KX_APPLICATION_CLASS_IMPL(TOPFApplication)
-KX_APPLICATION_CLASS_IMPL(TContingencyApplication)
-KX_APPLICATION_CLASS_IMPL(TPVCurveApplication)
-KX_APPLICATION_CLASS_IMPL(TQVCurveApplication)
-KX_APPLICATION_CLASS_IMPL(TATCApplication)
-KX_APPLICATION_CLASS_IMPL(TLimMonApplication)
-KX_APPLICATION_CLASS_IMPL(TSimSolutionApplication)
-KX_APPLICATION_CLASS_IMPL(TSimEnvironmentApplication)
-KX_APPLICATION_CLASS_IMPL(TSimSimulationApplication)
-KX_APPLICATION_CLASS_IMPL(TSimMiscApplication)
-KX_APPLICATION_CLASS_IMPL(TVmCaseInfoApplication)
-KX_APPLICATION_CLASS_IMPL(TScaleApplication)
-KX_APPLICATION_CLASS_IMPL(TEquivApplication)
-KX_APPLICATION_CLASS_IMPL(TPTDFApplication)
-KX_APPLICATION_CLASS_IMPL(TLODFApplication)
-KX_APPLICATION_CLASS_IMPL(TTLRApplication)
-KX_APPLICATION_CLASS_IMPL(TMessageLogApplication)
-KX_APPLICATION_CLASS_IMPL(TCTGAutoInsertApplication)
-KX_APPLICATION_CLASS_IMPL(TIGAutoInsertApplication)
-KX_APPLICATION_CLASS_IMPL(TUCApplication)
-KX_APPLICATION_CLASS_IMPL(TFaultApplication)
-KX_APPLICATION_CLASS_IMPL(TDistributedApplication)
-KX_APPLICATION_CLASS_IMPL(TContingencyPrimaryApplication)
-KX_APPLICATION_CLASS_IMPL(TSAApplication)
-
-#undef KX_APPLICATION_CLASS_IMPL
-
 // ---------------------------------------------------------------------
 // Option rows
 
@@ -588,7 +597,7 @@ int32_t TApplicationClassOption::sgGetFieldPadSpacesForAUX(uint16_t field, int32
 }
 
 const ClassInfo* MyAppClassClass(const ClassInfo* rowClass) {
-    const AppSpec* s = specOfRowClass(rowClass);
+    const ToolEntry* s = entryOfRowClass(rowClass);
     return s ? &s->cls() : nullptr;
 }
 
@@ -596,161 +605,125 @@ const ClassInfo* MyAppClassClass(const ClassInfo* rowClass) {
 // The application list
 
 const ClassInfo* ApplicationClassOfType(TVmAppType type) {
-    const AppSpec* s = specOfType(type);
+    const ToolEntry* s = entryOfType(type);
     return s ? &s->cls() : nullptr;
 }
-
-VmPtr<TApplicationClass> CreateApplicationOfType(TVmAppType type) {
-    const AppSpec* s = specOfType(type);
-    if (!s) return nullptr;
-    VmPtr<TVmObject> obj(s->cls().create().release());
-    if (!obj) return nullptr;
-    return VmPtr<TApplicationClass>(static_cast<TApplicationClass*>(obj.release()));
-}
-
-void TApplicationList::addApp(TVmAppType theApp, bool deleteExisting) {
-    int i = vmAppTypeIndex(theApp);
-    if (i < 0 || i >= kVmAppTypeCount) return;
-    auto& e = entries_[static_cast<std::size_t>(i)];
-    if (e && !deleteExisting) return;
-    e.reset();
-    e = CreateApplicationOfType(theApp);
-}
-
-TApplicationClass* TApplicationList::item(int index) const {
-    if (index < 0 || index >= kVmAppTypeCount) return nullptr;
-    return entries_[static_cast<std::size_t>(index)].get();
-}
-
-TApplicationClass* CaseModelGetApplication(TApplicationList& list, TVmAppType type) {
-    if (!specOfType(type)) return nullptr;
-    if (!list.item(type)) {
-        list.addApp(type, false);
-        // The message-log options show the settings of the program's
-        // message-log list, when the program has its window.
-        if (type == TVmAppType::vmaMessLog)
-            if (TApplicationClass* a = list.item(type))
-                if (auto* o = dynamic_cast<TMessLogOptions*>(a->getOptions()))
-                    o->thelist = ProgramMessageLogList();
-    }
-    return list.item(type);
-}
-
-TApplicationClass* MirrorModelGetApplication(TApplicationList& list, TVmAppType type) {
-    using A = TVmAppType;
-    if (type != A::vmaSOL && type != A::vmaENV && type != A::vmaSIM && type != A::vmaVmCaseInfo)
-        return nullptr;
-    return CaseModelGetApplication(list, type);
-}
-
-void AddApplicationObjectClasses(std::vector<const ClassInfo*>& list) {
-    using A = TVmAppType;
-    static const A order[] = {
-        A::vmaDistributed, A::vmaLPOPF,      A::vmaUC,  A::vmaSOL,     A::vmaENV,   A::vmaSIM,
-        A::vmaVmCaseInfo,  A::vmaQVC,        A::vmaPVC, A::vmaScale,   A::vmaFault, A::vmaEquiv,
-        A::vmaPTDF,        A::vmaLODF,       A::vmaTLR, A::vmaMessLog, A::vmaIGAI,  A::vmaCTGAI,
-        A::vmaCTG,         A::vmaCTGPrimary, A::vmaLMS, A::vmaATC,     A::vmaSA};
-    for (A t : order) {
-        const AppSpec* s = specOfType(t);
-        list.push_back(&s->cls());
-        list.push_back(&s->row());
-    }
-}
-
-std::vector<TVmObject*> GetApplicationObjectsOfClass(TApplicationList& list, const ClassInfo* cls) {
-    std::vector<TVmObject*> out;
-    if (!cls) return out;
-    for (const AppSpec& s : appSpecs()) {
-        if (cls->inheritsFrom(&s.cls())) {
-            if (TApplicationClass* a = CaseModelGetApplication(list, s.type)) out.push_back(a);
-            return out;
-        }
-        if (cls->inheritsFrom(&s.row())) {
-            if (TApplicationClass* a = CaseModelGetApplication(list, s.type)) {
-                std::vector<TApplicationClassOption*> rows;
-                a->GetListOfOptions(rows);
-                out.assign(rows.begin(), rows.end());
-            }
-            return out;
-        }
-    }
-    return out;
-}
-
-TVmObject* FindApplicationObjectFromKey(TApplicationList& list, const ClassInfo* cls,
-                                        const std::string& optionName) {
-    if (!cls) return nullptr;
-    for (const AppSpec& s : appSpecs()) {
-        if (cls->inheritsFrom(&s.cls())) return CaseModelGetApplication(list, s.type);
-        if (cls->inheritsFrom(&s.row())) {
-            TApplicationClass* a = CaseModelGetApplication(list, s.type);
-            return a ? a->FindOptionByName(optionName) : nullptr;
-        }
-    }
-    return nullptr;
-}
-
-// ---------------------------------------------------------------------
-// The application list of a case model
-
-namespace {
-
-// Kept with each case model, created on first use.
-struct TCaseApplicationList {
-    explicit TCaseApplicationList(TVmDataModel& /*model*/) {}
-    TApplicationList list;
-};
-
-}  // namespace
-
-TApplicationList& CaseApplicationList(TVmDataModel& model) {
-    return model.extension<TCaseApplicationList>().list;
-}
-
-namespace {
-
-// Makes the application and option-row classes supported classes of every
-// case model, in the order of AddApplicationObjectClasses: a record of an
-// application class names the model's one application object of the type,
-// a record of an option-row class the row of its "Option" value.
-void registerWithCaseModels() {
-    std::vector<const ClassInfo*> classes;
-    AddApplicationObjectClasses(classes);
-    for (const ClassInfo* cls : classes) {
-        if (dataModelClassRegistry().find(cls)) continue;
-        TPSClassRegistration reg;
-        reg.handlers.cls = cls;
-        reg.handlers.findObjectFromKeyFields = [](TVmGenericDataModel& m,
-                                                  KeyLookup& a) -> TVmObject* {
-            auto* model = dynamic_cast<TVmDataModel*>(&m);
-            if (!model) return nullptr;
-            a.newOneCreated = false;
-            return FindApplicationObjectFromKey(CaseApplicationList(*model), a.objectType,
-                                                a.keyText(0));
-        };
-        reg.handlers.getListOf = [](TVmGenericDataModel& m, const ClassInfo* c,
-                                    TAuxDataFilterMethod, const TVmObject*) {
-            auto* model = dynamic_cast<TVmDataModel*>(&m);
-            return model ? GetApplicationObjectsOfClass(CaseApplicationList(*model), c)
-                         : std::vector<TVmObject*>{};
-        };
-        reg.Register();
-    }
-    resetClassLookupCache();
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------
 // Registration
 
 namespace {
 
+using Row = TApplicationClassOption;
+
+// The toggles and colour of a row's "Value" are those of its option, at
+// every location of the field.
+bool valueToggles(const TVmObject& o, int32_t) {
+    const Row& row = asRow(o);
+    return row.AppClass && row.AppClass->ToggleAllow(row.MySGFieldType, row.MyBusLoc);
+}
+void valueChoices(const TVmObject& o, int32_t, std::vector<std::string>& ch) {
+    const Row& row = asRow(o);
+    if (row.AppClass) row.AppClass->ToggleChoices(row.MySGFieldType, row.MyBusLoc, ch);
+}
+void valueNext(TVmObject& o, int32_t) {
+    auto& row = static_cast<Row&>(o);
+    if (row.AppClass) row.AppClass->ToggleToNext(row.MySGFieldType, row.MyBusLoc);
+}
+
+// A row field read from the application object; empty without one.
+template <std::string (*Read)(const Row&)>
+std::string fromApplication(const Row& row, const FieldTextArgs&) {
+    return row.AppClass ? Read(row) : std::string();
+}
+
+std::string optionText(const Row& row) {
+    return textutil::trim(rowOptionName(row));
+}
+std::string descriptionText(const Row& row) {
+    return textutil::trim(
+        row.AppClass->classInfo().sgGetFieldDescription(row.MySGFieldType, row.MyBusLoc));
+}
+std::string columnHeaderText(const Row& row) {
+    return textutil::trim(
+        row.AppClass->classInfo().SGGetColHeader(row.MySGFieldType, row.MyBusLoc));
+}
+std::string fieldNameText(const Row& row) {
+    std::string folder, name;
+    splitAvail(rowAvail(row), folder, name);
+    return textutil::trim(name);
+}
+std::string folderText(const Row& row) {
+    std::string folder, name;
+    splitAvail(rowAvail(row), folder, name);
+    return textutil::trim(folder);
+}
+
+// The option-row fields: only "Value" can be entered, and it writes the
+// option itself.
+void declareOptionRowFields(FieldTable<Row>& t) {
+    t.globalRows(false);
+    t.answerNumbers(false);
+    t.custom(kOptionRowOption, 0, "Option", FieldRowKind::Text)
+        .format(fromApplication<optionText>)
+        .fixedCaption("Option")
+        .header("Option")
+        .description("Option: variable name of the corresponding option class");
+    FieldDecl& value =
+        t.custom(kOptionRowValue, 0, "Value", FieldRowKind::Text)
+            .format(fromApplication<rowValue>)
+            .put([](Row& row, int32_t, const std::string& text, std::string& msg) {
+                return row.AppClass &&
+                       row.AppClass->PutDataWithMessage(row.MySGFieldType, row.MyBusLoc, text, msg);
+            })
+            .fixedCaption("Value")
+            .header("Value")
+            .description("Value: value to which the variable is assigned")
+            .irregular();
+    value.toggleAllow = valueToggles;
+    value.toggleChoices = valueChoices;
+    value.toggleToNext = valueNext;
+    value.colorable = [](const TVmObject& o, int32_t) {
+        const Row& row = asRow(o);
+        return row.AppClass &&
+               row.AppClass->classInfo().Colorable(*row.AppClass, row.MySGFieldType, row.MyBusLoc);
+    };
+    FieldDecl& otherValues = t.otherLocations(kOptionRowValue);
+    otherValues.toggleAllow = valueToggles;
+    otherValues.toggleChoices = valueChoices;
+    otherValues.toggleToNext = valueNext;
+    t.custom(kOptionRowDescription, 0, "Description", FieldRowKind::Text)
+        .format(fromApplication<descriptionText>)
+        .fixedCaption("Description")
+        .header("Description")
+        .description("Description of the Value");
+    t.custom(kOptionRowFieldName, 0, "FieldName", FieldRowKind::Text)
+        .format(fromApplication<fieldNameText>)
+        .fixedCaption("Field Name")
+        .header("Name")
+        .description("Field Name of the Value");
+    t.custom(kOptionRowFieldName, 1, "FieldFolder", FieldRowKind::Text)
+        .format(fromApplication<folderText>)
+        .fixedCaption("Field Folder")
+        .header("Folder")
+        .description("Folder Name of the Value");
+    t.custom(kOptionRowColumnHeader, 0, "ColumnHeader", FieldRowKind::Text)
+        .format(fromApplication<columnHeaderText>)
+        .fixedCaption("Column Header")
+        .header("Col Header")
+        .description("Column Header of the Value");
+    // Locations without a row have no column header either.
+    for (uint16_t field : {kOptionRowOption, kOptionRowValue, kOptionRowDescription,
+                           kOptionRowFieldName, kOptionRowColumnHeader})
+        t.otherLocations(field).header = [](const ClassInfo&, int32_t, TVmGenericDataModel*) {
+            return std::string();
+        };
+}
+
 void registerOptionRowBase(Registry& r) {
     ClassInfo& c = TApplicationClassOption::Class();
     if (c.sealed()) return;
     r.addClass(c);
-    using TT = TSGFieldTypeType;
     ClassHooks& h = c.hooks();
     h.objectName = [](const ClassInfo& self) {
         const ClassInfo* app = MyAppClassClass(&self);
@@ -771,132 +744,15 @@ void registerOptionRowBase(Registry& r) {
         list.addfield(kOptionRowOption, 0);
         list.addfield(kOptionRowValue, 0);
     };
-    auto var = [&](const char* name, uint16_t field, int32_t loc) {
-        c.declareVariableName(
-            VarNameDecl{name, TSGFieldTypeRec{field, loc}, TT::sgFieldTypeUseDefault, ""});
-    };
-    var("Option", kOptionRowOption, 0);
-    var("Value", kOptionRowValue, 0);
-    var("Description", kOptionRowDescription, 0);
-    var("FieldName", kOptionRowFieldName, 0);
-    var("FieldFolder", kOptionRowFieldName, 1);
-    var("ColumnHeader", kOptionRowColumnHeader, 0);
-
-    struct RowField {
-        uint16_t field;
-        int32_t loc;
-        const char* header;
-        const char* caption;
-        const char* description;
-    };
-    static const RowField rows[] = {
-        {kOptionRowOption, 0, "Option", "Option",
-         "Option: variable name of the corresponding option class"},
-        {kOptionRowValue, 0, "Value", "Value", "Value: value to which the variable is assigned"},
-        {kOptionRowDescription, 0, "Description", "Description", "Description of the Value"},
-        {kOptionRowFieldName, 0, "Name", "Field Name", "Field Name of the Value"},
-        {kOptionRowFieldName, 1, "Folder", "Field Folder", "Folder Name of the Value"},
-        {kOptionRowColumnHeader, 0, "Col Header", "Column Header", "Column Header of the Value"},
-    };
-    auto rowsOf = [](uint16_t field) {
-        std::vector<const RowField*> v;
-        for (const RowField& rf : rows)
-            if (rf.field == field) v.push_back(&rf);
-        return v;
-    };
-    for (uint16_t field : {kOptionRowOption, kOptionRowValue, kOptionRowDescription,
-                           kOptionRowFieldName, kOptionRowColumnHeader}) {
-        auto rs = rowsOf(field);
-        auto find = [rs](int32_t loc) -> const RowField* {
-            for (const RowField* rf : rs)
-                if (rf->loc == loc) return rf;
-            return nullptr;
-        };
-        FieldDecl& d = c.declareField(field);
-        d.avail = [find, rs](const ClassInfo&, int32_t loc, int32_t& maxLoc, TVmGenericDataModel*) {
-            maxLoc = static_cast<int32_t>(rs.size()) - 1;
-            const RowField* rf = find(loc);
-            return rf ? std::string(rf->caption) : std::string();
-        };
-        d.header = [find](const ClassInfo&, int32_t loc, TVmGenericDataModel*) {
-            const RowField* rf = find(loc);
-            return rf ? std::string(rf->header) : std::string();
-        };
-        d.description = [find](const ClassInfo&, int32_t loc) {
-            const RowField* rf = find(loc);
-            return rf ? std::string(rf->description) : std::string();
-        };
-        d.text = [field](const TVmObject& o, const FieldTextArgs& a) -> std::string {
-            const TApplicationClassOption& row = asRow(o);
-            if (!row.AppClass) return {};
-            std::string folder, name;
-            switch (field) {
-                case kOptionRowOption:
-                    return a.loc == 0 ? textutil::trim(rowOptionName(row)) : std::string();
-                case kOptionRowValue:
-                    return a.loc == 0 ? rowValue(row) : std::string();
-                case kOptionRowDescription:
-                    return a.loc == 0
-                               ? textutil::trim(row.AppClass->classInfo().sgGetFieldDescription(
-                                     row.MySGFieldType, row.MyBusLoc))
-                               : std::string();
-                case kOptionRowColumnHeader:
-                    return a.loc == 0 ? textutil::trim(row.AppClass->classInfo().SGGetColHeader(
-                                            row.MySGFieldType, row.MyBusLoc))
-                                      : std::string();
-                case kOptionRowFieldName:
-                    splitAvail(rowAvail(row), folder, name);
-                    if (a.loc == 0) return textutil::trim(name);
-                    if (a.loc == 1) return textutil::trim(folder);
-                    return {};
-                default:
-                    return {};
-            }
-        };
-        d.enterLevel = [field](const TVmObject&, int32_t loc) {
-            return field == kOptionRowValue && loc == 0 ? kLevelRun : kLevelNever;
-        };
-        if (field == kOptionRowValue) {
-            d.put = [](TVmObject& o, int32_t loc, const std::string& text, std::string& msg) {
-                auto& row = const_cast<TApplicationClassOption&>(asRow(o));
-                if (loc != 0 || !row.AppClass) return false;
-                return row.AppClass->PutDataWithMessage(row.MySGFieldType, row.MyBusLoc, text, msg);
-            };
-            d.toggleAllow = [](const TVmObject& o, int32_t) {
-                const TApplicationClassOption& row = asRow(o);
-                return row.AppClass && row.AppClass->ToggleAllow(row.MySGFieldType, row.MyBusLoc);
-            };
-            d.toggleChoices = [](const TVmObject& o, int32_t, std::vector<std::string>& ch) {
-                const TApplicationClassOption& row = asRow(o);
-                if (row.AppClass) row.AppClass->ToggleChoices(row.MySGFieldType, row.MyBusLoc, ch);
-            };
-            d.toggleToNext = [](TVmObject& o, int32_t) {
-                auto& row = const_cast<TApplicationClassOption&>(asRow(o));
-                if (row.AppClass) row.AppClass->ToggleToNext(row.MySGFieldType, row.MyBusLoc);
-            };
-            d.colorable = [](const TVmObject& o, int32_t) {
-                const TApplicationClassOption& row = asRow(o);
-                return row.AppClass && row.AppClass->classInfo().Colorable(
-                                           *row.AppClass, row.MySGFieldType, row.MyBusLoc);
-            };
-        } else {
-            d.put = [](TVmObject&, int32_t, const std::string&, std::string&) { return false; };
-        }
-    }
+    FieldTable<Row> t(c);
+    declareOptionRowFields(t);
+    t.install();
     c.seal();
 }
 
-void registerApplicationBase(Registry& r) {
-    ClassInfo& c = TApplicationClass::Class();
-    if (c.sealed()) return;
-    r.addClass(TApplicationClassWithOptionList::Class());
-    r.addClass(c);
-    ClassHooks& h = c.hooks();
-    h.objectPathPretty = [](const ClassInfo& self, TVmGenericDataModel* dm) {
-        std::string p = basePath(self, dm);
-        return p.empty() ? std::string("Options") : p;
-    };
-    const ClassInfo& root = TVmObject::Class();
+// The chooser texts and blank entries of an application class are those of
+// its option class (the root class's without one).
+void forwardChooserHooks(ClassHooks& h, const ClassInfo& root) {
     h.sgGetFieldAvail = [&root](const ClassInfo& self, uint16_t field, int32_t loc, int32_t& maxLoc,
                                 TVmGenericDataModel* dm) {
         maxLoc = 0;
@@ -918,6 +774,11 @@ void registerApplicationBase(Registry& r) {
         if (o && o->PutDataAllowBlanksClass(field)) return true;
         return root.PutDataAllowBlanksClass(field);
     };
+}
+
+// The priority fields and SUBDATA classes of an application class are those
+// of its option class (the root class's where it has none).
+void forwardSubObjectHooks(ClassHooks& h, const ClassInfo& root) {
     // Fields an option class wants applied first (units before values).
     h.priorityFields = [&root](const ClassInfo& self, TSGFieldList& list, TAuxDataKeyTypes k) {
         const ClassInfo* o = optionInfoOf(self);
@@ -939,6 +800,11 @@ void registerApplicationBase(Registry& r) {
         if (k == TSubObjectClassKind::socOptional) k = root.SubObjectClassKind(sub);
         return k;
     };
+}
+
+// The file fields of an application class: its fields that the root class
+// does not offer (nor the object identifier), sorted by chooser text.
+void fileFieldsByChooserText(ClassHooks& h, const ClassInfo& root) {
     h.addFileFormatFields = [&root](const ClassInfo& self, TSGFieldList& list) {
         TSGFieldList temp;
         addAllFields(self, temp, nullptr);
@@ -952,8 +818,8 @@ void registerApplicationBase(Registry& r) {
             const TSGFieldTypeBusLoc* it = temp.item(i);
             auto f = static_cast<uint16_t>(it->TheField & 0xFFFF);
             if (!root.SGGetFieldAvail(f, it->busloc).empty()) continue;
-            if (isContingencyType(specOfClass(&self) ? specOfClass(&self)->type
-                                                     : TVmAppType::vmaNone) &&
+            if (isContingencyType(entryOfClass(&self) ? entryOfClass(&self)->type
+                                                      : TVmAppType::vmaNone) &&
                 f == 625 && it->busloc == 0)
                 continue;
             items.push_back(Item{self.SGGetFieldAvail(f, it->busloc), it->TheField, it->busloc,
@@ -964,6 +830,21 @@ void registerApplicationBase(Registry& r) {
         for (const Item& i : items)
             list.addfield(i.field, i.loc, i.digits, i.rod);
     };
+}
+
+void registerApplicationBase(Registry& r) {
+    ClassInfo& c = TApplicationClass::Class();
+    if (c.sealed()) return;
+    r.addClass(TApplicationClassWithOptionList::Class());
+    r.addClass(c);
+    ClassHooks& h = c.hooks();
+    h.objectPathPretty = [](const ClassInfo& self, TVmGenericDataModel* dm) {
+        std::string p = basePath(self, dm);
+        return p.empty() ? std::string("Options") : p;
+    };
+    forwardChooserHooks(h, TVmObject::Class());
+    forwardSubObjectHooks(h, TVmObject::Class());
+    fileFieldsByChooserText(h, TVmObject::Class());
     c.seal();
 }
 
@@ -973,45 +854,12 @@ void registerApplicationClasses(Registry& r) {
     registerOptionRowBase(r);
     registerApplicationBase(r);
     using TT = TSGFieldTypeType;
-    for (const AppSpec& s : appSpecs()) {
+    for (const ToolEntry& s : toolEntries()) {
         ClassInfo& c = s.cls();
         if (c.sealed()) continue;
         r.addClass(c);
         r.addClass(s.row());
-        c.setFactory([t = s.type]() -> std::unique_ptr<TVmObject> {
-            switch (t) {
-#define KX_CASE(Name)    \
-    case Name::kAppType: \
-        return std::make_unique<Name>();
-                KX_CASE(TOPFApplication)
-                KX_CASE(TContingencyApplication)
-                KX_CASE(TPVCurveApplication)
-                KX_CASE(TQVCurveApplication)
-                KX_CASE(TATCApplication)
-                KX_CASE(TLimMonApplication)
-                KX_CASE(TSimSolutionApplication)
-                KX_CASE(TSimEnvironmentApplication)
-                KX_CASE(TSimSimulationApplication)
-                KX_CASE(TSimMiscApplication)
-                KX_CASE(TVmCaseInfoApplication)
-                KX_CASE(TScaleApplication)
-                KX_CASE(TEquivApplication)
-                KX_CASE(TPTDFApplication)
-                KX_CASE(TLODFApplication)
-                KX_CASE(TTLRApplication)
-                KX_CASE(TMessageLogApplication)
-                KX_CASE(TCTGAutoInsertApplication)
-                KX_CASE(TIGAutoInsertApplication)
-                KX_CASE(TUCApplication)
-                KX_CASE(TFaultApplication)
-                KX_CASE(TDistributedApplication)
-                KX_CASE(TContingencyPrimaryApplication)
-                KX_CASE(TSAApplication)
-#undef KX_CASE
-                default:
-                    return nullptr;
-            }
-        });
+        c.setFactory(s.create);
         std::string objName = s.objectName;
         c.hooks().objectName = [objName](const ClassInfo&) { return objName; };
         if (s.neverRegisteredNames)
@@ -1032,7 +880,7 @@ void registerApplicationClasses(Registry& r) {
         c.seal();
         s.row().seal();
     }
-    registerWithCaseModels();
+    registerApplicationClassesWithCaseModels();
 }
 
 }  // namespace kx

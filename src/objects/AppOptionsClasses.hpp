@@ -106,9 +106,9 @@ class TApplicationClass : public TApplicationClassWithOptionList {
                          int indent) const override;
 
   protected:
-    // Sets name, version and type and creates the option object (what the
-    // constructor of each application class does).
-    void initApplication(const std::string& name, const std::string& version, TVmAppType type);
+    // Sets the tool's name, version and type and creates the option object
+    // (what the constructor of each application class does).
+    void initApplicationOfType(TVmAppType type);
 
   private:
     std::string name_ = "UNKNOWN APPLICATION";
@@ -146,75 +146,88 @@ const ClassInfo* MyAppClassClass(const ClassInfo* rowClass);
 
 // --- The application classes ----------------------------------------------
 
-#define KX_APPLICATION_CLASS(Name)                                                            \
-    class Name : public TApplicationClass {                                                   \
-        KX_VM_CLASS(Name)                                                                     \
-      public:                                                                                 \
-        Name();                                                                               \
-        static constexpr TVmAppType kAppType = Name##Type;                                    \
-        TVmAppType getVmAppType() const override { return kAppType; }                         \
-        const ClassInfo& MyAppClassOptionClass() const override;                              \
-                                                                                              \
-      protected:                                                                              \
-        VmPtr<TApplicationClassOption> createOptionRow(uint16_t field, int32_t loc) override; \
-    };                                                                                        \
-    class Name##Option : public TApplicationClassOption {                                     \
-        KX_VM_CLASS(Name##Option)                                                             \
-      public:                                                                                 \
-        using TApplicationClassOption::TApplicationClassOption;                               \
-    };
+// The descriptors of the application class and the option-row class of a
+// tool (one pair per application type, named as the tool's classes).
+ClassInfo& toolApplicationClass(TVmAppType type);
+ClassInfo& toolOptionRowClass(TVmAppType type);
 
-constexpr TVmAppType TOPFApplicationType = TVmAppType::vmaLPOPF;
-constexpr TVmAppType TContingencyApplicationType = TVmAppType::vmaCTG;
-constexpr TVmAppType TPVCurveApplicationType = TVmAppType::vmaPVC;
-constexpr TVmAppType TQVCurveApplicationType = TVmAppType::vmaQVC;
-constexpr TVmAppType TATCApplicationType = TVmAppType::vmaATC;
-constexpr TVmAppType TLimMonApplicationType = TVmAppType::vmaLMS;
-constexpr TVmAppType TSimSolutionApplicationType = TVmAppType::vmaSOL;
-constexpr TVmAppType TSimEnvironmentApplicationType = TVmAppType::vmaENV;
-constexpr TVmAppType TSimSimulationApplicationType = TVmAppType::vmaSIM;
-constexpr TVmAppType TSimMiscApplicationType = TVmAppType::vmaMISC;
-constexpr TVmAppType TVmCaseInfoApplicationType = TVmAppType::vmaVmCaseInfo;
-constexpr TVmAppType TScaleApplicationType = TVmAppType::vmaScale;
-constexpr TVmAppType TEquivApplicationType = TVmAppType::vmaEquiv;
-constexpr TVmAppType TPTDFApplicationType = TVmAppType::vmaPTDF;
-constexpr TVmAppType TLODFApplicationType = TVmAppType::vmaLODF;
-constexpr TVmAppType TTLRApplicationType = TVmAppType::vmaTLR;
-constexpr TVmAppType TMessageLogApplicationType = TVmAppType::vmaMessLog;
-constexpr TVmAppType TCTGAutoInsertApplicationType = TVmAppType::vmaCTGAI;
-constexpr TVmAppType TIGAutoInsertApplicationType = TVmAppType::vmaIGAI;
-constexpr TVmAppType TUCApplicationType = TVmAppType::vmaUC;
-constexpr TVmAppType TFaultApplicationType = TVmAppType::vmaFault;
-constexpr TVmAppType TDistributedApplicationType = TVmAppType::vmaDistributed;
-constexpr TVmAppType TContingencyPrimaryApplicationType = TVmAppType::vmaCTGPrimary;
-constexpr TVmAppType TSAApplicationType = TVmAppType::vmaSA;
+// The option rows of one tool's application object.
+template <TVmAppType Type>
+class TToolApplicationOption : public TApplicationClassOption {
+  public:
+    using TApplicationClassOption::TApplicationClassOption;
+    static ClassInfo& Class() { return toolOptionRowClass(Type); }
+    const ClassInfo& classInfo() const override { return Class(); }
+};
 
-KX_APPLICATION_CLASS(TOPFApplication)
-KX_APPLICATION_CLASS(TContingencyApplication)
-KX_APPLICATION_CLASS(TPVCurveApplication)
-KX_APPLICATION_CLASS(TQVCurveApplication)
-KX_APPLICATION_CLASS(TATCApplication)
-KX_APPLICATION_CLASS(TLimMonApplication)
-KX_APPLICATION_CLASS(TSimSolutionApplication)
-KX_APPLICATION_CLASS(TSimEnvironmentApplication)
-KX_APPLICATION_CLASS(TSimSimulationApplication)
-KX_APPLICATION_CLASS(TSimMiscApplication)
-KX_APPLICATION_CLASS(TVmCaseInfoApplication)
-KX_APPLICATION_CLASS(TScaleApplication)
-KX_APPLICATION_CLASS(TEquivApplication)
-KX_APPLICATION_CLASS(TPTDFApplication)
-KX_APPLICATION_CLASS(TLODFApplication)
-KX_APPLICATION_CLASS(TTLRApplication)
-KX_APPLICATION_CLASS(TMessageLogApplication)
-KX_APPLICATION_CLASS(TCTGAutoInsertApplication)
-KX_APPLICATION_CLASS(TIGAutoInsertApplication)
-KX_APPLICATION_CLASS(TUCApplication)
-KX_APPLICATION_CLASS(TFaultApplication)
-KX_APPLICATION_CLASS(TDistributedApplication)
-KX_APPLICATION_CLASS(TContingencyPrimaryApplication)
-KX_APPLICATION_CLASS(TSAApplication)
+// The application object of one tool.
+template <TVmAppType Type>
+class TToolApplication : public TApplicationClass {
+  public:
+    static constexpr TVmAppType kAppType = Type;
+    static ClassInfo& Class() { return toolApplicationClass(Type); }
+    const ClassInfo& classInfo() const override { return Class(); }
 
-#undef KX_APPLICATION_CLASS
+    TToolApplication() { initApplicationOfType(Type); }
+    TVmAppType getVmAppType() const override { return kAppType; }
+    const ClassInfo& MyAppClassOptionClass() const override {
+        return TToolApplicationOption<Type>::Class();
+    }
+
+  protected:
+    VmPtr<TApplicationClassOption> createOptionRow(uint16_t field, int32_t loc) override {
+        return makeVm<TToolApplicationOption<Type>>(this, field, loc);
+    }
+};
+
+using TOPFApplication = TToolApplication<TVmAppType::vmaLPOPF>;
+using TOPFApplicationOption = TToolApplicationOption<TVmAppType::vmaLPOPF>;
+using TContingencyApplication = TToolApplication<TVmAppType::vmaCTG>;
+using TContingencyApplicationOption = TToolApplicationOption<TVmAppType::vmaCTG>;
+using TPVCurveApplication = TToolApplication<TVmAppType::vmaPVC>;
+using TPVCurveApplicationOption = TToolApplicationOption<TVmAppType::vmaPVC>;
+using TQVCurveApplication = TToolApplication<TVmAppType::vmaQVC>;
+using TQVCurveApplicationOption = TToolApplicationOption<TVmAppType::vmaQVC>;
+using TATCApplication = TToolApplication<TVmAppType::vmaATC>;
+using TATCApplicationOption = TToolApplicationOption<TVmAppType::vmaATC>;
+using TLimMonApplication = TToolApplication<TVmAppType::vmaLMS>;
+using TLimMonApplicationOption = TToolApplicationOption<TVmAppType::vmaLMS>;
+using TSimSolutionApplication = TToolApplication<TVmAppType::vmaSOL>;
+using TSimSolutionApplicationOption = TToolApplicationOption<TVmAppType::vmaSOL>;
+using TSimEnvironmentApplication = TToolApplication<TVmAppType::vmaENV>;
+using TSimEnvironmentApplicationOption = TToolApplicationOption<TVmAppType::vmaENV>;
+using TSimSimulationApplication = TToolApplication<TVmAppType::vmaSIM>;
+using TSimSimulationApplicationOption = TToolApplicationOption<TVmAppType::vmaSIM>;
+using TSimMiscApplication = TToolApplication<TVmAppType::vmaMISC>;
+using TSimMiscApplicationOption = TToolApplicationOption<TVmAppType::vmaMISC>;
+using TVmCaseInfoApplication = TToolApplication<TVmAppType::vmaVmCaseInfo>;
+using TVmCaseInfoApplicationOption = TToolApplicationOption<TVmAppType::vmaVmCaseInfo>;
+using TScaleApplication = TToolApplication<TVmAppType::vmaScale>;
+using TScaleApplicationOption = TToolApplicationOption<TVmAppType::vmaScale>;
+using TEquivApplication = TToolApplication<TVmAppType::vmaEquiv>;
+using TEquivApplicationOption = TToolApplicationOption<TVmAppType::vmaEquiv>;
+using TPTDFApplication = TToolApplication<TVmAppType::vmaPTDF>;
+using TPTDFApplicationOption = TToolApplicationOption<TVmAppType::vmaPTDF>;
+using TLODFApplication = TToolApplication<TVmAppType::vmaLODF>;
+using TLODFApplicationOption = TToolApplicationOption<TVmAppType::vmaLODF>;
+using TTLRApplication = TToolApplication<TVmAppType::vmaTLR>;
+using TTLRApplicationOption = TToolApplicationOption<TVmAppType::vmaTLR>;
+using TMessageLogApplication = TToolApplication<TVmAppType::vmaMessLog>;
+using TMessageLogApplicationOption = TToolApplicationOption<TVmAppType::vmaMessLog>;
+using TCTGAutoInsertApplication = TToolApplication<TVmAppType::vmaCTGAI>;
+using TCTGAutoInsertApplicationOption = TToolApplicationOption<TVmAppType::vmaCTGAI>;
+using TIGAutoInsertApplication = TToolApplication<TVmAppType::vmaIGAI>;
+using TIGAutoInsertApplicationOption = TToolApplicationOption<TVmAppType::vmaIGAI>;
+using TUCApplication = TToolApplication<TVmAppType::vmaUC>;
+using TUCApplicationOption = TToolApplicationOption<TVmAppType::vmaUC>;
+using TFaultApplication = TToolApplication<TVmAppType::vmaFault>;
+using TFaultApplicationOption = TToolApplicationOption<TVmAppType::vmaFault>;
+using TDistributedApplication = TToolApplication<TVmAppType::vmaDistributed>;
+using TDistributedApplicationOption = TToolApplicationOption<TVmAppType::vmaDistributed>;
+using TContingencyPrimaryApplication = TToolApplication<TVmAppType::vmaCTGPrimary>;
+using TContingencyPrimaryApplicationOption = TToolApplicationOption<TVmAppType::vmaCTGPrimary>;
+using TSAApplication = TToolApplication<TVmAppType::vmaSA>;
+using TSAApplicationOption = TToolApplicationOption<TVmAppType::vmaSA>;
 
 // The solution-option fields that the contingency option rows add, in
 // their order (field, location).
@@ -276,5 +289,9 @@ TApplicationList& CaseApplicationList(TVmDataModel& model);
 // names and the forwarding of the field protocol to the option classes.
 // Runs after the option classes are registered.
 void registerApplicationClasses(Registry& r);
+// Makes the application and option-row classes supported classes of every
+// case model, in the order of AddApplicationObjectClasses (the last step of
+// registerApplicationClasses).
+void registerApplicationClassesWithCaseModels();
 
 }  // namespace kx

@@ -184,6 +184,10 @@ std::string auxLogText(std::string_view unit, std::string_view key) {
     return withFallback(GetLOGCaption(unit, key), "LOG::", key, builtInTexts());
 }
 
+std::string auxLogPiece(std::string_view unit, std::string_view key, int n) {
+    return auxLogText(unit, std::string(key) + ":" + std::to_string(n));
+}
+
 std::string auxMsgText(std::string_view unit, std::string_view key) {
     return withFallback(GetMSGCaption(unit, key), "MSG::", key, builtInMessages());
 }

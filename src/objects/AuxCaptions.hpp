@@ -19,6 +19,8 @@ inline constexpr std::string_view kInterfaceDataUnit = "InterfaceDataCustom";
 
 // The log text of (unit, key).
 std::string auxLogText(std::string_view unit, std::string_view key);
+// Piece n of a log text filed in pieces, under the key "key:n".
+std::string auxLogPiece(std::string_view unit, std::string_view key, int n);
 // The message-box text of (unit, key).
 std::string auxMsgText(std::string_view unit, std::string_view key);
 // The dialog and button text of (unit, key).

@@ -122,6 +122,14 @@ class TCustomAuxFileData : public TBasicDataCustom {
     static TCustomAuxFileMode determineFileMode(const std::string& fileName);
     static bool GetFileForSaveAsAuxiliary(TAuxOutputFile& out, const std::string& filter,
                                           const std::string& defaultExtension);
+
+  private:
+    // The header of an object block: the arguments name the fields.
+    void useObjectBlockFields(const ClassInfo& cls, const std::vector<std::string>& args);
+    // The header in the DATA form; false, with the message, when the
+    // arguments do not define a block.
+    bool useDataArguments(const ClassInfo* cls, const std::vector<std::string>& args,
+                          const std::string& blockName, std::string& error);
 };
 
 // Writes the header of a block for the format; with a header-line list the

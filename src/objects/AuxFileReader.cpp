@@ -30,7 +30,7 @@ std::string logText(std::string_view key) {
 }
 
 std::string logPiece(std::string_view key, int n) {
-    return auxLogText(kAuxFileUnit, std::string(key) + ":" + std::to_string(n));
+    return auxLogPiece(kAuxFileUnit, key, n);
 }
 
 void logLine(TCircularListBoxGeneric* messages, const std::string& text) {
@@ -44,10 +44,6 @@ void logColoured(TCircularListBoxGeneric* messages, const std::string& text, int
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-bool startsWithUpper(const std::string& trimmedLine, std::string_view prefixUpper) {
-    return textutil::upper(trimmedLine.substr(0, prefixUpper.size())) == prefixUpper;
 }
 
 // Depth of auxiliary files being read inside one another on this thread.
@@ -73,6 +69,51 @@ void skipToBlockEnd(TAuxLineReader& source) {
 // ---------------------------------------------------------------------
 // Block headers
 
+namespace {
+
+// Reads the optional block name in front of "(" from s, appending further
+// lines of the source as needed; pos ends on the "(". False, with the
+// message, when the source ends first or a character does not belong there.
+bool readBlockName(TAuxStatementScanner& scanner, std::string& s, int64_t& pos,
+                   std::string& blockName, std::string& error) {
+    int state = 0;  // 0 before the name, 1 in it, 2 after it
+    std::size_t nameStart = 0, nameEnd = 0;
+    for (pos = 0;; ++pos) {
+        while (pos >= static_cast<int64_t>(s.size())) {
+            if (!scanner.AppendNextNonCommentLine(s)) {
+                error = scripttext::endOfArguments();
+                return false;
+            }
+        }
+        char c = s[static_cast<std::size_t>(pos)];
+        if (c == '(') break;
+        if (isScriptIdentifierChar(c)) {
+            if (state == 2) {
+                error = scripttext::expectingCharacter('(', c);
+                return false;
+            }
+            if (state == 0) {
+                state = 1;
+                nameStart = static_cast<std::size_t>(pos);
+            }
+            nameEnd = static_cast<std::size_t>(pos) + 1;
+        } else if (isBlank(c)) {
+            if (state == 1) state = 2;
+        } else if (c == '/' && pos + 1 < static_cast<int64_t>(s.size()) &&
+                   s[static_cast<std::size_t>(pos) + 1] == '/') {
+            s.resize(static_cast<std::size_t>(pos));
+            pos = static_cast<int64_t>(s.size()) - 1;
+        } else {
+            error = scripttext::invalidCharacter(c);
+            return false;
+        }
+    }
+    if (state > 0) blockName = s.substr(nameStart, nameEnd - nameStart);
+    return true;
+}
+
+}  // namespace
+
 TCustomAuxFileData::TCustomAuxFileData(TVmGenericDataModel* model, const ClassInfo* cls,
                                        TAuxLineReader& source, std::string& line,
                                        std::string& blockName)
@@ -88,120 +129,25 @@ TCustomAuxFileData::TCustomAuxFileData(TVmGenericDataModel* model, const ClassIn
         fail(scripttext::noStatementNoEnd());
         return;
     }
-    // The optional block name, up to "(".
-    int state = 0;  // 0 before the name, 1 in it, 2 after it
-    std::size_t nameStart = 0, nameEnd = 0;
     int64_t pos = 0;
-    for (;; ++pos) {
-        while (pos >= static_cast<int64_t>(s.size())) {
-            if (!scanner.AppendNextNonCommentLine(s)) {
-                fail(scripttext::endOfArguments());
-                return;
-            }
-        }
-        char c = s[static_cast<std::size_t>(pos)];
-        if (c == '(') break;
-        if (isScriptIdentifierChar(c)) {
-            if (state == 2) {
-                fail(scripttext::expectingCharacter('(', c));
-                return;
-            }
-            if (state == 0) {
-                state = 1;
-                nameStart = static_cast<std::size_t>(pos);
-            }
-            nameEnd = static_cast<std::size_t>(pos) + 1;
-        } else if (isBlank(c)) {
-            if (state == 1) state = 2;
-        } else if (c == '/' && pos + 1 < static_cast<int64_t>(s.size()) &&
-                   s[static_cast<std::size_t>(pos) + 1] == '/') {
-            s.resize(static_cast<std::size_t>(pos));
-            pos = static_cast<int64_t>(s.size()) - 1;
-        } else {
-            fail(scripttext::invalidCharacter(c));
-            return;
-        }
+    std::string error;
+    if (!readBlockName(scanner, s, pos, blockName, error)) {
+        fail(error);
+        return;
     }
-    if (state > 0) blockName = s.substr(nameStart, nameEnd - nameStart);
     std::string buffer = s.substr(static_cast<std::size_t>(pos) + 1);
     std::vector<std::string> args;
-    std::string error;
     if (!scanner.ReadArgumentList(buffer, args, error, true)) {
         fail(error);
         return;
     }
-
-    // Interpret the arguments.
-    std::string fieldText, formatText, createText;
-    bool haveFormat = false, haveCreate = false;
+    // An object block lists its fields; a DATA block (or an object block
+    // whose first argument is a bracketed field list) has the DATA form.
     if (cls && (args.empty() || textutil::trim(args[0]).compare(0, 1, "[") != 0)) {
-        objecttype = cls;
-        fieldlist = std::make_unique<TSGFieldList>();
-        std::vector<std::string> names;
-        for (const std::string& a : args) {
-            std::string n = textutil::trim(a);
-            textutil::unquote(n, '"');
-            if (!textutil::trim(n).empty()) names.push_back(textutil::trim(n));
-        }
-        ReadFieldListVariablesFromStringList(*cls, names, *fieldlist, &warningmessages, true,
-                                             theModel);
-        isCSV = false;
-        CreateIfNotFoundFromDataHeader = TCreateIfNotFoundOption::cinfAlways;
-    } else {
-        std::vector<std::string> dataArgs;
-        if (cls) {
-            objecttype = cls;
-            dataArgs.push_back(cls->objectName());
-            dataArgs.insert(dataArgs.end(), args.begin(), args.end());
-            if (dataArgs.size() < 3) dataArgs.push_back("AUXDEF");
-            if (dataArgs.size() < 4) dataArgs.push_back("YES");
-        } else {
-            dataArgs = args;
-        }
-        if (dataArgs.size() < 2 || dataArgs.size() > 4) {
-            const char* k = "VmS_Log_TheDatastatementmustcontainexactly2or3arguments";
-            fail(logPiece(k, 1) + blockName + logPiece(k, 2));
-            return;
-        }
-        if (!cls) {
-            std::string typeName = textutil::trim(dataArgs[0]);
-            objecttype = FindObjectClassByName(typeName);
-            if (!objecttype) {
-                fail(logText("VmS_Log_Unrecognizedobjecttype") + ": " + typeName);
-                return;
-            }
-        }
-        fieldText = textutil::trim(dataArgs[1]);
-        if (fieldText.size() >= 2 && fieldText.front() == '[' && fieldText.back() == ']')
-            fieldText = fieldText.substr(1, fieldText.size() - 2);
-        std::vector<std::string> names;
-        for (std::string piece : textutil::splitQuoted(fieldText, ',', '"')) {
-            piece = textutil::trim(piece);
-            textutil::unquote(piece, '"');
-            piece = textutil::trim(piece);
-            if (!piece.empty()) names.push_back(piece);
-        }
-        fieldlist = std::make_unique<TSGFieldList>();
-        ReadFieldListVariablesFromStringList(*objecttype, names, *fieldlist, &warningmessages, true,
-                                             theModel);
-        if (dataArgs.size() >= 3) {
-            haveFormat = true;
-            formatText = textutil::upperTrim(dataArgs[2]);
-        }
-        if (dataArgs.size() >= 4) {
-            haveCreate = true;
-            createText = textutil::upperTrim(dataArgs[3]);
-        }
-        isCSV =
-            haveFormat && (formatText == "AUXCSV" || formatText == "CSVAUX" || formatText == "CSV");
-        CreateIfNotFoundFromDataHeader = TCreateIfNotFoundOption::cinfPromptUser;
-        if (haveCreate && !createText.empty()) {
-            char c0 = createText[0];
-            if (c0 == 'C' || c0 == 'Y')
-                CreateIfNotFoundFromDataHeader = TCreateIfNotFoundOption::cinfAlways;
-            else if (c0 == 'N')
-                CreateIfNotFoundFromDataHeader = TCreateIfNotFoundOption::cinfNever;
-        }
+        useObjectBlockFields(*cls, args);
+    } else if (!useDataArguments(cls, args, blockName, error)) {
+        fail(error);
+        return;
     }
     fieldcount = fieldlist->Count();
     if (fieldlist->Count() == 0 || !FindIdentifyingFields()) {
@@ -216,242 +162,75 @@ TCustomAuxFileData::TCustomAuxFileData(TVmGenericDataModel* model, const ClassIn
     line = buffer.substr(static_cast<std::size_t>(at) + 1);
 }
 
-// ---------------------------------------------------------------------
-// Records
-
-bool TCustomAuxFileData::ReadDataFile(TAuxLineReader& source,
-                                      TCreateIfNotFoundOption createIfNotFound,
-                                      const std::string& terminationString, bool actuallyExecute,
-                                      TCircularListBoxGeneric* messages) {
-    if (!objecttype || !fieldlist || !valid) return false;
-    const ClassInfo& cls = *objecttype;
-    const std::string term = textutil::upperTrim(terminationString);
-    const std::size_t columns = static_cast<std::size_t>(fieldlist->Count());
-    const char delimiter = isCSV ? ',' : ' ';
-    const std::string typeName = cls.objectName();
-
-    const bool haveRequired = cls.HasRequiredFieldsThatAreNotKeys(*fieldlist);
-    const bool forced = cls.HandleForcedExistanceOfRequiredFieldsInFindObjectFromKeyFields();
-    TCreateIfNotFoundOption effective = TCreateIfNotFoundOption::cinfNever;
-    if (haveRequired || forced)
-        effective = CreateIfNotFoundFromDataHeader == TCreateIfNotFoundOption::cinfPromptUser
-                        ? createIfNotFound
-                        : CreateIfNotFoundFromDataHeader;
-
-    TSGFieldList pasteList;
-    pasteList.CopyListFrom(*fieldlist);
-    std::optional<std::vector<int32_t>> order = auxPasteOrder(cls, pasteList, KeyType);
-    const int32_t level = theModel ? std::min<int32_t>(theModel->GetAuthorityLevel(), 1000) : 1000;
-
-    TVmObject* previous = nullptr;
-    bool previousCreated = false;
-    bool loggedMissingRequired = false;
-
-    auto finishPrevious = [&]() {
-        if (!previous) return;
-        if (previousCreated) {
-            ++NumCreated;
-            previous->classInfo().hook (&ClassHooks::doPostCreation)(previous->classInfo(),
-                                                                     *previous);
-        }
-        previous->DoAfterUpdate();
-        previous = nullptr;
-        previousCreated = false;
-    };
-    auto identification = [&](const std::vector<std::string>& values) {
-        std::string s = typeName;
-        auto valueAt = [&](int16_t col) {
-            return col >= 0 && static_cast<std::size_t>(col) < values.size()
-                       ? values[static_cast<std::size_t>(col)]
-                       : std::string();
-        };
-        if (KeyType == TAuxDataKeyTypes::adktLabel) {
-            std::string label = textutil::trim(valueAt(keyfields[0]));
-            s += " " + logText("VmS_Log_ObjectWithLabel") + "\"" + label + "\"";
-            if (label.empty()) s += logText("VmS_Log_MissingLabel");
-        } else {
-            for (int k = 0; k < keycount && k < 3; ++k)
-                s += " " + valueAt(keyfields[static_cast<std::size_t>(k)]);
-        }
-        return "[" + s + "]";
-    };
-
-    try {
-        if (actuallyExecute && theModel)
-            theModel->OnStartChanges(objecttype, TChangeType::ctDataLoad);
-        std::string raw;
-        while (valid && source.readLine(raw)) {
-            std::string t = textutil::trim(raw);
-            if (AuxLineIsComment(t)) continue;
-            if (!term.empty() && startsWithUpper(t, term)) break;
-            if (startsWithUpper(t, "<SUBDATA")) {
-                std::size_t gt = t.find('>');
-                if (gt == std::string::npos) {
-                    const char* k = "VmS_Log_SUBDATAdeclarationisnotterminatedwith";
-                    errormessage = logPiece(k, 1) + raw + logPiece(k, 2);
-                    valid = false;
-                    break;
-                }
-                std::string subName = textutil::trim(t.substr(8, gt - 8));
-                const ClassInfo* sub = cls.findSubObjectClass(subName);
-                if (!sub) {
-                    const char* k = "VmS_Log_ObjectdoesnotsupportasaSUBDATAobjecttype";
-                    errormessage = typeName + logPiece(k, 1) + subName + logPiece(k, 2);
-                    valid = false;
-                    break;
-                }
-                if (!actuallyExecute || !previous) {
-                    bool closed = false;
-                    std::string l;
-                    while (source.readLine(l)) {
-                        if (startsWithUpper(textutil::trim(l), "</SUBDATA>")) {
-                            closed = true;
-                            break;
-                        }
-                    }
-                    if (!closed) {
-                        const char* k = "VmS_Log_InvalidSUBDATAForobjecttype";
-                        errormessage = logPiece(k, 1) + subName + logPiece(k, 2) + typeName;
-                        valid = false;
-                    }
-                } else if (!previous->ReadSubObjects(source, delimiter, sub)) {
-                    const char* k = "VmS_Log_InvalidSUBDATAForobjecttype";
-                    errormessage = logPiece(k, 1) + subName + logPiece(k, 2) + typeName;
-                    valid = false;
-                }
-                continue;
-            }
-
-            // Collect the record's values.
-            std::vector<std::string> values;
-            if (auto v = ReadFieldListString(t, delimiter)) values = std::move(*v);
-            std::string lastRaw = raw;
-            while (values.size() < columns) {
-                std::string more;
-                if (!source.readLine(more)) {
-                    const char* k1 = "VmS_Log_Incorrectformatinthesection";
-                    const char* k2 =
-                        "VmS_Log_Errorfoundwhilereadingrecordnumberofthissectionstarts";
-                    errormessage = logPiece(k1, 1) + cls.className() + logPiece(k1, 2) + "\r\n" +
-                                   logPiece(k2, 1) + std::to_string(numrecords + numskipped + 1) +
-                                   "\r\n" + logPiece(k2, 2) + "\r\n    " + lastRaw;
-                    valid = false;
-                    break;
-                }
-                std::string mt = textutil::trim(more);
-                if (AuxLineIsComment(mt)) continue;
-                bool subdata = startsWithUpper(mt, "<SUBDATA");
-                bool ends = !term.empty() && startsWithUpper(mt, term);
-                if (subdata || ends) {
-                    if (subdata) {
-                        logLine(
-                            messages,
-                            logText("VmS_Log_SUBDATAdeclarationencounteredbeforereadingtheexpec") +
-                                " " + lastRaw +
-                                logText(
-                                    "VmS_Log_Blankentrieswillbeappendedtofillintheexpectednumbe"));
-                    } else {
-                        const char* k =
-                            "VmS_Log_TerminationStringencounteredbeforereadingtheexpect";
-                        logLine(
-                            messages,
-                            logPiece(k, 1) + terminationString + logPiece(k, 2) + " " + lastRaw +
-                                logText(
-                                    "VmS_Log_Blankentrieswillbeappendedtofillintheexpectednumbe"));
-                    }
-                    values.resize(columns);
-                    source.pushBack(more);
-                    break;
-                }
-                if (auto v = ReadFieldListString(mt, delimiter))
-                    values.insert(values.end(), v->begin(), v->end());
-                lastRaw = more;
-            }
-            if (!valid) break;
-            const bool extra = values.size() > columns;
-            if (extra) values.resize(columns);
-            if (!actuallyExecute) continue;
-
-            finishPrevious();
-            KeyLookup lookup;
-            lookup.keyFields = keyfields;
-            lookup.values = &values;
-            lookup.keyCount = keycount;
-            lookup.keyType = KeyType;
-            lookup.objectType = objecttype;
-            lookup.extraKeys = &ExtraKeys;
-            lookup.requiredFieldsNotKeys = &RequiredFieldsNotKeys;
-            lookup.createIfNotFound = effective;
-            TVmObject* obj = theModel ? theModel->findObjectFromKeyFields(lookup) : nullptr;
-            effective = lookup.createIfNotFound;
-            ErrMsg = lookup.errMsg;
-
-            if (messages && (!obj || extra)) {
-                std::string ident = identification(values);
-                if (!obj) {
-                    const char* k = "VmS_Log_Unabletocreatebecausenotallrequiredfieldshavebeens";
-                    if (KeyType == TAuxDataKeyTypes::adktLabel ||
-                        KeyType == TAuxDataKeyTypes::adktObjectID) {
-                        logLine(messages, logText("VmS_Log_Unabletofind") + ident);
-                    } else if (!haveRequired &&
-                               createIfNotFound != TCreateIfNotFoundOption::cinfNever && !forced &&
-                               CreateIfNotFoundFromDataHeader !=
-                                   TCreateIfNotFoundOption::cinfNever) {
-                        if (!loggedMissingRequired) {
-                            loggedMissingRequired = true;
-                            logLine(messages, logPiece(k, 2));
-                            std::vector<std::string> missing;
-                            cls.ListOfMissingRequiredFields(*fieldlist, missing);
-                            for (const std::string& m : missing)
-                                logLine(messages, "   " + m);
-                        }
-                        logLine(messages, "      " + logPiece(k, 1) + ident);
-                    } else if (!lookup.errMsg.empty() && CreateIfNotFoundFromDataHeader !=
-                                                             TCreateIfNotFoundOption::cinfNever) {
-                        logLine(messages, logPiece(k, 1) + ident + ": " + lookup.errMsg);
-                    } else {
-                        logLine(messages, logText("VmS_Log_Unabletofind") + ident);
-                    }
-                }
-                if (extra) {
-                    const char* k = "VmS_Log_WarningtheobjecthasreadextradatastringsItispossibl";
-                    logLine(messages, logPiece(k, 1) + ident + logPiece(k, 2));
-                }
-            }
-            if (obj) {
-                std::vector<std::string> refusals;
-                {
-                    PutDataMessagesOff quiet;
-                    auxPasteData(*obj, pasteList, values, level, true, order ? &*order : nullptr,
-                                 &refusals);
-                }
-                // Values the object refused are reported, not dropped.
-                if (messages && !refusals.empty()) {
-                    std::string ident = identification(values);
-                    for (const std::string& r : refusals)
-                        logLine(messages, "Warning: " + ident + ": " + r);
-                }
-                ++numrecords;
-                previous = obj;
-                previousCreated = lookup.newOneCreated;
-            } else {
-                ++numskipped;
-            }
-        }
-        if (actuallyExecute) {
-            finishPrevious();
-            if (theModel) {
-                std::vector<std::string> finishMessages;
-                theModel->FinishOffChanges(objecttype, &finishMessages);
-                for (const std::string& m : finishMessages)
-                    logLine(messages, m);
-            }
-        }
-    } catch (const std::exception& e) {
-        valid = false;
-        errormessage = e.what();
+void TCustomAuxFileData::useObjectBlockFields(const ClassInfo& cls,
+                                              const std::vector<std::string>& args) {
+    objecttype = &cls;
+    fieldlist = std::make_unique<TSGFieldList>();
+    std::vector<std::string> names;
+    for (const std::string& a : args) {
+        std::string n = textutil::trim(a);
+        textutil::unquote(n, '"');
+        if (!textutil::trim(n).empty()) names.push_back(textutil::trim(n));
     }
-    return valid;
+    ReadFieldListVariablesFromStringList(cls, names, *fieldlist, &warningmessages, true, theModel);
+    isCSV = false;
+    CreateIfNotFoundFromDataHeader = TCreateIfNotFoundOption::cinfAlways;
+}
+
+bool TCustomAuxFileData::useDataArguments(const ClassInfo* cls,
+                                          const std::vector<std::string>& args,
+                                          const std::string& blockName, std::string& error) {
+    // The DATA form: type, [fields], format, create option; an object block
+    // has its type in front and the defaults AUXDEF and YES at the end.
+    std::vector<std::string> dataArgs;
+    if (cls) {
+        objecttype = cls;
+        dataArgs.push_back(cls->objectName());
+        dataArgs.insert(dataArgs.end(), args.begin(), args.end());
+        if (dataArgs.size() < 3) dataArgs.push_back("AUXDEF");
+        if (dataArgs.size() < 4) dataArgs.push_back("YES");
+    } else {
+        dataArgs = args;
+    }
+    if (dataArgs.size() < 2 || dataArgs.size() > 4) {
+        const char* k = "VmS_Log_TheDatastatementmustcontainexactly2or3arguments";
+        error = logPiece(k, 1) + blockName + logPiece(k, 2);
+        return false;
+    }
+    if (!cls) {
+        std::string typeName = textutil::trim(dataArgs[0]);
+        objecttype = FindObjectClassByName(typeName);
+        if (!objecttype) {
+            error = logText("VmS_Log_Unrecognizedobjecttype") + ": " + typeName;
+            return false;
+        }
+    }
+    std::string fieldText = textutil::trim(dataArgs[1]);
+    if (fieldText.size() >= 2 && fieldText.front() == '[' && fieldText.back() == ']')
+        fieldText = fieldText.substr(1, fieldText.size() - 2);
+    std::vector<std::string> names;
+    for (std::string piece : textutil::splitQuoted(fieldText, ',', '"')) {
+        piece = textutil::trim(piece);
+        textutil::unquote(piece, '"');
+        piece = textutil::trim(piece);
+        if (!piece.empty()) names.push_back(piece);
+    }
+    fieldlist = std::make_unique<TSGFieldList>();
+    ReadFieldListVariablesFromStringList(*objecttype, names, *fieldlist, &warningmessages, true,
+                                         theModel);
+    const std::string formatText = dataArgs.size() >= 3 ? textutil::upperTrim(dataArgs[2]) : "";
+    isCSV = dataArgs.size() >= 3 &&
+            (formatText == "AUXCSV" || formatText == "CSVAUX" || formatText == "CSV");
+    CreateIfNotFoundFromDataHeader = TCreateIfNotFoundOption::cinfPromptUser;
+    const std::string createText = dataArgs.size() >= 4 ? textutil::upperTrim(dataArgs[3]) : "";
+    if (!createText.empty()) {
+        char c0 = createText[0];
+        if (c0 == 'C' || c0 == 'Y')
+            CreateIfNotFoundFromDataHeader = TCreateIfNotFoundOption::cinfAlways;
+        else if (c0 == 'N')
+            CreateIfNotFoundFromDataHeader = TCreateIfNotFoundOption::cinfNever;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------
@@ -531,6 +310,198 @@ bool TCustomAuxFileData::ReadScriptHeader(TAuxLineReader& source, std::string& l
     return true;
 }
 
+namespace {
+
+// One pass over the blocks of an auxiliary source: SCRIPT blocks are read
+// and run (or validated), DATA and object blocks read into the model when
+// their type, kind and name are wanted.
+class AuxBlocksReader {
+  public:
+    AuxBlocksReader(TAuxLineReader& source, TVmGenericDataModel* model,
+                    TCreateIfNotFoundOption createIfNotFound,
+                    const std::vector<const ClassInfo*>* onlyTheseTypes,
+                    TCircularListBoxGeneric* messages, TAuxFileSectionTypeSet kinds,
+                    const std::string& sectionName, std::string& anErrMsg, bool actuallyExecute)
+        : source_(source),
+          model_(model),
+          createIfNotFound_(createIfNotFound),
+          onlyTheseTypes_(onlyTheseTypes),
+          messages_(messages),
+          kinds_(kinds),
+          sectionName_(sectionName),
+          anErrMsg_(anErrMsg),
+          actuallyExecute_(actuallyExecute) {}
+
+    // Reads block after block until the source ends or a block fails.
+    bool readBlocks();
+
+  private:
+    void unknownBlock(const std::string& first);
+    // Reads and runs one SCRIPT block; false when the reading stops there
+    // (a bad header, or a script that stopped it).
+    bool scriptBlock(std::string& line);
+    void runScript(const std::string& name, const TScriptStatementList& statements);
+    void dataBlock(const std::string& first, std::string& line, TAuxFileSectionType kind,
+                   const ClassInfo* cls);
+    void logCounts(const TCustomAuxFileData& block, bool ok);
+
+    TAuxLineReader& source_;
+    TVmGenericDataModel* const model_;
+    const TCreateIfNotFoundOption createIfNotFound_;
+    const std::vector<const ClassInfo*>* const onlyTheseTypes_;
+    TCircularListBoxGeneric* const messages_;
+    const TAuxFileSectionTypeSet kinds_;
+    const std::string& sectionName_;
+    std::string& anErrMsg_;
+    const bool actuallyExecute_;
+    bool result_ = true;
+    // Upper-cased names of the scripts already run.
+    std::vector<std::string> scriptsRun_;
+};
+
+bool AuxBlocksReader::readBlocks() {
+    std::string first;
+    while (result_ && source_.nextNonCommentLine(first)) {
+        std::string line = first;
+        TAuxFileSectionType kind = TAuxFileSectionType::afstDATA;
+        const ClassInfo* cls = nullptr;
+        if (!TCustomAuxFileData::LookForBlockStart(model_, line, kind, cls)) {
+            unknownBlock(first);
+            break;
+        }
+        if (kind == TAuxFileSectionType::afstSCRIPT) {
+            if (!scriptBlock(line)) break;
+            continue;
+        }
+        dataBlock(first, line, kind, cls);
+    }
+    return result_;
+}
+
+void AuxBlocksReader::unknownBlock(const std::string& first) {
+    result_ = false;
+    std::string text = logText("VmS_Log_ErrorOnlySCRIPTandDATAcommandsareallowedinCorvane");
+    std::size_t at = text.find("%s");
+    if (at != std::string::npos)
+        text.replace(at, 2, first);
+    else
+        text += " " + first;
+    anErrMsg_ = text;
+    logColoured(messages_, text, clRed, clWhite);
+}
+
+bool AuxBlocksReader::scriptBlock(std::string& line) {
+    std::string name, error;
+    if (!TCustomAuxFileData::ReadScriptHeader(source_, line, name, error)) {
+        logLine(messages_, logText("VmS_Log_Errorinscriptheader") + error);
+        anErrMsg_ = error;
+        result_ = false;
+        return false;
+    }
+    // The script runs outside the model's bracket of changes.
+    if (model_) model_->FinishOffChangesForEntireModel();
+    TScriptStatementList statements;
+    if (!ReadScriptStatements(line, statements, true, &source_, error)) {
+        logLine(messages_, logText("VmS_Log_Errorinscriptstatementsdefinition") + error);
+        anErrMsg_ = error;
+        result_ = false;
+    } else if (kinds_.contains(TAuxFileSectionType::afstSCRIPT)) {
+        runScript(name, statements);
+        if (ScriptStopState() == 5) {
+            SetScriptStopState(0);
+            if (model_) model_->OnStartChangesForEntireModel();
+            return false;
+        }
+    }
+    if (model_) model_->OnStartChangesForEntireModel();
+    return true;
+}
+
+void AuxBlocksReader::runScript(const std::string& name, const TScriptStatementList& statements) {
+    std::string upperName = textutil::upper(name);
+    bool wanted = sectionName_.empty() || textutil::upper(sectionName_) == upperName;
+    if (!wanted) return;
+    if (std::find(scriptsRun_.begin(), scriptsRun_.end(), upperName) != scriptsRun_.end()) {
+        const char* k = "VmS_Log_WarningThereareseveralScriptsectionsinthefileOnlyt";
+        logLine(messages_, logPiece(k, 1) + name + logPiece(k, 2) + logPiece(k, 3));
+        return;
+    }
+    if (!sectionName_.empty() && !name.empty()) scriptsRun_.push_back(upperName);
+    std::string message;
+    if (actuallyExecute_) {
+        result_ = ExecuteScriptStatementList(model_, statements, messages_, message);
+        if (!message.empty() && messages_)
+            logLine(messages_, logText("VmS_Log_Errorinscriptactionexecution") + message);
+    } else {
+        result_ = ValidateScriptStatementList(model_, statements, message);
+        if (!result_)
+            logLine(messages_, logText("VmS_Log_Errorinscriptactionvalidation") + message);
+    }
+    if (!result_) anErrMsg_ = message;
+}
+
+void AuxBlocksReader::dataBlock(const std::string& first, std::string& line,
+                                TAuxFileSectionType kind, const ClassInfo* cls) {
+    std::string blockName;
+    TCustomAuxFileData block(model_, kind == TAuxFileSectionType::afstOBJECT ? cls : nullptr,
+                             source_, line, blockName);
+    if (!block.valid) {
+        logLine(messages_, block.errormessage);
+        skipToBlockEnd(source_);
+        return;
+    }
+    bool typeWanted =
+        !onlyTheseTypes_ || std::find(onlyTheseTypes_->begin(), onlyTheseTypes_->end(),
+                                      block.objecttype) != onlyTheseTypes_->end();
+    bool kindWanted = kinds_.contains(TAuxFileSectionType::afstDATA) ||
+                      (kind == TAuxFileSectionType::afstOBJECT &&
+                       kinds_.contains(TAuxFileSectionType::afstOBJECT));
+    bool nameWanted = sectionName_.empty() || textutil::sameText(sectionName_, blockName);
+    if (!(typeWanted && kindWanted && nameWanted)) {
+        skipToBlockEnd(source_);
+        if (!typeWanted)
+            logLine(messages_,
+                    block.objecttype->objectName() + logText("VmS_Log_Skippingrecordsofthistype"));
+        return;
+    }
+    logLine(messages_, textutil::upper(first) + ":");
+    if (!block.warningmessages.empty()) {
+        logLine(messages_, logText("VmS_Log_ThefollowingwarningswereencounteredintheDATAsectio"));
+        for (const std::string& w : block.warningmessages)
+            logLine(messages_, " " + w);
+    }
+    bool ok = block.ReadDataFile(source_, createIfNotFound_, "}", actuallyExecute_, messages_);
+    if (!ok) {
+        result_ = false;
+        anErrMsg_ = block.errormessage;
+        block.numrecords = block.numskipped = block.NumCreated = 0;
+    }
+    if (messages_) logCounts(block, ok);
+}
+
+void AuxBlocksReader::logCounts(const TCustomAuxFileData& block, bool ok) {
+    if (!actuallyExecute_) {
+        logLine(messages_,
+                ok ? logText("VmS_Log_Successfulvalidationofrecords") : block.errormessage);
+        return;
+    }
+    logLine(messages_, std::to_string(block.numrecords) + logText("VmS_Log_recordsreadfromfile"));
+    if (block.numskipped > 0)
+        logLine(messages_,
+                std::to_string(block.numskipped) +
+                    logText("VmS_Log_recordsskippedwhenreadingfileobjectnotfoundcreated"));
+    if (block.NumCreated > 0) {
+        std::string t = std::to_string(block.NumCreated) + " records created";
+        if (block.NumCreated == block.numrecords)
+            logLine(messages_, t);
+        else
+            logColoured(messages_, t, clRed, clNoFill);
+    }
+    if (!ok) logLine(messages_, block.errormessage);
+}
+
+}  // namespace
+
 bool TCustomAuxFileData::ReadAuxLines(TAuxLineReader& source, const std::string& displayName,
                                       TVmGenericDataModel* model,
                                       TCreateIfNotFoundOption createIfNotFound,
@@ -538,9 +509,7 @@ bool TCustomAuxFileData::ReadAuxLines(TAuxLineReader& source, const std::string&
                                       TCircularListBoxGeneric* messages,
                                       TAuxFileSectionTypeSet kinds, const std::string& sectionName,
                                       std::string& anErrMsg, bool actuallyExecute) {
-    bool result = true;
     anErrMsg.clear();
-    std::vector<std::string> scriptsRun;
     if (model) model->OnStartChangesForEntireModel();
     struct EndBracket {
         TVmGenericDataModel* model;
@@ -548,135 +517,10 @@ bool TCustomAuxFileData::ReadAuxLines(TAuxLineReader& source, const std::string&
             if (model) model->FinishOffChangesForEntireModel();
         }
     } endBracket{model};
-
-    std::string first;
-    while (result && source.nextNonCommentLine(first)) {
-        std::string line = first;
-        TAuxFileSectionType kind = TAuxFileSectionType::afstDATA;
-        const ClassInfo* cls = nullptr;
-        if (!LookForBlockStart(model, line, kind, cls)) {
-            result = false;
-            std::string text = logText("VmS_Log_ErrorOnlySCRIPTandDATAcommandsareallowedinCorvane");
-            std::size_t at = text.find("%s");
-            if (at != std::string::npos)
-                text.replace(at, 2, first);
-            else
-                text += " " + first;
-            anErrMsg = text;
-            logColoured(messages, text, clRed, clWhite);
-            break;
-        }
-        if (kind == TAuxFileSectionType::afstSCRIPT) {
-            std::string name, error;
-            if (!ReadScriptHeader(source, line, name, error)) {
-                logLine(messages, logText("VmS_Log_Errorinscriptheader") + error);
-                anErrMsg = error;
-                result = false;
-                break;
-            }
-            if (model) model->FinishOffChangesForEntireModel();
-            TScriptStatementList statements;
-            if (!ReadScriptStatements(line, statements, true, &source, error)) {
-                logLine(messages, logText("VmS_Log_Errorinscriptstatementsdefinition") + error);
-                anErrMsg = error;
-                result = false;
-            } else if (kinds.contains(TAuxFileSectionType::afstSCRIPT)) {
-                std::string upperName = textutil::upper(name);
-                bool wanted = sectionName.empty() || textutil::upper(sectionName) == upperName;
-                bool alreadyRun =
-                    std::find(scriptsRun.begin(), scriptsRun.end(), upperName) != scriptsRun.end();
-                if (!wanted) {
-                    // passed over
-                } else if (alreadyRun) {
-                    const char* k = "VmS_Log_WarningThereareseveralScriptsectionsinthefileOnlyt";
-                    logLine(messages, logPiece(k, 1) + name + logPiece(k, 2) + logPiece(k, 3));
-                } else {
-                    if (!sectionName.empty() && !name.empty()) scriptsRun.push_back(upperName);
-                    std::string message;
-                    if (actuallyExecute) {
-                        result = ExecuteScriptStatementList(model, statements, messages, message);
-                        if (!message.empty() && messages)
-                            logLine(messages,
-                                    logText("VmS_Log_Errorinscriptactionexecution") + message);
-                    } else {
-                        result = ValidateScriptStatementList(model, statements, message);
-                        if (!result)
-                            logLine(messages,
-                                    logText("VmS_Log_Errorinscriptactionvalidation") + message);
-                    }
-                    if (!result) anErrMsg = message;
-                }
-                if (ScriptStopState() == 5) {
-                    SetScriptStopState(0);
-                    if (model) model->OnStartChangesForEntireModel();
-                    break;
-                }
-            }
-            if (model) model->OnStartChangesForEntireModel();
-            continue;
-        }
-
-        // A DATA or object block.
-        std::string blockName;
-        TCustomAuxFileData block(model, kind == TAuxFileSectionType::afstOBJECT ? cls : nullptr,
-                                 source, line, blockName);
-        if (!block.valid) {
-            logLine(messages, block.errormessage);
-            skipToBlockEnd(source);
-            continue;
-        }
-        bool typeWanted =
-            !onlyTheseTypes || std::find(onlyTheseTypes->begin(), onlyTheseTypes->end(),
-                                         block.objecttype) != onlyTheseTypes->end();
-        bool kindWanted = kinds.contains(TAuxFileSectionType::afstDATA) ||
-                          (kind == TAuxFileSectionType::afstOBJECT &&
-                           kinds.contains(TAuxFileSectionType::afstOBJECT));
-        bool nameWanted = sectionName.empty() || textutil::sameText(sectionName, blockName);
-        if (!(typeWanted && kindWanted && nameWanted)) {
-            skipToBlockEnd(source);
-            if (!typeWanted)
-                logLine(messages, block.objecttype->objectName() +
-                                      logText("VmS_Log_Skippingrecordsofthistype"));
-            continue;
-        }
-        logLine(messages, textutil::upper(first) + ":");
-        if (!block.warningmessages.empty()) {
-            logLine(messages,
-                    logText("VmS_Log_ThefollowingwarningswereencounteredintheDATAsectio"));
-            for (const std::string& w : block.warningmessages)
-                logLine(messages, " " + w);
-        }
-        bool ok = block.ReadDataFile(source, createIfNotFound, "}", actuallyExecute, messages);
-        if (!ok) {
-            result = false;
-            anErrMsg = block.errormessage;
-            block.numrecords = block.numskipped = block.NumCreated = 0;
-        }
-        if (messages) {
-            if (actuallyExecute) {
-                logLine(messages,
-                        std::to_string(block.numrecords) + logText("VmS_Log_recordsreadfromfile"));
-                if (block.numskipped > 0)
-                    logLine(
-                        messages,
-                        std::to_string(block.numskipped) +
-                            logText("VmS_Log_recordsskippedwhenreadingfileobjectnotfoundcreated"));
-                if (block.NumCreated > 0) {
-                    std::string t = std::to_string(block.NumCreated) + " records created";
-                    if (block.NumCreated == block.numrecords)
-                        logLine(messages, t);
-                    else
-                        logColoured(messages, t, clRed, clNoFill);
-                }
-                if (!ok) logLine(messages, block.errormessage);
-            } else {
-                logLine(messages,
-                        ok ? logText("VmS_Log_Successfulvalidationofrecords") : block.errormessage);
-            }
-        }
-    }
     (void)displayName;
-    return result;
+    AuxBlocksReader reader(source, model, createIfNotFound, onlyTheseTypes, messages, kinds,
+                           sectionName, anErrMsg, actuallyExecute);
+    return reader.readBlocks();
 }
 
 bool TCustomAuxFileData::ReadAuxFile(const std::string& fileName, TVmGenericDataModel* model,

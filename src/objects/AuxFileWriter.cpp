@@ -205,6 +205,157 @@ bool WriteAuxDataHeader(TAuxOutputFile& out, const ClassInfo* objectType,
     return true;
 }
 
+namespace {
+
+// The sub-object types written with each object: those asked for, and when
+// an interactive writer saves an auxiliary file also the required ones and
+// those the user chooses (which also checks the key and required fields);
+// types that must be saved as a list of their own are left out.
+std::vector<const ClassInfo*> subDataToWrite(const ClassInfo& cls,
+                                             const std::vector<const ClassInfo*>* subDataIn,
+                                             bool interactive, bool auxFile, TSGFieldList& fields) {
+    std::vector<const ClassInfo*> subData;
+    if (subDataIn) subData = *subDataIn;
+    std::vector<const ClassInfo*> separately;
+    if (interactive && auxFile) {
+        for (const ClassInfo* sub : cls.SubObjectClasses()) {
+            TSubObjectClassKind kind = cls.SubObjectClassKind(sub);
+            if (kind == TSubObjectClassKind::socRequiredSeparateList) {
+                separately.push_back(sub);
+            } else if (!inList(subData, sub)) {
+                if (kind == TSubObjectClassKind::socRequired ||
+                    (kind == TSubObjectClassKind::socPromptUser && !subDataIn &&
+                     AskSaveSubdata(sub, &cls)))
+                    subData.push_back(sub);
+            }
+        }
+        checkRequiredAndKeyFields(cls, fields);
+    } else if (subDataIn) {
+        for (const ClassInfo* sub : *subDataIn)
+            if (cls.SubObjectClassKind(sub) == TSubObjectClassKind::socRequiredSeparateList)
+                separately.push_back(sub);
+    }
+    subData.erase(std::remove_if(subData.begin(), subData.end(),
+                                 [&](const ClassInfo* c) { return inList(separately, c); }),
+                  subData.end());
+    return subData;
+}
+
+// What the two layouts of a written block share.
+struct BlockWrite {
+    TAuxOutputFile& out;
+    TVmGenericDataModel* model;
+    const ClassInfo* objectType;
+    TCustomAuxDataFormat format;
+    const TCustomAuxDataFormatRecord& rec;
+    const std::string& delimiter;
+    const TSGFieldList& fields;
+    const std::vector<TVmObject*>* objects;
+    int defDigits;
+    int defDecimals;
+    const std::vector<std::string>* extraHeaderNames;
+    const std::vector<std::string>* extraHeaderValues;
+    bool writeFormatAndCreate;
+};
+
+// One line per field (after one per extra header), one column per object;
+// false (errMsg set) when the header cannot be formed.
+bool writeTransposedBlock(const BlockWrite& w, std::string& errMsg) {
+    std::vector<std::string> headers;
+    if (!WriteAuxDataHeader(w.out, w.objectType, w.format, w.fields, errMsg, w.extraHeaderNames,
+                            w.model, w.writeFormatAndCreate, &headers))
+        return false;
+    const TCustomAuxDataFormatRecord& rec = w.rec;
+    const std::size_t extraCount = w.extraHeaderNames ? w.extraHeaderNames->size() : 0;
+    if (rec._HEAD) w.out.writeLine(textutil::trim(w.objectType->objectName()));
+    for (std::size_t e = 0; e < extraCount; ++e) {
+        std::string line = rec._HEAD && e < headers.size() ? headers[e] : std::string();
+        std::string value = w.extraHeaderValues && e < w.extraHeaderValues->size()
+                                ? (*w.extraHeaderValues)[e]
+                                : std::string();
+        for (std::size_t o = 0; w.objects && o < w.objects->size(); ++o) {
+            if (!line.empty()) line += w.delimiter;
+            line += value;
+        }
+        w.out.writeLine(line);
+    }
+    if (!w.objects || w.objects->empty()) return true;
+    if (w.model) w.model->OnStartChangesWrite(w.objectType);
+    for (TVmObject* obj : *w.objects)
+        obj->DoBeforeAuxFileWrite();
+    for (int f = 0; f < w.fields.Count(); ++f) {
+        const TSGFieldTypeBusLoc* e = w.fields.item(f);
+        std::size_t h = extraCount + static_cast<std::size_t>(f);
+        std::string line = rec._HEAD && h < headers.size() ? headers[h] : std::string();
+        for (TVmObject* obj : *w.objects) {
+            if (!line.empty()) line += w.delimiter;
+            line += writeFieldListSingleField(*obj, static_cast<uint16_t>(e->TheField), e->busloc,
+                                              e->digits, e->rod, w.defDigits, w.defDecimals,
+                                              w.delimiter, false, true);
+        }
+        w.out.writeLine(line);
+    }
+    if (w.model) w.model->FinishOffChangesWrite(w.objectType);
+    return true;
+}
+
+// The objects' records, one per line, each followed by its sub-object data;
+// the header is written before the first record. Raises EInOutError.
+void writeRecordBlock(const BlockWrite& w, const std::vector<const ClassInfo*>& subData) {
+    TVmGenericDataModel* model = w.model;
+    const ClassInfo& cls = *w.objectType;
+    const TCustomAuxDataFormatRecord& rec = w.rec;
+    if (model) model->OnStartChangesWrite(w.objectType);
+    const bool allKeys = allKeysFlag() && model;
+    const TOutputType savedType = model ? model->OutputType() : TOutputType::otPresent;
+    if (allKeys) model->SetOutputType(TOutputType::otChange, false);
+    TSGFieldList keyList;
+    const bool useKeys = model && model->OutputType() == TOutputType::otChange;
+    if (useKeys) cls.BuildAllKeysList(keyList);
+    const bool withSubData =
+        rec._AUXFILE && !subData.empty() &&
+        !(cls.getBCasePointerClass() && model && model->OutputType() != TOutputType::otPresent);
+    bool headerWritten = false;
+    auto writeHeader = [&]() {
+        if (headerWritten) return;
+        std::string headerError;
+        if (!WriteAuxDataHeader(w.out, w.objectType, w.format, w.fields, headerError,
+                                w.extraHeaderNames, model, w.writeFormatAndCreate, nullptr))
+            throw EInOutError(headerError);
+        if (rec._AUXFILE) w.out.writeLine("{");
+        headerWritten = true;
+    };
+    try {
+        for (TVmObject* obj : *w.objects) {
+            obj->DoBeforeAuxFileWrite();
+            std::string line = writeFieldList(*obj, w.fields, w.delimiter, w.defDigits,
+                                              w.defDecimals, w.extraHeaderValues, false,
+                                              !rec._AUXFILE, useKeys ? &keyList : nullptr);
+            if (withSubData) {
+                writeHeader();
+                w.out.writeLine(line);
+                for (const ClassInfo* sub : subData) {
+                    std::vector<std::string> lines;
+                    obj->WriteSubObjects(lines, rec._DEL, sub, 3);
+                    w.out.writeLines(lines);
+                }
+            } else if (!line.empty()) {
+                writeHeader();
+                w.out.writeLine(line);
+            }
+        }
+        if (headerWritten && rec._AUXFILE) w.out.writeLine("}");
+    } catch (...) {
+        if (allKeys) model->SetOutputType(savedType, false);
+        if (model) model->FinishOffChangesWrite(w.objectType);
+        throw;
+    }
+    if (allKeys) model->SetOutputType(savedType, false);
+    if (model) model->FinishOffChangesWrite(w.objectType);
+}
+
+}  // namespace
+
 bool TCustomAuxFileData::writeToFileWithSpecifiedFormat(
     TAuxOutputFile& out, TVmGenericDataModel* model, const ClassInfo* objectType,
     const TSGFieldList* fieldsIn, const std::vector<TVmObject*>* objects,
@@ -226,31 +377,8 @@ bool TCustomAuxFileData::writeToFileWithSpecifiedFormat(
         model->addFileFormatFieldsForClass(objectType, fields, objects);
     else
         cls.addFileFormatFields(fields);
-
-    std::vector<const ClassInfo*> subData;
-    if (subDataIn) subData = *subDataIn;
-    std::vector<const ClassInfo*> separately;
-    if (interactive && rec._AUXFILE) {
-        for (const ClassInfo* sub : cls.SubObjectClasses()) {
-            TSubObjectClassKind kind = cls.SubObjectClassKind(sub);
-            if (kind == TSubObjectClassKind::socRequiredSeparateList) {
-                separately.push_back(sub);
-            } else if (!inList(subData, sub)) {
-                if (kind == TSubObjectClassKind::socRequired ||
-                    (kind == TSubObjectClassKind::socPromptUser && !subDataIn &&
-                     AskSaveSubdata(sub, objectType)))
-                    subData.push_back(sub);
-            }
-        }
-        checkRequiredAndKeyFields(cls, fields);
-    } else if (subDataIn) {
-        for (const ClassInfo* sub : *subDataIn)
-            if (cls.SubObjectClassKind(sub) == TSubObjectClassKind::socRequiredSeparateList)
-                separately.push_back(sub);
-    }
-    subData.erase(std::remove_if(subData.begin(), subData.end(),
-                                 [&](const ClassInfo* c) { return inList(separately, c); }),
-                  subData.end());
+    const std::vector<const ClassInfo*> subData =
+        subDataToWrite(cls, subDataIn, interactive, rec._AUXFILE, fields);
     if (model) model->removeInappropriateFields(fields);
 
     std::vector<std::string> extraLineValues;
@@ -258,93 +386,24 @@ bool TCustomAuxFileData::writeToFileWithSpecifiedFormat(
         extraLineValues = extraValuesForLine(*extraHeaderValues, rec);
         extraHeaderValues = &extraLineValues;
     }
-    const bool transposed = transpose && !rec._AUXFILE;
-    const bool haveObjects = objects && !objects->empty();
+    const BlockWrite w{out,
+                       model,
+                       objectType,
+                       format,
+                       rec,
+                       delimiter,
+                       fields,
+                       objects,
+                       defDigits,
+                       defDecimals,
+                       extraHeaderNames,
+                       extraHeaderValues,
+                       writeFormatAndCreate};
     try {
-        if (transposed) {
-            std::vector<std::string> headers;
-            if (!WriteAuxDataHeader(out, objectType, format, fields, errMsg, extraHeaderNames,
-                                    model, writeFormatAndCreate, &headers))
-                return false;
-            const std::size_t extraCount = extraHeaderNames ? extraHeaderNames->size() : 0;
-            if (rec._HEAD) out.writeLine(textutil::trim(cls.objectName()));
-            for (std::size_t e = 0; e < extraCount; ++e) {
-                std::string line = rec._HEAD && e < headers.size() ? headers[e] : std::string();
-                std::string value = extraHeaderValues && e < extraHeaderValues->size()
-                                        ? (*extraHeaderValues)[e]
-                                        : std::string();
-                for (std::size_t o = 0; objects && o < objects->size(); ++o) {
-                    if (!line.empty()) line += delimiter;
-                    line += value;
-                }
-                out.writeLine(line);
-            }
-            if (haveObjects) {
-                if (model) model->OnStartChangesWrite(objectType);
-                for (TVmObject* obj : *objects)
-                    obj->DoBeforeAuxFileWrite();
-                for (int f = 0; f < fields.Count(); ++f) {
-                    const TSGFieldTypeBusLoc* e = fields.item(f);
-                    std::size_t h = extraCount + static_cast<std::size_t>(f);
-                    std::string line = rec._HEAD && h < headers.size() ? headers[h] : std::string();
-                    for (TVmObject* obj : *objects) {
-                        if (!line.empty()) line += delimiter;
-                        line += writeFieldListSingleField(*obj, static_cast<uint16_t>(e->TheField),
-                                                          e->busloc, e->digits, e->rod, defDigits,
-                                                          defDecimals, delimiter, false, true);
-                    }
-                    out.writeLine(line);
-                }
-                if (model) model->FinishOffChangesWrite(objectType);
-            }
-        } else if (haveObjects) {
-            if (model) model->OnStartChangesWrite(objectType);
-            const bool allKeys = allKeysFlag() && model;
-            const TOutputType savedType = model ? model->OutputType() : TOutputType::otPresent;
-            if (allKeys) model->SetOutputType(TOutputType::otChange, false);
-            TSGFieldList keyList;
-            const bool useKeys = model && model->OutputType() == TOutputType::otChange;
-            if (useKeys) cls.BuildAllKeysList(keyList);
-            const bool withSubData = rec._AUXFILE && !subData.empty() &&
-                                     !(cls.getBCasePointerClass() && model &&
-                                       model->OutputType() != TOutputType::otPresent);
-            bool headerWritten = false;
-            auto writeHeader = [&]() {
-                if (headerWritten) return;
-                std::string headerError;
-                if (!WriteAuxDataHeader(out, objectType, format, fields, headerError,
-                                        extraHeaderNames, model, writeFormatAndCreate, nullptr))
-                    throw EInOutError(headerError);
-                if (rec._AUXFILE) out.writeLine("{");
-                headerWritten = true;
-            };
-            try {
-                for (TVmObject* obj : *objects) {
-                    obj->DoBeforeAuxFileWrite();
-                    std::string line = writeFieldList(*obj, fields, delimiter, defDigits,
-                                                      defDecimals, extraHeaderValues, false,
-                                                      !rec._AUXFILE, useKeys ? &keyList : nullptr);
-                    if (withSubData) {
-                        writeHeader();
-                        out.writeLine(line);
-                        for (const ClassInfo* sub : subData) {
-                            std::vector<std::string> lines;
-                            obj->WriteSubObjects(lines, rec._DEL, sub, 3);
-                            out.writeLines(lines);
-                        }
-                    } else if (!line.empty()) {
-                        writeHeader();
-                        out.writeLine(line);
-                    }
-                }
-                if (headerWritten && rec._AUXFILE) out.writeLine("}");
-            } catch (...) {
-                if (allKeys) model->SetOutputType(savedType, false);
-                if (model) model->FinishOffChangesWrite(objectType);
-                throw;
-            }
-            if (allKeys) model->SetOutputType(savedType, false);
-            if (model) model->FinishOffChangesWrite(objectType);
+        if (transpose && !rec._AUXFILE) {
+            if (!writeTransposedBlock(w, errMsg)) return false;
+        } else if (objects && !objects->empty()) {
+            writeRecordBlock(w, subData);
         }
     } catch (const EInOutError& e) {
         errMsg = "The following error occurred while trying to write " + cls.objectName() + " " +

@@ -4,15 +4,16 @@
 
 #include "core/NumberFormat.hpp"
 #include "core/TextConvert.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/BGCalculatedFields.hpp"
 #include "objects/CoreBridge.hpp"
 #include "objects/DataModel.hpp"
 #include "objects/DataObject.hpp"
 #include "objects/FieldCaptions.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/GlobalFields.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 
 namespace kx {
@@ -21,12 +22,7 @@ namespace {
 
 constexpr uint16_t kCalcField = 1436;
 
-TBGCalculatedField& asCF(TVmObject& o) {
-    return static_cast<TBGCalculatedField&>(o);
-}
-const TBGCalculatedField& asCF(const TVmObject& o) {
-    return static_cast<const TBGCalculatedField&>(o);
-}
+using Calc = TBGCalculatedField;
 
 // The filter's fields are hidden while the filter is a single reference or
 // has no conditions.
@@ -99,6 +95,161 @@ int32_t TBGCalculatedField::EnterAuthorityLevel(uint16_t field, int32_t loc) con
 
 namespace {
 
+// The filter's name of its object type, appended to the captions of the
+// filter's object type (469 at location 1).
+std::string withFilterName(const std::string& caption) {
+    return caption + " " + TFilter::Class().objectName();
+}
+
+// The filter's logic, pre-filter and enabled flags, as the filter has them
+// (blank while its fields are hidden). The text is the filter's at the
+// asked location; the level and writes are those of location 0 at every
+// location.
+template <uint16_t Field>
+std::string filterFieldText(const Calc& f, const FieldTextArgs& a) {
+    return filterFieldsHidden(f) ? std::string()
+                                 : f.Filter->SGGetFieldObj(Field, a.loc, a.digits, a.decimals);
+}
+template <uint16_t Field>
+int32_t filterFieldLevel(const Calc& f, int32_t) {
+    return f.Filter ? f.Filter->EnterAuthorityLevel(Field, 0) : kLevelNever;
+}
+template <uint16_t Field>
+bool putFilterField(Calc& f, int32_t, const std::string& t, std::string&) {
+    return f.Filter && f.Filter->PutData(Field, 0, t);
+}
+template <uint16_t Field>
+void filterFieldRow(FieldTable<Calc>& t, const char* name) {
+    t.custom(Field, 0, name, FieldRowKind::Text)
+        .format(&filterFieldText<Field>)
+        .put(&putFilterField<Field>)
+        .level(&filterFieldLevel<Field>)
+        .everyLocation();
+}
+
+// The rows of a calculated field, captions from the caption tables. The
+// fields of one location read alike at every location.
+void declareCalculatedFieldRows(ClassInfo& c) {
+    FieldTable<Calc> t(c);
+    t.globalRows(false);
+    t.captionTableTexts(true);
+    t.text(499, 0, "Name", [](const Calc& f, int32_t) { return f.Name; })
+        .put([](Calc&, int32_t, const std::string&, std::string&) { return true; })
+        .level(kLevelNever)
+        .everyLocation();
+    // The class of the objects (0) and the filter's object type (1); the
+    // other locations (not offered) read empty and take writes unchanged.
+    t.text(
+         469, 0, "ObjectType",
+         [](const Calc& f, int32_t) {
+             return f.VmObjectClass ? f.VmObjectClass->objectName() : std::string();
+         },
+         [](Calc& f, int32_t, const std::string& x, std::string&) {
+             f.VmObjectClass = f.FindBGCalculatedFieldClass(x);
+             if (!f.Filter->VmObjectType()) f.Filter->setVmObjectType(f.VmObjectClass);
+             return true;
+         })
+        .level(kLevelExternal);
+    FieldDecl& filterType =
+        t.text(
+             469, 1, "FilterType",
+             [](const Calc& f, int32_t) {
+                 if (!filterFieldsHidden(f) && f.Filter->VmObjectType())
+                     return f.Filter->VmObjectType()->objectName();
+                 return std::string();
+             },
+             [](Calc& f, int32_t, const std::string& x, std::string&) {
+                 if (f.DataModel)
+                     f.Filter->setVmObjectType(
+                         f.DataModel->modelClass().findVmObjectClass(textutil::trim(x), false));
+                 return true;
+             })
+            .level(kLevelExternal)
+            .irregular();
+    filterType.avail = [](const ClassInfo& self, int32_t loc, int32_t& maxLoc,
+                          TVmGenericDataModel*) {
+        maxLoc = 1;
+        return withFilterName(GetObjectFieldCaption(self, 469, loc));
+    };
+    filterType.header = [](const ClassInfo& self, int32_t loc, TVmGenericDataModel*) {
+        return withFilterName(GetObjectHeaderCaption(self, 469, loc));
+    };
+    filterType.description = [](const ClassInfo& self, int32_t loc) {
+        return withFilterName(GetObjectDescriptionCaption(self, 469, loc));
+    };
+    t.text(469, 2, nullptr, [](const Calc&, int32_t) { return std::string(); })
+        .put([](Calc&, int32_t, const std::string&, std::string&) { return true; })
+        .level(kLevelExternal)
+        .hidden()
+        .everyLocation();
+    // The field aggregated and the filter; the dialogs choose them.
+    t.text(
+         655, 0, "ObjectField",
+         [](const Calc& f, int32_t) {
+             return GetVariableNameForClass(f.VmObjectClass, f.UseSGFieldType,
+                                            static_cast<int32_t>(f.UseBusLoc));
+         },
+         [](Calc& f, int32_t, const std::string& x, std::string&) {
+             uint16_t field = 0;
+             int32_t loc = 0;
+             if (!f.VmObjectClass ||
+                 !FindFieldForClassByVariableName(f.VmObjectClass, textutil::trim(x), field, loc)) {
+                 field = 0;
+                 loc = 0;
+             }
+             f.UseSGFieldType = field;
+             f.UseBusLoc = static_cast<uint32_t>(std::max(loc, 0));
+             return true;
+         })
+        .toggle(nullptr, nullptr)
+        .everyLocation();
+    t.text(
+         659, 0, "UseFilter", [](const Calc& f, int32_t) { return useFilterText(f); },
+         [](Calc& f, int32_t, const std::string& x, std::string&) {
+             putUseFilter(f, x);
+             return true;
+         })
+        .toggle(nullptr, nullptr)
+        .everyLocation();
+    t.text(
+         1439, 0, "Operation",
+         [](const Calc& f, int32_t) { return std::string(BGOperationText(f.Operation)); },
+         [](Calc& f, int32_t, const std::string& x, std::string&) {
+             BGOperationFromText(x, f.Operation);
+             return true;
+         })
+        .toggle(
+            [](const Calc&, int32_t, std::vector<std::string>& ch) {
+                for (int i = 0; i < 8; ++i)
+                    ch.push_back(BGOperationText(static_cast<TBGOperation>(i)));
+            },
+            [](Calc& f, int32_t) {
+                f.Operation = static_cast<TBGOperation>((static_cast<int>(f.Operation) + 1) % 8);
+            })
+        .everyLocation();
+    t.yesNo<&Calc::UseAbsoluteValue>(1440, 0, "Absolute").textOnly().everyLocation();
+    t.text(
+         1441, 0, "BlankEntries",
+         [](const Calc& f, int32_t) {
+             return std::string(f.TreatBlankEntries == 0 ? "As Zeros" : "Ignore");
+         },
+         [](Calc& f, int32_t, const std::string& x, std::string&) {
+             const std::string u = textutil::upperTrim(x);
+             if (!u.empty()) f.TreatBlankEntries = u[0] == 'A' ? 0 : 1;
+             return true;
+         })
+        .toggle(
+            [](const Calc&, int32_t, std::vector<std::string>& ch) {
+                ch.insert(ch.end(), {"As Zeros", "Ignore"});
+            },
+            [](Calc& f, int32_t) { f.TreatBlankEntries = f.TreatBlankEntries == 0 ? 1 : 0; })
+        .everyLocation();
+    filterFieldRow<660>(t, "FilterLogic");
+    filterFieldRow<661>(t, "FilterPre");
+    filterFieldRow<2577>(t, "FilterEnabled");
+    t.install();
+}
+
 void registerCalculatedFieldClass(Registry& r) {
     ClassInfo& c = TBGCalculatedField::Class();
     r.addClass(c);
@@ -113,7 +264,6 @@ void registerCalculatedFieldClass(Registry& r) {
     };
     cond.seal();
 
-    using TT = TSGFieldTypeType;
     ClassHooks& h = c.hooks();
     h.objectName = [](const ClassInfo&) { return std::string("CalculatedField"); };
     h.objectNamePretty = [](const ClassInfo& self) {
@@ -171,178 +321,7 @@ void registerCalculatedFieldClass(Registry& r) {
         return TFilter::Class().sgGetFieldDescription(field, loc);
     };
 
-    struct Var {
-        const char* name;
-        uint16_t field;
-        int32_t loc;
-    };
-    static const Var vars[] = {
-        {"Name", 499, 0},        {"ObjectType", 469, 0},    {"FilterType", 469, 1},
-        {"ObjectField", 655, 0}, {"UseFilter", 659, 0},     {"Operation", 1439, 0},
-        {"Absolute", 1440, 0},   {"BlankEntries", 1441, 0}, {"FilterLogic", 660, 0},
-        {"FilterPre", 661, 0},   {"FilterEnabled", 2577, 0}};
-    for (const Var& v : vars)
-        c.declareVariableName(
-            VarNameDecl{v.name, TSGFieldTypeRec{v.field, v.loc}, TT::sgFieldTypeUseDefault, ""});
-
-    auto captioned = [&c](uint16_t field, int32_t maxLoc) -> FieldDecl& {
-        FieldDecl& d = c.declareField(field);
-        d.avail = [field, maxLoc](const ClassInfo& self, int32_t loc, int32_t& m,
-                                  TVmGenericDataModel*) {
-            m = maxLoc;
-            if (loc < 0 || loc > maxLoc) return std::string();
-            std::string t = GetObjectFieldCaption(self, field, loc);
-            return field == 469 && loc == 1 ? t + " " + TFilter::Class().objectName() : t;
-        };
-        d.header = [field](const ClassInfo& self, int32_t loc, TVmGenericDataModel*) {
-            std::string t = GetObjectHeaderCaption(self, field, loc);
-            return field == 469 && loc == 1 ? t + " " + TFilter::Class().objectName() : t;
-        };
-        d.description = [field](const ClassInfo& self, int32_t loc) {
-            std::string t = GetObjectDescriptionCaption(self, field, loc);
-            return field == 469 && loc == 1 ? t + " " + TFilter::Class().objectName() : t;
-        };
-        return d;
-    };
-    auto level = [](int32_t l) { return [l](const TVmObject&, int32_t) { return l; }; };
-    {
-        FieldDecl& d = captioned(499, 0);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) { return asCF(o).Name; };
-        d.enterLevel = level(kLevelNever);
-        d.put = [](TVmObject&, int32_t, const std::string&, std::string&) { return true; };
-    }
-    {
-        FieldDecl& d = captioned(469, 1);
-        d.text = [](const TVmObject& o, const FieldTextArgs& a) -> std::string {
-            const TBGCalculatedField& f = asCF(o);
-            if (a.loc == 0) return f.VmObjectClass ? f.VmObjectClass->objectName() : "";
-            if (a.loc == 1 && !filterFieldsHidden(f) && f.Filter->VmObjectType())
-                return f.Filter->VmObjectType()->objectName();
-            return {};
-        };
-        d.enterLevel = level(kLevelExternal);
-        d.put = [](TVmObject& o, int32_t loc, const std::string& t, std::string&) {
-            TBGCalculatedField& f = asCF(o);
-            if (loc == 0) {
-                f.VmObjectClass = f.FindBGCalculatedFieldClass(t);
-                if (!f.Filter->VmObjectType()) f.Filter->setVmObjectType(f.VmObjectClass);
-            } else if (loc == 1 && f.DataModel) {
-                f.Filter->setVmObjectType(
-                    f.DataModel->modelClass().findVmObjectClass(textutil::trim(t), false));
-            }
-            return true;
-        };
-    }
-    {
-        FieldDecl& d = captioned(655, 0);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) {
-            const TBGCalculatedField& f = asCF(o);
-            return GetVariableNameForClass(f.VmObjectClass, f.UseSGFieldType,
-                                           static_cast<int32_t>(f.UseBusLoc));
-        };
-        d.enterLevel = level(kLevelRun);
-        d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            TBGCalculatedField& f = asCF(o);
-            uint16_t field = 0;
-            int32_t loc = 0;
-            if (!f.VmObjectClass ||
-                !FindFieldForClassByVariableName(f.VmObjectClass, textutil::trim(t), field, loc)) {
-                field = 0;
-                loc = 0;
-            }
-            f.UseSGFieldType = field;
-            f.UseBusLoc = static_cast<uint32_t>(std::max(loc, 0));
-            return true;
-        };
-        d.toggleAllow = [](const TVmObject&, int32_t) { return true; };
-        d.toggleToNext = [](TVmObject&, int32_t) {};  // the dialog chooses
-    }
-    {
-        FieldDecl& d = captioned(659, 0);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) { return useFilterText(asCF(o)); };
-        d.enterLevel = level(kLevelRun);
-        d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            putUseFilter(asCF(o), t);
-            return true;
-        };
-        d.toggleAllow = [](const TVmObject&, int32_t) { return true; };
-        d.toggleToNext = [](TVmObject&, int32_t) {};  // the dialog chooses
-    }
-    {
-        FieldDecl& d = captioned(1439, 0);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) {
-            return std::string(BGOperationText(asCF(o).Operation));
-        };
-        d.enterLevel = level(kLevelRun);
-        d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            BGOperationFromText(t, asCF(o).Operation);
-            return true;
-        };
-        d.toggleAllow = [](const TVmObject&, int32_t) { return true; };
-        d.toggleChoices = [](const TVmObject&, int32_t, std::vector<std::string>& ch) {
-            for (int i = 0; i < 8; ++i)
-                ch.push_back(BGOperationText(static_cast<TBGOperation>(i)));
-        };
-        d.toggleToNext = [](TVmObject& o, int32_t) {
-            TBGCalculatedField& f = asCF(o);
-            f.Operation = static_cast<TBGOperation>((static_cast<int>(f.Operation) + 1) % 8);
-        };
-    }
-    {
-        FieldDecl& d = captioned(1440, 0);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) {
-            return BooleanToYesNo(asCF(o).UseAbsoluteValue);
-        };
-        d.enterLevel = level(kLevelRun);
-        d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            asCF(o).UseAbsoluteValue = TextToBoolean(t);
-            return true;
-        };
-        d.toggleAllow = [](const TVmObject&, int32_t) { return true; };
-        d.toggleChoices = [](const TVmObject&, int32_t, std::vector<std::string>& ch) {
-            TVmObject::ToggleChoicesYESNO(ch);
-        };
-        d.toggleToNext = [](TVmObject& o, int32_t) {
-            asCF(o).UseAbsoluteValue = !asCF(o).UseAbsoluteValue;
-        };
-    }
-    {
-        FieldDecl& d = captioned(1441, 0);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) {
-            return std::string(asCF(o).TreatBlankEntries == 0 ? "As Zeros" : "Ignore");
-        };
-        d.enterLevel = level(kLevelRun);
-        d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            const std::string u = textutil::upperTrim(t);
-            if (!u.empty()) asCF(o).TreatBlankEntries = u[0] == 'A' ? 0 : 1;
-            return true;
-        };
-        d.toggleAllow = [](const TVmObject&, int32_t) { return true; };
-        d.toggleChoices = [](const TVmObject&, int32_t, std::vector<std::string>& ch) {
-            ch.push_back("As Zeros");
-            ch.push_back("Ignore");
-        };
-        d.toggleToNext = [](TVmObject& o, int32_t) {
-            asCF(o).TreatBlankEntries = asCF(o).TreatBlankEntries == 0 ? 1 : 0;
-        };
-    }
-    for (uint16_t field : {uint16_t(660), uint16_t(661), uint16_t(2577)}) {
-        FieldDecl& d = captioned(field, 0);
-        d.text = [field](const TVmObject& o, const FieldTextArgs& a) {
-            const TBGCalculatedField& f = asCF(o);
-            return filterFieldsHidden(f)
-                       ? std::string()
-                       : f.Filter->SGGetFieldObj(field, a.loc, a.digits, a.decimals);
-        };
-        d.enterLevel = [field](const TVmObject& o, int32_t loc) {
-            const TBGCalculatedField& f = asCF(o);
-            return f.Filter ? f.Filter->EnterAuthorityLevel(field, loc) : kLevelNever;
-        };
-        d.put = [field](TVmObject& o, int32_t loc, const std::string& t, std::string&) {
-            TBGCalculatedField& f = asCF(o);
-            return f.Filter && f.Filter->PutData(field, loc, t);
-        };
-    }
+    declareCalculatedFieldRows(c);
     c.seal();
 }
 
@@ -359,9 +338,12 @@ bool appliesTo(const TBGCalculatedField& f, const ClassInfo& cls) {
     return std::find(secondary.begin(), secondary.end(), f.VmObjectClass) != secondary.end();
 }
 
-void declareRootCalcField() {
-    FieldDecl& d = TVmObject::Class().declareField(kCalcField);
+}  // namespace
+
+void declareCalcFieldAspects(FieldDecl& d) {
     const ClassInfo& dataObject = TVmDataObject::Class();
+    d.busLocDynamic = [](const ClassInfo&) { return true; };
+    d.fromInternalModel = [](const ClassInfo&) { return true; };
     d.avail = [&dataObject](const ClassInfo& self, int32_t loc, int32_t& m,
                             TVmGenericDataModel*) -> std::string {
         const int n = BGCalculatedFields().Count();
@@ -417,12 +399,9 @@ void declareRootCalcField() {
                               }});
 }
 
-}  // namespace
-
 void registerBGCalculatedFields(Registry& r) {
     if (TBGCalculatedField::Class().sealed()) return;
     registerCalculatedFieldClass(r);
-    declareRootCalcField();
     modelDestructionListeners().push_back([](TVmGenericDataModel& model) {
         for (int i = 0; i < BGCalculatedFields().Count(); ++i)
             if (BGCalculatedFields().Item(i)->DataModel == &model)

@@ -143,6 +143,12 @@ TBGCalculatedFieldList& BGCalculatedFields();
 void WriteBGCalculatedFieldBlock(TStream& s, int32_t version);
 void ReadBGCalculatedFieldBlock(TStream& s, int32_t version, TVmGenericDataModel* dm);
 
+// The behaviour of the root field CalcField (1436), one location per
+// calculated field of the list: chooser texts, text and value, locations
+// that grow with the list, and the names of its locations. The root's
+// field row for CalcField takes these as its aspects.
+void declareCalcFieldAspects(FieldDecl& d);
+
 // The handlers by which a case model offers calculated fields: found by
 // name, created (name, model, no class) when the model allows it.
 ClassHandlers bgCalculatedFieldClassHandlers();

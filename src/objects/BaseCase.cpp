@@ -3,17 +3,17 @@
 #include <cmath>
 #include <map>
 
+#include "core/TextUtil.hpp"
 #include "objects/BaseCaseCopies.hpp"
 #include "objects/ChangeTolerances.hpp"
 #include "objects/CoreBridge.hpp"
 #include "objects/CustomFieldDescriptions.hpp"
 #include "objects/DataMaintainer.hpp"
 #include "objects/DataModel.hpp"
-#include "objects/FieldCaptions.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 
 namespace kx {
@@ -457,6 +457,109 @@ std::string TBCVmDataObject::GetCustomString(int i) const {
 // ---------------------------------------------------------------------
 // Registration
 
+namespace {
+
+// Chooser texts of the custom values by the custom field descriptions.
+void customValueCaptions(FieldDecl& d, uint16_t field) {
+    d.avail = [field](const ClassInfo& self, int32_t loc, int32_t& m, TVmGenericDataModel*) {
+        return CustomFieldDescriptions().GetFieldAvailOf(&self, field, loc, m, true);
+    };
+    d.header = [field](const ClassInfo& self, int32_t loc, TVmGenericDataModel*) {
+        return CustomFieldDescriptions().GetColHeaderOf(&self, field, loc);
+    };
+    d.description = [field](const ClassInfo& self, int32_t loc) {
+        return CustomFieldDescriptions().GetFieldDescriptionOf(&self, field, loc);
+    };
+}
+
+// Chooser texts of the fields as the present class answers them.
+void presentClassCaptions(FieldDecl& d, uint16_t field) {
+    d.avail = [field](const ClassInfo& self, int32_t loc, int32_t& m, TVmGenericDataModel* dm) {
+        const ClassInfo* assoc = associated(self);
+        m = 0;
+        return assoc ? assoc->SGGetFieldAvail(field, loc, m, dm) : std::string();
+    };
+    d.header = [field](const ClassInfo& self, int32_t loc, TVmGenericDataModel* dm) {
+        const ClassInfo* assoc = associated(self);
+        return assoc ? assoc->SGGetColHeader(field, loc, dm) : std::string();
+    };
+    d.description = [field](const ClassInfo& self, int32_t loc) {
+        const ClassInfo* assoc = associated(self);
+        return assoc ? assoc->sgGetFieldDescription(field, loc) : std::string();
+    };
+}
+
+// The fields that a data object's twin keeps itself: the custom values
+// (one location per value) and the labels and memo. Only their texts,
+// values and chooser texts are the twin's.
+void declareTwinDataRows(ClassInfo& dc) {
+    using Twin = TBCVmDataObject;
+    FieldTable<Twin> t(dc);
+    t.globalRows(false);
+    FieldDecl& floats =
+        t.custom(kFieldCustomFloat, 0, nullptr, FieldRowKind::Real)
+            .format([](const Twin& o, const FieldTextArgs& a) {
+                bool defined = false;
+                double v = o.GetCustomValue(a.loc, defined);
+                return defined ? bridge::formatReal(v, a.digits, a.decimals) : std::string();
+            })
+            .everyLocation()
+            .inheritRest()
+            .irregular();
+    customValueCaptions(floats, kFieldCustomFloat);
+    floats.value = [](const TVmObject& o, int32_t loc, TOutputType, bool& valid) {
+        return static_cast<const Twin&>(o).GetCustomValue(loc, valid);
+    };
+    FieldDecl& strings =
+        t.custom(kFieldCustomString, 0, nullptr, FieldRowKind::Text)
+            .format([](const Twin& o, const FieldTextArgs& a) { return o.GetCustomString(a.loc); })
+            .everyLocation()
+            .inheritRest()
+            .irregular();
+    customValueCaptions(strings, kFieldCustomString);
+    FieldDecl& integers = t.custom(kFieldCustomInteger, 0, nullptr, FieldRowKind::Integer)
+                              .format([](const Twin& o, const FieldTextArgs& a) {
+                                  bool defined = false;
+                                  int32_t v = o.GetCustomInteger(a.loc, defined);
+                                  return defined ? std::to_string(v) : std::string();
+                              })
+                              .everyLocation()
+                              .inheritRest()
+                              .irregular();
+    customValueCaptions(integers, kFieldCustomInteger);
+    integers.value = [](const TVmObject& o, int32_t loc, TOutputType, bool& valid) {
+        return static_cast<double>(static_cast<const Twin&>(o).GetCustomInteger(loc, valid));
+    };
+    presentClassCaptions(
+        t.text(865, 0, nullptr,
+               [](const Twin& o, int32_t) {
+                   std::vector<std::string> out;
+                   for (const std::string& l : o.storedLabels())
+                       out.push_back(TVmLabelObjectManager::ConvertLabelForOutput(l));
+                   return textutil::joinStrings(out, ",");
+               })
+            .everyLocation()
+            .inheritRest()
+            .irregular(),
+        865);
+    presentClassCaptions(
+        t.text(867, 0, nullptr, [](const Twin& o, int32_t) { return o.GetPrimaryLabel(); })
+            .everyLocation()
+            .inheritRest()
+            .irregular(),
+        867);
+    presentClassCaptions(
+        t.text(1115, 0, nullptr,
+               [](const Twin& o, int32_t) { return bridge::encodeLineBreaks(o.memo()); })
+            .everyLocation()
+            .inheritRest()
+            .irregular(),
+        1115);
+    t.install();
+}
+
+}  // namespace
+
 void registerBaseCase(Registry& r) {
     ClassInfo& c = TBCVmObject::Class();
     if (c.sealed()) return;
@@ -522,94 +625,28 @@ void registerBaseCase(Registry& r) {
         return assoc ? assoc->getExtraKeyFields() : std::vector<TSGFieldTypeRec>{};
     };
     {
-        FieldDecl& d = c.declareField(4449);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) {
-            return static_cast<const TBCVmObject&>(o).fDataMaintainerString;
-        };
-    }
-    {
-        FieldDecl& d = c.declareField(4453);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) {
-            return static_cast<const TBCVmObject&>(o).fDataMaintainerStringSpec;
-        };
-    }
-    {
-        FieldDecl& d = c.declareField(4586);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) {
-            return static_cast<const TBCVmObject&>(o).LinkValidString();
-        };
+        // The twin keeps the maintainer texts and its link; every other
+        // aspect of these fields is the root's (or the hooks').
+        FieldTable<TBCVmObject> t(c);
+        t.globalRows(false);
+        t.text(4449, 0, nullptr,
+               [](const TBCVmObject& o, int32_t) { return o.fDataMaintainerString; })
+            .everyLocation()
+            .inheritRest();
+        t.text(4453, 0, nullptr,
+               [](const TBCVmObject& o, int32_t) { return o.fDataMaintainerStringSpec; })
+            .everyLocation()
+            .inheritRest();
+        t.text(4586, 0, nullptr, [](const TBCVmObject& o, int32_t) { return o.LinkValidString(); })
+            .everyLocation()
+            .inheritRest();
+        t.install();
     }
     c.seal();
 
     ClassInfo& dc = TBCVmDataObject::Class();
     r.addClass(dc);
-    auto customAvail = [](uint16_t field) {
-        return [field](const ClassInfo& self, int32_t loc, int32_t& m, TVmGenericDataModel*) {
-            return CustomFieldDescriptions().GetFieldAvailOf(&self, field, loc, m, true);
-        };
-    };
-    for (uint16_t f : {kFieldCustomFloat, kFieldCustomString, kFieldCustomInteger}) {
-        FieldDecl& d = dc.declareField(f);
-        d.avail = customAvail(f);
-        d.header = [f](const ClassInfo& self, int32_t loc, TVmGenericDataModel*) {
-            return CustomFieldDescriptions().GetColHeaderOf(&self, f, loc);
-        };
-        d.description = [f](const ClassInfo& self, int32_t loc) {
-            return CustomFieldDescriptions().GetFieldDescriptionOf(&self, f, loc);
-        };
-    }
-    for (uint16_t f : {uint16_t(865), uint16_t(867), uint16_t(1115)}) {
-        FieldDecl& d = dc.declareField(f);
-        d.avail = [f](const ClassInfo& self, int32_t loc, int32_t& m, TVmGenericDataModel* dm) {
-            const ClassInfo* assoc = associated(self);
-            m = 0;
-            return assoc ? assoc->SGGetFieldAvail(f, loc, m, dm) : std::string();
-        };
-        d.header = [f](const ClassInfo& self, int32_t loc, TVmGenericDataModel* dm) {
-            const ClassInfo* assoc = associated(self);
-            return assoc ? assoc->SGGetColHeader(f, loc, dm) : std::string();
-        };
-        d.description = [f](const ClassInfo& self, int32_t loc) {
-            const ClassInfo* assoc = associated(self);
-            return assoc ? assoc->sgGetFieldDescription(f, loc) : std::string();
-        };
-    }
-    auto asBC = [](const TVmObject& o) -> const TBCVmDataObject& {
-        return static_cast<const TBCVmDataObject&>(o);
-    };
-    dc.declareField(kFieldCustomFloat).text = [asBC](const TVmObject& o, const FieldTextArgs& a) {
-        bool defined = false;
-        double v = asBC(o).GetCustomValue(a.loc, defined);
-        return defined ? bridge::formatReal(v, a.digits, a.decimals) : std::string();
-    };
-    dc.declareField(kFieldCustomFloat).value = [asBC](const TVmObject& o, int32_t loc, TOutputType,
-                                                      bool& valid) {
-        return asBC(o).GetCustomValue(loc, valid);
-    };
-    dc.declareField(kFieldCustomInteger).text = [asBC](const TVmObject& o, const FieldTextArgs& a) {
-        bool defined = false;
-        int32_t v = asBC(o).GetCustomInteger(a.loc, defined);
-        return defined ? std::to_string(v) : std::string();
-    };
-    dc.declareField(kFieldCustomInteger).value = [asBC](const TVmObject& o, int32_t loc,
-                                                        TOutputType, bool& valid) {
-        return static_cast<double>(asBC(o).GetCustomInteger(loc, valid));
-    };
-    dc.declareField(kFieldCustomString).text = [asBC](const TVmObject& o, const FieldTextArgs& a) {
-        return asBC(o).GetCustomString(a.loc);
-    };
-    dc.declareField(865).text = [asBC](const TVmObject& o, const FieldTextArgs&) {
-        std::vector<std::string> out;
-        for (const std::string& l : asBC(o).storedLabels())
-            out.push_back(TVmLabelObjectManager::ConvertLabelForOutput(l));
-        return textutil::joinStrings(out, ",");
-    };
-    dc.declareField(867).text = [asBC](const TVmObject& o, const FieldTextArgs&) {
-        return asBC(o).GetPrimaryLabel();
-    };
-    dc.declareField(1115).text = [asBC](const TVmObject& o, const FieldTextArgs&) {
-        return bridge::encodeLineBreaks(asBC(o).memo());
-    };
+    declareTwinDataRows(dc);
     TBCVmObject::hooksOf(dc).compareField =
         [](const ClassInfo&, const TVmObject& present, TOutputType ot, uint16_t field, int32_t loc,
            int32_t digits, int32_t decimals, std::string& text) {

@@ -1,7 +1,7 @@
 #include "objects/BaseCaseCopies.hpp"
 
 #include "objects/DataMaintainer.hpp"
-#include "objects/FieldDeclHelpers.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/LimitNames.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
@@ -165,15 +165,23 @@ void registerBaseCaseCopies(Registry& r) {
     if (ln.sealed()) return;
     r.addClass(ln);
     {
-        FieldDecl& d = ln.declareField(4170);
-        presentCaptions(d, TBranchLimitName::Class());
-        d.text = [](const TVmObject& o, const FieldTextArgs& a) -> std::string {
-            const auto& c = static_cast<const TBCGenericLimitName&>(o);
-            if (a.loc == 0) return c.Name;
-            if (a.loc == 1) return c.ColHeader;
-            if (a.loc == 2) return c.Description;
-            return {};
-        };
+        // The copy's name, header and description (4170 at 0 to 2); only
+        // the texts and the chooser's captions are the copy's own.
+        FieldTable<TBCGenericLimitName> t(ln);
+        t.globalRows(false);
+        presentCaptions(
+            t.custom(4170, 0, nullptr, FieldRowKind::Text)
+                .format([](const TBCGenericLimitName& c, const FieldTextArgs& a) -> std::string {
+                    if (a.loc == 0) return c.Name;
+                    if (a.loc == 1) return c.ColHeader;
+                    if (a.loc == 2) return c.Description;
+                    return {};
+                })
+                .everyLocation()
+                .inheritRest()
+                .irregular(),
+            TBranchLimitName::Class());
+        t.install();
     }
     TBCVmObject::hooksOf(ln).compareField =
         [](const ClassInfo&, const TVmObject& present, TOutputType ot, uint16_t field, int32_t loc,
@@ -199,15 +207,22 @@ void registerBaseCaseCopies(Registry& r) {
     r.addClass(dm);
     TBCVmObject::hooksOf(dm).associatedObjectClass = &TDataMaintainer::Class();
     {
-        FieldDecl& d = dm.declareField(4170);
-        presentCaptions(d, TDataMaintainer::Class());
-        d.text = [](const TVmObject& o, const FieldTextArgs& a) -> std::string {
-            const auto& c = static_cast<const TBCDataMaintainer&>(o);
-            if (a.loc == 0) return c.fName;
-            if (a.loc >= 1 && a.loc <= static_cast<int32_t>(c.fStringProperties.size()))
-                return c.fStringProperties[a.loc - 1];
-            return {};
-        };
+        // The copy's name and string properties (4170 by location).
+        FieldTable<TBCDataMaintainer> t(dm);
+        t.globalRows(false);
+        presentCaptions(
+            t.custom(4170, 0, nullptr, FieldRowKind::Text)
+                .format([](const TBCDataMaintainer& c, const FieldTextArgs& a) -> std::string {
+                    if (a.loc == 0) return c.fName;
+                    if (a.loc >= 1 && a.loc <= static_cast<int32_t>(c.fStringProperties.size()))
+                        return c.fStringProperties[static_cast<std::size_t>(a.loc - 1)];
+                    return {};
+                })
+                .everyLocation()
+                .inheritRest()
+                .irregular(),
+            TDataMaintainer::Class());
+        t.install();
     }
     TBCVmObject::hooksOf(dm).compareField =
         [](const ClassInfo&, const TVmObject& present, TOutputType ot, uint16_t field, int32_t loc,

@@ -696,35 +696,38 @@ void registerSupplementalClasses() {
     }
 }
 
-void registerListClasses() {
-    {
-        ModelWideClass m = make(TDataMaintainer::Class());
-        m.handlers.findObjectFromKeyFields = [](TVmGenericDataModel& model,
-                                                KeyLookup& a) -> TVmObject* {
-            std::string name = textutil::trim(a.keyText(0));
-            if (name.empty()) return nullptr;
-            if (TDataMaintainer* d = DataMaintainers().FindDataMaintainer(name)) return d;
-            return model.MakeANewOne(a) ? DataMaintainers().CreateDataMaintainer(name, &model)
-                                        : nullptr;
-        };
-        m.handlers.getListOf = [](TVmGenericDataModel&, const ClassInfo*, TAuxDataFilterMethod how,
-                                  const TVmObject* filter) {
-            std::vector<TVmObject*> v;
-            for (TDataMaintainer* d : DataMaintainers().PopulateSortedList(how, filter))
-                v.push_back(d);
-            return v;
-        };
-        m.handlers.deleteObject = [](TVmGenericDataModel&, TVmObject* obj) {
-            return DataMaintainers().RemoveDataMaintainer(static_cast<TDataMaintainer*>(obj));
-        };
-        m.handlers.onStartChanges = [](TVmGenericDataModel&, const ClassInfo*, TChangeType) {
-            DataMaintainers().PauseCircularReferenceCheck();
-        };
-        m.handlers.finishOffChanges = [](TVmGenericDataModel&, const ClassInfo*) {
-            DataMaintainers().RestartCircularReferenceCheck();
-        };
-        registerModelWideClass(ModelWideSlot::TDataMaintainer, m);
-    }
+// The data maintainers, kept by name.
+void registerDataMaintainerClass() {
+    ModelWideClass m = make(TDataMaintainer::Class());
+    m.handlers.findObjectFromKeyFields = [](TVmGenericDataModel& model,
+                                            KeyLookup& a) -> TVmObject* {
+        std::string name = textutil::trim(a.keyText(0));
+        if (name.empty()) return nullptr;
+        if (TDataMaintainer* d = DataMaintainers().FindDataMaintainer(name)) return d;
+        return model.MakeANewOne(a) ? DataMaintainers().CreateDataMaintainer(name, &model)
+                                    : nullptr;
+    };
+    m.handlers.getListOf = [](TVmGenericDataModel&, const ClassInfo*, TAuxDataFilterMethod how,
+                              const TVmObject* filter) {
+        std::vector<TVmObject*> v;
+        for (TDataMaintainer* d : DataMaintainers().PopulateSortedList(how, filter))
+            v.push_back(d);
+        return v;
+    };
+    m.handlers.deleteObject = [](TVmGenericDataModel&, TVmObject* obj) {
+        return DataMaintainers().RemoveDataMaintainer(static_cast<TDataMaintainer*>(obj));
+    };
+    m.handlers.onStartChanges = [](TVmGenericDataModel&, const ClassInfo*, TChangeType) {
+        DataMaintainers().PauseCircularReferenceCheck();
+    };
+    m.handlers.finishOffChanges = [](TVmGenericDataModel&, const ClassInfo*) {
+        DataMaintainers().RestartCircularReferenceCheck();
+    };
+    registerModelWideClass(ModelWideSlot::TDataMaintainer, m);
+}
+
+// The custom field descriptions and their toggle choices.
+void registerCustomFieldDescriptionClasses() {
     auto descriptionList = [](TAuxDataFilterMethod how, const TVmObject* filter, bool choices) {
         std::vector<TVmObject*> all;
         if (choices)
@@ -794,69 +797,79 @@ void registerListClasses() {
         };
         registerModelWideClass(ModelWideSlot::TCustomFieldTypeToggleChoice, m);
     }
-    {
-        ModelWideClass m = make(TObjectVariableCharacteristic::Class());
-        m.handlers.findObjectFromKeyFields = [](TVmGenericDataModel& model,
-                                                KeyLookup& a) -> TVmObject* {
-            TObjectVariableCharacteristicManager& mgr = GetObjectVariableCharacteristicManager();
-            std::string key1 = textutil::trim(a.keyText(0)), key2 = textutil::trim(a.keyText(1));
-            if (textutil::upper(key1) == "DEFAULT") return mgr.GlobalDefaultObjectVarChar.get();
-            const ClassInfo* cls = model.findVmObjectClass(a.keyText(0), true);
-            if (!cls) {
-                a.errMsg = "Unknown ObjectType specified: " + a.keyText(0);
-                return nullptr;
-            }
-            uint16_t field = 0;
-            int32_t loc = 0;
-            if (!FindFieldForClassByVariableName(cls, key2, field, loc)) {
-                a.errMsg = "Unknown ObjectField specified: " + a.keyText(1);
-                return nullptr;
-            }
-            TSGFieldTypeType type = variableType(cls, field, loc);
-            if (!cls->getBCasePointerClass()) {
-                a.errMsg = "The objecttype " + key1 + " is not stored as part of the base case";
-                return nullptr;
-            }
-            if (GetVmVariableNameManager().TryGetBaseCaseStorage(
-                    cls, TSGFieldTypeRec{field, loc}) == TBCFieldStorage::bcfsNone) {
-                a.errMsg = "The field " + key2 + " for " + key1 +
-                           " is not stored as part of the base case";
-                return nullptr;
-            }
-            if (type != TSGFieldTypeType::SGFieldTypeSingle &&
-                type != TSGFieldTypeType::sgFieldTypeVector) {
-                a.errMsg = "The field " + key2 + " for " + key1 +
-                           " is not a floating point number field so storing the change tolerance "
-                           "is not relevant";
-                return nullptr;
-            }
-            if (TObjectVariableCharacteristic* c =
-                    mgr.UserSpecified.FindObjectVariableChar(cls, field, loc))
-                return c;
-            if (field == 0 || !model.MakeANewOne(a)) return nullptr;
-            return mgr.UserSpecified.AddObjectVariableChar(cls, field, loc);
-        };
-        m.handlers.getListOf = [](TVmGenericDataModel&, const ClassInfo*, TAuxDataFilterMethod how,
-                                  const TVmObject* filter) {
-            TObjectVariableCharacteristicManager& mgr = GetObjectVariableCharacteristicManager();
-            std::vector<TObjectVariableCharacteristic*> all{mgr.GlobalDefaultObjectVarChar.get()};
-            for (int i = 0; i < mgr.UserSpecified.count(); ++i)
-                all.push_back(mgr.UserSpecified.item(i));
-            std::vector<TObjectVariableCharacteristic*> kept;
-            for (auto* c : all)
-                if (TVmGenericDataModel::MeetsAuxFilter(c, how, filter)) kept.push_back(c);
-            std::stable_sort(kept.begin(), kept.end(), [](auto* a, auto* b) {
-                return CompareObjectVariableCharacteristics(*a, *b) < 0;
-            });
-            return std::vector<TVmObject*>(kept.begin(), kept.end());
-        };
-        m.handlers.deleteObject = [](TVmGenericDataModel&, TVmObject* obj) {
-            TObjectVariableCharacteristicManager& mgr = GetObjectVariableCharacteristicManager();
-            if (obj == mgr.GlobalDefaultObjectVarChar.get()) return false;
-            return mgr.UserSpecified.remove(static_cast<TObjectVariableCharacteristic*>(obj));
-        };
-        registerModelWideClass(ModelWideSlot::TObjectVariableCharacteristic, m);
+}
+
+// The change-tolerance record of an object type's field (or the global
+// default), created when the model may; errMsg tells why one is refused.
+TVmObject* findObjectVariableCharacteristic(TVmGenericDataModel& model, KeyLookup& a) {
+    TObjectVariableCharacteristicManager& mgr = GetObjectVariableCharacteristicManager();
+    std::string key1 = textutil::trim(a.keyText(0)), key2 = textutil::trim(a.keyText(1));
+    if (textutil::upper(key1) == "DEFAULT") return mgr.GlobalDefaultObjectVarChar.get();
+    const ClassInfo* cls = model.findVmObjectClass(a.keyText(0), true);
+    if (!cls) {
+        a.errMsg = "Unknown ObjectType specified: " + a.keyText(0);
+        return nullptr;
     }
+    uint16_t field = 0;
+    int32_t loc = 0;
+    if (!FindFieldForClassByVariableName(cls, key2, field, loc)) {
+        a.errMsg = "Unknown ObjectField specified: " + a.keyText(1);
+        return nullptr;
+    }
+    TSGFieldTypeType type = variableType(cls, field, loc);
+    if (!cls->getBCasePointerClass()) {
+        a.errMsg = "The objecttype " + key1 + " is not stored as part of the base case";
+        return nullptr;
+    }
+    if (GetVmVariableNameManager().TryGetBaseCaseStorage(cls, TSGFieldTypeRec{field, loc}) ==
+        TBCFieldStorage::bcfsNone) {
+        a.errMsg = "The field " + key2 + " for " + key1 + " is not stored as part of the base case";
+        return nullptr;
+    }
+    if (type != TSGFieldTypeType::SGFieldTypeSingle &&
+        type != TSGFieldTypeType::sgFieldTypeVector) {
+        a.errMsg = "The field " + key2 + " for " + key1 +
+                   " is not a floating point number field so storing the change tolerance "
+                   "is not relevant";
+        return nullptr;
+    }
+    if (TObjectVariableCharacteristic* c =
+            mgr.UserSpecified.FindObjectVariableChar(cls, field, loc))
+        return c;
+    if (field == 0 || !model.MakeANewOne(a)) return nullptr;
+    return mgr.UserSpecified.AddObjectVariableChar(cls, field, loc);
+}
+
+// The change tolerances of object fields.
+void registerObjectVariableCharacteristicClass() {
+    ModelWideClass m = make(TObjectVariableCharacteristic::Class());
+    m.handlers.findObjectFromKeyFields = findObjectVariableCharacteristic;
+    m.handlers.getListOf = [](TVmGenericDataModel&, const ClassInfo*, TAuxDataFilterMethod how,
+                              const TVmObject* filter) {
+        TObjectVariableCharacteristicManager& mgr = GetObjectVariableCharacteristicManager();
+        std::vector<TObjectVariableCharacteristic*> all{mgr.GlobalDefaultObjectVarChar.get()};
+        for (int i = 0; i < mgr.UserSpecified.count(); ++i)
+            all.push_back(mgr.UserSpecified.item(i));
+        std::vector<TObjectVariableCharacteristic*> kept;
+        for (auto* c : all)
+            if (TVmGenericDataModel::MeetsAuxFilter(c, how, filter)) kept.push_back(c);
+        std::stable_sort(kept.begin(), kept.end(), [](auto* a, auto* b) {
+            return CompareObjectVariableCharacteristics(*a, *b) < 0;
+        });
+        return std::vector<TVmObject*>(kept.begin(), kept.end());
+    };
+    m.handlers.deleteObject = [](TVmGenericDataModel&, TVmObject* obj) {
+        TObjectVariableCharacteristicManager& mgr = GetObjectVariableCharacteristicManager();
+        if (obj == mgr.GlobalDefaultObjectVarChar.get()) return false;
+        return mgr.UserSpecified.remove(static_cast<TObjectVariableCharacteristic*>(obj));
+    };
+    registerModelWideClass(ModelWideSlot::TObjectVariableCharacteristic, m);
+}
+
+void registerListClasses() {
+    registerDataMaintainerClass();
+    registerCustomFieldDescriptionClasses();
+    registerObjectVariableCharacteristicClass();
 }
 
 }  // namespace

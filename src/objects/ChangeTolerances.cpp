@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <optional>
 
+#include "core/TextUtil.hpp"
 #include "objects/DataModel.hpp"
-#include "objects/FieldCaptions.hpp"
-#include "objects/GlobalFields.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 #include "platform/Settings.hpp"
 
@@ -94,7 +95,7 @@ std::string TObjectVariableCharacteristic::absoluteText() const {
 int CompareObjectVariableCharacteristics(const TObjectVariableCharacteristic& a,
                                          const TObjectVariableCharacteristic& b) {
     int c = textutil::compareOrdinal(a.MyClass ? a.MyClass->objectName() : std::string(),
-                                    b.MyClass ? b.MyClass->objectName() : std::string());
+                                     b.MyClass ? b.MyClass->objectName() : std::string());
     if (c != 0) return c;
     if (a.MyField != b.MyField) return a.MyField < b.MyField ? -1 : 1;
     if (a.MyBusLoc != b.MyBusLoc) return a.MyBusLoc < b.MyBusLoc ? -1 : 1;
@@ -253,11 +254,74 @@ void ResetObjectVariableCharacteristicManager() {
 
 namespace {
 
-TObjectVariableCharacteristic& asOVC(TVmObject& o) {
-    return static_cast<TObjectVariableCharacteristic&>(o);
+using OVC = TObjectVariableCharacteristic;
+using OVCType = TObjectVarDiffToleranceType;
+
+// The tolerance of a location, as a number; a text that is no number
+// leaves it as it is.
+template <float OVC::*M, int Percent>
+bool putTolerance(OVC& v, int32_t, const std::string& t, std::string&) {
+    double x = 0;
+    if (textutil::tryParseReal(t, x)) v.*M = static_cast<float>(std::fabs(Percent ? x / 100.0 : x));
+    return true;
 }
-const TObjectVariableCharacteristic& asOVC(const TVmObject& o) {
-    return static_cast<const TObjectVariableCharacteristic&>(o);
+
+// A tolerance that the tolerance type does not use.
+template <OVCType Unused>
+TFieldEnabled usedByType(const OVC& v, TOutputType, int32_t, std::string& e) {
+    if (v.fObjectVarDiffToleranceType != Unused) return 1;
+    e = Unused == OVCType::ovdttAbsolute ? "Tolerance Type = Absolute, so TolPerc not used"
+                                         : "Tolerance Type = Percent, so TolAbs not used";
+    return -1;
+}
+
+void declareToleranceFields(FieldTable<OVC>& t) {
+    t.globalRows(false);
+    t.captionTableTexts(true);
+    t.singleRowsAnswerEveryLocation(true);
+    t.custom(469, 0, "ObjectType", FieldRowKind::Text)
+        .format([](const OVC& v, const FieldTextArgs&) {
+            return v.MyClass ? v.MyClass->objectName() : std::string("Default");
+        });
+    t.custom(655, 0, "ObjectField", FieldRowKind::Text)
+        .format([](const OVC& v, const FieldTextArgs&) {
+            return v.MyClass ? GetVariableNameForClass(v.MyClass, v.MyField, v.MyBusLoc)
+                             : std::string("All Other Fields");
+        });
+    t.custom(1507, 0, "TolType", FieldRowKind::Keyword)
+        .format([](const OVC& v, const FieldTextArgs&) { return v.toleranceTypeText(); })
+        .put([](OVC& v, int32_t, const std::string& t, std::string&) {
+            std::string key = textutil::upperTrim(t);
+            for (int i = 0; i < 4; ++i)
+                if (textutil::upper(kTypeTexts[i]) == key)
+                    v.fObjectVarDiffToleranceType = static_cast<OVCType>(i);
+            return true;
+        })
+        .toggle(
+            [](const OVC&, int32_t, std::vector<std::string>& ch) {
+                ch.assign(std::begin(kTypeTexts), std::end(kTypeTexts));
+            },
+            [](OVC& v, int32_t) {
+                v.fObjectVarDiffToleranceType =
+                    static_cast<OVCType>((static_cast<int>(v.fObjectVarDiffToleranceType) + 1) % 4);
+            });
+    t.real(2401, 0, "TolPerc",
+           [](const OVC& v, int32_t) -> std::optional<double> {
+               return static_cast<double>(v.fPercDiffTolerance) * 100.0;
+           })
+        .format([](const OVC& v, const FieldTextArgs&) { return v.percentText(); })
+        .put(putTolerance<&OVC::fPercDiffTolerance, 1>)
+        .enabled(usedByType<OVCType::ovdttAbsolute>);
+    t.real(2401, 1, "TolAbs",
+           [](const OVC& v, int32_t) -> std::optional<double> {
+               return static_cast<double>(v.fDiffTolerance);
+           })
+        .format([](const OVC& v, const FieldTextArgs&) { return v.absoluteText(); })
+        .put(putTolerance<&OVC::fDiffTolerance, 0>)
+        .enabled(usedByType<OVCType::ovdttPercent>);
+    // Other locations of the tolerances read empty and take any write.
+    t.acceptOtherLocations(2401);
+    t.otherLocations(2401).enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
 }
 
 }  // namespace
@@ -266,7 +330,6 @@ void registerChangeTolerances(Registry& r) {
     ClassInfo& c = TObjectVariableCharacteristic::Class();
     if (c.sealed()) return;
     r.addClass(c);
-    using TT = TSGFieldTypeType;
     ClassHooks& h = c.hooks();
     h.objectName = [](const ClassInfo&) { return std::string("DiffChangeTolerance"); };
     h.objectNamePretty = [](const ClassInfo&) {
@@ -282,113 +345,9 @@ void registerChangeTolerances(Registry& r) {
         k.add(655, 0);
         return k;
     };
-    auto var = [&](const char* name, uint16_t field, int32_t loc) {
-        c.declareVariableName(
-            VarNameDecl{name, TSGFieldTypeRec{field, loc}, TT::sgFieldTypeUseDefault, ""});
-    };
-    var("ObjectType", 469, 0);
-    var("ObjectField", 655, 0);
-    var("TolType", 1507, 0);
-    var("TolPerc", 2401, 0);
-    var("TolAbs", 2401, 1);
-    auto captions = [&](uint16_t field, int32_t maxLoc) -> FieldDecl& {
-        FieldDecl& d = c.declareField(field);
-        d.avail = [field, maxLoc](const ClassInfo& self, int32_t loc, int32_t& m,
-                                  TVmGenericDataModel*) {
-            m = maxLoc;
-            return loc >= 0 && loc <= maxLoc ? GetObjectFieldCaption(self, field, loc)
-                                             : std::string();
-        };
-        d.header = [field](const ClassInfo& self, int32_t loc, TVmGenericDataModel*) {
-            return GetObjectHeaderCaption(self, field, loc);
-        };
-        d.description = [field](const ClassInfo& self, int32_t loc) {
-            return GetObjectDescriptionCaption(self, field, loc);
-        };
-        return d;
-    };
-    {
-        FieldDecl& d = captions(469, 0);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) {
-            const auto& v = asOVC(o);
-            return v.MyClass ? v.MyClass->objectName() : std::string("Default");
-        };
-        d.enterLevel = [](const TVmObject&, int32_t) { return kLevelNever; };
-    }
-    {
-        FieldDecl& d = captions(655, 0);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) {
-            const auto& v = asOVC(o);
-            return v.MyClass ? GetVariableNameForClass(v.MyClass, v.MyField, v.MyBusLoc)
-                             : std::string("All Other Fields");
-        };
-        d.enterLevel = [](const TVmObject&, int32_t) { return kLevelNever; };
-    }
-    {
-        FieldDecl& d = captions(1507, 0);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) {
-            return asOVC(o).toleranceTypeText();
-        };
-        d.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
-        d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            std::string key = textutil::upperTrim(t);
-            for (int i = 0; i < 4; ++i)
-                if (textutil::upper(kTypeTexts[i]) == key)
-                    asOVC(o).fObjectVarDiffToleranceType =
-                        static_cast<TObjectVarDiffToleranceType>(i);
-            return true;
-        };
-        d.toggleAllow = [](const TVmObject&, int32_t) { return true; };
-        d.toggleChoices = [](const TVmObject&, int32_t, std::vector<std::string>& ch) {
-            for (const char* t : kTypeTexts)
-                ch.push_back(t);
-        };
-        d.toggleToNext = [](TVmObject& o, int32_t) {
-            auto& v = asOVC(o);
-            v.fObjectVarDiffToleranceType = static_cast<TObjectVarDiffToleranceType>(
-                (static_cast<int>(v.fObjectVarDiffToleranceType) + 1) % 4);
-        };
-    }
-    {
-        FieldDecl& d = captions(2401, 1);
-        d.value = [](const TVmObject& o, int32_t loc, TOutputType, bool& valid) {
-            const auto& v = asOVC(o);
-            valid = loc == 0 || loc == 1;
-            if (loc == 0) return static_cast<double>(v.fPercDiffTolerance) * 100.0;
-            if (loc == 1) return static_cast<double>(v.fDiffTolerance);
-            return 0.0;
-        };
-        d.text = [](const TVmObject& o, const FieldTextArgs& a) -> std::string {
-            if (a.loc == 0) return asOVC(o).percentText();
-            if (a.loc == 1) return asOVC(o).absoluteText();
-            return {};
-        };
-        d.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
-        d.put = [](TVmObject& o, int32_t loc, const std::string& t, std::string&) {
-            auto& v = asOVC(o);
-            double x = 0;
-            if (loc == 0 && textutil::tryParseReal(t, x))
-                v.fPercDiffTolerance = static_cast<float>(std::fabs(x / 100.0));
-            if (loc == 1 && textutil::tryParseReal(t, x))
-                v.fDiffTolerance = static_cast<float>(std::fabs(x));
-            return true;
-        };
-        d.enabled = [](const TVmObject& o, TOutputType, int32_t loc,
-                       std::string& e) -> TFieldEnabled {
-            const auto& v = asOVC(o);
-            if (loc == 0 &&
-                v.fObjectVarDiffToleranceType == TObjectVarDiffToleranceType::ovdttAbsolute) {
-                e = "Tolerance Type = Absolute, so TolPerc not used";
-                return -1;
-            }
-            if (loc == 1 &&
-                v.fObjectVarDiffToleranceType == TObjectVarDiffToleranceType::ovdttPercent) {
-                e = "Tolerance Type = Percent, so TolAbs not used";
-                return -1;
-            }
-            return 1;
-        };
-    }
+    FieldTable<OVC> t(c);
+    declareToleranceFields(t);
+    t.install();
     c.seal();
 }
 

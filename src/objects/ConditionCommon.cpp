@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/IntegerList.hpp"
+#include "core/TextUtil.hpp"
 #include "platform/TextCodec.hpp"
 
 namespace kx {
@@ -92,11 +93,6 @@ const Alias kAliases[] = {{"><", CT::condBetween},
                           {"increasing", CT::condAscending},
                           {"descreasing", CT::condDescending}};
 
-std::string lowerAZ(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 }  // namespace
 
 std::string ConditionTypeToString(TConditionType t) {
@@ -105,7 +101,7 @@ std::string ConditionTypeToString(TConditionType t) {
 }
 
 bool StringToConditionType(const std::string& text, TConditionType& t) {
-    std::string l = lowerAZ(text);
+    std::string l = textutil::lower(text);
     if (l.empty()) return false;
     for (int i = 0; i < kConditionTypeCount - 1; ++i)
         if (l == kKeywords[i]) {
@@ -153,9 +149,7 @@ int32_t roundHalfEven(double v) {
 }
 
 std::string upperAZ(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
+    return textutil::upper(s);
 }
 
 int compareTextUnits(std::string_view a, std::string_view b) {
@@ -217,224 +211,261 @@ void TConditionCommon::setFieldopt(uint8_t b) {
     EvaluateEveryTimeStep = (b & 0x80) != 0;
 }
 
-bool TConditionCommon::MeetsCriteria(const IFilterableObjectInterface& o,
-                                     IConditionObjectInterface& c) const {
-    using VT = TConditionValueType;
-    const CT t = condtype;
-    const uint16_t f = condsgFieldType;
-    const int32_t loc = condBusLoc;
-    // 1. Another filter.
-    if (UseAnotherFilter) {
-        bool m = c.IMeetsAnotherFilter(o);
-        return t == CT::condNotMeetsFilter ? !m : m;
-    }
-    // 2. Blank tests read the text.
-    if (t == CT::condIsBlank || t == CT::condIsNotBlank) {
-        bool empty = c.IGetSGFieldString(o, f, loc, 0, true).empty();
-        return t == CT::condIsBlank ? empty : !empty;
-    }
-    // 3. Field-valued operands must resolve.
-    if (!inSet(IntegerRangeConditionTypes, t) && !inSet(NoValueConditionTypes, t)) {
-        if (ValueType == VT::condvaluetypeVariable && !c.IStrVariableIsValid(o)) return false;
-        if (OtherValueType == VT::condvaluetypeVariable && !c.IOtherStrVariableIsValid(o))
-            return false;
-    }
-    std::string s1 = str, s2 = otherstr;
-    // 5. Classification.
-    const TSGFieldTypeType kind = c.IGetFieldTypeTypeForConditionField();
-    bool isNumeric = false, isString = false;
-    if (inSet(SubstringConditionTypes, t))
+// ---------------------------------------------------------------------------
+// Evaluation
+
+namespace {
+
+// Whether the condition's field is read as a number or as a text: the
+// substring tests always read text; otherwise the side may decide, and
+// else the field's kind does.
+void classifyConditionField(TConditionType t, IConditionObjectInterface& c, TSGFieldTypeType kind,
+                            bool& isNumeric, bool& isString) {
+    isNumeric = false;
+    isString = false;
+    if (inSet(SubstringConditionTypes, t)) {
         isString = true;
-    else if (!c.IGetTypeOfFieldSpecial(isNumeric, isString)) {
+    } else if (!c.IGetTypeOfFieldSpecial(isNumeric, isString)) {
         if (isNumericFieldKind(kind))
             isNumeric = true;
         else if (isTextFieldKind(kind))
             isString = true;
     }
-    // 6. Date-time field.
-    if (o.FieldIsDateTime(f, loc)) {
-        double d1 = datetime, d2 = otherdatetime;
-        bool valid = false;
-        double v = c.IGetSGFieldValue(o, f, loc, 0, false, false, valid, true);
-        if (ValueType == VT::condvaluetypeVariable) {
-            bool ok = false;
-            d1 = c.IGetSGFieldValue(o, SavedstrSGFieldType, SavedstrBusLoc, 1, false, false, ok,
-                                    true);
-            if (!ok) d1 = kConditionBlankDate;
+}
+
+// One date and time against the operands (blank dates already refused).
+bool dateTimeMeets(TConditionType t, double v, double d1, double d2) {
+    switch (t) {
+        case CT::condBefore:
+            return v < d1;
+        case CT::condAfter:
+            return v > d1;
+        case CT::condBeforeOn:
+            return v <= d1;
+        case CT::condAfterOn:
+            return v >= d1;
+        case CT::condBetweenDateTimes:
+        case CT::condNotBetweenDateTimes: {
+            if (d1 > d2) std::swap(d1, d2);
+            bool in = d1 <= v && v <= d2;
+            return t == CT::condBetweenDateTimes ? in : !in;
         }
-        if (OtherValueType == VT::condvaluetypeVariable) {
-            bool ok = false;
-            d2 = c.IGetSGFieldValue(o, SavedotherstrSGFieldType, SavedotherstrBusLoc, 2, false,
-                                    false, ok, true);
-            if (!ok) d2 = kConditionBlankDate;
-        }
-        if (!valid || v == kConditionBlankDate || d1 == kConditionBlankDate) return false;
-        if (d2 == kConditionBlankDate && inSet(TwoValueConditionTypes, t)) return false;
-        switch (t) {
-            case CT::condBefore:
-                return v < d1;
-            case CT::condAfter:
-                return v > d1;
-            case CT::condBeforeOn:
-                return v <= d1;
-            case CT::condAfterOn:
-                return v >= d1;
-            case CT::condBetweenDateTimes:
-            case CT::condNotBetweenDateTimes: {
-                if (d1 > d2) std::swap(d1, d2);
-                bool in = d1 <= v && v <= d2;
-                return t == CT::condBetweenDateTimes ? in : !in;
-            }
-            default:
-                return false;
-        }
+        default:
+            return false;
     }
-    // 7. Numbers.
-    if (isNumeric) {
-        std::vector<double> L;
-        auto readValues = [&]() -> bool {
-            if (kind == TSGFieldTypeType::sgFieldTypeVector) {
-                c.IGetValueVector(o, f, loc, L);
-                return true;
-            }
-            bool valid = false;
-            double v = c.IGetSGFieldValue(o, f, loc, 0, true, false, valid, false);
-            if (!valid) return false;
-            L.push_back(v);
+}
+
+// One value against the operands of a numeric condition; types without a
+// numeric test are met.
+bool numberMeets(TConditionType t, double x, double d1, double d2) {
+    switch (t) {
+        case CT::condBetween:
+        case CT::condNotBetween: {
+            double lo = d1, hi = d2;
+            if (lo > hi) std::swap(lo, hi);
+            bool in = lo <= x && x <= hi;
+            return t == CT::condBetween ? in : !in;
+        }
+        case CT::condEqual:
+            return x == d1;
+        case CT::condNotEqual:
+            return x != d1;
+        case CT::condGreater:
+            return x > d1;
+        case CT::condLess:
+            return x < d1;
+        case CT::condGreaterEqual:
+            return x >= d1;
+        case CT::condLessEqual:
+            return x <= d1;
+        case CT::condAboutEqual:
+        case CT::condNotAboutEqual: {
+            double tol = std::fabs(d2);
+            bool in = d1 - tol <= x && x <= d1 + tol;
+            return t == CT::condAboutEqual ? in : !in;
+        }
+        default:
             return true;
-        };
-        if (t == CT::condIntegerRange || t == CT::condNotIntegerRange) {
-            auto R = TIntegerRangeList::CreateThis(str, true);
-            if (!R || !R->ReadSuccessful) return false;
-            if (!readValues()) return false;
-            bool found = false;
-            for (double x : L)
-                if (R->FindInt(roundHalfEven(x)) >= 0) {
-                    found = true;
-                    break;
-                }
-            return t == CT::condIntegerRange ? found : !found;
-        }
-        if (!readValues()) return false;
-        const bool isInt = kind == TSGFieldTypeType::SGFieldTypeInteger;
-        double d1 = isInt ? intvalue : value;
-        double d2 = isInt ? intothervalue : othervalue;
-        if (ValueType == VT::condvaluetypeVariable) {
-            bool valid = false;
-            double v = c.IGetSGFieldValue(o, SavedstrSGFieldType, SavedstrBusLoc, 1, true, true,
-                                          valid, false);
-            if (!valid) return false;
-            d1 = v;
-        } else if (ValueType == VT::condvaluetypeExpression) {
-            bool valid = false;
-            d1 = c.IGetModelExpressionResult(o, str, valid);
-            if (!valid) return false;
-        }
-        if (OtherValueType == VT::condvaluetypeVariable) {
-            bool valid = false;
-            double v = c.IGetSGFieldValue(o, SavedotherstrSGFieldType, SavedotherstrBusLoc, 2, true,
-                                          true, valid, false);
-            if (!valid) return false;
-            d2 = v;
-        } else if (OtherValueType == VT::condvaluetypeExpression) {
-            bool valid = false;
-            d2 = c.IGetModelExpressionResult(o, otherstr, valid);
-            if (!valid) return false;
-        }
-        if (isInt) {
-            d1 = roundHalfEven(d1);
-            d2 = roundHalfEven(d2);
-        }
-        for (double x : L) {
-            if (isInt) x = roundHalfEven(x);
-            if (UseAbs) x = std::fabs(x);
-            bool m = true;
-            switch (t) {
-                case CT::condBetween:
-                case CT::condNotBetween: {
-                    double lo = d1, hi = d2;
-                    if (lo > hi) std::swap(lo, hi);
-                    bool in = lo <= x && x <= hi;
-                    m = t == CT::condBetween ? in : !in;
-                    break;
-                }
-                case CT::condEqual:
-                    m = x == d1;
-                    break;
-                case CT::condNotEqual:
-                    m = x != d1;
-                    break;
-                case CT::condGreater:
-                    m = x > d1;
-                    break;
-                case CT::condLess:
-                    m = x < d1;
-                    break;
-                case CT::condGreaterEqual:
-                    m = x >= d1;
-                    break;
-                case CT::condLessEqual:
-                    m = x <= d1;
-                    break;
-                case CT::condAboutEqual:
-                case CT::condNotAboutEqual: {
-                    double tol = std::fabs(d2);
-                    bool in = d1 - tol <= x && x <= d1 + tol;
-                    m = t == CT::condAboutEqual ? in : !in;
-                    break;
-                }
-                default:
-                    m = true;
-            }
-            if (m) return true;
-        }
-        return false;
     }
-    // 8. Texts.
-    if (isString) {
-        std::string s0 = c.IGetSGFieldString(o, f, loc, 0, true);
-        if (ValueType == VT::condvaluetypeVariable)
-            s1 = c.IGetSGFieldString(o, SavedstrSGFieldType, SavedstrBusLoc, 1, true);
-        if (OtherValueType == VT::condvaluetypeVariable)
-            s2 = c.IGetSGFieldString(o, SavedotherstrSGFieldType, SavedotherstrBusLoc, 2, true);
-        if (!UseAbs) {
-            s0 = upperAZ(std::move(s0));
-            s1 = upperAZ(std::move(s1));
-            s2 = upperAZ(std::move(s2));
+}
+
+// The field's text s0 against the operands s1 and s2; types without a text
+// test are met.
+bool textMeets(TConditionType t, const std::string& s0, const std::string& s1,
+               const std::string& s2) {
+    const int c01 = compareTextUnits(s0, s1);
+    switch (t) {
+        case CT::condBetween:
+            return c01 >= 0 && compareTextUnits(s0, s2) <= 0;
+        case CT::condNotBetween:
+            return c01 < 0 || compareTextUnits(s0, s2) > 0;
+        case CT::condEqual:
+            return s0 == s1;
+        case CT::condNotEqual:
+            return s0 != s1;
+        case CT::condGreater:
+            return c01 > 0;
+        case CT::condLess:
+            return c01 < 0;
+        case CT::condGreaterEqual:
+            return c01 >= 0;
+        case CT::condLessEqual:
+            return c01 <= 0;
+        case CT::condStringContain:
+        case CT::condNotStringContain: {
+            bool in = !s1.empty() && s0.find(s1) != std::string::npos;
+            return t == CT::condStringContain ? in : !in;
         }
-        const int c01 = compareTextUnits(s0, s1);
-        switch (t) {
-            case CT::condBetween:
-                return c01 >= 0 && compareTextUnits(s0, s2) <= 0;
-            case CT::condNotBetween:
-                return c01 < 0 || compareTextUnits(s0, s2) > 0;
-            case CT::condEqual:
-                return s0 == s1;
-            case CT::condNotEqual:
-                return s0 != s1;
-            case CT::condGreater:
-                return c01 > 0;
-            case CT::condLess:
-                return c01 < 0;
-            case CT::condGreaterEqual:
-                return c01 >= 0;
-            case CT::condLessEqual:
-                return c01 <= 0;
-            case CT::condStringContain:
-            case CT::condNotStringContain: {
-                bool in = !s1.empty() && s0.find(s1) != std::string::npos;
-                return t == CT::condStringContain ? in : !in;
-            }
-            case CT::condStringStart:
-            case CT::condNotStringStart: {
-                bool st = s0.compare(0, s1.size(), s1) == 0 && s0.size() >= s1.size();
-                return t == CT::condStringStart ? st : !st;
-            }
-            default:
-                return true;
+        case CT::condStringStart:
+        case CT::condNotStringStart: {
+            bool st = s0.compare(0, s1.size(), s1) == 0 && s0.size() >= s1.size();
+            return t == CT::condStringStart ? st : !st;
         }
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
+bool TConditionCommon::MeetsCriteria(const IFilterableObjectInterface& o,
+                                     IConditionObjectInterface& c) const {
+    const CT t = condtype;
+    if (UseAnotherFilter) {
+        bool m = c.IMeetsAnotherFilter(o);
+        return t == CT::condNotMeetsFilter ? !m : m;
+    }
+    // The blank tests read the text whatever the field.
+    if (t == CT::condIsBlank || t == CT::condIsNotBlank) {
+        bool empty = c.IGetSGFieldString(o, condsgFieldType, condBusLoc, 0, true).empty();
+        return t == CT::condIsBlank ? empty : !empty;
+    }
+    if (!fieldOperandsResolve(o, c)) return false;
+    const TSGFieldTypeType kind = c.IGetFieldTypeTypeForConditionField();
+    bool isNumeric = false, isString = false;
+    classifyConditionField(t, c, kind, isNumeric, isString);
+    if (o.FieldIsDateTime(condsgFieldType, condBusLoc)) return meetsDateTime(o, c);
+    if (isNumeric) return meetsNumber(o, c, kind);
+    if (isString) return meetsText(o, c);
+    return false;
+}
+
+bool TConditionCommon::fieldOperandsResolve(const IFilterableObjectInterface& o,
+                                            IConditionObjectInterface& c) const {
+    using VT = TConditionValueType;
+    if (inSet(IntegerRangeConditionTypes, condtype) || inSet(NoValueConditionTypes, condtype))
+        return true;
+    if (ValueType == VT::condvaluetypeVariable && !c.IStrVariableIsValid(o)) return false;
+    if (OtherValueType == VT::condvaluetypeVariable && !c.IOtherStrVariableIsValid(o)) return false;
+    return true;
+}
+
+bool TConditionCommon::meetsDateTime(const IFilterableObjectInterface& o,
+                                     IConditionObjectInterface& c) const {
+    using VT = TConditionValueType;
+    double d1 = datetime, d2 = otherdatetime;
+    bool valid = false;
+    double v = c.IGetSGFieldValue(o, condsgFieldType, condBusLoc, 0, false, false, valid, true);
+    if (ValueType == VT::condvaluetypeVariable) {
+        bool ok = false;
+        d1 = c.IGetSGFieldValue(o, SavedstrSGFieldType, SavedstrBusLoc, 1, false, false, ok, true);
+        if (!ok) d1 = kConditionBlankDate;
+    }
+    if (OtherValueType == VT::condvaluetypeVariable) {
+        bool ok = false;
+        d2 = c.IGetSGFieldValue(o, SavedotherstrSGFieldType, SavedotherstrBusLoc, 2, false, false,
+                                ok, true);
+        if (!ok) d2 = kConditionBlankDate;
+    }
+    if (!valid || v == kConditionBlankDate || d1 == kConditionBlankDate) return false;
+    if (d2 == kConditionBlankDate && inSet(TwoValueConditionTypes, condtype)) return false;
+    return dateTimeMeets(condtype, v, d1, d2);
+}
+
+bool TConditionCommon::readFieldValues(const IFilterableObjectInterface& o,
+                                       IConditionObjectInterface& c, TSGFieldTypeType kind,
+                                       std::vector<double>& values) const {
+    if (kind == TSGFieldTypeType::sgFieldTypeVector) {
+        c.IGetValueVector(o, condsgFieldType, condBusLoc, values);
+        return true;
+    }
+    bool valid = false;
+    double v = c.IGetSGFieldValue(o, condsgFieldType, condBusLoc, 0, true, false, valid, false);
+    if (!valid) return false;
+    values.push_back(v);
+    return true;
+}
+
+bool TConditionCommon::numberOperand(const IFilterableObjectInterface& o,
+                                     IConditionObjectInterface& c, int role,
+                                     double& operand) const {
+    using VT = TConditionValueType;
+    const bool first = role == 1;
+    const VT type = first ? ValueType : OtherValueType;
+    bool valid = true;  // a constant operand stays as it is
+    if (type == VT::condvaluetypeVariable) {
+        valid = false;
+        double v = first ? c.IGetSGFieldValue(o, SavedstrSGFieldType, SavedstrBusLoc, 1, true, true,
+                                              valid, false)
+                         : c.IGetSGFieldValue(o, SavedotherstrSGFieldType, SavedotherstrBusLoc, 2,
+                                              true, true, valid, false);
+        if (valid) operand = v;
+    } else if (type == VT::condvaluetypeExpression) {
+        valid = false;
+        operand = c.IGetModelExpressionResult(o, first ? str : otherstr, valid);
+    }
+    return valid;
+}
+
+bool TConditionCommon::meetsNumber(const IFilterableObjectInterface& o,
+                                   IConditionObjectInterface& c, TSGFieldTypeType kind) const {
+    const CT t = condtype;
+    std::vector<double> values;
+    if (t == CT::condIntegerRange || t == CT::condNotIntegerRange) {
+        auto R = TIntegerRangeList::CreateThis(str, true);
+        if (!R || !R->ReadSuccessful) return false;
+        if (!readFieldValues(o, c, kind, values)) return false;
+        bool found = false;
+        for (double x : values)
+            if (R->FindInt(roundHalfEven(x)) >= 0) {
+                found = true;
+                break;
+            }
+        return t == CT::condIntegerRange ? found : !found;
+    }
+    if (!readFieldValues(o, c, kind, values)) return false;
+    const bool isInt = kind == TSGFieldTypeType::SGFieldTypeInteger;
+    double d1 = isInt ? intvalue : value;
+    double d2 = isInt ? intothervalue : othervalue;
+    if (!numberOperand(o, c, 1, d1)) return false;
+    if (!numberOperand(o, c, 2, d2)) return false;
+    if (isInt) {
+        d1 = roundHalfEven(d1);
+        d2 = roundHalfEven(d2);
+    }
+    for (double x : values) {
+        if (isInt) x = roundHalfEven(x);
+        if (UseAbs) x = std::fabs(x);
+        if (numberMeets(t, x, d1, d2)) return true;
     }
     return false;
+}
+
+bool TConditionCommon::meetsText(const IFilterableObjectInterface& o,
+                                 IConditionObjectInterface& c) const {
+    using VT = TConditionValueType;
+    std::string s0 = c.IGetSGFieldString(o, condsgFieldType, condBusLoc, 0, true);
+    std::string s1 = ValueType == VT::condvaluetypeVariable
+                         ? c.IGetSGFieldString(o, SavedstrSGFieldType, SavedstrBusLoc, 1, true)
+                         : str;
+    std::string s2 =
+        OtherValueType == VT::condvaluetypeVariable
+            ? c.IGetSGFieldString(o, SavedotherstrSGFieldType, SavedotherstrBusLoc, 2, true)
+            : otherstr;
+    // UseAbs makes a text test case-sensitive.
+    if (!UseAbs)
+        return textMeets(condtype, textutil::upper(s0), textutil::upper(s1), textutil::upper(s2));
+    return textMeets(condtype, s0, s1, s2);
 }
 
 }  // namespace kx

@@ -87,7 +87,7 @@ bool isNumericFieldKind(TSGFieldTypeType k);
 bool isTextFieldKind(TSGFieldTypeType k);
 // Rounds to the nearest integer, ties to even, clamped to 32 bits.
 int32_t roundHalfEven(double v);
-// Upper-cases the letters a to z only.
+// Upper-cases the letters a to z only (textutil::upper).
 std::string upperAZ(std::string s);
 // Orders two texts by their UTF-16 code units, the order in which the
 // system's texts compare: below 0, 0 or above 0.
@@ -155,6 +155,24 @@ class TConditionCommon {
     void setFieldopt(uint8_t b);
 
     bool MeetsCriteria(const IFilterableObjectInterface& o, IConditionObjectInterface& c) const;
+
+  private:
+    // Field-valued operands must resolve (except for the range and no-value
+    // tests).
+    bool fieldOperandsResolve(const IFilterableObjectInterface& o,
+                              IConditionObjectInterface& c) const;
+    bool meetsDateTime(const IFilterableObjectInterface& o, IConditionObjectInterface& c) const;
+    // The field's value, or every element of a vector field; false when a
+    // single value is not valid.
+    bool readFieldValues(const IFilterableObjectInterface& o, IConditionObjectInterface& c,
+                         TSGFieldTypeType kind, std::vector<double>& values) const;
+    // Replaces the first (role 1) or second (role 2) numeric operand when it
+    // is a field or an expression; false when that does not resolve.
+    bool numberOperand(const IFilterableObjectInterface& o, IConditionObjectInterface& c, int role,
+                       double& operand) const;
+    bool meetsNumber(const IFilterableObjectInterface& o, IConditionObjectInterface& c,
+                     TSGFieldTypeType kind) const;
+    bool meetsText(const IFilterableObjectInterface& o, IConditionObjectInterface& c) const;
 };
 
 }  // namespace kx

@@ -6,12 +6,13 @@
 #include "core/MessageBoxes.hpp"
 #include "core/MessageLog.hpp"
 #include "core/TextConvert.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/Condition.hpp"
 #include "objects/FieldCaptions.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/Filter.hpp"
 #include "objects/ModelExpression.hpp"
 #include "objects/ObjectSwitches.hpp"
-#include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VariableNames.hpp"
 
@@ -22,12 +23,6 @@ namespace {
 using CT = TConditionType;
 using VT = TConditionValueType;
 
-TCondition& asC(TVmObject& o) {
-    return static_cast<TCondition&>(o);
-}
-const TCondition& asC(const TVmObject& o) {
-    return static_cast<const TCondition&>(o);
-}
 bool isPlainCondition(const ClassInfo& c) {
     return &c == &TCondition::Class();
 }
@@ -212,40 +207,242 @@ void TCondition::GetDependencies(std::vector<TVmObject*>& list, TVmGenericDataMo
     }
 }
 
+namespace {
+
+bool isDescendant(const ClassInfo& c) {
+    return !isPlainCondition(c);
+}
+
+// The YES/NO options of a condition.
+template <bool (*Get)(const TCondition&), void (*Set)(TCondition&, bool)>
+FieldRow<TCondition>& flagRow(FieldTable<TCondition>& t, uint16_t field, const char* name) {
+    return t
+        .yesNo(
+            field, 0, name,
+            [](const TCondition& c, int32_t) -> std::optional<double> { return Get(c) ? 1 : 0; },
+            [](TCondition& c, int32_t, double v, std::string&) {
+                Set(c, v != 0);
+                return true;
+            })
+        .textOnly()
+        .everyLocation();
+}
+bool useAbs(const TCondition& c) {
+    return c.common().UseAbs;
+}
+void setUseAbs(TCondition& c, bool b) {
+    c.common().UseAbs = b;
+}
+bool evaluateInRef(const TCondition& c) {
+    return c.common().EvaluateInRef;
+}
+void setEvaluateInRef(TCondition& c, bool b) {
+    c.SetEvaluateInRef(b);
+}
+bool everyTimeStep(const TCondition& c) {
+    return c.common().EvaluateEveryTimeStep;
+}
+void setEveryTimeStep(TCondition& c, bool b) {
+    c.SetEvaluateEveryTimeStep(b);
+}
+
+// Whether the condition's field is a status field valid in transient
+// stability.
+bool transientStatusField(const TCondition& cond, bool& valid) {
+    bool depends = false, status = false;
+    valid =
+        classIsValidTransientRASField(cond.GetMyFilterObjectClass(), cond.common().condsgFieldType,
+                                      cond.common().condBusLoc, depends, status);
+    return valid && status;
+}
+
+TFieldEnabled everyTimeStepEnabled(const TCondition& cond, TOutputType, int32_t, std::string& why) {
+    if (cond.common().UseAnotherFilter) {
+        why = "Another filter is being used.";
+        return -1;
+    }
+    if (cond.common().EvaluateInRef) {
+        why =
+            "Condition field will be evaluated in the initial state because Condition "
+            "EvalInRef = YES.";
+        return -1;
+    }
+    bool valid = false;
+    if (transientStatusField(cond, valid)) {
+        why =
+            "Condition field is a status field and will always be evaluated each transient "
+            "stability time step.";
+        return 2;
+    }
+    if (!valid) {
+        why = "Condition field is not valid for transient stability.";
+        return -1;
+    }
+    return 1;
+}
+
+// The rows of a condition. Captions come from the condition class; the
+// evaluation options (EvalInRef, EvalTransTime, TSValid) are offered to
+// the descendant classes only. The fields of one location read alike at
+// every location.
+void declareConditionRows(ClassInfo& c) {
+    FieldTable<TCondition> t(c);
+    t.globalRows(false);
+    t.captionTableTexts(true);
+    const ClassInfo& captions = TCondition::Class();
+    t.text(469, 0, "ObjectType", [](const TCondition& x, int32_t) { return filterText(x, 469); })
+        .captionsOf(captions)
+        .everyLocation();
+    t.text(3086, 0, "CondNum",
+           [](const TCondition& x, int32_t) { return std::to_string(x.MyConditionNumber()); })
+        .captionsOf(captions)
+        .everyLocation();
+    t.text(
+         655, 0, "ObjectField",
+         [](const TCondition& x, int32_t) {
+             if (x.common().UseAnotherFilter) return std::string("_UseAnotherFilter");
+             return GetVariableNameForClass(x.GetMyFilterObjectClass(), x.common().condsgFieldType,
+                                            x.common().condBusLoc);
+         },
+         [](TCondition& x, int32_t, const std::string& text, std::string&) {
+             return putObjectField(x, text);
+         })
+        .toggle(nullptr, nullptr)
+        .captionsOf(captions)
+        .everyLocation();
+    t.text(
+         656, 0, "ConditionType",
+         [](const TCondition& x, int32_t) { return ConditionTypeToString(x.common().condtype); },
+         [](TCondition& x, int32_t, const std::string& text, std::string&) {
+             return putConditionType(x, text);
+         })
+        .toggle(
+            [](const TCondition& x, int32_t, std::vector<std::string>& ch) {
+                ch.clear();
+                std::string reason;
+                for (int i = 0; i < kConditionTypeCount; ++i) {
+                    CT type = static_cast<CT>(i);
+                    if (x.ConditionTypeValidForField(type, reason))
+                        ch.push_back(ConditionTypeToString(type));
+                }
+            },
+            [](TCondition& x, int32_t) {
+                int type = static_cast<int>(x.common().condtype);
+                std::string reason;
+                for (int tries = 0; tries < kConditionTypeCount; ++tries) {
+                    type = (type + 1) % kConditionTypeCount;
+                    if (x.ConditionTypeValidForField(static_cast<CT>(type), reason)) {
+                        x.common().condtype = static_cast<CT>(type);
+                        return;
+                    }
+                }
+            })
+        .captionsOf(captions)
+        .everyLocation();
+    // The value (0) and the other value (1) of the condition; the other one
+    // only for the two-value types. The locations above 1 (not offered) are
+    // answered alike by the condition.
+    for (int32_t loc : {0, 1, 2}) {
+        FieldRow<TCondition>& row =
+            t.text(
+                 658, loc, loc == 0 ? "Value" : (loc == 1 ? "OtherValue" : nullptr),
+                 [](const TCondition& x, int32_t at) {
+                     return textutil::trim(const_cast<TCondition&>(x).GetConditionValueString(
+                         at, false, true, '"', nullptr));
+                 },
+                 [](TCondition& x, int32_t at, const std::string& text, std::string&) {
+                     x.PutConditionValueString(at, text);
+                     return true;
+                 })
+                .level([](const TCondition& x, int32_t at) {
+                    if (at == 1 && (x.common().UseAnotherFilter ||
+                                    !inSet(TwoValueConditionTypes, x.common().condtype)))
+                        return kLevelNever;
+                    return kLevelRun;
+                })
+                .toggle(
+                    [](const TCondition& x, int32_t at, std::vector<std::string>& ch) {
+                        ch.clear();
+                        if (x.common().UseAnotherFilter) {
+                            if (at == 0 && x.MyFilter()) ch.push_back("Set Filter");
+                            return;
+                        }
+                        if (at == 1 && !inSet(TwoValueConditionTypes, x.common().condtype)) return;
+                        ch = {"Set To Constant", "Set To Field", "Set To Model Expression"};
+                    },
+                    nullptr)
+                .captionsOf(captions);
+        if (loc == 2) row.hidden().everyLocation();
+    }
+    flagRow<&useAbs, &setUseAbs>(t, 657, "Absolute").captionsOf(captions);
+    flagRow<&evaluateInRef, &setEvaluateInRef>(t, 3809, "ObjectFieldEvalRef")
+        .captionsOf(captions)
+        .offeredIf(&isDescendant);
+    flagRow<&everyTimeStep, &setEveryTimeStep>(t, 4850, "ObjectFieldEvalTransTime")
+        .level([](const TCondition& x, int32_t) {
+            bool valid = false;
+            return transientStatusField(x, valid) ? kLevelExternal : kLevelRun;
+        })
+        .enabled(&everyTimeStepEnabled)
+        .captionsOf(captions)
+        .offeredIf(&isDescendant);
+    t.text(2257, 0, "TSValid",
+           [](const TCondition& x, int32_t) { return RASToTxValidTypeText(x.TSValid); })
+        .level(kLevelNever)
+        .captionsOf(captions)
+        .offeredIf(&isDescendant)
+        .everyLocation();
+    // The filter's name (registered as "Filter" by the condition class
+    // only, see its variable names).
+    t.text(659, 0, nullptr, [](const TCondition& x, int32_t) { return filterText(x, 659); })
+        .captionsOf(captions)
+        .everyLocation();
+    // The meta type of the condition's field; only its text, entry and
+    // description are the condition's own.
+    t.text(
+         4364, 0, nullptr,
+         [](const TCondition& x, int32_t) {
+             TMetaType m = x.SavedMetaType;
+             static const char* const kNames[] = {"None",           "Point Name",
+                                                  "Quality",        "Data Source",
+                                                  "Previous Value", "Quality Source"};
+             auto i = static_cast<std::size_t>(m);
+             return m == TMetaType::mtNone || i >= 6 ? std::string() : std::string(kNames[i]);
+         },
+         [](TCondition& x, int32_t, const std::string& text, std::string&) {
+             x.SavedMetaType = TVmObject::FindMetaTypeValue(text);
+             return true;
+         })
+        .everyLocation()
+        .inheritRest()
+        .irregular()
+        .description = [](const ClassInfo&, int32_t loc) {
+        return GetObjectDescriptionCaption(TCondition::Class(), 4364, loc);
+    };
+    t.install();
+}
+
+}  // namespace
+
 void declareConditionFields() {
     ClassInfo& c = TCondition::Class();
     if (c.sealed()) return;
-    using FT = TSGFieldTypeType;
-    struct Name {
-        const char* name;
-        uint16_t field;
-        int32_t loc;
-    };
-    const Name names[] = {{"ObjectType", 469, 0},
-                          {"CondNum", 3086, 0},
-                          {"ObjectField", 655, 0},
-                          {"ConditionType", 656, 0},
-                          {"Value", 658, 0},
-                          {"OtherValue", 658, 1},
-                          {"Absolute", 657, 0},
-                          {"ObjectFieldEvalRef", 3809, 0},
-                          {"ObjectFieldEvalTransTime", 4850, 0},
-                          {"TSValid", 2257, 0}};
-    c.hooks().sgRegisterVariableNames = [names](const ClassInfo& self, IVmVariableNameManager& m) {
-        // The root's names, except for the fields a condition names itself.
+    // A condition registers the names of its rows, and "Filter" after the
+    // object type for the condition class itself only; of the root's names
+    // those of fields it names itself (and 659) are left out.
+    c.hooks().sgRegisterVariableNames = [](const ClassInfo& self, IVmVariableNameManager& m) {
+        const std::vector<VarNameDecl>& names = TCondition::Class().ownVariableNames();
         for (const VarNameDecl& d : TVmObject::Class().ownVariableNames()) {
             bool own = d.address.TheField == 659;
-            for (const Name& n : names)
-                own = own || n.field == d.address.TheField;
+            for (const VarNameDecl& n : names)
+                own = own || n.address.TheField == d.address.TheField;
             if (!own) m.AddVariableNameTypeUnits(&self, d.name, d.type, d.units, d.address);
         }
-        for (const Name& n : names) {
-            m.AddVariableNameTypeUnits(&self, n.name, FT::sgFieldTypeUseDefault, "",
-                                       TSGFieldTypeRec{n.field, n.loc});
-            // "Filter" is registered for the condition class itself only.
-            if (n.field == 469 && &self == &TCondition::Class())
-                m.AddVariableNameTypeUnits(&self, "Filter", FT::sgFieldTypeUseDefault, "",
-                                           TSGFieldTypeRec{659, 0});
+        for (const VarNameDecl& n : names) {
+            m.AddVariableNameTypeUnits(&self, n.name, n.type, n.units, n.address);
+            if (n.address.TheField == 469 && &self == &TCondition::Class())
+                m.AddVariableNameTypeUnits(&self, "Filter", TSGFieldTypeType::sgFieldTypeUseDefault,
+                                           "", TSGFieldTypeRec{659, 0});
         }
     };
     c.hooks().alwaysUseRegisteredVariableNames = [](const ClassInfo&, uint16_t, int32_t) {
@@ -300,188 +497,7 @@ void declareConditionFields() {
                TFilter::Class().GetDataMaintainerHelpExplanation();
     };
 
-    auto captioned = [&c](uint16_t field, int32_t maxLoc, bool descendantsOnly) -> FieldDecl& {
-        FieldDecl& d = c.declareField(field);
-        d.avail = [field, maxLoc, descendantsOnly](const ClassInfo& self, int32_t loc, int32_t& m,
-                                                   TVmGenericDataModel*) {
-            m = maxLoc;
-            if (loc < 0 || loc > maxLoc || (descendantsOnly && isPlainCondition(self)))
-                return std::string();
-            return GetObjectFieldCaption(TCondition::Class(), field, loc);
-        };
-        d.header = [field](const ClassInfo&, int32_t loc, TVmGenericDataModel*) {
-            return GetObjectHeaderCaption(TCondition::Class(), field, loc);
-        };
-        d.description = [field](const ClassInfo&, int32_t loc) {
-            return GetObjectDescriptionCaption(TCondition::Class(), field, loc);
-        };
-        return d;
-    };
-    auto level = [](int32_t l) { return [l](const TVmObject&, int32_t) { return l; }; };
-
-    FieldDecl& type = captioned(469, 0, false);
-    type.text = [](const TVmObject& o, const FieldTextArgs&) { return filterText(asC(o), 469); };
-    FieldDecl& filt = captioned(659, 0, false);
-    filt.text = [](const TVmObject& o, const FieldTextArgs&) { return filterText(asC(o), 659); };
-    FieldDecl& num = captioned(3086, 0, false);
-    num.text = [](const TVmObject& o, const FieldTextArgs&) {
-        return std::to_string(asC(o).MyConditionNumber());
-    };
-    FieldDecl& field = captioned(655, 0, false);
-    field.text = [](const TVmObject& o, const FieldTextArgs&) {
-        const TCondition& cond = asC(o);
-        if (cond.common().UseAnotherFilter) return std::string("_UseAnotherFilter");
-        return GetVariableNameForClass(cond.GetMyFilterObjectClass(), cond.common().condsgFieldType,
-                                       cond.common().condBusLoc);
-    };
-    field.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-        return putObjectField(asC(o), t);
-    };
-    field.enterLevel = level(kLevelRun);
-    field.toggleAllow = [](const TVmObject&, int32_t) { return true; };
-    FieldDecl& ctype = captioned(656, 0, false);
-    ctype.text = [](const TVmObject& o, const FieldTextArgs&) {
-        return ConditionTypeToString(asC(o).common().condtype);
-    };
-    ctype.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-        return putConditionType(asC(o), t);
-    };
-    ctype.enterLevel = level(kLevelRun);
-    ctype.toggleAllow = [](const TVmObject&, int32_t) { return true; };
-    ctype.toggleChoices = [](const TVmObject& o, int32_t, std::vector<std::string>& ch) {
-        ch.clear();
-        std::string reason;
-        for (int i = 0; i < kConditionTypeCount; ++i) {
-            CT t = static_cast<CT>(i);
-            if (asC(o).ConditionTypeValidForField(t, reason))
-                ch.push_back(ConditionTypeToString(t));
-        }
-    };
-    ctype.toggleToNext = [](TVmObject& o, int32_t) {
-        TCondition& cond = asC(o);
-        int t = static_cast<int>(cond.common().condtype);
-        std::string reason;
-        for (int tries = 0; tries < kConditionTypeCount; ++tries) {
-            t = (t + 1) % kConditionTypeCount;
-            if (cond.ConditionTypeValidForField(static_cast<CT>(t), reason)) {
-                cond.common().condtype = static_cast<CT>(t);
-                return;
-            }
-        }
-    };
-    FieldDecl& value = captioned(658, 1, false);
-    value.text = [](const TVmObject& o, const FieldTextArgs& a) {
-        return textutil::trim(const_cast<TCondition&>(asC(o)).GetConditionValueString(
-            a.loc, false, true, '"', nullptr));
-    };
-    value.put = [](TVmObject& o, int32_t loc, const std::string& t, std::string&) {
-        asC(o).PutConditionValueString(loc, t);
-        return true;
-    };
-    value.enterLevel = [](const TVmObject& o, int32_t loc) {
-        const TCondition& cond = asC(o);
-        if (loc == 1 && (cond.common().UseAnotherFilter ||
-                         !inSet(TwoValueConditionTypes, cond.common().condtype)))
-            return kLevelNever;
-        return kLevelRun;
-    };
-    value.toggleAllow = [](const TVmObject&, int32_t) { return true; };
-    value.toggleChoices = [](const TVmObject& o, int32_t loc, std::vector<std::string>& ch) {
-        ch.clear();
-        const TCondition& cond = asC(o);
-        if (cond.common().UseAnotherFilter) {
-            if (loc == 0 && cond.MyFilter()) ch.push_back("Set Filter");
-            return;
-        }
-        if (loc == 1 && !inSet(TwoValueConditionTypes, cond.common().condtype)) return;
-        ch = {"Set To Constant", "Set To Field", "Set To Model Expression"};
-    };
-    auto flag = [&](uint16_t f, bool descendantsOnly, bool (*get)(const TCondition&),
-                    void (*set)(TCondition&, bool)) -> FieldDecl& {
-        FieldDecl& d = captioned(f, 0, descendantsOnly);
-        d.text = [get](const TVmObject& o, const FieldTextArgs&) {
-            return BooleanToYesNo(get(asC(o)));
-        };
-        d.put = [set](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            set(asC(o), TextToBoolean(t));
-            return true;
-        };
-        d.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
-        d.toggleAllow = [](const TVmObject&, int32_t) { return true; };
-        d.toggleChoices = [](const TVmObject&, int32_t, std::vector<std::string>& ch) {
-            ch.clear();
-            TVmObject::ToggleChoicesYESNO(ch);
-        };
-        d.toggleToNext = [get, set](TVmObject& o, int32_t) { set(asC(o), !get(asC(o))); };
-        return d;
-    };
-    flag(
-        657, false, [](const TCondition& x) { return x.common().UseAbs; },
-        [](TCondition& x, bool b) { x.common().UseAbs = b; });
-    flag(
-        3809, true, [](const TCondition& x) { return x.common().EvaluateInRef; },
-        [](TCondition& x, bool b) { x.SetEvaluateInRef(b); });
-    FieldDecl& every = flag(
-        4850, true, [](const TCondition& x) { return x.common().EvaluateEveryTimeStep; },
-        [](TCondition& x, bool b) { x.SetEvaluateEveryTimeStep(b); });
-    every.enterLevel = [](const TVmObject& o, int32_t) {
-        const TCondition& cond = asC(o);
-        bool depends = false, status = false;
-        if (classIsValidTransientRASField(cond.GetMyFilterObjectClass(),
-                                          cond.common().condsgFieldType, cond.common().condBusLoc,
-                                          depends, status) &&
-            status)
-            return kLevelExternal;
-        return kLevelRun;
-    };
-    every.enabled = [](const TVmObject& o, TOutputType, int32_t, std::string& why) {
-        const TCondition& cond = asC(o);
-        if (cond.common().UseAnotherFilter) {
-            why = "Another filter is being used.";
-            return TFieldEnabled(-1);
-        }
-        if (cond.common().EvaluateInRef) {
-            why =
-                "Condition field will be evaluated in the initial state because Condition "
-                "EvalInRef = YES.";
-            return TFieldEnabled(-1);
-        }
-        bool depends = false, status = false;
-        bool valid = classIsValidTransientRASField(cond.GetMyFilterObjectClass(),
-                                                   cond.common().condsgFieldType,
-                                                   cond.common().condBusLoc, depends, status);
-        if (valid && status) {
-            why =
-                "Condition field is a status field and will always be evaluated each transient "
-                "stability time step.";
-            return TFieldEnabled(2);
-        }
-        if (!valid) {
-            why = "Condition field is not valid for transient stability.";
-            return TFieldEnabled(-1);
-        }
-        return TFieldEnabled(1);
-    };
-    FieldDecl& ts = captioned(2257, 0, true);
-    ts.text = [](const TVmObject& o, const FieldTextArgs&) {
-        return RASToTxValidTypeText(asC(o).TSValid);
-    };
-    ts.enterLevel = level(kLevelNever);
-    FieldDecl& meta = c.declareField(4364);
-    meta.description = [](const ClassInfo&, int32_t loc) {
-        return GetObjectDescriptionCaption(TCondition::Class(), 4364, loc);
-    };
-    meta.text = [](const TVmObject& o, const FieldTextArgs&) {
-        TMetaType m = asC(o).SavedMetaType;
-        static const char* const kNames[] = {"None",        "Point Name",     "Quality",
-                                             "Data Source", "Previous Value", "Quality Source"};
-        std::size_t i = static_cast<std::size_t>(m);
-        return m == TMetaType::mtNone || i >= 6 ? std::string() : std::string(kNames[i]);
-    };
-    meta.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-        asC(o).SavedMetaType = TVmObject::FindMetaTypeValue(t);
-        return true;
-    };
+    declareConditionRows(c);
     c.seal();
 }
 

@@ -9,14 +9,15 @@
 #include "core/Stream.hpp"
 #include "core/StreamEncoding.hpp"
 #include "core/StringClass.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/CaseDataModel.hpp"
 #include "objects/DataModel.hpp"
 #include "objects/ExternalLists.hpp"
 #include "objects/FieldCaptions.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/ModelExpression.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/Registry.hpp"
-#include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VariableNames.hpp"
 
@@ -869,13 +870,6 @@ void RecompileAllCustomExpressions() {
 
 namespace {
 
-TCustomExpression& asCE(TVmObject& o) {
-    return static_cast<TCustomExpression&>(o);
-}
-const TCustomExpression& asCE(const TVmObject& o) {
-    return static_cast<const TCustomExpression&>(o);
-}
-
 // The list that holds an expression of the global lists.
 const TCustomExpressionList* holderOf(const TCustomExpression& e) {
     for (const TCustomExpressionList* l :
@@ -885,17 +879,34 @@ const TCustomExpressionList* holderOf(const TCustomExpression& e) {
     return nullptr;
 }
 
+// The YES/NO flags of the expression's variables (none: blank).
+template <bool TVariable::*Flag>
+std::optional<double> variableFlag(const TCustomExpression& e, int32_t loc) {
+    const TVariable* v = e.Variable(loc + 1);
+    if (!v) return std::nullopt;
+    return v->*Flag ? 1.0 : 0.0;
+}
+template <bool TVariable::*Flag>
+bool putVariableFlag(TCustomExpression& e, int32_t loc, const std::string& t, std::string&) {
+    TVariable* v = e.Variable(loc + 1);
+    if (!v) return true;
+    bool b = yesNoText(t);
+    if (v->*Flag != b) {
+        v->*Flag = b;
+        RecompileAllCustomExpressions();
+    }
+    return true;
+}
+template <bool TVariable::*Flag>
+void toggleVariableFlag(TCustomExpression& e, int32_t loc) {
+    TVariable* v = e.Variable(loc + 1);
+    if (!v) return;
+    v->*Flag = !(v->*Flag);
+    RecompileAllCustomExpressions();
+}
+
 void declareCustomExpressionFields(ClassInfo& c) {
     using FT = TSGFieldTypeType;
-    c.declareVariableName(VarNameDecl{"ObjectType", {469, 0}, FT::SGFieldTypeString, ""});
-    c.declareVariableName(VarNameDecl{"Name", {469, 1}, FT::SGFieldTypeString, ""});
-    c.declareVariableName(VarNameDecl{"Expression", {787, 0}, FT::SGFieldTypeString, ""});
-    for (int i = 0; i < kExpressionVariableCount; ++i) {
-        std::string n = std::to_string(i + 1);
-        c.declareVariableName(VarNameDecl{"x" + n, {655, i}, FT::SGFieldTypeString, ""});
-        c.declareVariableName(VarNameDecl{"BlankZero" + n, {4072, i}, FT::SGFieldTypeString, ""});
-        c.declareVariableName(VarNameDecl{"EvalInRef" + n, {3809, i}, FT::SGFieldTypeString, ""});
-    }
     c.hooks().alwaysUseRegisteredVariableNames = [](const ClassInfo&, uint16_t, int32_t) {
         return true;
     };
@@ -925,96 +936,98 @@ void declareCustomExpressionFields(ClassInfo& c) {
             l.addfield(655, i);
     };
 
-    FieldDecl& type = c.declareField(469);
-    type.avail = [](const ClassInfo& self, int32_t loc, int32_t& maxLoc, TVmGenericDataModel*) {
-        maxLoc = 1;
-        return loc <= 1 ? GetObjectFieldCaption(self, 469, loc) : std::string();
-    };
-    type.text = [](const TVmObject& o, const FieldTextArgs& a) {
-        const TCustomExpression& e = asCE(o);
-        if (a.loc == 1) return e.MyExpName;
-        if (a.loc != 0) return std::string();
-        int k = 1;
-        if (const TCustomExpressionList* l = holderOf(e))
-            for (int i = 0; i < l->IndexOf(&e); ++i)
-                if (l->Item(i)->VmObjectClass == e.VmObjectClass) ++k;
-        return (e.VmObjectClass ? e.VmObjectClass->objectName() : std::string()) + ":" +
-               std::to_string(k);
-    };
-    type.enterLevel = [](const TVmObject&, int32_t loc) {
-        return loc == 0 ? kLevelExternal : loc == 1 ? kLevelRun : kLevelNever;
-    };
-    type.put = [](TVmObject& o, int32_t loc, const std::string& t, std::string&) {
-        if (loc == 1) asCE(o).MyExpName = textutil::trim(t);
-        return true;
-    };
-    declareCaptionedField(c, 787);
-    FieldDecl& expr = c.declareField(787);
-    expr.text = [](const TVmObject& o, const FieldTextArgs&) { return asCE(o).Expression; };
-    expr.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
-    expr.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-        if (asCE(o).Expression != t) {
-            asCE(o).Expression = t;
-            RecompileAllCustomExpressions();
+    FieldTable<TCustomExpression> t(c);
+    t.globalRows(false);
+    // 469: the object type with the expression's number among those of
+    // its type (fixed), and the expression's name; other locations read
+    // empty and take writes unchanged.
+    t.text(469, 0, "ObjectType",
+           [](const TCustomExpression& e, int32_t) {
+               int k = 1;
+               if (const TCustomExpressionList* l = holderOf(e))
+                   for (int i = 0; i < l->IndexOf(&e); ++i)
+                       if (l->Item(i)->VmObjectClass == e.VmObjectClass) ++k;
+               return (e.VmObjectClass ? e.VmObjectClass->objectName() : std::string()) + ":" +
+                      std::to_string(k);
+           })
+        .put([](TCustomExpression&, int32_t, const std::string&, std::string&) { return true; })
+        .type(FT::SGFieldTypeString)
+        .level(kLevelExternal);
+    t.text(
+         469, 1, "Name", [](const TCustomExpression& e, int32_t) { return e.MyExpName; },
+         [](TCustomExpression& e, int32_t, const std::string& x, std::string&) {
+             e.MyExpName = textutil::trim(x);
+             return true;
+         })
+        .type(FT::SGFieldTypeString);
+    t.acceptOtherLocations(469);
+    t.text(
+         787, 0, "Expression", [](const TCustomExpression& e, int32_t) { return e.Expression; },
+         [](TCustomExpression& e, int32_t, const std::string& x, std::string&) {
+             if (e.Expression != x) {
+                 e.Expression = x;
+                 RecompileAllCustomExpressions();
+             }
+             return true;
+         })
+        .type(FT::SGFieldTypeString)
+        .everyLocation()
+        .captionTexts();
+    // Location i of 655, 4072 and 3809: variable i + 1. The locations past
+    // the variables are not offered; they are answered alike (there is no
+    // such variable).
+    for (int i = 0; i <= kExpressionVariableCount; ++i) {
+        const bool beyond = i == kExpressionVariableCount;
+        std::string n = std::to_string(i + 1);
+        FieldRow<TCustomExpression>& var =
+            t.text(
+                 655, i, beyond ? nullptr : ("x" + n).c_str(),
+                 [](const TCustomExpression& e, int32_t loc) {
+                     return e.GetStringForVariable(loc + 1);
+                 },
+                 [](TCustomExpression& e, int32_t loc, const std::string& x, std::string&) {
+                     e.PutVariableText(loc + 1, x);
+                     return true;
+                 })
+                .type(FT::SGFieldTypeString)
+                .level(kLevelExternal)
+                .blanks();
+        FieldRow<TCustomExpression>& blankZero =
+            t.yesNo(4072, i, beyond ? nullptr : ("BlankZero" + n).c_str(),
+                    &variableFlag<&TVariable::BlankIsZero>)
+                .put(&putVariableFlag<&TVariable::BlankIsZero>)
+                .toggle(nullptr, &toggleVariableFlag<&TVariable::BlankIsZero>)
+                .type(FT::SGFieldTypeString)
+                .textOnly();
+        FieldRow<TCustomExpression>& evalInRef =
+            t.yesNo(3809, i, beyond ? nullptr : ("EvalInRef" + n).c_str(),
+                    &variableFlag<&TVariable::EvaluateInRef>)
+                .put(&putVariableFlag<&TVariable::EvaluateInRef>)
+                .toggle(nullptr, &toggleVariableFlag<&TVariable::EvaluateInRef>)
+                .type(FT::SGFieldTypeString)
+                .textOnly();
+        if (beyond) {
+            var.hidden().everyLocation().irregular().header = [](const ClassInfo&, int32_t loc,
+                                                                 TVmGenericDataModel*) {
+                return "x" + std::to_string(loc + 1);
+            };
+            blankZero.hidden().everyLocation();
+            evalInRef.hidden().everyLocation();
+            continue;
         }
-        return true;
-    };
-    FieldDecl& var = c.declareField(655);
-    var.avail = [](const ClassInfo& self, int32_t loc, int32_t& maxLoc, TVmGenericDataModel*) {
-        maxLoc = kExpressionVariableCount - 1;
-        if (loc < 0 || loc >= kExpressionVariableCount) return std::string();
-        return GetObjectFieldCaption(self, 655, 0) + " " + std::to_string(loc + 1);
-    };
-    var.header = [](const ClassInfo&, int32_t loc, TVmGenericDataModel*) {
-        return "x" + std::to_string(loc + 1);
-    };
-    var.text = [](const TVmObject& o, const FieldTextArgs& a) {
-        return asCE(o).GetStringForVariable(a.loc + 1);
-    };
-    var.enterLevel = [](const TVmObject&, int32_t) { return kLevelExternal; };
-    var.put = [](TVmObject& o, int32_t loc, const std::string& t, std::string&) {
-        asCE(o).PutVariableText(loc + 1, t);
-        return true;
-    };
-    var.allowBlanks = [](const ClassInfo&) { return true; };
-    auto flagField = [&c](uint16_t field, bool TVariable::*flag) {
-        FieldDecl& d = c.declareField(field);
-        d.avail = [field](const ClassInfo& self, int32_t loc, int32_t& maxLoc,
-                          TVmGenericDataModel*) {
-            maxLoc = kExpressionVariableCount - 1;
-            if (loc < 0 || loc >= kExpressionVariableCount) return std::string();
-            return GetObjectFieldCaption(self, field, loc);
-        };
-        d.text = [flag](const TVmObject& o, const FieldTextArgs& a) {
-            TVariable* v = asCE(o).Variable(a.loc + 1);
-            return v ? BooleanToYesNo(v->*flag) : std::string();
-        };
-        d.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
-        d.put = [flag](TVmObject& o, int32_t loc, const std::string& t, std::string&) {
-            TVariable* v = asCE(o).Variable(loc + 1);
-            if (!v) return true;
-            bool b = yesNoText(t);
-            if (v->*flag != b) {
-                v->*flag = b;
-                RecompileAllCustomExpressions();
-            }
-            return true;
-        };
-        d.toggleAllow = [](const TVmObject&, int32_t) { return true; };
-        d.toggleChoices = [](const TVmObject&, int32_t, std::vector<std::string>& ch) {
-            TVmObject::ToggleChoicesYESNO(ch);
-        };
-        d.toggleToNext = [flag](TVmObject& o, int32_t loc) {
-            TVariable* v = asCE(o).Variable(loc + 1);
-            if (!v) return;
-            v->*flag = !(v->*flag);
-            RecompileAllCustomExpressions();
-        };
-    };
-    flagField(4072, &TVariable::BlankIsZero);
-    flagField(3809, &TVariable::EvaluateInRef);
-    FieldDecl& own436 = c.declareField(436);
-    own436.busLocDynamic = [](const ClassInfo&) { return false; };
+        var.header(("x" + n).c_str()).irregular().avail =
+            [](const ClassInfo& self, int32_t loc, int32_t& maxLoc, TVmGenericDataModel*) {
+                maxLoc = kExpressionVariableCount - 1;
+                return GetObjectFieldCaption(self, 655, 0) + " " + std::to_string(loc + 1);
+            };
+    }
+    // The own expressions of an expression do not grow with the list.
+    t.custom(436, 0, nullptr, FieldRowKind::Real)
+        .everyLocation()
+        .inheritRest()
+        .irregular()
+        .busLocDynamic = [](const ClassInfo&) { return false; };
+    t.install();
 }
 
 }  // namespace

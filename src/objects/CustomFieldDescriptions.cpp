@@ -7,14 +7,14 @@
 #include "core/Captions.hpp"
 #include "core/Exception.hpp"
 #include "core/Stream.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/CoreBridge.hpp"
 #include "objects/DataObject.hpp"
 #include "objects/FieldCaptions.hpp"
-#include "objects/GlobalFields.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 
 namespace kx {
@@ -825,33 +825,13 @@ TCustomFieldTypeDescriptionList& CustomFieldDescriptions() {
 
 namespace {
 
-TCustomFieldTypeDescription& asTD(TVmObject& o) {
-    return static_cast<TCustomFieldTypeDescription&>(o);
-}
-const TCustomFieldTypeDescription& asTD(const TVmObject& o) {
-    return static_cast<const TCustomFieldTypeDescription&>(o);
-}
-TCustomFieldTypeToggleChoice& asTC(TVmObject& o) {
-    return static_cast<TCustomFieldTypeToggleChoice&>(o);
-}
-const TCustomFieldTypeToggleChoice& asTC(const TVmObject& o) {
-    return static_cast<const TCustomFieldTypeToggleChoice&>(o);
-}
+using TypeDescription = TCustomFieldTypeDescription;
+using ToggleChoice = TCustomFieldTypeToggleChoice;
 
-void hideRootFields(ClassInfo& c) {
-    for (uint16_t f : {uint16_t(436), uint16_t(1436), uint16_t(3354), uint16_t(4065),
-                       uint16_t(4700), uint16_t(4701)})
-        c.declareField(f).avail = [](const ClassInfo&, int32_t, int32_t& m, TVmGenericDataModel*) {
-            m = 0;
-            return std::string();
-        };
-}
-
-// A field whose caption, header and description come from the caption
-// lookups for the concrete class, at location 0.
-FieldDecl& captioned(ClassInfo& c, uint16_t field) {
-    declareCaptionedField(c, field);
-    return c.declareField(field);
+// Description classes do not offer these fields of the root.
+void hideRootFields(FieldTableBase& t) {
+    for (uint16_t f : {436, 1436, 3354, 4065, 4700, 4701})
+        t.hide(f);
 }
 
 // Field captions (2491) or header captions (2492) with the duplicate check.
@@ -889,15 +869,28 @@ bool putCaptions(TCustomFieldTypeDescription& d, bool headers, const std::string
     return true;
 }
 
+template <bool Headers>
+std::string captionListText(const TypeDescription& d, int32_t) {
+    if (d.IsOneOfTheDefaults())
+        return (Headers ? dataHeader(d.theFieldType) : dataCaption(d.theFieldType)) + " X";
+    return TypeDescription::JoinCaptionList(Headers ? d.fHeaderCaptions : d.fFieldCaptions);
+}
+template <bool Headers>
+bool putCaptionList(TypeDescription& d, int32_t, const std::string& text, std::string&) {
+    return putCaptions(d, Headers, text);
+}
+int32_t captionListLevel(const TypeDescription& d, int32_t) {
+    return d.IsOneOfTheDefaults() ? kLevelNever : kLevelRun;
+}
+TFieldEnabled captionListEnabled(const TypeDescription& d, TOutputType, int32_t, std::string& e) {
+    if (!d.IsOneOfTheDefaults()) return 1;
+    e = "This entry represents the default which can not be changed.";
+    return -1;
+}
+
 void registerTypeDescriptionFields(Registry& r) {
     ClassInfo& c = TCustomFieldTypeDescription::Class();
     r.addClass(c);
-    using TT = TSGFieldTypeType;
-    declareGlobalField(469, "ObjectType", "Object Type", TT::SGFieldTypeString);
-    declareGlobalField(2489, "CustomType", "Custom Type", TT::SGFieldTypeString);
-    declareGlobalField(2490, "CustomMaxOfType", "Number of Type", TT::SGFieldTypeInteger);
-    declareGlobalField(2491, "CustomFieldCaption", "Caption for Field", TT::SGFieldTypeString);
-    declareGlobalField(2492, "CustomHeaderCaption", "Caption for Header", TT::SGFieldTypeString);
     ClassHooks& h = c.hooks();
     h.objectName = [](const ClassInfo&) { return std::string("CustomFieldDescription"); };
     h.objectNamePretty = [](const ClassInfo&) { return std::string("Custom Field Description"); };
@@ -913,59 +906,58 @@ void registerTypeDescriptionFields(Registry& r) {
     h.priorityFields = [](const ClassInfo&, TSGFieldList& list, TAuxDataKeyTypes) {
         list.addfield(2490, 0);
     };
-    hideRootFields(c);
-    captioned(c, 469).text = [](const TVmObject& o, const FieldTextArgs&) {
-        const auto& d = asTD(o);
-        return d.VmObjectClass ? d.VmObjectClass->objectName() : std::string("Default");
-    };
-    c.declareField(469).enterLevel = [](const TVmObject&, int32_t) { return kLevelNever; };
-    captioned(c, 2489).text = [](const TVmObject& o, const FieldTextArgs&) {
-        return TCustomFieldTypeDescription::GetStringFromFieldType(asTD(o).theFieldType);
-    };
-    c.declareField(2489).enterLevel = [](const TVmObject&, int32_t) { return kLevelNever; };
-    {
-        FieldDecl& d = captioned(c, 2490);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) {
-            return std::to_string(asTD(o).MaxNumberOf);
-        };
-        d.value = [](const TVmObject& o, int32_t, TOutputType, bool& valid) {
-            valid = true;
-            return static_cast<double>(asTD(o).MaxNumberOf);
-        };
-        d.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
-        d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
+    // The class registers no variable names; its rows name the fields of
+    // the global table. Every field reads alike at every location.
+    FieldTable<TypeDescription> t(c);
+    t.captionTableTexts(true);
+    hideRootFields(t);
+    t.text(469, 0, "ObjectType",
+           [](const TypeDescription& d, int32_t) {
+               return d.VmObjectClass ? d.VmObjectClass->objectName() : std::string("Default");
+           })
+        .globalOnly()
+        .caption("Object Type")
+        .level(kLevelNever)
+        .everyLocation();
+    t.text(2489, 0, "CustomType",
+           [](const TypeDescription& d, int32_t) {
+               return TypeDescription::GetStringFromFieldType(d.theFieldType);
+           })
+        .globalOnly()
+        .caption("Custom Type")
+        .level(kLevelNever)
+        .everyLocation();
+    t.integer(
+         2490, 0, "CustomMaxOfType",
+         [](const TypeDescription& d, int32_t) -> std::optional<double> { return d.MaxNumberOf; })
+        .put([](TypeDescription& d, int32_t, const std::string& x, std::string&) {
             int32_t v = 0;
-            if (textutil::tryParseInt(t, v) && v != asTD(o).MaxNumberOf) {
-                asTD(o).MaxNumberOf = clampCount(v);
+            if (textutil::tryParseInt(x, v) && v != d.MaxNumberOf) {
+                d.MaxNumberOf = clampCount(v);
                 CustomFieldDescriptions().clearCache();
             }
             return true;
-        };
-    }
-    for (uint16_t f : {uint16_t(2491), uint16_t(2492)}) {
-        FieldDecl& d = captioned(c, f);
-        const bool headers = f == 2492;
-        d.text = [headers](const TVmObject& o, const FieldTextArgs&) {
-            const auto& td = asTD(o);
-            if (td.IsOneOfTheDefaults())
-                return (headers ? dataHeader(td.theFieldType) : dataCaption(td.theFieldType)) +
-                       " X";
-            return TCustomFieldTypeDescription::JoinCaptionList(headers ? td.fHeaderCaptions
-                                                                        : td.fFieldCaptions);
-        };
-        d.enterLevel = [](const TVmObject& o, int32_t) {
-            return asTD(o).IsOneOfTheDefaults() ? kLevelNever : kLevelRun;
-        };
-        d.allowBlanks = [](const ClassInfo&) { return true; };
-        d.put = [headers](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            return putCaptions(asTD(o), headers, t);
-        };
-        d.enabled = [](const TVmObject& o, TOutputType, int32_t, std::string& e) -> TFieldEnabled {
-            if (!asTD(o).IsOneOfTheDefaults()) return 1;
-            e = "This entry represents the default which can not be changed.";
-            return -1;
-        };
-    }
+        })
+        .width(0)
+        .globalOnly()
+        .caption("Number of Type")
+        .everyLocation();
+    // The captions of the fields and of the headers; the defaults' are fixed.
+    t.text(2491, 0, "CustomFieldCaption", &captionListText<false>, &putCaptionList<false>)
+        .globalOnly()
+        .caption("Caption for Field")
+        .level(&captionListLevel)
+        .blanks()
+        .enabled(&captionListEnabled)
+        .everyLocation();
+    t.text(2492, 0, "CustomHeaderCaption", &captionListText<true>, &putCaptionList<true>)
+        .globalOnly()
+        .caption("Caption for Header")
+        .level(&captionListLevel)
+        .blanks()
+        .enabled(&captionListEnabled)
+        .everyLocation();
+    t.install();
     c.seal();
 }
 
@@ -975,9 +967,6 @@ void registerToggleChoiceFields(Registry& r) {
                          &TCustomFieldTypeToggleChoiceInteger::Class(),
                          &TCustomFieldTypeToggleChoiceFloat::Class()})
         r.addClass(*k);
-    using TT = TSGFieldTypeType;
-    declareGlobalField(655, "VariableName", "Variable Name", TT::SGFieldTypeString);
-    declareGlobalField(4379, "Order", "Order", TT::SGFieldTypeInteger);
     ClassHooks& h = c.hooks();
     h.objectName = [](const ClassInfo&) { return std::string("CustomFieldToggleChoice"); };
     h.objectNamePretty = [](const ClassInfo&) { return std::string("Custom Field Toggle Choice"); };
@@ -995,45 +984,30 @@ void registerToggleChoiceFields(Registry& r) {
     h.requiredFieldsThatAreNotKeys = [](const ClassInfo&) {
         return std::vector<TSGFieldTypeRec>{TSGFieldTypeRec{4170, 0}};
     };
-    auto var = [&](const char* name, uint16_t field) {
-        c.declareVariableName(
-            VarNameDecl{name, TSGFieldTypeRec{field, 0}, TT::sgFieldTypeUseDefault, ""});
-    };
-    var("ObjectType", 469);
-    var("VariableName", 655);
-    var("Order", 4379);
-    var("Choice", 4170);
-    hideRootFields(c);
-    {
-        FieldDecl& d = captioned(c, 469);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) {
-            const auto& t = asTC(o);
-            return t.VmObjectClass ? t.VmObjectClass->objectName() : std::string();
-        };
-        d.enterLevel = [](const TVmObject&, int32_t) { return kLevelNever; };
-    }
-    {
-        FieldDecl& d = captioned(c, 655);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) {
-            const auto& t = asTC(o);
-            return GetVariableNameForClass(t.VmObjectClass, t.MySGFieldType, t.WhichOne - 1);
-        };
-        d.enterLevel = [](const TVmObject&, int32_t) { return kLevelNever; };
-    }
-    {
-        FieldDecl& d = captioned(c, 4379);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) {
-            return std::to_string(asTC(o).Order);
-        };
-        d.value = [](const TVmObject& o, int32_t, TOutputType, bool& valid) {
-            valid = true;
-            return static_cast<double>(asTC(o).Order);
-        };
-        d.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
-        d.put = [](TVmObject& o, int32_t, const std::string& t, std::string& m) {
-            TCustomFieldTypeToggleChoice& tc = asTC(o);
+    // Every field reads alike at every location.
+    FieldTable<ToggleChoice> t(c);
+    t.captionTableTexts(true);
+    hideRootFields(t);
+    t.text(469, 0, "ObjectType",
+           [](const ToggleChoice& tc, int32_t) {
+               return tc.VmObjectClass ? tc.VmObjectClass->objectName() : std::string();
+           })
+        .noGlobalRow()
+        .level(kLevelNever)
+        .everyLocation();
+    t.text(655, 0, "VariableName",
+           [](const ToggleChoice& tc, int32_t) {
+               return GetVariableNameForClass(tc.VmObjectClass, tc.MySGFieldType, tc.WhichOne - 1);
+           })
+        .caption("Variable Name")
+        .level(kLevelNever)
+        .everyLocation();
+    // Two choices of a list may not share an order.
+    t.integer(4379, 0, "Order",
+              [](const ToggleChoice& tc, int32_t) -> std::optional<double> { return tc.Order; })
+        .put([](ToggleChoice& tc, int32_t, const std::string& x, std::string& m) {
             int32_t v = 0;
-            if (!textutil::tryParseInt(t, v) || v == tc.Order) return true;
+            if (!textutil::tryParseInt(x, v) || v == tc.Order) return true;
             if (tc.MyList && tc.MyList->findByOrder(v)) {
                 m = "This Order has already been specified. Choose Another Order";
                 return true;
@@ -1041,27 +1015,28 @@ void registerToggleChoiceFields(Registry& r) {
             tc.Order = v;
             if (tc.MyList) tc.MyList->ListSortMayBeOutOfDate = true;
             return true;
-        };
-    }
-    {
-        FieldDecl& d = captioned(c, 4170);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) { return asTC(o).ChoiceString(); };
-        d.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
-        d.allowBlanks = [](const ClassInfo&) { return true; };
-        d.put = [](TVmObject& o, int32_t, const std::string& t, std::string& m) {
-            TCustomFieldTypeToggleChoice& tc = asTC(o);
-            tc.setChoiceString(t);
-            std::string tt = textutil::trim(t);
-            if (tt.empty()) return true;
-            double x = 0;
-            int32_t xi = 0;
-            if (tc.MySGFieldType == kFieldCustomFloat && !textutil::tryParseReal(tt, x))
-                m = "Choice must be a number.  Choice set to blank instead";
-            else if (tc.MySGFieldType == kFieldCustomInteger && !textutil::tryParseInt(tt, xi))
-                m = "Choice must be an integer.  Choice set to blank instead";
-            return true;
-        };
-    }
+        })
+        .width(0)
+        .everyLocation();
+    // A choice of a number field that is not a number is kept blank.
+    t.text(
+         4170, 0, "Choice", [](const ToggleChoice& tc, int32_t) { return tc.ChoiceString(); },
+         [](ToggleChoice& tc, int32_t, const std::string& x, std::string& m) {
+             tc.setChoiceString(x);
+             std::string tt = textutil::trim(x);
+             if (tt.empty()) return true;
+             double v = 0;
+             int32_t vi = 0;
+             if (tc.MySGFieldType == kFieldCustomFloat && !textutil::tryParseReal(tt, v))
+                 m = "Choice must be a number.  Choice set to blank instead";
+             else if (tc.MySGFieldType == kFieldCustomInteger && !textutil::tryParseInt(tt, vi))
+                 m = "Choice must be an integer.  Choice set to blank instead";
+             return true;
+         })
+        .noGlobalRow()
+        .blanks()
+        .everyLocation();
+    t.install();
     c.seal();
 }
 

@@ -5,14 +5,14 @@
 
 #include "core/Exception.hpp"
 #include "core/Stream.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/CaseDataModel.hpp"
 #include "objects/CoreBridge.hpp"
 #include "objects/ExternalLists.hpp"
-#include "objects/FieldCaptions.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VariableNames.hpp"
 
@@ -338,11 +338,268 @@ void TCustomMonitorList::WriteInfo(TStream& s, int version) const {
 
 namespace {
 
-TBasicCustomMonitor& asM(TVmObject& o) {
-    return static_cast<TBasicCustomMonitor&>(o);
+using Monitor = TBasicCustomMonitor;
+
+// The filter of location 0 (applied before), 1 (after) and 2 and above
+// (the tripping filter).
+TVmObject** filterSlot(Monitor& m, int32_t loc) {
+    return loc == 0 ? &m.fPreFilter : (loc == 1 ? &m.fPostFilter : &m.fTrippingFilter);
 }
-const TBasicCustomMonitor& asM(const TVmObject& o) {
-    return static_cast<const TBasicCustomMonitor&>(o);
+TVmObject* const* filterSlot(const Monitor& m, int32_t loc) {
+    return filterSlot(const_cast<Monitor&>(m), loc);
+}
+
+bool startsWithY(const std::string& t) {
+    std::string u = textutil::upperTrim(t);
+    return !u.empty() && u[0] == 'Y';
+}
+
+// A real number; text that does not read as one leaves the value.
+template <double Monitor::*M>
+bool putReal(Monitor& m, int32_t, const std::string& t, std::string&) {
+    double v = 0;
+    if (textutil::tryParseReal(t, v)) m.*M = v;
+    return true;
+}
+template <double Monitor::*M>
+std::optional<double> getReal(const Monitor& m, int32_t) {
+    return m.*M;
+}
+template <double Monitor::*M>
+std::string realText(const Monitor& m, const FieldTextArgs&) {
+    return numberText(m.*M);
+}
+
+// The YES/NO flags that leave out small changes.
+template <bool Monitor::*M>
+std::optional<double> getFlag(const Monitor& m, int32_t) {
+    return m.*M ? 1.0 : 0.0;
+}
+template <bool Monitor::*M>
+bool putFlag(Monitor& m, int32_t, const std::string& t, std::string&) {
+    m.*M = startsWithY(t);
+    return true;
+}
+
+void putObjectType(Monitor& m, const std::string& t) {
+    const ClassInfo* cls = m.TheDataModel ? m.TheDataModel->findVmObjectClass(t, false) : nullptr;
+    if (!cls) return;
+    if (cls != m.fTheObjectType) {
+        m.fTheField = 0;
+        m.fTheBusloc = 0;
+    }
+    m.fTheObjectType = cls;
+    if (cls->OnlyAllowMonitoringSelfForCustomMonitor()) m.fTheObject = nullptr;
+}
+
+void putObject(Monitor& m, const std::string& t) {
+    TVmObject* obj = m.TheDataModel ? m.TheDataModel->FindObjectFromSimpleString(t) : nullptr;
+    if (!obj) return;
+    if (m.fTheObject && &m.fTheObject->classInfo() != &obj->classInfo()) {
+        m.fTheField = 0;
+        m.fTheBusloc = 0;
+    }
+    m.fTheObject = obj;
+    m.fTheObjectType = &obj->classInfo();
+    if (m.fTheObjectType->OnlyAllowMonitoringSelfForCustomMonitor()) m.fTheObject = nullptr;
+}
+
+// The monitored field: a number or text field that the object type offers.
+void putObjectField(Monitor& m, const std::string& t) {
+    uint16_t field = 0;
+    int32_t loc = 0;
+    if (!m.fTheObjectType || !FindFieldForClassByVariableName(m.fTheObjectType, t, field, loc))
+        return;
+    int32_t maxLoc = 0;
+    if (m.fTheObjectType->SGGetFieldAvail(field, loc, maxLoc, m.TheDataModel).empty()) return;
+    TSGFieldTypeType type = variableType(m.fTheObjectType, field, loc);
+    if (type != TSGFieldTypeType::SGFieldTypeSingle &&
+        type != TSGFieldTypeType::SGFieldTypeInteger && type != TSGFieldTypeType::SGFieldTypeString)
+        return;
+    m.fTheField = field;
+    m.fTheBusloc = loc;
+}
+
+// A new name: refused with a message when another monitor of the model
+// holds it; the list is sorted again after a change.
+void putName(Monitor& m, const std::string& t, std::string& msg) {
+    std::string name = textutil::trim(t);
+    if (name.empty()) return;
+    if (textutil::upper(name) == textutil::upperTrim(m.fName)) {
+        m.fName = name;
+        return;
+    }
+    auto* dm = dynamic_cast<TVmDataModel*>(m.TheDataModel);
+    int index = 0;
+    if (dm && dm->CustomMonitors().FindCustomMonitorByNameWithIndex(name, index)) {
+        msg = "A Custom Monitor with the name " + name + " already exists.";
+        return;
+    }
+    m.fName = name;
+    if (dm) dm->CustomMonitors().sort();
+}
+
+void putAction(Monitor& m, const std::string& t) {
+    std::string u = textutil::upperTrim(t);
+    if (u.empty()) return;
+    if (u[0] == 'A') m.fActiontoTake = 2;
+    if (u[0] == 'L') m.fActiontoTake = 0;
+    if (u[0] == 'T') m.fActiontoTake = 1;
+}
+
+void putMeaning(Monitor& m, const std::string& t) {
+    std::string u = textutil::upperTrim(t);
+    if (u.rfind('A', 0) == 0) m.theMeaningType = TTSMonitorValueMeaning::tsmvmActualDeviation;
+    if (u.rfind('P', 0) == 0) m.theMeaningType = TTSMonitorValueMeaning::tsmvmPercentDeviation;
+}
+
+// Entries that always count as handled.
+template <void (*Set)(Monitor&, const std::string&)>
+bool handled(Monitor& m, int32_t, const std::string& t, std::string&) {
+    Set(m, t);
+    return true;
+}
+
+void declareCustomMonitorFields(ClassInfo& c) {
+    FieldTable<Monitor> t(c);
+    t.globalRows(false);
+    t.captionTableTexts(true);
+    // The rows in the order of the monitor's file format. Fields of one
+    // location read alike at every location.
+    t.text(
+         3561, 0, "Name", [](const Monitor& m, int32_t) { return m.fName; },
+         [](Monitor& m, int32_t, const std::string& x, std::string& msg) {
+             putName(m, x, msg);
+             return true;
+         })
+        .everyLocation();
+    t.yesNo(2577, 0, "Enabled", &getFlag<&Monitor::fEnabled>)
+        .put(&putFlag<&Monitor::fEnabled>)
+        .toggle(nullptr, [](Monitor& m, int32_t) { m.fEnabled = !m.fEnabled; })
+        .textOnly()
+        .everyLocation();
+    t.text(
+         3991, 0, "Category",
+         [](const Monitor& m, int32_t) { return m.fCategoryList.CategoriesAsCSVString(); },
+         [](Monitor& m, int32_t, const std::string& x, std::string&) {
+             m.fCategoryList.setCategoriesAsCSVString(textutil::trim(x));
+             return true;
+         })
+        .everyLocation();
+    t.text(
+         469, 0, "ObjectType",
+         [](const Monitor& m, int32_t) {
+             return m.fTheObjectType ? m.fTheObjectType->objectName() : std::string();
+         },
+         &handled<&putObjectType>)
+        .level(kLevelExternal)
+        .everyLocation();
+    t.text(
+         499, 0, "Object",
+         [](const Monitor& m, int32_t) {
+             return m.fTheObject
+                        ? m.fTheObject->WhoAmIByKeyFieldStatus(objectSwitches().KeyIdentifierChoice)
+                        : std::string();
+         },
+         &handled<&putObject>)
+        .level(kLevelExternal)
+        .everyLocation();
+    t.text(
+         655, 0, "ObjectField", [](const Monitor& m, int32_t) { return m.GetVariableName(); },
+         &handled<&putObjectField>)
+        .everyLocation();
+    auto filterRow = [&t](int32_t loc, const char* name) -> FieldRow<Monitor>& {
+        return t
+            .text(
+                659, loc, name,
+                [](const Monitor& m, int32_t at) {
+                    return filterText(*filterSlot(m, at), m.fTheObjectType,
+                                      objectSwitches().KeyIdentifierChoice);
+                },
+                [](Monitor& m, int32_t at, const std::string& x, std::string&) {
+                    TVmObject** slot = filterSlot(m, at);
+                    if (textutil::trim(x).empty())
+                        *slot = nullptr;
+                    else if (TVmObject* f = filterFromText(m.TheDataModel, m.fTheObjectType, x))
+                        *slot = f;
+                    return true;
+                })
+            .toggle(nullptr, [](Monitor& m, int32_t at) {
+                IFilterDirectory* d = externalLists().filters;
+                if (!d) return;
+                TVmObject** slot = filterSlot(m, at);
+                *slot = d->nextFilterForClass(*slot, m.fTheObjectType);
+            });
+    };
+    filterRow(0, "FilterPre");
+    filterRow(1, "FilterPost");
+    t.yesNo(3065, 0, "UseMinIncrease", &getFlag<&Monitor::fNeverReportIncLessThan>)
+        .put(&putFlag<&Monitor::fNeverReportIncLessThan>)
+        .toggle(nullptr,
+                [](Monitor& m, int32_t) { m.fNeverReportIncLessThan = !m.fNeverReportIncLessThan; })
+        .textOnly();
+    t.real(250, 0, "MinIncrease", &getReal<&Monitor::fIncreaseValue>)
+        .format(&realText<&Monitor::fIncreaseValue>)
+        .put(&putReal<&Monitor::fIncreaseValue>);
+    t.yesNo(3065, 1, "UseMinDecrease", &getFlag<&Monitor::fNeverReportDecLessThan>)
+        .put(&putFlag<&Monitor::fNeverReportDecLessThan>)
+        .toggle(nullptr,
+                [](Monitor& m, int32_t) { m.fNeverReportDecLessThan = !m.fNeverReportDecLessThan; })
+        .textOnly();
+    t.real(250, 1, "MinDecrease", &getReal<&Monitor::fDecreaseValue>)
+        .format(&realText<&Monitor::fDecreaseValue>)
+        .put(&putReal<&Monitor::fDecreaseValue>);
+    // The locations above 1 (not offered) read 0 and the decrease flag,
+    // and take writes unchanged.
+    auto unchanged = [](Monitor&, int32_t, const std::string&, std::string&) { return true; };
+    t.real(250, 2, nullptr, [](const Monitor&, int32_t) -> std::optional<double> { return 0.0; })
+        .format([](const Monitor&, const FieldTextArgs&) { return numberText(0.0); })
+        .put(unchanged)
+        .hidden()
+        .everyLocation();
+    t.yesNo(3065, 2, nullptr, &getFlag<&Monitor::fNeverReportDecLessThan>)
+        .put(unchanged)
+        .toggle(nullptr, [](Monitor&, int32_t) {})
+        .textOnly()
+        .hidden()
+        .everyLocation();
+    t.text(
+         2208, 0, "ValueMeaning",
+         [](const Monitor& m, int32_t) {
+             return std::string(m.theMeaningType == TTSMonitorValueMeaning::tsmvmPercentDeviation
+                                    ? "Percent"
+                                    : "Actual");
+         },
+         &handled<&putMeaning>)
+        .toggle(
+            [](const Monitor&, int32_t, std::vector<std::string>& ch) {
+                ch = {"Actual Chance", "Percent Change"};
+            },
+            [](Monitor& m, int32_t) {
+                m.theMeaningType = m.theMeaningType == TTSMonitorValueMeaning::tsmvmPercentDeviation
+                                       ? TTSMonitorValueMeaning::tsmvmActualDeviation
+                                       : TTSMonitorValueMeaning::tsmvmPercentDeviation;
+            })
+        .everyLocation();
+    // The tripping filter also answers the locations above 2.
+    filterRow(2, "TrippingFilter").everyLocation();
+    t.text(
+         4062, 0, "ActionToTake",
+         [](const Monitor& m, int32_t) {
+             return std::string(m.fActiontoTake < 3 ? kActions[m.fActiontoTake] : "");
+         },
+         &handled<&putAction>)
+        .toggle(
+            [](const Monitor&, int32_t, std::vector<std::string>& ch) {
+                ch = {kActions[0], kActions[1], kActions[2]};
+            },
+            nullptr)
+        .everyLocation();
+    t.real(4245, 0, "MaxTimeDelayToConsider", &getReal<&Monitor::fMaximumTimeDelayToConsider>)
+        .format(&realText<&Monitor::fMaximumTimeDelayToConsider>)
+        .put(&putReal<&Monitor::fMaximumTimeDelayToConsider>)
+        .everyLocation();
+    t.install();
 }
 
 }  // namespace
@@ -351,23 +608,6 @@ void registerCustomMonitors(Registry& r) {
     ClassInfo& c = TBasicCustomMonitor::Class();
     if (c.sealed()) return;
     r.addClass(c);
-    using TT = TSGFieldTypeType;
-    struct Var {
-        const char* name;
-        uint16_t field;
-        int32_t loc;
-    };
-    static const Var vars[] = {{"Name", 3561, 0},           {"Enabled", 2577, 0},
-                               {"Category", 3991, 0},       {"ObjectType", 469, 0},
-                               {"Object", 499, 0},          {"ObjectField", 655, 0},
-                               {"FilterPre", 659, 0},       {"FilterPost", 659, 1},
-                               {"UseMinIncrease", 3065, 0}, {"MinIncrease", 250, 0},
-                               {"UseMinDecrease", 3065, 1}, {"MinDecrease", 250, 1},
-                               {"ValueMeaning", 2208, 0},   {"TrippingFilter", 659, 2},
-                               {"ActionToTake", 4062, 0},   {"MaxTimeDelayToConsider", 4245, 0}};
-    for (const Var& v : vars)
-        c.declareVariableName(
-            VarNameDecl{v.name, TSGFieldTypeRec{v.field, v.loc}, TT::sgFieldTypeUseDefault, ""});
     ClassHooks& h = c.hooks();
     h.getKeyFields = [](const ClassInfo&) {
         KeyFieldSet k;
@@ -375,229 +615,17 @@ void registerCustomMonitors(Registry& r) {
         return k;
     };
     h.getKeyFieldsSecondary = h.getKeyFields;
+    // The file format writes the named rows in their order.
     h.addFileFormatFields = [](const ClassInfo&, TSGFieldList& list) {
-        for (const Var& v : vars)
-            list.addfield(v.field, v.loc);
+        for (const auto& row : TBasicCustomMonitor::Class().fieldRows())
+            if (!row->name.empty()) list.addfield(row->field, row->loc);
     };
     h.priorityFields = [](const ClassInfo&, TSGFieldList& list, TAuxDataKeyTypes) {
         list.addfield(469, 0);
         list.addfield(499, 0);
     };
     h.putDataAllowBlanksClass = [](const ClassInfo&, uint16_t field) { return field == 3991; };
-    for (uint16_t f : {uint16_t(3561), uint16_t(2577), uint16_t(3991), uint16_t(469), uint16_t(499),
-                       uint16_t(655), uint16_t(659), uint16_t(3065), uint16_t(250), uint16_t(2208),
-                       uint16_t(4062), uint16_t(4245)}) {
-        int32_t maxLoc = f == 250 || f == 3065 ? 1 : (f == 659 ? 2 : 0);
-        FieldDecl& d = c.declareField(f);
-        d.avail = [f, maxLoc](const ClassInfo& self, int32_t loc, int32_t& m,
-                              TVmGenericDataModel*) {
-            m = maxLoc;
-            return loc >= 0 && loc <= maxLoc ? GetObjectFieldCaption(self, f, loc) : std::string();
-        };
-        d.header = [f](const ClassInfo& self, int32_t loc, TVmGenericDataModel*) {
-            return GetObjectHeaderCaption(self, f, loc);
-        };
-        d.description = [f](const ClassInfo& self, int32_t loc) {
-            return GetObjectDescriptionCaption(self, f, loc);
-        };
-        d.enterLevel = [f](const TVmObject&, int32_t) {
-            return f == 469 || f == 499 ? kLevelExternal : kLevelRun;
-        };
-    }
-    auto text = [&](uint16_t f, FieldDecl::TextFn fn) { c.declareField(f).text = std::move(fn); };
-    auto put =
-        [&](uint16_t f,
-            std::function<void(TBasicCustomMonitor&, int32_t, const std::string&, std::string&)>
-                fn) {
-            c.declareField(f).put = [fn](TVmObject& o, int32_t loc, const std::string& t,
-                                         std::string& m) {
-                fn(asM(o), loc, t, m);
-                return true;
-            };
-        };
-    c.declareField(250).value = [](const TVmObject& o, int32_t loc, TOutputType, bool& valid) {
-        valid = true;
-        return loc == 0 ? asM(o).fIncreaseValue : (loc == 1 ? asM(o).fDecreaseValue : 0.0);
-    };
-    c.declareField(4245).value = [](const TVmObject& o, int32_t, TOutputType, bool& valid) {
-        valid = true;
-        return asM(o).fMaximumTimeDelayToConsider;
-    };
-    text(250, [](const TVmObject& o, const FieldTextArgs& a) {
-        return numberText(a.loc == 0 ? asM(o).fIncreaseValue
-                                     : (a.loc == 1 ? asM(o).fDecreaseValue : 0.0));
-    });
-    text(4245, [](const TVmObject& o, const FieldTextArgs&) {
-        return numberText(asM(o).fMaximumTimeDelayToConsider);
-    });
-    text(469, [](const TVmObject& o, const FieldTextArgs&) {
-        return asM(o).fTheObjectType ? asM(o).fTheObjectType->objectName() : std::string();
-    });
-    text(499, [](const TVmObject& o, const FieldTextArgs&) {
-        return asM(o).fTheObject
-                   ? asM(o).fTheObject->WhoAmIByKeyFieldStatus(objectSwitches().KeyIdentifierChoice)
-                   : std::string();
-    });
-    text(655, [](const TVmObject& o, const FieldTextArgs&) { return asM(o).GetVariableName(); });
-    text(659, [](const TVmObject& o, const FieldTextArgs& a) {
-        const auto& m = asM(o);
-        const TVmObject* f =
-            a.loc == 0 ? m.fPreFilter : (a.loc == 1 ? m.fPostFilter : m.fTrippingFilter);
-        return filterText(f, m.fTheObjectType, objectSwitches().KeyIdentifierChoice);
-    });
-    text(2208, [](const TVmObject& o, const FieldTextArgs&) {
-        return std::string(asM(o).theMeaningType == TTSMonitorValueMeaning::tsmvmPercentDeviation
-                               ? "Percent"
-                               : "Actual");
-    });
-    text(2577,
-         [](const TVmObject& o, const FieldTextArgs&) { return BooleanToYesNo(asM(o).fEnabled); });
-    text(3065, [](const TVmObject& o, const FieldTextArgs& a) {
-        return BooleanToYesNo(a.loc == 0 ? asM(o).fNeverReportIncLessThan
-                                         : asM(o).fNeverReportDecLessThan);
-    });
-    text(3561, [](const TVmObject& o, const FieldTextArgs&) { return asM(o).fName; });
-    text(3991, [](const TVmObject& o, const FieldTextArgs&) {
-        return asM(o).fCategoryList.CategoriesAsCSVString();
-    });
-    text(4062, [](const TVmObject& o, const FieldTextArgs&) {
-        return std::string(asM(o).fActiontoTake < 3 ? kActions[asM(o).fActiontoTake] : "");
-    });
-    put(250, [](TBasicCustomMonitor& m, int32_t loc, const std::string& t, std::string&) {
-        double v = 0;
-        if (!textutil::tryParseReal(t, v)) return;
-        if (loc == 0) m.fIncreaseValue = v;
-        if (loc == 1) m.fDecreaseValue = v;
-    });
-    put(469, [](TBasicCustomMonitor& m, int32_t, const std::string& t, std::string&) {
-        const ClassInfo* cls =
-            m.TheDataModel ? m.TheDataModel->findVmObjectClass(t, false) : nullptr;
-        if (!cls) return;
-        if (cls != m.fTheObjectType) {
-            m.fTheField = 0;
-            m.fTheBusloc = 0;
-        }
-        m.fTheObjectType = cls;
-        if (cls->OnlyAllowMonitoringSelfForCustomMonitor()) m.fTheObject = nullptr;
-    });
-    put(499, [](TBasicCustomMonitor& m, int32_t, const std::string& t, std::string&) {
-        TVmObject* obj = m.TheDataModel ? m.TheDataModel->FindObjectFromSimpleString(t) : nullptr;
-        if (!obj) return;
-        if (m.fTheObject && &m.fTheObject->classInfo() != &obj->classInfo()) {
-            m.fTheField = 0;
-            m.fTheBusloc = 0;
-        }
-        m.fTheObject = obj;
-        m.fTheObjectType = &obj->classInfo();
-        if (m.fTheObjectType->OnlyAllowMonitoringSelfForCustomMonitor()) m.fTheObject = nullptr;
-    });
-    put(655, [](TBasicCustomMonitor& m, int32_t, const std::string& t, std::string&) {
-        uint16_t field = 0;
-        int32_t loc = 0;
-        if (!m.fTheObjectType || !FindFieldForClassByVariableName(m.fTheObjectType, t, field, loc))
-            return;
-        int32_t maxLoc = 0;
-        if (m.fTheObjectType->SGGetFieldAvail(field, loc, maxLoc, m.TheDataModel).empty()) return;
-        TSGFieldTypeType type = variableType(m.fTheObjectType, field, loc);
-        if (type != TSGFieldTypeType::SGFieldTypeSingle &&
-            type != TSGFieldTypeType::SGFieldTypeInteger &&
-            type != TSGFieldTypeType::SGFieldTypeString)
-            return;
-        m.fTheField = field;
-        m.fTheBusloc = loc;
-    });
-    put(659, [](TBasicCustomMonitor& m, int32_t loc, const std::string& t, std::string&) {
-        TVmObject** slot =
-            loc == 0 ? &m.fPreFilter : (loc == 1 ? &m.fPostFilter : &m.fTrippingFilter);
-        if (textutil::trim(t).empty()) {
-            *slot = nullptr;
-            return;
-        }
-        if (TVmObject* f = filterFromText(m.TheDataModel, m.fTheObjectType, t)) *slot = f;
-    });
-    put(2208, [](TBasicCustomMonitor& m, int32_t, const std::string& t, std::string&) {
-        std::string u = textutil::upperTrim(t);
-        if (u.rfind('A', 0) == 0) m.theMeaningType = TTSMonitorValueMeaning::tsmvmActualDeviation;
-        if (u.rfind('P', 0) == 0) m.theMeaningType = TTSMonitorValueMeaning::tsmvmPercentDeviation;
-    });
-    put(2577, [](TBasicCustomMonitor& m, int32_t, const std::string& t, std::string&) {
-        std::string u = textutil::upperTrim(t);
-        m.fEnabled = !u.empty() && u[0] == 'Y';
-    });
-    put(3065, [](TBasicCustomMonitor& m, int32_t loc, const std::string& t, std::string&) {
-        std::string u = textutil::upperTrim(t);
-        bool on = !u.empty() && u[0] == 'Y';
-        if (loc == 0) m.fNeverReportIncLessThan = on;
-        if (loc == 1) m.fNeverReportDecLessThan = on;
-    });
-    put(3561, [](TBasicCustomMonitor& m, int32_t, const std::string& t, std::string& msg) {
-        std::string name = textutil::trim(t);
-        if (name.empty()) return;
-        if (textutil::upper(name) == textutil::upperTrim(m.fName)) {
-            m.fName = name;
-            return;
-        }
-        auto* dm = dynamic_cast<TVmDataModel*>(m.TheDataModel);
-        int index = 0;
-        if (dm && dm->CustomMonitors().FindCustomMonitorByNameWithIndex(name, index)) {
-            msg = "A Custom Monitor with the name " + name + " already exists.";
-            return;
-        }
-        m.fName = name;
-        if (dm) dm->CustomMonitors().sort();
-    });
-    put(3991, [](TBasicCustomMonitor& m, int32_t, const std::string& t, std::string&) {
-        m.fCategoryList.setCategoriesAsCSVString(textutil::trim(t));
-    });
-    put(4062, [](TBasicCustomMonitor& m, int32_t, const std::string& t, std::string&) {
-        std::string u = textutil::upperTrim(t);
-        if (u.empty()) return;
-        if (u[0] == 'A') m.fActiontoTake = 2;
-        if (u[0] == 'L') m.fActiontoTake = 0;
-        if (u[0] == 'T') m.fActiontoTake = 1;
-    });
-    put(4245, [](TBasicCustomMonitor& m, int32_t, const std::string& t, std::string&) {
-        double v = 0;
-        if (textutil::tryParseReal(t, v)) m.fMaximumTimeDelayToConsider = v;
-    });
-    for (uint16_t f :
-         {uint16_t(659), uint16_t(2208), uint16_t(2577), uint16_t(3065), uint16_t(4062)})
-        c.declareField(f).toggleAllow = [](const TVmObject&, int32_t) { return true; };
-    c.declareField(2208).toggleChoices = [](const TVmObject&, int32_t,
-                                            std::vector<std::string>& ch) {
-        ch = {"Actual Chance", "Percent Change"};
-    };
-    for (uint16_t f : {uint16_t(2577), uint16_t(3065)})
-        c.declareField(f).toggleChoices = [](const TVmObject&, int32_t,
-                                             std::vector<std::string>& ch) {
-            TVmObject::ToggleChoicesYESNO(ch);
-        };
-    c.declareField(4062).toggleChoices = [](const TVmObject&, int32_t,
-                                            std::vector<std::string>& ch) {
-        ch = {kActions[0], kActions[1], kActions[2]};
-    };
-    c.declareField(2208).toggleToNext = [](TVmObject& o, int32_t) {
-        auto& m = asM(o);
-        m.theMeaningType = m.theMeaningType == TTSMonitorValueMeaning::tsmvmPercentDeviation
-                               ? TTSMonitorValueMeaning::tsmvmActualDeviation
-                               : TTSMonitorValueMeaning::tsmvmPercentDeviation;
-    };
-    c.declareField(2577).toggleToNext = [](TVmObject& o, int32_t) {
-        asM(o).fEnabled = !asM(o).fEnabled;
-    };
-    c.declareField(3065).toggleToNext = [](TVmObject& o, int32_t loc) {
-        auto& m = asM(o);
-        if (loc == 0) m.fNeverReportIncLessThan = !m.fNeverReportIncLessThan;
-        if (loc == 1) m.fNeverReportDecLessThan = !m.fNeverReportDecLessThan;
-    };
-    c.declareField(659).toggleToNext = [](TVmObject& o, int32_t loc) {
-        auto& m = asM(o);
-        IFilterDirectory* d = externalLists().filters;
-        if (!d) return;
-        TVmObject** slot =
-            loc == 0 ? &m.fPreFilter : (loc == 1 ? &m.fPostFilter : &m.fTrippingFilter);
-        *slot = d->nextFilterForClass(*slot, m.fTheObjectType);
-    };
+    declareCustomMonitorFields(c);
     c.seal();
 }
 

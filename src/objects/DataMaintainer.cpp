@@ -4,18 +4,17 @@
 
 #include "core/Exception.hpp"
 #include "core/Stream.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/BaseCase.hpp"
 #include "objects/BaseCaseCopies.hpp"
 #include "objects/CoreBridge.hpp"
 #include "objects/Criteria.hpp"
 #include "objects/DataModel.hpp"
-#include "objects/FieldCaptions.hpp"
-#include "objects/FieldDeclHelpers.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/GlobalFields.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -338,12 +337,6 @@ namespace {
 TDataMaintainer& asDM(TVmObject& o) {
     return static_cast<TDataMaintainer&>(o);
 }
-const TDataMaintainer& asDM(const TVmObject& o) {
-    return static_cast<const TDataMaintainer&>(o);
-}
-
-using fieldhelp::fixedCaptions;
-using fieldhelp::hide;
 
 // Parent assignment with the cycle check: undone when it closes a cycle.
 bool putParent(TVmObject& o, uint16_t field, int32_t loc, const std::string& text) {
@@ -360,6 +353,49 @@ bool putParent(TVmObject& o, uint16_t field, int32_t loc, const std::string& tex
         return false;
     }
     return true;
+}
+
+// A new name: refused (with a message, the write still handled) when
+// another maintainer of the list holds it.
+bool putName(TDataMaintainer& dm, int32_t, const std::string& text, std::string& msg) {
+    std::string t = textutil::trim(text);
+    if (textutil::sameText(t, textutil::trim(dm.fName))) {
+        if (t != dm.fName && dm.MyDataMaintainerList)
+            dm.MyDataMaintainerList->ChangeDataMaintainerName(&dm, t);
+        else if (t != dm.fName)
+            dm.fName = t;
+        return true;
+    }
+    TDataMaintainerList* list =
+        dm.MyDataMaintainerList ? dm.MyDataMaintainerList : &DataMaintainers();
+    if (TDataMaintainer* other = list->FindDataMaintainer(t); other && other != &dm) {
+        msg = "Duplicate Data Maintainer Names.  Edit ignored";
+        return true;
+    }
+    if (dm.MyDataMaintainerList)
+        dm.MyDataMaintainerList->ChangeDataMaintainerName(&dm, t);
+    else
+        dm.fName = t;
+    return true;
+}
+
+// The display filter is overridden by a parent set to YES and has no
+// effect while filtering by maintainers is off.
+TFieldEnabled filterEnabled(const TDataMaintainer& dm, TOutputType, int32_t, std::string& e) {
+    const TDataMaintainerRoot* p = dm.ParentDataMaintainer();
+    int guard = 0;
+    while (p && guard++ < 100000) {
+        if (p->displayFilter()) {
+            e = "A parent DataMaintainer (" + p->Name() + ") is set to YES which overrides this";
+            return -1;
+        }
+        p = p->ParentDataMaintainer();
+    }
+    if (!objectSwitches().UseDataMaintainerFiltering) {
+        e = "Global option to filter using DataMaintainers is set to NO";
+        return 2;
+    }
+    return 1;
 }
 
 }  // namespace
@@ -405,129 +441,65 @@ void registerDataMaintainers(Registry& r) {
             if (k->DataMaintainerSupport() == TDataMaintainerSupport::dmsupYes) which.push_back(k);
     };
 
-    auto var = [&](const char* name, uint16_t field, int32_t loc,
-                   TBCFieldStorage twin = TBCFieldStorage::bcfsNone) {
-        c.declareVariableName(
-            VarNameDecl{name, TSGFieldTypeRec{field, loc}, TT::sgFieldTypeUseDefault, "", twin});
-    };
-    var("Name", 4170, 0);
-    for (int i = 0; i < TDataMaintainer::kPropertyCount; ++i)
-        var(TDataMaintainer::propertyNames()[i], 4170, i + 1, TBCFieldStorage::bcfsCustom);
-    var("Filter", 51, 0);
-    var("AllowEdit", 4699, 0);
-
-    {
-        FieldDecl& d = c.declareField(4170);
-        auto caption = [](int32_t loc) -> std::string {
-            if (loc == 0) return "Name";
-            if (loc >= 1 && loc <= TDataMaintainer::kPropertyCount)
-                return TDataMaintainer::propertyNames()[loc - 1];
-            return {};
-        };
-        fixedCaptions(d, caption, caption, 5);
-        d.text = [](const TVmObject& o, const FieldTextArgs& a) -> std::string {
-            const TDataMaintainer& dm = asDM(o);
-            if (a.loc == 0) return dm.fName;
-            if (a.loc >= 1 && a.loc <= TDataMaintainer::kPropertyCount)
-                return dm.fStringProperties[a.loc - 1];
-            return {};
-        };
-        d.enterLevel = [](const TVmObject&, int32_t loc) {
-            return loc >= 0 && loc <= TDataMaintainer::kPropertyCount ? kLevelRun : kLevelNever;
-        };
-        d.allowBlanks = [](const ClassInfo&) { return true; };
-        d.put = [](TVmObject& o, int32_t loc, const std::string& text, std::string& msg) {
-            TDataMaintainer& dm = asDM(o);
-            std::string t = textutil::trim(text);
-            if (loc >= 1 && loc <= TDataMaintainer::kPropertyCount) {
-                dm.fStringProperties[loc - 1] = t;
-                return true;
-            }
-            if (loc != 0) return true;
-            if (textutil::sameText(t, textutil::trim(dm.fName))) {
-                if (t != dm.fName && dm.MyDataMaintainerList)
-                    dm.MyDataMaintainerList->ChangeDataMaintainerName(&dm, t);
-                else if (t != dm.fName)
-                    dm.fName = t;
-                return true;
-            }
-            TDataMaintainerList* list =
-                dm.MyDataMaintainerList ? dm.MyDataMaintainerList : &DataMaintainers();
-            if (TDataMaintainer* other = list->FindDataMaintainer(t); other && other != &dm) {
-                msg = "Duplicate Data Maintainer Names.  Edit ignored";
-                return true;
-            }
-            if (dm.MyDataMaintainerList)
-                dm.MyDataMaintainerList->ChangeDataMaintainerName(&dm, t);
-            else
-                dm.fName = t;
-            return true;
-        };
+    FieldTable<TDataMaintainer> t(c);
+    t.globalRows(false);
+    // 4170: the name, then the string properties; other locations read
+    // empty, take writes unchanged and have no captions.
+    t.text(
+         4170, 0, "Name", [](const TDataMaintainer& dm, int32_t) { return dm.fName; }, &putName)
+        .fixedCaption("Name")
+        .blanks();
+    for (int i = 0; i < TDataMaintainer::kPropertyCount; ++i) {
+        const char* name = TDataMaintainer::propertyNames()[static_cast<std::size_t>(i)];
+        t.text(
+             4170, i + 1, name,
+             [](const TDataMaintainer& dm, int32_t loc) {
+                 return dm.fStringProperties[static_cast<std::size_t>(loc - 1)];
+             },
+             [](TDataMaintainer& dm, int32_t loc, const std::string& text, std::string&) {
+                 dm.fStringProperties[static_cast<std::size_t>(loc - 1)] = textutil::trim(text);
+                 return true;
+             })
+            .storage(TBCFieldStorage::bcfsCustom)
+            .fixedCaption(name);
     }
-    auto boolField = [&](uint16_t field, const char* caption, const char* description,
-                         bool TDataMaintainer::*member) {
-        FieldDecl& d = c.declareField(field);
-        std::string cap = caption, desc = description;
-        fixedCaptions(
-            d, [cap](int32_t) { return cap; }, [desc](int32_t) { return desc; }, 0);
-        d.text = [member](const TVmObject& o, const FieldTextArgs&) {
-            return BooleanToYesNo(asDM(o).*member);
-        };
-        d.enterLevel = [](const TVmObject&, int32_t) { return kLevelAlways; };
-        d.put = [member](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            asDM(o).*member = bridge::textToBoolean(t);
-            return true;
-        };
-        d.toggleAllow = [](const TVmObject&, int32_t) { return true; };
-        d.toggleChoices = [](const TVmObject&, int32_t, std::vector<std::string>& ch) {
-            TVmObject::ToggleChoicesYESNO(ch);
-        };
-        d.toggleToNext = [member](TVmObject& o, int32_t) { asDM(o).*member = !(asDM(o).*member); };
-        return &d;
-    };
-    FieldDecl* filterField = boolField(51, "Filter",
-                                       "Set this value to YES to signify that elements that are "
-                                       "maintained by this should be shown "
-                                       "in case information displays",
-                                       &TDataMaintainer::fDMDisplayFilter);
-    // Set before the next declaration: declaring a field may move the table.
-    filterField->enabled = [](const TVmObject& o, TOutputType, int32_t,
-                              std::string& e) -> TFieldEnabled {
-        const TDataMaintainerRoot* p = asDM(o).ParentDataMaintainer();
-        int guard = 0;
-        while (p && guard++ < 100000) {
-            if (p->displayFilter()) {
-                e = "A parent DataMaintainer (" + p->Name() +
-                    ") is set to YES which overrides this";
-                return -1;
-            }
-            p = p->ParentDataMaintainer();
-        }
-        if (!objectSwitches().UseDataMaintainerFiltering) {
-            e = "Global option to filter using DataMaintainers is set to NO";
-            return 2;
-        }
-        return 1;
-    };
-    boolField(
-        4699, "Allow Edit",
-        "Set this value to NO to prevent editing fields of objects that are maintained by this "
-        "DataMaintainer. This impacts only case information displays and reading from an AUX file.",
-        &TDataMaintainer::fAllowEdit);
+    t.blankOtherLocations(4170);
+    // The flags read alike at every location.
+    t.yesNo<&TDataMaintainer::fDMDisplayFilter>(51, 0, "Filter")
+        .textOnly()
+        .everyLocation()
+        .level(kLevelAlways)
+        .fixedCaption("Filter")
+        .description(
+            "Set this value to YES to signify that elements that are maintained by this "
+            "should be shown in case information displays")
+        .enabled(&filterEnabled);
+    t.yesNo<&TDataMaintainer::fAllowEdit>(4699, 0, "AllowEdit")
+        .textOnly()
+        .everyLocation()
+        .level(kLevelAlways)
+        .fixedCaption("Allow Edit")
+        .description(
+            "Set this value to NO to prevent editing fields of objects that are "
+            "maintained by this DataMaintainer. This impacts only case information "
+            "displays and reading from an AUX file.");
+    // Assigning a parent maintainer is the root's assignment with the cycle
+    // check; every other aspect stays the root's.
     for (uint16_t f : {uint16_t(4449), uint16_t(4453)}) {
-        FieldDecl& d = c.declareField(f);
-        d.put = [f](TVmObject& o, int32_t loc, const std::string& t, std::string&) {
-            return putParent(o, f, loc, t);
+        FieldDecl& x =
+            t.custom(f, 0, nullptr, FieldRowKind::Text).everyLocation().inheritRest().irregular();
+        x.put = [f](TVmObject& o, int32_t loc, const std::string& text, std::string&) {
+            return putParent(o, f, loc, text);
         };
-        d.toggleToNext = [f](TVmObject& o, int32_t loc) {
+        x.toggleToNext = [f](TVmObject& o, int32_t loc) {
             if (DataMaintainers().Count() == 0) return;
             if (TDataMaintainer* next = DataMaintainers().nextChoice(o.directDataMaintainer()))
                 putParent(o, f, loc, next->Name());
         };
     }
-    for (uint16_t f : {uint16_t(436), uint16_t(865), uint16_t(867), uint16_t(1436), uint16_t(3074),
-                       uint16_t(3808)})
-        hide(c, f);
+    for (uint16_t f : {436, 865, 867, 1436, 3074, 3808})
+        t.hide(f);
+    t.install();
     c.seal();
 }
 

@@ -11,17 +11,17 @@
 #include "core/Stream.hpp"
 #include "core/StreamEncoding.hpp"
 #include "core/StringClass.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/AuxLineReader.hpp"
 #include "objects/BGCalculatedFields.hpp"
 #include "objects/CaseDataModel.hpp"
 #include "objects/DataModel.hpp"
 #include "objects/ExternalLists.hpp"
-#include "objects/FieldCaptions.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/LookupTable.hpp"
 #include "objects/ModelCaches.hpp"
 #include "objects/ModelExpression.hpp"
 #include "objects/Registry.hpp"
-#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -795,101 +795,106 @@ TFilterList& GetFilterList() {
 
 namespace {
 
-TFilter& asFilter(TVmObject& o) {
-    return static_cast<TFilter&>(o);
-}
-const TFilter& asFilter(const TVmObject& o) {
-    return static_cast<const TFilter&>(o);
-}
-
 bool yesText(const std::string& t) {
     std::string u = textutil::upperTrim(t);
     return !u.empty() && u[0] == 'Y';
 }
 
+// Entries of the filter's fields: an empty text changes nothing and
+// counts as handled.
+void setName(TFilter& f, const std::string& t) {
+    f.SetName_BECAREFULWITHTHIS(t);
+}
+void setLogic(TFilter& f, const std::string& t) {
+    TFilterType ft = f.FilterType();
+    StringToFilterLogic(t, ft);
+    f.setFilterType(ft);
+}
+void setNumTrue(TFilter& f, const std::string& t) {
+    int32_t n = 0;
+    if (textutil::tryParseInt(t, n)) f.setLogicNumTrue(n);
+}
+template <void (*Set)(TFilter&, const std::string&)>
+bool putNonBlank(TFilter& f, int32_t, const std::string& t, std::string&) {
+    if (!textutil::trim(t).empty()) Set(f, t);
+    return true;
+}
+
+bool preFilter(const TFilter& f) {
+    return f.PreFilter;
+}
+void setPreFilter(TFilter& f, bool b) {
+    f.PreFilter = b;
+}
+bool enabledFilter(const TFilter& f) {
+    return f.EnabledFilter();
+}
+void setEnabledFilter(TFilter& f, bool b) {
+    f.setEnabledFilter(b);
+}
+
+// A YES/NO flag; a blank entry changes nothing, any other is YES when it
+// starts with Y.
+template <bool (*Get)(const TFilter&), void (*Set)(TFilter&, bool)>
+FieldRow<TFilter>& flagRow(FieldTable<TFilter>& t, uint16_t field, const char* name) {
+    return t
+        .yesNo(
+            field, 0, name,
+            [](const TFilter& f, int32_t) -> std::optional<double> { return Get(f) ? 1 : 0; },
+            [](TFilter& f, int32_t, double v, std::string&) {
+                Set(f, v != 0);
+                return true;
+            })
+        .put([](TFilter& f, int32_t, const std::string& t, std::string&) {
+            if (!textutil::trim(t).empty()) Set(f, yesText(t));
+            return true;
+        })
+        .type(TSGFieldTypeType::SGFieldTypeString)
+        .textOnly();
+}
+
 // The fields of a filter: object type, name, logic, count of NUMTRUE,
-// pre-filter and enabled flags, and the number of conditions.
+// pre-filter and enabled flags, and the number of conditions. Each reads
+// alike at every location.
 void declareFilterFields(ClassInfo& c) {
     using FT = TSGFieldTypeType;
-    c.declareVariableName(VarNameDecl{"ObjectType", {469, 0}, FT::SGFieldTypeString, ""});
-    c.declareVariableName(VarNameDecl{"Name", {659, 0}, FT::SGFieldTypeString, ""});
-    c.declareVariableName(VarNameDecl{"Logic", {660, 0}, FT::SGFieldTypeString, ""});
-    c.declareVariableName(VarNameDecl{"LogicNumTrue", {4673, 0}, FT::SGFieldTypeInteger, ""});
-    c.declareVariableName(VarNameDecl{"FilterPre", {661, 0}, FT::SGFieldTypeString, ""});
-    c.declareVariableName(VarNameDecl{"Enabled", {2577, 0}, FT::SGFieldTypeString, ""});
-    c.declareVariableName(VarNameDecl{"Count", {1710, 0}, FT::SGFieldTypeInteger, ""});
-    for (uint16_t f : {469, 659, 660, 4673, 661, 2577, 1710})
-        declareCaptionedField(c, f);
-    auto level = [](int32_t l) { return [l](const TVmObject&, int32_t) { return l; }; };
-    // An empty text changes nothing and counts as handled.
-    auto guarded = [](std::function<void(TFilter&, const std::string&)> set) {
-        return [set](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            if (!textutil::trim(t).empty()) set(asFilter(o), t);
-            return true;
-        };
-    };
-    FieldDecl& type = c.declareField(469);
-    type.text = [](const TVmObject& o, const FieldTextArgs&) {
-        const ClassInfo* cls = asFilter(o).VmObjectType();
-        return cls ? cls->objectName() : std::string();
-    };
-    type.enterLevel = level(kLevelExternal);
-    FieldDecl& name = c.declareField(659);
-    name.text = [](const TVmObject& o, const FieldTextArgs&) { return asFilter(o).Name(); };
-    name.enterLevel = level(kLevelExternal);
-    name.put = guarded([](TFilter& f, const std::string& t) { f.SetName_BECAREFULWITHTHIS(t); });
-    FieldDecl& logic = c.declareField(660);
-    logic.text = [](const TVmObject& o, const FieldTextArgs&) {
-        return FilterLogicToString(asFilter(o).FilterType());
-    };
-    logic.enterLevel = level(kLevelRun);
-    logic.put = guarded([](TFilter& f, const std::string& t) {
-        TFilterType ft = f.FilterType();
-        StringToFilterLogic(t, ft);
-        f.setFilterType(ft);
-    });
-    logic.toggleAllow = [](const TVmObject&, int32_t) { return true; };
-    logic.toggleChoices = [](const TVmObject&, int32_t, std::vector<std::string>& ch) {
-        FillFilterLogicList(ch);
-    };
-    logic.toggleToNext = [](TVmObject& o, int32_t) {
-        asFilter(o).setFilterType(NextFilterLogic(asFilter(o).FilterType()));
-    };
-    FieldDecl& numTrue = c.declareField(4673);
-    numTrue.text = [](const TVmObject& o, const FieldTextArgs&) {
-        return std::to_string(asFilter(o).LogicNumTrue());
-    };
-    numTrue.enterLevel = level(kLevelRun);
-    numTrue.put = guarded([](TFilter& f, const std::string& t) {
-        int32_t n = 0;
-        if (textutil::tryParseInt(t, n)) f.setLogicNumTrue(n);
-    });
-    auto flagField = [&](uint16_t field, bool (*get)(const TFilter&), void (*set)(TFilter&, bool)) {
-        FieldDecl& d = c.declareField(field);
-        d.text = [get](const TVmObject& o, const FieldTextArgs&) {
-            return BooleanToYesNo(get(asFilter(o)));
-        };
-        d.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
-        d.put = [set](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            if (!textutil::trim(t).empty()) set(asFilter(o), yesText(t));
-            return true;
-        };
-        d.toggleAllow = [](const TVmObject&, int32_t) { return true; };
-        d.toggleChoices = [](const TVmObject&, int32_t, std::vector<std::string>& ch) {
-            TVmObject::ToggleChoicesYESNO(ch);
-        };
-        d.toggleToNext = [get, set](TVmObject& o, int32_t) { set(asFilter(o), !get(asFilter(o))); };
-    };
-    flagField(
-        661, [](const TFilter& f) { return f.PreFilter; },
-        [](TFilter& f, bool b) { f.PreFilter = b; });
-    flagField(
-        2577, [](const TFilter& f) { return f.EnabledFilter(); },
-        [](TFilter& f, bool b) { f.setEnabledFilter(b); });
-    FieldDecl& count = c.declareField(1710);
-    count.text = [](const TVmObject& o, const FieldTextArgs&) {
-        return std::to_string(asFilter(o).Count());
-    };
+    FieldTable<TFilter> t(c);
+    t.globalRows(false);
+    t.captionTableTexts(true);
+    t.text(469, 0, "ObjectType",
+           [](const TFilter& f, int32_t) {
+               const ClassInfo* cls = f.VmObjectType();
+               return cls ? cls->objectName() : std::string();
+           })
+        .type(FT::SGFieldTypeString)
+        .level(kLevelExternal)
+        .everyLocation();
+    t.text(
+         659, 0, "Name", [](const TFilter& f, int32_t) { return f.Name(); }, &putNonBlank<&setName>)
+        .type(FT::SGFieldTypeString)
+        .level(kLevelExternal)
+        .everyLocation();
+    t.text(
+         660, 0, "Logic",
+         [](const TFilter& f, int32_t) { return FilterLogicToString(f.FilterType()); },
+         &putNonBlank<&setLogic>)
+        .type(FT::SGFieldTypeString)
+        .everyLocation()
+        .toggle(
+            [](const TFilter&, int32_t, std::vector<std::string>& ch) { FillFilterLogicList(ch); },
+            [](TFilter& f, int32_t) { f.setFilterType(NextFilterLogic(f.FilterType())); });
+    t.text(
+         4673, 0, "LogicNumTrue",
+         [](const TFilter& f, int32_t) { return std::to_string(f.LogicNumTrue()); },
+         &putNonBlank<&setNumTrue>)
+        .type(FT::SGFieldTypeInteger)
+        .everyLocation();
+    flagRow<&preFilter, &setPreFilter>(t, 661, "FilterPre").everyLocation();
+    flagRow<&enabledFilter, &setEnabledFilter>(t, 2577, "Enabled").everyLocation();
+    t.text(1710, 0, "Count", [](const TFilter& f, int32_t) { return std::to_string(f.Count()); })
+        .type(FT::SGFieldTypeInteger)
+        .everyLocation();
+    t.install();
     c.hooks().getKeyFields = [](const ClassInfo&) {
         KeyFieldSet k;
         k.add(469, 0);

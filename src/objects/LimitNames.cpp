@@ -5,14 +5,14 @@
 #include "core/Exception.hpp"
 #include "core/GlobalEnums.hpp"
 #include "core/Stream.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/BaseCaseCopies.hpp"
 #include "objects/CaseDataModel.hpp"
 #include "objects/CoreBridge.hpp"
-#include "objects/FieldDeclHelpers.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
 #include "objects/ScriptState.hpp"
-#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -223,50 +223,10 @@ ClassHandlers limitNameClassHandlers(const ClassInfo& kind) {
 // ---------------------------------------------------------------------
 // Fields
 
-namespace {
-
-TGenericLimitName& asLN(TVmObject& o) {
-    return static_cast<TGenericLimitName&>(o);
-}
-const TGenericLimitName& asLN(const TVmObject& o) {
-    return static_cast<const TGenericLimitName&>(o);
-}
-
-const char* limitNameCaption(int32_t loc) {
-    switch (loc) {
-        case 0:
-            return "Name";
-        case 1:
-            return "Header";
-        case 2:
-            return "Description";
-        default:
-            return "";
-    }
-}
-
-const char* limitNameDescription(int32_t loc) {
-    switch (loc) {
-        case 0:
-            return "Name of Limit.  Either A, B, C, D, etc...";
-        case 1:
-            return "Header.  This is the header that will be shown on dialogs and in column "
-                   "headings for this limit.";
-        case 2:
-            return "Description.  This is a more verbose description that will be shown in the "
-                   "pop-up hints related to this limit";
-        default:
-            return "";
-    }
-}
-
-}  // namespace
-
 void registerLimitNames(Registry& r) {
     ClassInfo& c = TGenericLimitName::Class();
     if (c.sealed()) return;
     r.addClass(c);
-    using TT = TSGFieldTypeType;
     ClassHooks& h = c.hooks();
     // The generic class itself (listed with every registered class) has no
     // kind word.
@@ -290,38 +250,48 @@ void registerLimitNames(Registry& r) {
     h.getBCasePointerClass = [](const ClassInfo&) -> const ClassInfo* {
         return &TBCGenericLimitName::Class();
     };
-    c.declareVariableName(
-        VarNameDecl{"Name", TSGFieldTypeRec{4170, 0}, TT::sgFieldTypeUseDefault, ""});
-    c.declareVariableName(VarNameDecl{"Header", TSGFieldTypeRec{4170, 1}, TT::sgFieldTypeUseDefault,
-                                      "", TBCFieldStorage::bcfsCustom});
-    c.declareVariableName(VarNameDecl{"Description", TSGFieldTypeRec{4170, 2},
-                                      TT::sgFieldTypeUseDefault, "", TBCFieldStorage::bcfsCustom});
     {
-        FieldDecl& d = c.declareField(4170);
-        fieldhelp::fixedCaptions(
-            d, [](int32_t loc) { return std::string(limitNameCaption(loc)); },
-            [](int32_t loc) { return std::string(limitNameDescription(loc)); }, 2);
-        d.text = [](const TVmObject& o, const FieldTextArgs& a) -> std::string {
-            const TGenericLimitName& n = asLN(o);
-            if (a.loc == 0) return n.Name();
-            if (a.loc == 1) return n.fColHeader;
-            if (a.loc == 2) return n.fDescription;
-            return {};
-        };
-        d.enterLevel = [](const TVmObject&, int32_t loc) {
-            return loc == 1 || loc == 2 ? kLevelAlways : kLevelNever;
-        };
-        d.allowBlanks = [](const ClassInfo&) { return true; };
-        d.put = [](TVmObject& o, int32_t loc, const std::string& text, std::string&) {
-            TGenericLimitName& n = asLN(o);
-            if (loc == 1) n.fColHeader = textutil::trim(text);
-            if (loc == 2) n.fDescription = textutil::trim(text);
-            return true;
-        };
+        // 4170: the name (fixed by the list), the column header and the
+        // description of the limit; other locations read empty, take writes
+        // unchanged and have no captions.
+        FieldTable<TGenericLimitName> t(c);
+        t.globalRows(false);
+        t.text(4170, 0, "Name", [](const TGenericLimitName& n, int32_t) { return n.Name(); })
+            .put([](TGenericLimitName&, int32_t, const std::string&, std::string&) { return true; })
+            .level(kLevelNever)
+            .fixedCaption("Name")
+            .description("Name of Limit.  Either A, B, C, D, etc...")
+            .blanks();
+        t.text(
+             4170, 1, "Header", [](const TGenericLimitName& n, int32_t) { return n.fColHeader; },
+             [](TGenericLimitName& n, int32_t, const std::string& text, std::string&) {
+                 n.fColHeader = textutil::trim(text);
+                 return true;
+             })
+            .storage(TBCFieldStorage::bcfsCustom)
+            .level(kLevelAlways)
+            .fixedCaption("Header")
+            .description(
+                "Header.  This is the header that will be shown on dialogs and in "
+                "column headings for this limit.");
+        t.text(
+             4170, 2, "Description",
+             [](const TGenericLimitName& n, int32_t) { return n.fDescription; },
+             [](TGenericLimitName& n, int32_t, const std::string& text, std::string&) {
+                 n.fDescription = textutil::trim(text);
+                 return true;
+             })
+            .storage(TBCFieldStorage::bcfsCustom)
+            .level(kLevelAlways)
+            .fixedCaption("Description")
+            .description(
+                "Description.  This is a more verbose description that will be shown "
+                "in the pop-up hints related to this limit");
+        t.blankOtherLocations(4170);
+        for (uint16_t f : {865, 867, 3074, 3808, 4086})
+            t.hide(f);
+        t.install();
     }
-    for (uint16_t f :
-         {uint16_t(865), uint16_t(867), uint16_t(3074), uint16_t(3808), uint16_t(4086)})
-        fieldhelp::hide(c, f);
     c.seal();
 
     for (ClassInfo* kind : {&TBranchLimitName::Class(), &TInterfaceLimitName::Class(),

@@ -10,14 +10,15 @@
 #include "core/StreamEncoding.hpp"
 #include "core/StringClass.hpp"
 #include "core/TextConvert.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/AuxLineReader.hpp"
 #include "objects/CaseDataModel.hpp"
 #include "objects/FieldCaptions.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/ModelCaches.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/Registry.hpp"
 #include "objects/ScriptState.hpp"
-#include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VariableNames.hpp"
 
@@ -970,11 +971,10 @@ void setModelExpressionRenameListener(ModelExpressionRenameListener l) {
 
 namespace {
 
-TCustomExpressionObject& asME(TVmObject& o) {
-    return static_cast<TCustomExpressionObject&>(o);
-}
-const TCustomExpressionObject& asME(const TVmObject& o) {
-    return static_cast<const TCustomExpressionObject&>(o);
+using Expr = TCustomExpressionObject;
+
+const Expr& asME(const TVmObject& o) {
+    return static_cast<const Expr&>(o);
 }
 bool isStrClass(const ClassInfo& c) {
     return c.inheritsFrom(&TCustomExpressionObjectStr::Class());
@@ -982,36 +982,281 @@ bool isStrClass(const ClassInfo& c) {
 
 const char* const kEvalTransTime[3] = {"NO", "YES", "dx/dt"};
 
+// Chooser caption and column header from the caption tables of the asking
+// class, offered at locations 0 .. maxLoc (the numeric fields not to the
+// string expressions); the description stays the parent's.
+void expressionCaptions(FieldDecl& d, uint16_t field, int32_t maxLoc, bool numericOnly) {
+    d.avail = [field, maxLoc, numericOnly](const ClassInfo& self, int32_t loc, int32_t& m,
+                                           TVmGenericDataModel*) {
+        m = maxLoc;
+        if (loc < 0 || loc > maxLoc || (numericOnly && isStrClass(self))) return std::string();
+        return GetObjectFieldCaption(self, field, loc);
+    };
+    d.header = [field](const ClassInfo& self, int32_t loc, TVmGenericDataModel*) {
+        return GetObjectHeaderCaption(self, field, loc);
+    };
+}
+
+bool unchanged(Expr&, int32_t, const std::string&, std::string&) {
+    return true;
+}
+
+// The rows of a model expression. Each states only what the expression
+// answers itself; the rest of a field stays the custom expression's (or
+// the root's). Every row answers its own location; the variable fields
+// (location i: variable i + 1) have a row past the variables that answers
+// the locations not offered.
+void declareModelExpressionRows(ClassInfo& c) {
+    using FT = TSGFieldTypeType;
+    using Row = FieldRow<Expr>;
+    FieldTable<Expr> t(c);
+    t.globalRows(false);
+    auto row = [](Row& r, int32_t maxLoc, bool numericOnly) -> Row& {
+        expressionCaptions(r.inheritRest().irregular(), r.field, maxLoc, numericOnly);
+        return r;
+    };
+    row(t.text(
+            469, 0, "Name", [](const Expr& e, int32_t) { return e.GetName(); },
+            [](Expr& e, int32_t, const std::string& x, std::string&) {
+                e.PutName(x);
+                return true;
+            }),
+        0, false)
+        .type(FT::SGFieldTypeString)
+        .level(kLevelExternal)
+        .everyLocation()
+        .blankElsewhere();
+    row(t.text(
+            908, 0, "Type",
+            [](const Expr& e, int32_t) {
+                return std::string(e.Style() == TCustomExpressionObjectStyle::ceosLookup
+                                       ? "Lookup"
+                                       : "Expression");
+            },
+            [](Expr& e, int32_t, const std::string& x, std::string&) {
+                std::string u = textutil::upperTrim(x);
+                if (!u.empty() && u[0] == 'E')
+                    e.SetStyle(TCustomExpressionObjectStyle::ceosExpression);
+                if (!u.empty() && u[0] == 'L') e.SetStyle(TCustomExpressionObjectStyle::ceosLookup);
+                return true;
+            }),
+        0, true)
+        .type(FT::SGFieldTypeString)
+        .level(kLevelExternal)
+        .everyLocation();
+    // The result; a string expression's (registered as a string) has no value.
+    FieldDecl& result = row(t.custom(436, 0, "Result", FieldRowKind::Real)
+                                .format([](const Expr& x, const FieldTextArgs& a) {
+                                    Expr& e = const_cast<Expr&>(x);
+                                    std::string error;
+                                    if (isStrClass(e.classInfo())) {
+                                        bool valid = false;
+                                        std::string v = e.EvaluateToString(valid, error);
+                                        return valid ? v : std::string();
+                                    }
+                                    return e.EvaluateToText(a.digits, a.decimals, error);
+                                })
+                                .put(&unchanged),
+                            0, false)
+                            .type(FT::SGFieldTypeSingle)
+                            .level(kLevelNever)
+                            .everyLocation()
+                            .irregular();
+    result.value = [](const TVmObject& o, int32_t, TOutputType, bool& valid) {
+        valid = false;
+        if (isStrClass(o.classInfo())) return 0.0;
+        std::string error;
+        return const_cast<Expr&>(asME(o)).Evaluate(valid, false, error);
+    };
+    result.busLocDynamic = [](const ClassInfo&) { return false; };
+    row(t.text(4170, 0, "Error",
+               [](const Expr& x, int32_t) {
+                   Expr& e = const_cast<Expr&>(x);
+                   std::string err;
+                   bool valid = false;
+                   if (isStrClass(e.classInfo()))
+                       e.EvaluateToString(valid, err);
+                   else
+                       e.Evaluate(valid, false, err);
+                   return valid ? std::string() : err;
+               }),
+        0, false)
+        .type(FT::SGFieldTypeString)
+        .everyLocation();
+    // The expression's text is the custom expression's; a lookup has none.
+    t.custom(787, 0, "Expression", FieldRowKind::Text)
+        .enabled([](const Expr& e, TOutputType, int32_t, std::string& why) -> TFieldEnabled {
+            if (e.Style() == TCustomExpressionObjectStyle::ceosLookup) {
+                why = "Style <> ceosExpression";
+                return -1;
+            }
+            return 1;
+        })
+        .type(FT::SGFieldTypeString)
+        .inheritRest()
+        .everyLocation();
+    row(t.text(
+            1115, 0, "Memo", [](const Expr& e, int32_t) { return e.TheMemo; },
+            [](Expr& e, int32_t, const std::string& x, std::string&) {
+                e.TheMemo = x;
+                return true;
+            }),
+        0, false)
+        .type(FT::SGFieldTypeString)
+        .level(kLevelRun)
+        .everyLocation();
+    row(t.text(4526, 0, "Overridden",
+               [](const Expr& e, int32_t) {
+                   double v = 0.0;
+                   TModelExpressionStore* st = storeOf(e.getDataModel());
+                   return std::string(st && st->GetValueFromModelResultOverride(&e, v) ? "YES"
+                                                                                       : "NO ");
+               }),
+        0, true)
+        .type(FT::SGFieldTypeString)
+        .level(kLevelNever)
+        .everyLocation();
+    // Whether the expression (0) and each variable (i) are valid in
+    // transient stability.
+    auto tsValid = [&](int32_t loc, const char* name) -> Row& {
+        return row(t.text(2257, loc, name,
+                          [](const Expr& e, int32_t at) {
+                              return RASToTxValidTypeText(at == 0 ? e.TSValid
+                                                                  : e.VariableTSValid(at));
+                          }),
+                   kExpressionVariableCount, true)
+            .type(FT::SGFieldTypeString)
+            .level(kLevelNever);
+    };
+    tsValid(0, "TSValid");
+    for (int i = 0; i <= kExpressionVariableCount; ++i) {
+        const bool beyond = i == kExpressionVariableCount;
+        std::string n = std::to_string(i + 1);
+        auto name = [&](const char* prefix) -> std::string {
+            return beyond ? std::string() : prefix + n;
+        };
+        std::vector<Row*> rows;
+        rows.push_back(&row(t.text(
+                                655, i, name("x").c_str(),
+                                [](const Expr& e, int32_t at) {
+                                    TVariableObject* v = e.VariableObject(at + 1);
+                                    if (!v) return std::string();
+                                    if (!v->vmobject())
+                                        return GetVariableNameForClass(
+                                            &TVmObject::Class(), v->sgFieldType(), v->BusLoc());
+                                    return GetVariableNameForObject(v->vmobject(), v->sgFieldType(),
+                                                                    v->BusLoc());
+                                },
+                                [](Expr& e, int32_t at, const std::string& x, std::string&) {
+                                    e.PutFieldText(at + 1, x);
+                                    return true;
+                                }),
+                            kExpressionVariableCount - 1, false)
+                            .level(kLevelExternal));
+        rows.push_back(&row(t.text(
+                                499, i, name("Object").c_str(),
+                                [](const Expr& e, int32_t at) {
+                                    TVariableObject* v = e.VariableObject(at + 1);
+                                    if (!v) return std::string();
+                                    if (!v->vmobject()) return std::string("ERROR: in Object");
+                                    return v->vmobject()->WhoAmIByKeyFieldStatus(
+                                        objectSwitches().KeyIdentifierChoice);
+                                },
+                                [](Expr& e, int32_t at, const std::string& x, std::string&) {
+                                    e.PutObjectText(at + 1, x);
+                                    return true;
+                                }),
+                            kExpressionVariableCount - 1, false)
+                            .level(kLevelExternal));
+        // The flags of the variables are the custom expression's: only
+        // their names are the model expression's.
+        if (!beyond) {
+            rows.push_back(
+                &t.custom(4072, i, name("BlankZero").c_str(), FieldRowKind::Text).inheritRest());
+            rows.push_back(
+                &t.custom(3809, i, name("EvalInRef").c_str(), FieldRowKind::Text).inheritRest());
+        }
+        rows.push_back(&row(t.text(
+                                4850, i, name("EvalTransTime").c_str(),
+                                [](const Expr& e, int32_t at) {
+                                    TVariableObject* v = e.VariableObject(at + 1);
+                                    return v ? std::string(kEvalTransTime[static_cast<int>(
+                                                   v->EvaluateEveryTimeStep())])
+                                             : std::string();
+                                },
+                                [](Expr& e, int32_t at, const std::string& x, std::string&) {
+                                    TVariableObject* v = e.VariableObject(at + 1);
+                                    if (!v) return true;
+                                    std::string y = textutil::trim(x);
+                                    for (int k = 0; k < 3; ++k)
+                                        if (textutil::sameText(y, kEvalTransTime[k]))
+                                            v->setEvaluateEveryTimeStep(
+                                                static_cast<TTSRASEvaluationType>(k));
+                                    return true;
+                                }),
+                            kExpressionVariableCount - 1, true)
+                            .level([](const Expr& e, int32_t at) {
+                                TVariableObject* v = e.VariableObject(at + 1);
+                                bool depends = false, status = false;
+                                if (v && v->vmobject() &&
+                                    v->vmobject()->IsValidTransientRASField(
+                                        v->sgFieldType(), v->BusLoc(), depends, status) &&
+                                    status)
+                                    return kLevelExternal;
+                                return kLevelRun;
+                            })
+                            .toggle(nullptr, [](Expr& e, int32_t at) {
+                                TVariableObject* v = e.VariableObject(at + 1);
+                                if (!v) return;
+                                int k = (static_cast<int>(v->EvaluateEveryTimeStep()) + 1) % 3;
+                                v->setEvaluateEveryTimeStep(static_cast<TTSRASEvaluationType>(k));
+                            }));
+        rows.push_back(&row(t.real(1810, i, name("Tfilt").c_str(),
+                                   [](const Expr& e, int32_t at) -> std::optional<double> {
+                                       TVariableObject* v = e.VariableObject(at + 1);
+                                       if (!v) return std::nullopt;
+                                       return v->Tfilt;
+                                   })
+                                .put([](Expr& e, int32_t at, const std::string& x, std::string&) {
+                                    TVariableObject* v = e.VariableObject(at + 1);
+                                    if (v) v->Tfilt = static_cast<float>(TextToReal(x, v->Tfilt));
+                                    return true;
+                                }),
+                            kExpressionVariableCount - 1, true)
+                            .type(FT::SGFieldTypeSingle)
+                            .level(kLevelRun));
+        if (!beyond) {
+            for (Row* r : rows)
+                if (r->field != 1810) r->type(FT::SGFieldTypeString);
+            tsValid(i + 1, name("TSValid").c_str());
+        } else {
+            for (Row* r : rows)
+                r->everyLocation();
+            tsValid(i + 1, nullptr).everyLocation();
+        }
+    }
+    t.install();
+}
+
 void declareModelExpressionFields(ClassInfo& c) {
     using FT = TSGFieldTypeType;
-    // The parent's names do not apply: the class registers its own.
+    // The class registers the names of its rows (the result as a string
+    // for string expressions) and, of the root's names, those of the fields
+    // it does not name itself.
     c.hooks().sgRegisterVariableNames = [](const ClassInfo& self, IVmVariableNameManager& m) {
-        auto add = [&](const std::string& n, uint16_t f, int32_t l, FT t) {
-            m.AddVariableNameTypeUnits(&self, n, t, "", TSGFieldTypeRec{f, l});
+        const std::vector<VarNameDecl>& own = TCustomExpressionObject::Class().ownVariableNames();
+        auto named = [&own](int32_t field) {
+            return std::any_of(own.begin(), own.end(), [field](const VarNameDecl& d) {
+                return d.address.TheField == field;
+            });
         };
-        // The root's names, except for the fields the class names itself.
-        static const uint16_t kOwn[] = {469,  908, 436, 4170, 787,  1115, 4526,
-                                        2257, 655, 499, 4072, 3809, 4850, 1810};
         for (const VarNameDecl& d : TVmObject::Class().ownVariableNames())
-            if (std::find(std::begin(kOwn), std::end(kOwn), d.address.TheField) == std::end(kOwn))
+            if (!named(d.address.TheField))
                 m.AddVariableNameTypeUnits(&self, d.name, d.type, d.units, d.address);
-        add("Name", 469, 0, FT::SGFieldTypeString);
-        add("Type", 908, 0, FT::SGFieldTypeString);
-        add("Result", 436, 0, isStrClass(self) ? FT::SGFieldTypeString : FT::SGFieldTypeSingle);
-        add("Error", 4170, 0, FT::SGFieldTypeString);
-        add("Expression", 787, 0, FT::SGFieldTypeString);
-        add("Memo", 1115, 0, FT::SGFieldTypeString);
-        add("Overridden", 4526, 0, FT::SGFieldTypeString);
-        add("TSValid", 2257, 0, FT::SGFieldTypeString);
-        for (int i = 0; i < kExpressionVariableCount; ++i) {
-            std::string n = std::to_string(i + 1);
-            add("x" + n, 655, i, FT::SGFieldTypeString);
-            add("Object" + n, 499, i, FT::SGFieldTypeString);
-            add("BlankZero" + n, 4072, i, FT::SGFieldTypeString);
-            add("EvalInRef" + n, 3809, i, FT::SGFieldTypeString);
-            add("EvalTransTime" + n, 4850, i, FT::SGFieldTypeString);
-            add("Tfilt" + n, 1810, i, FT::SGFieldTypeSingle);
-            add("TSValid" + n, 2257, i + 1, FT::SGFieldTypeString);
+        for (const VarNameDecl& d : own) {
+            FT type = d.type;
+            if (d.address.TheField == 436 && isStrClass(self)) type = FT::SGFieldTypeString;
+            m.AddVariableNameTypeUnits(&self, d.name, type, d.units, d.address);
         }
     };
     c.hooks().objectName = [](const ClassInfo& self) {
@@ -1047,173 +1292,7 @@ void declareModelExpressionFields(ClassInfo& c) {
         return TSubObjectClassKind::socRequired;
     };
 
-    auto simple = [&c](uint16_t field, int32_t maxLoc, bool numericOnly) {
-        FieldDecl& d = c.declareField(field);
-        d.avail = [field, maxLoc, numericOnly](const ClassInfo& self, int32_t loc, int32_t& m,
-                                               TVmGenericDataModel*) {
-            m = maxLoc;
-            if (loc < 0 || loc > maxLoc || (numericOnly && isStrClass(self))) return std::string();
-            return GetObjectFieldCaption(self, field, loc);
-        };
-        d.header = [field](const ClassInfo& self, int32_t loc, TVmGenericDataModel*) {
-            return GetObjectHeaderCaption(self, field, loc);
-        };
-        return &d;
-    };
-    FieldDecl* name = simple(469, 0, false);
-    name->text = [](const TVmObject& o, const FieldTextArgs& a) {
-        return a.loc == 0 ? asME(o).GetName() : std::string();
-    };
-    name->enterLevel = [](const TVmObject&, int32_t) { return kLevelExternal; };
-    name->put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-        asME(o).PutName(t);
-        return true;
-    };
-    FieldDecl* type = simple(908, 0, true);
-    type->text = [](const TVmObject& o, const FieldTextArgs&) {
-        return std::string(
-            asME(o).Style() == TCustomExpressionObjectStyle::ceosLookup ? "Lookup" : "Expression");
-    };
-    type->enterLevel = [](const TVmObject&, int32_t) { return kLevelExternal; };
-    type->put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-        std::string u = textutil::upperTrim(t);
-        if (!u.empty() && u[0] == 'E')
-            asME(o).SetStyle(TCustomExpressionObjectStyle::ceosExpression);
-        if (!u.empty() && u[0] == 'L') asME(o).SetStyle(TCustomExpressionObjectStyle::ceosLookup);
-        return true;
-    };
-    FieldDecl* result = simple(436, 0, false);
-    result->busLocDynamic = [](const ClassInfo&) { return false; };
-    result->text = [](const TVmObject& o, const FieldTextArgs& a) {
-        TCustomExpressionObject& e = const_cast<TCustomExpressionObject&>(asME(o));
-        std::string error;
-        if (isStrClass(o.classInfo())) {
-            bool valid = false;
-            std::string s = e.EvaluateToString(valid, error);
-            return valid ? s : std::string();
-        }
-        return e.EvaluateToText(a.digits, a.decimals, error);
-    };
-    result->value = [](const TVmObject& o, int32_t, TOutputType, bool& valid) {
-        valid = false;
-        if (isStrClass(o.classInfo())) return 0.0;
-        std::string error;
-        return const_cast<TCustomExpressionObject&>(asME(o)).Evaluate(valid, false, error);
-    };
-    result->enterLevel = [](const TVmObject&, int32_t) { return kLevelNever; };
-    result->put = [](TVmObject&, int32_t, const std::string&, std::string&) { return true; };
-    FieldDecl* error = simple(4170, 0, false);
-    error->text = [](const TVmObject& o, const FieldTextArgs&) {
-        TCustomExpressionObject& e = const_cast<TCustomExpressionObject&>(asME(o));
-        std::string err;
-        bool valid = false;
-        if (isStrClass(o.classInfo()))
-            e.EvaluateToString(valid, err);
-        else
-            e.Evaluate(valid, false, err);
-        return valid ? std::string() : err;
-    };
-    FieldDecl* memo = simple(1115, 0, false);
-    memo->text = [](const TVmObject& o, const FieldTextArgs&) { return asME(o).TheMemo; };
-    memo->enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
-    memo->put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-        asME(o).TheMemo = t;
-        return true;
-    };
-    FieldDecl* overridden = simple(4526, 0, true);
-    overridden->text = [](const TVmObject& o, const FieldTextArgs&) {
-        double v = 0.0;
-        TModelExpressionStore* st = storeOf(o.getDataModel());
-        return std::string(st && st->GetValueFromModelResultOverride(&o, v) ? "YES" : "NO ");
-    };
-    overridden->enterLevel = [](const TVmObject&, int32_t) { return kLevelNever; };
-    FieldDecl* ts = simple(2257, kExpressionVariableCount, true);
-    ts->text = [](const TVmObject& o, const FieldTextArgs& a) {
-        const TCustomExpressionObject& e = asME(o);
-        return RASToTxValidTypeText(a.loc == 0 ? e.TSValid : e.VariableTSValid(a.loc));
-    };
-    ts->enterLevel = [](const TVmObject&, int32_t) { return kLevelNever; };
-    FieldDecl* obj = simple(499, kExpressionVariableCount - 1, false);
-    obj->text = [](const TVmObject& o, const FieldTextArgs& a) {
-        TVariableObject* v = asME(o).VariableObject(a.loc + 1);
-        if (!v) return std::string();
-        if (!v->vmobject()) return std::string("ERROR: in Object");
-        return v->vmobject()->WhoAmIByKeyFieldStatus(objectSwitches().KeyIdentifierChoice);
-    };
-    obj->enterLevel = [](const TVmObject&, int32_t) { return kLevelExternal; };
-    obj->put = [](TVmObject& o, int32_t loc, const std::string& t, std::string&) {
-        asME(o).PutObjectText(loc + 1, t);
-        return true;
-    };
-    FieldDecl* var = simple(655, kExpressionVariableCount - 1, false);
-    var->text = [](const TVmObject& o, const FieldTextArgs& a) {
-        TVariableObject* v = asME(o).VariableObject(a.loc + 1);
-        if (!v) return std::string();
-        if (!v->vmobject())
-            return GetVariableNameForClass(&TVmObject::Class(), v->sgFieldType(), v->BusLoc());
-        return GetVariableNameForObject(v->vmobject(), v->sgFieldType(), v->BusLoc());
-    };
-    var->enterLevel = [](const TVmObject&, int32_t) { return kLevelExternal; };
-    var->put = [](TVmObject& o, int32_t loc, const std::string& t, std::string&) {
-        asME(o).PutFieldText(loc + 1, t);
-        return true;
-    };
-    FieldDecl* every = simple(4850, kExpressionVariableCount - 1, true);
-    every->text = [](const TVmObject& o, const FieldTextArgs& a) {
-        TVariableObject* v = asME(o).VariableObject(a.loc + 1);
-        return v ? std::string(kEvalTransTime[static_cast<int>(v->EvaluateEveryTimeStep())])
-                 : std::string();
-    };
-    every->enterLevel = [](const TVmObject& o, int32_t loc) {
-        TVariableObject* v = asME(o).VariableObject(loc + 1);
-        bool depends = false, status = false;
-        if (v && v->vmobject() &&
-            v->vmobject()->IsValidTransientRASField(v->sgFieldType(), v->BusLoc(), depends,
-                                                    status) &&
-            status)
-            return kLevelExternal;
-        return kLevelRun;
-    };
-    every->put = [](TVmObject& o, int32_t loc, const std::string& t, std::string&) {
-        TVariableObject* v = asME(o).VariableObject(loc + 1);
-        if (!v) return true;
-        std::string x = textutil::trim(t);
-        for (int k = 0; k < 3; ++k)
-            if (textutil::sameText(x, kEvalTransTime[k]))
-                v->setEvaluateEveryTimeStep(static_cast<TTSRASEvaluationType>(k));
-        return true;
-    };
-    every->toggleAllow = [](const TVmObject&, int32_t) { return true; };
-    every->toggleToNext = [](TVmObject& o, int32_t loc) {
-        TVariableObject* v = asME(o).VariableObject(loc + 1);
-        if (!v) return;
-        int k = (static_cast<int>(v->EvaluateEveryTimeStep()) + 1) % 3;
-        v->setEvaluateEveryTimeStep(static_cast<TTSRASEvaluationType>(k));
-    };
-    FieldDecl* tfilt = simple(1810, kExpressionVariableCount - 1, true);
-    tfilt->text = [](const TVmObject& o, const FieldTextArgs& a) {
-        TVariableObject* v = asME(o).VariableObject(a.loc + 1);
-        return v ? FormatReal(v->Tfilt, a.digits, a.decimals) : std::string();
-    };
-    tfilt->value = [](const TVmObject& o, int32_t loc, TOutputType, bool& valid) {
-        TVariableObject* v = asME(o).VariableObject(loc + 1);
-        valid = v != nullptr;
-        return v ? static_cast<double>(v->Tfilt) : 0.0;
-    };
-    tfilt->enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
-    tfilt->put = [](TVmObject& o, int32_t loc, const std::string& t, std::string&) {
-        TVariableObject* v = asME(o).VariableObject(loc + 1);
-        if (v) v->Tfilt = static_cast<float>(TextToReal(t, v->Tfilt));
-        return true;
-    };
-    FieldDecl& expr = c.declareField(787);
-    expr.enabled = [](const TVmObject& o, TOutputType, int32_t, std::string& why) {
-        if (asME(o).Style() == TCustomExpressionObjectStyle::ceosLookup) {
-            why = "Style <> ceosExpression";
-            return TFieldEnabled(-1);
-        }
-        return TFieldEnabled(1);
-    };
+    declareModelExpressionRows(c);
 }
 
 }  // namespace

@@ -9,14 +9,13 @@
 #include "core/FormatSettings.hpp"
 #include "core/NumberFormat.hpp"
 #include "core/TextConvert.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/DataModel.hpp"
-#include "objects/FieldCaptions.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/Filter.hpp"
 #include "objects/GlobalFields.hpp"
 #include "objects/ObjectSwitches.hpp"
-#include "objects/OptionsFieldTable.hpp"
 #include "objects/Registry.hpp"
-#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 
 namespace kx {
@@ -539,97 +538,25 @@ bool TVmRTMonitorList::remove(const TVmObject* m) {
 
 namespace {
 
-TVmRTMonitor& mon(TVmObject& o) {
-    return static_cast<TVmRTMonitor&>(o);
-}
-const TVmRTMonitor& mon(const TVmObject& o) {
-    return static_cast<const TVmRTMonitor&>(o);
-}
-TVmRTAlarm& alarm(TVmObject& o) {
-    return static_cast<TVmRTAlarm&>(o);
-}
-const TVmRTAlarm& alarm(const TVmObject& o) {
-    return static_cast<const TVmRTAlarm&>(o);
-}
-TVmRTMonitorSeverity& sev(TVmObject& o) {
-    return static_cast<TVmRTMonitorSeverity&>(o);
-}
-const TVmRTMonitorSeverity& sev(const TVmObject& o) {
-    return static_cast<const TVmRTMonitorSeverity&>(o);
+using Monitor = TVmRTMonitor;
+using Alarm = TVmRTAlarm;
+using Severity = TVmRTMonitorSeverity;
+
+// Date and time fields of an alarm: a blank entry changes nothing.
+template <double Alarm::*M>
+bool putDateTime(Alarm& a, int32_t, const std::string& t, std::string&) {
+    if (!textutil::trim(t).empty()) RTReadDateTime(t, a.*M);
+    return true;
 }
 
-// Declares a field whose captions come from the caption tables, offered up
-// to maxLoc.
-FieldDecl& captioned(ClassInfo& c, uint16_t field, int32_t maxLoc) {
-    FieldDecl& d = c.declareField(field);
-    d.avail = [field, maxLoc](const ClassInfo& self, int32_t loc, int32_t& m,
-                              TVmGenericDataModel*) {
-        m = maxLoc;
-        return loc >= 0 && loc <= maxLoc ? GetObjectFieldCaption(self, field, loc) : std::string();
-    };
-    d.header = [field](const ClassInfo& self, int32_t loc, TVmGenericDataModel*) {
-        return GetObjectHeaderCaption(self, field, loc);
-    };
-    d.description = [field](const ClassInfo& self, int32_t loc) {
-        return GetObjectDescriptionCaption(self, field, loc);
-    };
-    return d;
+// The area, zone and substation names of the violating object, by location.
+template <const char* Name>
+std::string violatorField(const Alarm& a, const FieldTextArgs& x) {
+    return fieldByName(a.violatingObject, Name, x.loc);
 }
-
-void toggleBool(FieldDecl& d, std::function<bool&(TVmObject&)> ref) {
-    d.toggleAllow = [](const TVmObject&, int32_t) { return true; };
-    d.toggleChoices = [](const TVmObject&, int32_t, std::vector<std::string>& c) {
-        TVmObject::ToggleChoicesYESNO(c);
-    };
-    d.toggleToNext = [ref](TVmObject& o, int32_t) {
-        bool& b = ref(o);
-        b = !b;
-    };
-}
-
-void declareRows() {
-    using TT = TSGFieldTypeType;
-    struct Row {
-        uint16_t f;
-        const char* name;
-        const char* caption;
-        TT kind;
-    };
-    static const Row rows[] = {
-        {kRTMonName, "RTMonName", "RT Monitor Name", TT::SGFieldTypeString},
-        {kRTMonActive, "RTMonActive", "RT Monitor Active", TT::SGFieldTypeString},
-        {kRTMonType, "RTMonType", "RT Monitor Type", TT::SGFieldTypeString},
-        {kRTMonitorType, "RTMonitorType", "Monitor Type", TT::SGFieldTypeString},
-        {kFilterName, "FilterName", "Filter Name", TT::SGFieldTypeString},
-        {kRTMonStart, "RTMonStart", "RT Monitor Start", TT::SGFieldTypeSingle},
-        {kRTMonEnd, "RTMonEnd", "RT Monitor End", TT::SGFieldTypeSingle},
-        {kRTMonSeverity, "RTMonSeverity", "RT Monitor Severity", TT::SGFieldTypeString},
-        {kRTDescriptionExpression, "RTDescriptionExpression", "String Expression for Description",
-         TT::SGFieldTypeInteger},
-        {kAlarmSoundFile, "RealTimeMontiorAlarmSoundFileName", "Montor Alarm Filename",
-         TT::SGFieldTypeString},
-        {kPersistUntilAck, "PersistUntilAck", "Alarm Persistence", TT::SGFieldTypeString},
-        {kChangeWatchField, "ChangeWatchField", "Change watch field", TT::SGFieldTypeString},
-        {kWhoAmI, "WhoAmI", "Who Am I", TT::SGFieldTypeString},
-        {kRTAlarmStart, "RTAlarmStart", "RT Alarm Start", TT::SGFieldTypeString},
-        {kRTAlarmEnd, "RTAlarmEnd", "RT Alarm End", TT::SGFieldTypeString},
-        {kRTSeverityLevel, "RTSeverityLevel", "RT Severity Level", TT::SGFieldTypeInteger},
-        {kRTSeverityName, "RTSeverityName", "RT Severity Name", TT::SGFieldTypeString},
-        {kAlarmDesc, "AlarmDesc", "Description", TT::SGFieldTypeString},
-        {kRTAckAlarm, "RTAckAlarm", "Alarm Acknowledged", TT::SGFieldTypeString},
-        {kRTAlarmChange, "RTAlarmChange", "Alarm Change", TT::SGFieldTypeSingle},
-        {kRTAlarmNumber, "RTAlarmNumber", "Alarm Number", TT::SGFieldTypeInteger},
-        {kRTAlarmAreaName, "RTAlarmAreaName", "Alarm object area name", TT::SGFieldTypeString},
-        {kRTAlarmZoneName, "RTAlarmZoneName", "Alarm object zone name", TT::SGFieldTypeString},
-        {kRTAlarmSubName, "RTAlarmSubName", "Alarm object substation", TT::SGFieldTypeString},
-        {kRTAlarmAckOperator, "RTAlarmAckOperator", "Operator ID", TT::SGFieldTypeString},
-        {kSchedStartDate, "SchedStartDate", "Start Date", TT::SGFieldTypeString},
-        {kSchedEndDate, "SchedEndDate", "End Date", TT::SGFieldTypeString},
-        {kChangedAliases, "ChangedAliases", "Changed Aliases", TT::SGFieldTypeString},
-    };
-    for (const Row& r : rows)
-        declareOptionField(r.f, r.name, r.caption, r.kind);
-}
+constexpr char kAreaName[] = "AreaName";
+constexpr char kZoneName[] = "ZoneName";
+constexpr char kSubName[] = "SubName";
 
 void registerSeverity(Registry& r) {
     ClassInfo& c = TVmRTMonitorSeverity::Class();
@@ -649,28 +576,28 @@ void registerSeverity(Registry& r) {
         k.add(kRTSeverityName, 0);
         return k;
     };
-    {
-        FieldDecl& d = captioned(c, kRTSeverityName, 0);
-        d.text = [](const TVmObject& o, const FieldTextArgs& a) {
-            return a.loc == 0 ? sev(o).name : std::string();
-        };
-        d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            sev(o).name = textutil::trim(t);
-            return true;
-        };
-        d.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
-    }
-    {
-        FieldDecl& d = captioned(c, kRTSeverityLevel, 0);
-        d.text = [](const TVmObject& o, const FieldTextArgs& a) {
-            return a.loc == 0 ? textutil::intToStr(sev(o).level) : std::string();
-        };
-        d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            sev(o).level = TextToInteger(t, sev(o).level);
-            return true;
-        };
-        d.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
-    }
+    // Each field is offered at location 0; its text is there only, while
+    // a write at any location takes effect.
+    FieldTable<Severity> t(c);
+    t.captionTableTexts(true);
+    t.text(
+         kRTSeverityName, 0, "RTSeverityName", [](const Severity& s, int32_t) { return s.name; },
+         [](Severity& s, int32_t, const std::string& x, std::string&) {
+             s.name = textutil::trim(x);
+             return true;
+         })
+        .globalOnly()
+        .caption("RT Severity Name")
+        .everyLocation()
+        .blankElsewhere();
+    t.integer<&Severity::level>(kRTSeverityLevel, 0, "RTSeverityLevel")
+        .globalOnly()
+        .caption("RT Severity Level")
+        .width(0)
+        .textOnly()
+        .everyLocation()
+        .blankElsewhere();
+    t.install();
     c.seal();
 }
 
@@ -714,175 +641,184 @@ void registerMonitor(Registry& r) {
         list.addfield(kPersistUntilAck, 0);
         list.addfield(kChangeWatchField, 0);
     };
-    auto level = [](FieldDecl& d) {
-        d.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
+    // The fields are offered at location 0 (the filters and description
+    // expressions at 0 and 1); their texts are there only, while a write at
+    // any location takes effect.
+    FieldTable<Monitor> t(c);
+    t.captionTableTexts(true);
+    t.text(
+         kRTMonName, 0, "RTMonName", [](const Monitor& m, int32_t) { return m.name; },
+         [](Monitor& m, int32_t, const std::string& x, std::string&) {
+             m.name = textutil::trim(x);
+             return true;
+         })
+        .globalOnly()
+        .caption("RT Monitor Name")
+        .everyLocation()
+        .blankElsewhere();
+    t.yesNo<&Monitor::active>(kRTMonActive, 0, "RTMonActive")
+        .globalOnly()
+        .caption("RT Monitor Active")
+        .textOnly()
+        .everyLocation()
+        .blankElsewhere();
+    t.text(
+         kRTMonType, 0, "RTMonType",
+         [](const Monitor& m, int32_t) {
+             return m.objectType ? m.objectType->objectNamePretty() : std::string();
+         },
+         [](Monitor& m, int32_t, const std::string& x, std::string&) {
+             if (m.owner)
+                 if (const ClassInfo* cls = m.owner->FindSupportedObjClass(x)) m.objectType = cls;
+             return true;
+         })
+        .globalOnly()
+        .caption("RT Monitor Type")
+        .everyLocation()
+        .blankElsewhere()
+        .toggle(
+            [](const Monitor& m, int32_t, std::vector<std::string>& ch) {
+                if (const TVmRTMonitorList* l = m.owner)
+                    for (const ClassInfo* cls : l->objClassList)
+                        ch.push_back(cls->objectNamePretty());
+            },
+            [](Monitor& m, int32_t) {
+                if (!m.owner || m.owner->objClassList.empty()) return;
+                const auto& l = m.owner->objClassList;
+                auto it = std::find(l.begin(), l.end(), m.objectType);
+                const ClassInfo* next =
+                    (it == l.end() || it + 1 == l.end()) ? l.front() : *(it + 1);
+                m.PutData(kRTMonType, 0, next->objectNamePretty());
+            });
+    t.yesNo<&Monitor::fChangeMonitor>(kRTMonitorType, 0, "RTMonitorType")
+        .globalOnly()
+        .caption("Monitor Type")
+        .textOnly()
+        .everyLocation()
+        .blankElsewhere();
+    // The filter that the monitor tracks ("All" without one) and the one
+    // its alarms are filtered by.
+    t.text(
+         kFilterName, 0, "FilterName",
+         [](const Monitor& m, int32_t) {
+             return m.trackFilter() ? m.trackFilterName() : std::string("All");
+         },
+         [](Monitor& m, int32_t, const std::string& x, std::string&) {
+             m.setTrackFilter(x);
+             return true;
+         })
+        .globalOnly()
+        .caption("Filter Name");
+    t.text(
+        kFilterName, 1, nullptr, [](const Monitor& m, int32_t) { return m.alarmFilterName(); },
+        [](Monitor& m, int32_t, const std::string& x, std::string&) {
+            m.setAlarmFilter(x);
+            return true;
+        });
+    // The other locations (not offered) read empty and refuse writes.
+    t.text(
+         kFilterName, 2, nullptr, [](const Monitor&, int32_t) { return std::string(); },
+         [](Monitor&, int32_t, const std::string&, std::string&) { return false; })
+        .hidden()
+        .everyLocation();
+    t.real<&Monitor::startDuration>(kRTMonStart, 0, "RTMonStart")
+        .globalOnly()
+        .caption("RT Monitor Start")
+        .everyLocation()
+        .blankElsewhere();
+    t.real<&Monitor::endDuration>(kRTMonEnd, 0, "RTMonEnd")
+        .globalOnly()
+        .caption("RT Monitor End")
+        .everyLocation()
+        .blankElsewhere();
+    t.text(
+         kRTMonSeverity, 0, "RTMonSeverity",
+         [](const Monitor& m, int32_t) { return m.severity ? m.severity->name : std::string(); },
+         [](Monitor& m, int32_t, const std::string& x, std::string&) {
+             if (m.severity && m.severity->mySeverityList)
+                 if (TVmRTMonitorSeverity* s = m.severity->mySeverityList->FindSeverity(x))
+                     m.severity = s;
+             return true;
+         })
+        .globalOnly()
+        .caption("RT Monitor Severity")
+        .everyLocation()
+        .blankElsewhere()
+        .toggle(
+            [](const Monitor& m, int32_t, std::vector<std::string>& ch) {
+                if (m.severity && m.severity->mySeverityList)
+                    for (int i = 0; i < m.severity->mySeverityList->count(); ++i)
+                        ch.push_back(m.severity->mySeverityList->item(i)->name);
+            },
+            [](Monitor& m, int32_t) {
+                if (!m.severity || !m.severity->mySeverityList) return;
+                TVmRTSeverityList* l = m.severity->mySeverityList;
+                int i = 0;
+                while (i < l->count() && l->item(i) != m.severity)
+                    ++i;
+                TVmRTMonitorSeverity* next = l->item(i + 1 < l->count() ? i + 1 : 0);
+                if (next) m.PutData(kRTMonSeverity, 0, next->name);
+            });
+    // The string expressions of the short (0; also every location above 1)
+    // and the long (1) alarm description; -1 reads blank.
+    auto descriptionRow = [&t](int32_t loc, const char* name) -> FieldRow<Monitor>& {
+        return t.text(
+            kRTDescriptionExpression, loc, name,
+            [](const Monitor& m, int32_t at) {
+                int32_t n = at == 1 ? m.flongDescriptionExpression : m.fshortDescriptionExpression;
+                return n < 0 ? std::string() : textutil::intToStr(n);
+            },
+            [](Monitor& m, int32_t at, const std::string& x, std::string& msg) {
+                if (!rtCustomExpressionsExist()) return true;
+                int32_t v = 0;
+                if (!textutil::tryParseInt(x, v)) {
+                    msg = "'" + textutil::trim(x) + "' is not a valid integer value";
+                    return false;
+                }
+                (at == 1 ? m.flongDescriptionExpression : m.fshortDescriptionExpression) = v;
+                return true;
+            });
     };
-    {
-        FieldDecl& d = captioned(c, kRTMonName, 0);
-        d.text = [](const TVmObject& o, const FieldTextArgs& a) {
-            return a.loc == 0 ? mon(o).name : std::string();
-        };
-        d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            mon(o).name = textutil::trim(t);
-            return true;
-        };
-        level(d);
-    }
-    auto boolField = [&](uint16_t f, bool TVmRTMonitor::*m) {
-        FieldDecl& d = captioned(c, f, 0);
-        d.text = [m](const TVmObject& o, const FieldTextArgs& a) {
-            return a.loc == 0 ? BooleanToYesNo(mon(o).*m) : std::string();
-        };
-        d.put = [m](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            mon(o).*m = TextToBoolean(t);
-            return true;
-        };
-        level(d);
-        toggleBool(d, [m](TVmObject& o) -> bool& { return mon(o).*m; });
-    };
-    boolField(kRTMonActive, &TVmRTMonitor::active);
-    boolField(kRTMonitorType, &TVmRTMonitor::fChangeMonitor);
-    boolField(kPersistUntilAck, &TVmRTMonitor::fPersistUntilAck);
-    {
-        FieldDecl& d = captioned(c, kRTMonType, 0);
-        d.text = [](const TVmObject& o, const FieldTextArgs& a) {
-            const TVmRTMonitor& m = mon(o);
-            return a.loc == 0 && m.objectType ? m.objectType->objectNamePretty() : std::string();
-        };
-        d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            TVmRTMonitor& m = mon(o);
-            if (m.owner)
-                if (const ClassInfo* cls = m.owner->FindSupportedObjClass(t)) m.objectType = cls;
-            return true;
-        };
-        level(d);
-        d.toggleAllow = [](const TVmObject&, int32_t) { return true; };
-        d.toggleChoices = [](const TVmObject& o, int32_t, std::vector<std::string>& ch) {
-            if (const TVmRTMonitorList* l = mon(o).owner)
-                for (const ClassInfo* cls : l->objClassList)
-                    ch.push_back(cls->objectNamePretty());
-        };
-        d.toggleToNext = [](TVmObject& o, int32_t) {
-            TVmRTMonitor& m = mon(o);
-            if (!m.owner || m.owner->objClassList.empty()) return;
-            const auto& l = m.owner->objClassList;
-            auto it = std::find(l.begin(), l.end(), m.objectType);
-            const ClassInfo* next = (it == l.end() || it + 1 == l.end()) ? l.front() : *(it + 1);
-            o.PutData(kRTMonType, 0, next->objectNamePretty());
-        };
-    }
-    {
-        FieldDecl& d = captioned(c, kFilterName, 1);
-        d.text = [](const TVmObject& o, const FieldTextArgs& a) -> std::string {
-            const TVmRTMonitor& m = mon(o);
-            if (a.loc == 0) return m.trackFilter() ? m.trackFilterName() : "All";
-            return a.loc == 1 ? m.alarmFilterName() : std::string();
-        };
-        d.put = [](TVmObject& o, int32_t loc, const std::string& t, std::string&) {
-            if (loc != 0 && loc != 1) return false;
-            TVmRTMonitor& m = mon(o);
-            if (loc == 0)
-                m.setTrackFilter(t);
-            else
-                m.setAlarmFilter(t);
-            return true;
-        };
-        level(d);
-    }
-    auto realField = [&](uint16_t f, double TVmRTMonitor::*m) {
-        FieldDecl& d = captioned(c, f, 0);
-        d.text = [m](const TVmObject& o, const FieldTextArgs& a) {
-            return a.loc == 0 ? FormatReal(mon(o).*m, a.digits, a.decimals) : std::string();
-        };
-        d.value = [m](const TVmObject& o, int32_t, TOutputType, bool& valid) {
-            valid = true;
-            return mon(o).*m;
-        };
-        d.put = [m](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            mon(o).*m = TextToReal(t, mon(o).*m);
-            return true;
-        };
-        level(d);
-    };
-    realField(kRTMonStart, &TVmRTMonitor::startDuration);
-    realField(kRTMonEnd, &TVmRTMonitor::endDuration);
-    {
-        FieldDecl& d = captioned(c, kRTMonSeverity, 0);
-        d.text = [](const TVmObject& o, const FieldTextArgs& a) {
-            const TVmRTMonitor& m = mon(o);
-            return a.loc == 0 && m.severity ? m.severity->name : std::string();
-        };
-        d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            TVmRTMonitor& m = mon(o);
-            if (m.severity && m.severity->mySeverityList)
-                if (TVmRTMonitorSeverity* s = m.severity->mySeverityList->FindSeverity(t))
-                    m.severity = s;
-            return true;
-        };
-        level(d);
-        d.toggleAllow = [](const TVmObject&, int32_t) { return true; };
-        d.toggleChoices = [](const TVmObject& o, int32_t, std::vector<std::string>& ch) {
-            const TVmRTMonitor& m = mon(o);
-            if (m.severity && m.severity->mySeverityList)
-                for (int i = 0; i < m.severity->mySeverityList->count(); ++i)
-                    ch.push_back(m.severity->mySeverityList->item(i)->name);
-        };
-        d.toggleToNext = [](TVmObject& o, int32_t) {
-            TVmRTMonitor& m = mon(o);
-            if (!m.severity || !m.severity->mySeverityList) return;
-            TVmRTSeverityList* l = m.severity->mySeverityList;
-            int i = 0;
-            while (i < l->count() && l->item(i) != m.severity)
-                ++i;
-            TVmRTMonitorSeverity* next = l->item(i + 1 < l->count() ? i + 1 : 0);
-            if (next) o.PutData(kRTMonSeverity, 0, next->name);
-        };
-    }
-    {
-        FieldDecl& d = captioned(c, kRTDescriptionExpression, 1);
-        d.text = [](const TVmObject& o, const FieldTextArgs& a) -> std::string {
-            const TVmRTMonitor& m = mon(o);
-            if (a.loc != 0 && a.loc != 1) return {};
-            int32_t n = a.loc == 1 ? m.flongDescriptionExpression : m.fshortDescriptionExpression;
-            return n < 0 ? std::string() : textutil::intToStr(n);
-        };
-        d.put = [](TVmObject& o, int32_t loc, const std::string& t, std::string& msg) {
-            if (!rtCustomExpressionsExist()) return true;
-            int32_t v = 0;
-            if (!textutil::tryParseInt(t, v)) {
-                msg = "'" + textutil::trim(t) + "' is not a valid integer value";
-                return false;
-            }
-            (loc == 1 ? mon(o).flongDescriptionExpression : mon(o).fshortDescriptionExpression) = v;
-            return true;
-        };
-        level(d);
-    }
-    {
-        FieldDecl& d = captioned(c, kAlarmSoundFile, 0);
-        d.text = [](const TVmObject&, const FieldTextArgs&) { return std::string(); };
-        d.put = [](TVmObject&, int32_t, const std::string&, std::string&) { return true; };
-        level(d);
-    }
-    {
-        FieldDecl& d = captioned(c, kChangeWatchField, 0);
-        d.text = [](const TVmObject& o, const FieldTextArgs& a) {
-            const TVmRTMonitor& m = mon(o);
-            return a.loc == 0 ? GetVariableNameForClass(m.objectType, m.fchangeWatchField,
-                                                        m.fchangeWatchBusLoc)
-                              : std::string();
-        };
-        d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            TVmRTMonitor& m = mon(o);
-            uint16_t f = 0;
-            int32_t l = 0;
-            FindFieldForClassByVariableName(m.objectType, textutil::trim(t), f, l);
-            m.fchangeWatchField = f;
-            m.fchangeWatchBusLoc = l;
-            return true;
-        };
-        level(d);
-    }
+    descriptionRow(0, "RTDescriptionExpression")
+        .globalOnly()
+        .caption("String Expression for Description")
+        .type(TSGFieldTypeType::SGFieldTypeInteger)
+        .everyLocation()
+        .blankElsewhere();
+    descriptionRow(1, nullptr);
+    // The sound file is not kept: it reads blank and takes any write.
+    t.text(
+         kAlarmSoundFile, 0, "RealTimeMontiorAlarmSoundFileName",
+         [](const Monitor&, int32_t) { return std::string(); },
+         [](Monitor&, int32_t, const std::string&, std::string&) { return true; })
+        .globalOnly()
+        .caption("Montor Alarm Filename")
+        .everyLocation();
+    t.yesNo<&Monitor::fPersistUntilAck>(kPersistUntilAck, 0, "PersistUntilAck")
+        .globalOnly()
+        .caption("Alarm Persistence")
+        .textOnly()
+        .everyLocation()
+        .blankElsewhere();
+    t.text(
+         kChangeWatchField, 0, "ChangeWatchField",
+         [](const Monitor& m, int32_t) {
+             return GetVariableNameForClass(m.objectType, m.fchangeWatchField,
+                                            m.fchangeWatchBusLoc);
+         },
+         [](Monitor& m, int32_t, const std::string& x, std::string&) {
+             uint16_t f = 0;
+             int32_t l = 0;
+             FindFieldForClassByVariableName(m.objectType, textutil::trim(x), f, l);
+             m.fchangeWatchField = f;
+             m.fchangeWatchBusLoc = l;
+             return true;
+         })
+        .globalOnly()
+        .caption("Change watch field")
+        .everyLocation()
+        .blankElsewhere();
+    t.install();
     c.seal();
 }
 
@@ -932,177 +868,207 @@ void registerAlarm(Registry& r) {
         list.addfield(kSchedStartDate, 0);
         list.addfield(kChangedAliases, 0);
     };
-    // Text shown by field; `any` fields answer at every location.
-    auto textField =
-        [&](uint16_t f, int32_t maxLoc,
-            std::function<std::string(const TVmRTAlarm&, const FieldTextArgs&)> get) -> FieldDecl& {
-        FieldDecl& d = captioned(c, f, maxLoc);
-        d.text = [get](const TVmObject& o, const FieldTextArgs& a) { return get(alarm(o), a); };
-        return d;
+    // Read-only fields offered at location 0 (the object, the end time, the
+    // descriptions and the area, zone and substation at 0 to 2); texts
+    // and values as the alarm holds them.
+    FieldTable<Alarm> t(c);
+    t.captionTableTexts(true);
+    t.text(kRTMonName, 0, nullptr, [](const Alarm& a, int32_t) {
+        return a.violatingMonitor ? a.violatingMonitor->name : std::string();
+    });
+    // The violating object by key fields, by label and by name.
+    t.text(kWhoAmI, 0, "WhoAmI",
+           [](const Alarm& a, int32_t) {
+               return a.violatingObject ? a.violatingObject->WhoAmIByKeyFieldStatus(
+                                              objectSwitches().KeyIdentifierChoice)
+                                        : std::string();
+           })
+        .globalOnly()
+        .caption("Who Am I");
+    t.text(kWhoAmI, 1, nullptr, [](const Alarm& a, int32_t) {
+        return a.violatingObject ? a.violatingObject->SGGetField(kLabel, 0, 0, 0) : std::string();
+    });
+    t.text(kWhoAmI, 2, nullptr, [](const Alarm& a, int32_t) {
+        return a.violatingObject ? a.violatingObject->whoAmI(TIDType::idName, true) : std::string();
+    });
+    t.real(kRTAlarmStart, 0, "RTAlarmStart",
+           [](const Alarm& a, int32_t) -> std::optional<double> { return a.startTime; })
+        .format([](const Alarm& a, const FieldTextArgs&) { return RTDateTimeText(a.startTime); })
+        .put(&putDateTime<&Alarm::startTime>)
+        .level(kLevelNever)
+        .globalOnly()
+        .caption("RT Alarm Start")
+        .type(TSGFieldTypeType::SGFieldTypeString)
+        .everyLocation()
+        .blankElsewhere();
+    // The end time (blank while the alarm lasts); location 1 holds the
+    // duration as its value.
+    auto endRow = [&t](int32_t loc, const char* name,
+                       FieldRow<Alarm>::NumGet value) -> FieldRow<Alarm>& {
+        return t.real(kRTAlarmEnd, loc, name, value)
+            .format([](const Alarm& a, const FieldTextArgs&) {
+                return a.endTime < 0 ? std::string() : RTDateTimeText(a.endTime);
+            })
+            .put(&putDateTime<&Alarm::endTime>)
+            .level(kLevelNever);
     };
-    textField(kRTMonName, 0, [](const TVmRTAlarm& a, const FieldTextArgs& x) {
-        return x.loc == 0 && a.violatingMonitor ? a.violatingMonitor->name : std::string();
+    auto endTime = [](const Alarm& a, int32_t) -> std::optional<double> { return a.endTime; };
+    endRow(0, "RTAlarmEnd", endTime)
+        .globalOnly()
+        .caption("RT Alarm End")
+        .type(TSGFieldTypeType::SGFieldTypeString)
+        .everyLocation();
+    endRow(1, nullptr, [](const Alarm& a, int32_t) -> std::optional<double> {
+        return a.endTime - a.startTime;
     });
-    textField(kWhoAmI, 2, [](const TVmRTAlarm& a, const FieldTextArgs& x) -> std::string {
-        if (!a.violatingObject) return {};
-        switch (x.loc) {
-            case 0:
-                return a.violatingObject->WhoAmIByKeyFieldStatus(
-                    objectSwitches().KeyIdentifierChoice);
-            case 1:
-                return a.violatingObject->SGGetField(kLabel, 0, 0, 0);
-            case 2:
-                return a.violatingObject->whoAmI(TIDType::idName, true);
-            default:
-                return {};
-        }
-    });
-    {
-        FieldDecl& d = textField(kRTAlarmStart, 0, [](const TVmRTAlarm& a, const FieldTextArgs& x) {
-            return x.loc == 0 ? RTDateTimeText(a.startTime) : std::string();
-        });
-        d.value = [](const TVmObject& o, int32_t, TOutputType, bool& valid) {
-            valid = true;
-            return alarm(o).startTime;
-        };
-        d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            if (!textutil::trim(t).empty()) RTReadDateTime(t, alarm(o).startTime);
-            return true;
-        };
-    }
-    {
-        FieldDecl& d = textField(kRTAlarmEnd, 2, [](const TVmRTAlarm& a, const FieldTextArgs&) {
-            return a.endTime < 0 ? std::string() : RTDateTimeText(a.endTime);
-        });
-        d.value = [](const TVmObject& o, int32_t loc, TOutputType, bool& valid) {
-            valid = true;
-            const TVmRTAlarm& a = alarm(o);
-            return loc == 1 ? a.endTime - a.startTime : a.endTime;
-        };
-        d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            if (!textutil::trim(t).empty()) RTReadDateTime(t, alarm(o).endTime);
-            return true;
-        };
-    }
-    {
-        FieldDecl& d =
-            textField(kRTSeverityLevel, 0, [](const TVmRTAlarm& a, const FieldTextArgs& x) {
-                return x.loc == 0 && !a.pending ? FormatReal(a.fSeverityMetric, x.digits, 0)
-                                                : std::string();
-            });
-        d.value = [](const TVmObject& o, int32_t, TOutputType, bool& valid) {
-            valid = true;
-            return alarm(o).fSeverityMetric;
-        };
-    }
-    {
-        FieldDecl& d =
-            textField(kRTSeverityName, 0, [](const TVmRTAlarm& a, const FieldTextArgs& x) {
-                if (x.loc != 0) return std::string();
-                if (a.pending) return std::string("Pending");
-                return a.violatingMonitor && a.violatingMonitor->severity
-                           ? a.violatingMonitor->severity->name
-                           : std::string();
-            });
-        // Renames the monitor's level (so every monitor of that level shows
-        // the new name); the write still answers false.
-        d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            TVmRTAlarm& a = alarm(o);
-            if (a.violatingMonitor && a.violatingMonitor->severity)
-                a.violatingMonitor->severity->name = textutil::trim(t);
-            return false;
-        };
-    }
-    {
-        FieldDecl& d = textField(kAlarmDesc, 2, [](const TVmRTAlarm& a, const FieldTextArgs& x) {
-            return x.loc == 1 ? a.flongDescription : (x.loc == 0 ? a.fshortDescription : "");
-        });
-        d.put = [](TVmObject& o, int32_t loc, const std::string& t, std::string&) {
-            (loc == 1 ? alarm(o).flongDescription : alarm(o).fshortDescription) = t;
-            return true;
-        };
-    }
-    {
-        FieldDecl& d = textField(kRTAckAlarm, 0, [](const TVmRTAlarm& a, const FieldTextArgs&) {
-            return BooleanToYesNo(a.fAlarmAck);
-        });
-        d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            alarm(o).fAlarmAck = TextToBoolean(t);
-            return true;
-        };
-        d.enterLevel = [](const TVmObject&, int32_t) { return kLevelAlways + 1; };
-        d.toggleAllow = [](const TVmObject&, int32_t) { return true; };
-        d.toggleToNext = [](TVmObject& o, int32_t) { alarm(o).fAlarmAck = !alarm(o).fAlarmAck; };
-    }
-    {
-        FieldDecl& d =
-            textField(kRTAlarmChange, 0, [](const TVmRTAlarm& a, const FieldTextArgs& x) {
-                return x.loc == 0 ? FormatReal(a.fchangeAmount, x.digits, x.decimals)
-                                  : std::string();
-            });
-        d.value = [](const TVmObject& o, int32_t, TOutputType, bool& valid) {
-            valid = true;
-            return alarm(o).fchangeAmount;
-        };
-    }
-    {
-        FieldDecl& d =
-            textField(kRTAlarmNumber, 0, [](const TVmRTAlarm& a, const FieldTextArgs& x) {
-                return x.loc == 0 ? textutil::intToStr(a.fAlarmNumber) : std::string();
-            });
-        d.value = [](const TVmObject& o, int32_t, TOutputType, bool& valid) {
-            valid = true;
-            return static_cast<double>(alarm(o).fAlarmNumber);
-        };
-    }
-    textField(kRTAlarmAreaName, 2, [](const TVmRTAlarm& a, const FieldTextArgs& x) {
-        return fieldByName(a.violatingObject, "AreaName", x.loc);
-    });
-    textField(kRTAlarmZoneName, 2, [](const TVmRTAlarm& a, const FieldTextArgs& x) {
-        return fieldByName(a.violatingObject, "ZoneName", x.loc);
-    });
-    textField(kRTAlarmSubName, 2, [](const TVmRTAlarm& a, const FieldTextArgs& x) {
-        return fieldByName(a.violatingObject, "SubName", x.loc);
-    });
-    {
-        FieldDecl& d =
-            textField(kRTAlarmAckOperator, 0, [](const TVmRTAlarm& a, const FieldTextArgs& x) {
-                return x.loc == 0 ? a.fackOperator : std::string();
-            });
-        d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            TVmRTAlarm& a = alarm(o);
-            a.fackOperator = textutil::trim(t);
-            if (!a.fackOperator.empty()) a.fAlarmAck = true;
-            return true;
-        };
-        d.enterLevel = [](const TVmObject&, int32_t) { return kLevelAlways + 1; };
-    }
-    auto schedField = [&](uint16_t f, double TVmRTAlarm::*m) {
-        FieldDecl& d = textField(f, 0, [m](const TVmRTAlarm& a, const FieldTextArgs& x) {
-            return x.loc == 0 && a.impactingScheduleAction ? RTDateTimeText(a.*m) : std::string();
-        });
-        d.value = [m](const TVmObject& o, int32_t, TOutputType, bool& valid) {
-            valid = true;
-            return alarm(o).*m;
-        };
+    endRow(2, nullptr, endTime);
+    t.real(kRTSeverityLevel, 0, nullptr,
+           [](const Alarm& a, int32_t) -> std::optional<double> { return a.fSeverityMetric; })
+        .format([](const Alarm& a, const FieldTextArgs& x) {
+            return a.pending ? std::string() : FormatReal(a.fSeverityMetric, x.digits, 0);
+        })
+        .everyLocation()
+        .blankElsewhere();
+    // Renames the monitor's level (so every monitor of that level shows the
+    // new name); the write still answers false.
+    t.text(
+         kRTSeverityName, 0, nullptr,
+         [](const Alarm& a, int32_t) -> std::string {
+             if (a.pending) return "Pending";
+             return a.violatingMonitor && a.violatingMonitor->severity
+                        ? a.violatingMonitor->severity->name
+                        : std::string();
+         },
+         [](Alarm& a, int32_t, const std::string& x, std::string&) {
+             if (a.violatingMonitor && a.violatingMonitor->severity)
+                 a.violatingMonitor->severity->name = textutil::trim(x);
+             return false;
+         })
+        .level(kLevelNever)
+        .everyLocation()
+        .blankElsewhere();
+    // The short (0, and every location above 1) and the long (1) description.
+    auto setShort = [](Alarm& a, int32_t, const std::string& x, std::string&) {
+        a.fshortDescription = x;
+        return true;
     };
-    schedField(kSchedStartDate, &TVmRTAlarm::scheduleStart);
-    schedField(kSchedEndDate, &TVmRTAlarm::scheduleEnd);
-    textField(kChangedAliases, 0, [](const TVmRTAlarm& a, const FieldTextArgs& x) {
-        return x.loc == 0 ? textutil::joinStrings(a.ChangedAliasNameList(), ",") : std::string();
-    });
-    // The alarm writes its monitor's alarm filter column empty.
-    {
-        FieldDecl& d = c.declareField(kFilterName);
-        d.text = [](const TVmObject&, const FieldTextArgs&) { return std::string(); };
+    t.text(
+         kAlarmDesc, 0, "AlarmDesc", [](const Alarm& a, int32_t) { return a.fshortDescription; },
+         setShort)
+        .level(kLevelNever)
+        .globalOnly()
+        .caption("Description")
+        .everyLocation()
+        .blankElsewhere();
+    t.text(
+         kAlarmDesc, 1, nullptr, [](const Alarm& a, int32_t) { return a.flongDescription; },
+         [](Alarm& a, int32_t, const std::string& x, std::string&) {
+             a.flongDescription = x;
+             return true;
+         })
+        .level(kLevelNever);
+    t.text(
+         kAlarmDesc, 2, nullptr, [](const Alarm&, int32_t) { return std::string(); }, setShort)
+        .level(kLevelNever);
+    t.text(
+         kRTAckAlarm, 0, "RTAckAlarm",
+         [](const Alarm& a, int32_t) { return BooleanToYesNo(a.fAlarmAck); },
+         [](Alarm& a, int32_t, const std::string& x, std::string&) {
+             a.fAlarmAck = TextToBoolean(x);
+             return true;
+         })
+        .level(kLevelAlways + 1)
+        .toggle(nullptr, [](Alarm& a, int32_t) { a.fAlarmAck = !a.fAlarmAck; })
+        .globalOnly()
+        .caption("Alarm Acknowledged")
+        .everyLocation();
+    t.real(kRTAlarmChange, 0, "RTAlarmChange",
+           [](const Alarm& a, int32_t) -> std::optional<double> { return a.fchangeAmount; })
+        .globalOnly()
+        .caption("Alarm Change")
+        .everyLocation()
+        .blankElsewhere();
+    t.integer(kRTAlarmNumber, 0, "RTAlarmNumber",
+              [](const Alarm& a, int32_t) -> std::optional<double> { return a.fAlarmNumber; })
+        .width(0)
+        .globalOnly()
+        .caption("Alarm Number")
+        .everyLocation()
+        .blankElsewhere();
+    // The violating object's area, zone and substation by number (0), name
+    // (1) and both (2); the object answers further locations itself.
+    struct Place {
+        uint16_t field;
+        const char* name;
+        const char* caption;
+        FieldRow<Alarm>::Format text;
+    };
+    for (const Place& p : {Place{kRTAlarmAreaName, "RTAlarmAreaName", "Alarm object area name",
+                                 &violatorField<kAreaName>},
+                           Place{kRTAlarmZoneName, "RTAlarmZoneName", "Alarm object zone name",
+                                 &violatorField<kZoneName>},
+                           Place{kRTAlarmSubName, "RTAlarmSubName", "Alarm object substation",
+                                 &violatorField<kSubName>}}) {
+        t.custom(p.field, 0, p.name, FieldRowKind::Text)
+            .format(p.text)
+            .globalOnly()
+            .caption(p.caption)
+            .everyLocation();
+        for (int32_t loc : {1, 2})
+            t.custom(p.field, loc, nullptr, FieldRowKind::Text).format(p.text);
     }
+    t.text(
+         kRTAlarmAckOperator, 0, "RTAlarmAckOperator",
+         [](const Alarm& a, int32_t) { return a.fackOperator; },
+         [](Alarm& a, int32_t, const std::string& x, std::string&) {
+             a.fackOperator = textutil::trim(x);
+             if (!a.fackOperator.empty()) a.fAlarmAck = true;
+             return true;
+         })
+        .level(kLevelAlways + 1)
+        .globalOnly()
+        .caption("Operator ID")
+        .everyLocation()
+        .blankElsewhere();
+    // The schedule action's start and end (blank without one).
+    t.real(kSchedStartDate, 0, "SchedStartDate",
+           [](const Alarm& a, int32_t) -> std::optional<double> { return a.scheduleStart; })
+        .format([](const Alarm& a, const FieldTextArgs&) {
+            return a.impactingScheduleAction ? RTDateTimeText(a.scheduleStart) : std::string();
+        })
+        .globalOnly()
+        .caption("Start Date")
+        .type(TSGFieldTypeType::SGFieldTypeString)
+        .everyLocation()
+        .blankElsewhere();
+    t.real(kSchedEndDate, 0, "SchedEndDate",
+           [](const Alarm& a, int32_t) -> std::optional<double> { return a.scheduleEnd; })
+        .format([](const Alarm& a, const FieldTextArgs&) {
+            return a.impactingScheduleAction ? RTDateTimeText(a.scheduleEnd) : std::string();
+        })
+        .globalOnly()
+        .caption("End Date")
+        .type(TSGFieldTypeType::SGFieldTypeString)
+        .everyLocation()
+        .blankElsewhere();
+    t.text(kChangedAliases, 0, "ChangedAliases",
+           [](const Alarm& a, int32_t) {
+               return textutil::joinStrings(a.ChangedAliasNameList(), ",");
+           })
+        .globalOnly()
+        .caption("Changed Aliases");
+    // The alarm writes its monitor's alarm filter column empty; the rest of
+    // that field is the parent's.
+    t.text(kFilterName, 0, nullptr, [](const Alarm&, int32_t) { return std::string(); })
+        .everyLocation()
+        .inheritRest();
+    t.install();
     c.seal();
 }
 
 }  // namespace
 
 void registerMonitorClasses(Registry& r) {
-    declareRows();
     registerSeverity(r);
     registerMonitor(r);
     registerAlarm(r);

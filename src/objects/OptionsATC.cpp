@@ -6,10 +6,10 @@
 #include "core/MessageLog.hpp"
 #include "core/NumberFormat.hpp"
 #include "core/TextConvert.hpp"
-#include "objects/FieldListText.hpp"
-#include "objects/OptionsFieldTable.hpp"
-#include "objects/Registry.hpp"
 #include "core/TextUtil.hpp"
+#include "objects/FieldListText.hpp"
+#include "objects/FieldTable.hpp"
+#include "objects/Registry.hpp"
 #include "objects/VariableNames.hpp"
 
 namespace kx {
@@ -65,11 +65,6 @@ bool refuse(std::string& msg, std::string text) {
     return false;
 }
 
-const std::vector<std::string>& meritTexts() {
-    static const std::vector<std::string> t = {"NO", "YES", "MERITCLOSE"};
-    return t;
-}
-
 // The transfer-limiter class, when the program has one.
 const ClassInfo* transferLimiterClass() {
     return Registry::global().findClassByName("TTransferLimiter");
@@ -95,7 +90,8 @@ int32_t TATCOptions::GetLinearCalcMethod() {
 
 bool TATCOptions::SetLinearCalcMethod(int32_t v, std::string& msg) {
     if (v < 0 || v > 2)
-        return refuse(msg, textutil::intToStr(v) + " not a valid linear calculation method setting");
+        return refuse(msg,
+                      textutil::intToStr(v) + " not a valid linear calculation method setting");
     d().LinearCalcMethod = v;
     return true;
 }
@@ -390,33 +386,142 @@ void registerScenarioClass(Registry& r, ClassInfo& c, const char* name, const ch
     c.seal();
 }
 
-void declareATCFields() {
-    using TT = TSGFieldTypeType;
-    const TT S = TT::SGFieldTypeString, I = TT::SGFieldTypeInteger, R = TT::SGFieldTypeSingle;
-    declareOptionField(790, "ATCTransactor", "Transactor", S);
-    declareOptionField(663, "ATC_SolMethod", "Solution Method", I);
-    declareOptionField(1642, "ATC_ForcePreContRamp", "Force Pre-Contingency Ramping", S);
-    declareOptionField(2637, "ATCIterateOnFailedContingency", "Iterate on Failed Contingency", S);
-    declareOptionField(664, "ATC_LinCalcMethod", "Linear Calculation Method", S);
-    declareOptionField(1643, "ATC_IncludePSPostCont", "Include Phase Shifters Post-Contingency", S);
-    declareOptionField(769, "ReactivePowerModel", "Reactive Power Model", S);
-    declareOptionField(770, "AllowAmpLimits", "Allow Amp Limits", S);
-    declareOptionField(3381, "LinearizeMakeupPower", "Linearize Makeup Power", S);
-    declareOptionField(665, "ATC_LimitersSaved", "Transfer Limiters Saved", I);
-    declareOptionField(666, "ATC_MaxLimCtg", "Max Limiting Contingencies", I);
-    declareOptionField(667, "ATC_MaxLimElements", "Max Limiting Elements", I);
-    declareOptionField(669, "ATC_IncBranchCtg", "Include Contingencies", S);
-    declareOptionField(668, "ATC_MaxMWLimit", "Max MW Limitation", R);
-    declareOptionField(671, "ATC_IgnorePTDFBelow", "Ignore PTDF Below", R);
-    declareOptionField(672, "ATC_TransferTol", "Transfer Tolerance", R);
-    declareOptionField(723, "ATC_MultipleScenarios", "Multiple Scenarios", S);
-    declareOptionField(793, "ATCIgnoreLimitersBelow", "Ignore Limiters Below", R);
-    declareOptionField(792, "ATCLimitersToIterateOn", "Limiters To Iterate On", I);
-    declareOptionField(832, "VaryLoadConstantPF", "Vary Load Constant PF", S);
-    declareOptionField(113, "GenEnforceMWLimits", "Enforce MW Limits", S);
-    declareOptionField(902, "ATC_IgnoreBaseLimitations", "Report Base Case Limitations", S);
-    declareOptionField(655, "VariableName", "Variable Name", S);
-    declareOptionField(1393, "UseMeritOrder", "Use Merit Order", S);
+using A = TATCOptions;
+using D = TATCDefaults;
+constexpr auto R = &ATCDefaults;
+
+// 664: "DC" 1, "DCPS" 2, else a number; written as its keyword (0 has
+// none and is written as the number).
+std::string linearMethodText(const A&, const FieldTextArgs&) {
+    switch (A::GetLinearCalcMethod()) {
+        case 0:
+            return "0";
+        case 2:
+            return "DCPS";
+        default:
+            return "DC";
+    }
+}
+bool putLinearMethod(A&, int32_t, const std::string& text, std::string& msg) {
+    std::string u = textutil::upperTrim(text);
+    if (u == "DC") return A::SetLinearCalcMethod(1, msg);
+    if (u == "DCPS") return A::SetLinearCalcMethod(2, msg);
+    return A::SetLinearCalcMethod(TextToInteger(u, A::GetLinearCalcMethod()), msg);
+}
+
+// 769: a keyword or a number 0 to 2; anything else is ignored.
+bool putReactiveModel(A&, int32_t, const std::string& text, std::string&) {
+    std::string u = textutil::upperTrim(text);
+    uint8_t& m = d().ReactivePowerModel;
+    if (u == "CONSTVOLT")
+        m = 1;
+    else if (u == "CONSTMVAR")
+        m = 2;
+    else if (u == "IGNORE")
+        m = 0;
+    else {
+        int32_t v = TextToInteger(u, m);
+        if (v >= 0 && v <= 2) m = static_cast<uint8_t>(v);
+    }
+    return true;
+}
+
+// 671: the PTDF and OTDF thresholds, shown and entered in percent and kept
+// as fractions.
+template <float D::*M>
+std::optional<double> percentOf(const A&, int32_t) {
+    return static_cast<double>(d().*M) * 100.0;
+}
+template <bool (*Set)(double, std::string&)>
+bool setPercent(A&, int32_t, double v, std::string& msg) {
+    return Set(v / 100.0, msg);
+}
+
+// Transfer limiters (how many are kept, the thresholds below which they
+// are ignored, iteration and reporting), scenarios and merit-order
+// ramping.
+void limiterRows(FieldTable<A>& t) {
+    t.integer<R, &D::TransferLimSave, &A::SetTransferLimSave>(665, 0, "ATC_LimitersSaved")
+        .caption("Transfer Limiters Saved");
+    t.integer<R, &D::MaxLimCtg, &A::SetMaxLimCtg>(666, 0, "ATC_MaxLimCtg")
+        .caption("Max Limiting Contingencies");
+    t.integer<R, &D::MaxLimElement, &A::SetMaxLimElement>(667, 0, "ATC_MaxLimElements")
+        .caption("Max Limiting Elements");
+    t.yesNo<R, &D::IncludeBranchCTG>(669, 0, "ATC_IncBranchCtg").caption("Include Contingencies");
+    t.real<R, &D::MaxMWLimitation, &A::SetMaxMWLimitation>(668, 0, "ATC_MaxMWLimit")
+        .caption("Max MW Limitation");
+    t.real(671, 0, "ATC_IgnorePTDFBelow", percentOf<&D::IgnoreOTDFBelow>,
+           setPercent<&A::SetIgnoreOTDFBelow>)
+        .caption("Ignore PTDF Below");
+    t.real(671, 1, nullptr, percentOf<&D::IgnorePTDFBelow>, setPercent<&A::SetIgnorePTDFBelow>);
+    t.real<R, &D::TransferTol, &A::SetTransferTol>(672, 0, "ATC_TransferTol")
+        .caption("Transfer Tolerance");
+    t.yesNo<R, &D::MultipleScenarios>(723, 0, "ATC_MultipleScenarios")
+        .caption("Multiple Scenarios");
+    t.yesNo<R, &D::OnlyMonitorMultipleScenariosLimits>(723, 1, nullptr);
+    t.real<R, &D::IgnoreLimitersBelow>(793, 0, "ATCIgnoreLimitersBelow")
+        .caption("Ignore Limiters Below");
+    t.integer<R, &D::LimitersToIterateOn, &A::SetLimitersToIterateOn>(792, 0,
+                                                                      "ATCLimitersToIterateOn")
+        .caption("Limiters To Iterate On");
+    t.yesNo<R, &D::VaryLoadConstantPF>(832, 0, "VaryLoadConstantPF")
+        .caption("Vary Load Constant PF");
+    t.yesNo<R, &D::ReportGenLimits>(113, 0, "GenEnforceMWLimits").caption("Enforce MW Limits");
+    t.yesNo<R, &D::AllowGenLimitEnforcementForSingleLinear>(113, 1, nullptr);
+    t.yesNo<R, &D::ReportBaseCaseLimits>(902, 0, "ATC_IgnoreBaseLimitations")
+        .caption("Report Base Case Limitations");
+    t.text(
+         655, 0, "VariableName",
+         [](const A&, int32_t) { return A::GetVariableNameToShowInMultiScenarioGrid(); },
+         &fieldrow::setTextThrough<&A::SetVariableNameToShowInMultiScenarioGrid, A>)
+        .caption("Variable Name");
+    t.keyword<R, &D::UseEconomicMeritOrderSource>(1393, 0, "UseMeritOrder",
+                                                  {"NO", "YES", "MERITCLOSE"})
+        .caption("Use Merit Order");
+    t.keyword<R, &D::UseEconomicMeritOrderSink>(1393, 1, nullptr, {"NO", "YES", "MERITCLOSE"});
+}
+
+void declareATCRows(FieldTable<A>& t) {
+    t.optionClass();
+    t.captionTableTexts(true);
+    t.text<R, &D::ATCSeller>(790, 0, "ATCTransactor").caption("Transactor").level(10);
+    t.text<R, &D::ATCBuyer>(790, 1, nullptr).level(10);
+    t.integer<R, &D::ATCSolutionMethod, &A::SetATCSolutionMethod>(663, 0, "ATC_SolMethod")
+        .caption("Solution Method");
+    t.yesNo<R, &D::ForcePreContingencyRamping>(1642, 0, "ATC_ForcePreContRamp")
+        .caption("Force Pre-Contingency Ramping");
+    t.yesNo<R, &D::IterateOnFailedContingency>(2637, 0, "ATCIterateOnFailedContingency")
+        .caption("Iterate on Failed Contingency");
+    t.integer(664, 0, "ATC_LinCalcMethod",
+              [](const A&, int32_t) -> std::optional<double> { return A::GetLinearCalcMethod(); })
+        .type(TSGFieldTypeType::SGFieldTypeString)
+        .caption("Linear Calculation Method")
+        .format(linearMethodText)
+        .put(putLinearMethod)
+        .toggle(
+            [](const A&, int32_t, std::vector<std::string>& ch) {
+                ch = {"DC", "DCPS"};
+            },
+            [](A&, int32_t) { d().LinearCalcMethod = A::GetLinearCalcMethod() == 1 ? 2 : 1; });
+    t.yesNo<R, &D::IncludePSPostContingency>(1643, 0, "ATC_IncludePSPostCont")
+        .caption("Include Phase Shifters Post-Contingency");
+    t.keyword<R, &D::ReactivePowerModel>(769, 0, "ReactivePowerModel",
+                                         {"Ignore", "ConstVolt", "ConstMvar"})
+        .caption("Reactive Power Model")
+        .put(putReactiveModel)
+        .toggle(
+            [](const A&, int32_t, std::vector<std::string>& ch) {
+                ch = {"ConstVolt", "ConstMvar", "Ignore"};
+            },
+            nullptr);
+    t.yesNo<R, &D::AllowAmpLimits>(770, 0, "AllowAmpLimits").caption("Allow Amp Limits");
+    t.yesNo<R, &D::LinearizeMakeupPower>(3381, 0, "LinearizeMakeupPower")
+        .caption("Linearize Makeup Power");
+    limiterRows(t);
+    for (uint16_t f : {113, 671, 723, 790, 1393}) {
+        t.maxLoc(f, 1);
+        t.acceptOtherLocations(f);
+    }
 }
 
 }  // namespace
@@ -430,144 +535,8 @@ void registerATCOptions(Registry& r) {
     registerScenarioClass(r, TIScenarioName::Class(), "IScenarioName", "I Scenario Name");
     registerScenarioClass(r, TATCMemo::Class(), "ATCMemo", nullptr);
     c.hooks().objectName = [](const ClassInfo&) { return std::string("ATC_Options"); };
-    declareATCFields();
-
-    TOptionFieldTable t(c);
-    t.captionTableTexts(true);
-    TRecordOptionEntries<TATCDefaults> rec(t, &ATCDefaults);
-
-    optText(
-        t, 790, 0, [] { return TATCOptions::GetATCSeller(); },
-        alwaysText([](const std::string& v) { TATCOptions::SetATCSeller(v); }))
-        .withLevel(10);
-    optText(
-        t, 790, 1, [] { return TATCOptions::GetATCBuyer(); },
-        alwaysText([](const std::string& v) { TATCOptions::SetATCBuyer(v); }))
-        .withLevel(10);
-    rec.integer(663, 0, -1, &TATCDefaults::ATCSolutionMethod, TATCOptions::SetATCSolutionMethod);
-    rec.boolean(1642, 0, &TATCDefaults::ForcePreContingencyRamping);
-    rec.boolean(2637, 0, &TATCDefaults::IterateOnFailedContingency);
-    {
-        TOptionEntry& e = t.add(664, 0);
-        e.get = [](int32_t, int32_t) -> std::string {
-            switch (TATCOptions::GetLinearCalcMethod()) {
-                case 0:
-                    return "0";  // no keyword of its own; the integer text writes it
-                case 2:
-                    return "DCPS";
-                default:
-                    return "DC";
-            }
-        };
-        e.put = [](const std::string& text, std::string& msg) {
-            std::string u = upTrim(text);
-            if (u == "DC") return TATCOptions::SetLinearCalcMethod(1, msg);
-            if (u == "DCPS") return TATCOptions::SetLinearCalcMethod(2, msg);
-            return TATCOptions::SetLinearCalcMethod(
-                TextToInteger(u, TATCOptions::GetLinearCalcMethod()), msg);
-        };
-        e.value = [] { return static_cast<double>(TATCOptions::GetLinearCalcMethod()); };
-        e.toggled(
-            [](std::vector<std::string>& ch) {
-                ch = {"DC", "DCPS"};
-            },
-            [] { d().LinearCalcMethod = TATCOptions::GetLinearCalcMethod() == 1 ? 2 : 1; });
-    }
-    rec.boolean(1643, 0, &TATCDefaults::IncludePSPostContingency);
-    {
-        TOptionEntry& e = t.add(769, 0);
-        e.get = [](int32_t, int32_t) -> std::string {
-            switch (d().ReactivePowerModel) {
-                case 1:
-                    return "ConstVolt";
-                case 2:
-                    return "ConstMvar";
-                default:
-                    return "Ignore";
-            }
-        };
-        e.put = [](const std::string& text, std::string&) {
-            std::string u = upTrim(text);
-            if (u == "CONSTVOLT")
-                d().ReactivePowerModel = 1;
-            else if (u == "CONSTMVAR")
-                d().ReactivePowerModel = 2;
-            else if (u == "IGNORE")
-                d().ReactivePowerModel = 0;
-            else {
-                int32_t v = TextToInteger(u, d().ReactivePowerModel);
-                if (v >= 0 && v <= 2) d().ReactivePowerModel = static_cast<uint8_t>(v);
-            }
-            return true;
-        };
-        e.toggled(
-            [](std::vector<std::string>& ch) {
-                ch = {"ConstVolt", "ConstMvar", "Ignore"};
-            },
-            [] {
-                d().ReactivePowerModel = static_cast<uint8_t>((d().ReactivePowerModel + 1) % 3);
-            });
-    }
-    rec.boolean(770, 0, &TATCDefaults::AllowAmpLimits);
-    rec.boolean(3381, 0, &TATCDefaults::LinearizeMakeupPower);
-    rec.integer(665, 0, -1, &TATCDefaults::TransferLimSave, TATCOptions::SetTransferLimSave);
-    rec.integer(666, 0, -1, &TATCDefaults::MaxLimCtg, TATCOptions::SetMaxLimCtg);
-    rec.integer(667, 0, -1, &TATCDefaults::MaxLimElement, TATCOptions::SetMaxLimElement);
-    rec.boolean(669, 0, &TATCDefaults::IncludeBranchCTG);
-    rec.real(668, 0, &TATCDefaults::MaxMWLimitation, TATCOptions::SetMaxMWLimitation);
-    for (int32_t loc : {0, 1}) {
-        float TATCDefaults::*m =
-            loc == 0 ? &TATCDefaults::IgnoreOTDFBelow : &TATCDefaults::IgnorePTDFBelow;
-        auto set = loc == 0 ? TATCOptions::SetIgnoreOTDFBelow : TATCOptions::SetIgnorePTDFBelow;
-        TOptionEntry& e = t.add(671, loc);
-        // Shown and entered in percent, kept as a fraction.
-        e.get = [m](int32_t digits, int32_t decimals) {
-            return FormatReal(static_cast<double>(d().*m) * 100.0, digits, decimals);
-        };
-        e.put = [m, set](const std::string& text, std::string& msg) {
-            return set(TextToReal(text, static_cast<double>(d().*m) * 100.0) / 100.0, msg);
-        };
-        e.value = [m] { return static_cast<double>(d().*m) * 100.0; };
-    }
-    rec.real(672, 0, &TATCDefaults::TransferTol, TATCOptions::SetTransferTol);
-    rec.boolean(723, 0, &TATCDefaults::MultipleScenarios);
-    rec.boolean(723, 1, &TATCDefaults::OnlyMonitorMultipleScenariosLimits);
-    rec.real(793, 0, &TATCDefaults::IgnoreLimitersBelow,
-             always([](double v) { d().IgnoreLimitersBelow = static_cast<float>(v); }));
-    rec.integer(792, 0, -1, &TATCDefaults::LimitersToIterateOn,
-                TATCOptions::SetLimitersToIterateOn);
-    rec.boolean(832, 0, &TATCDefaults::VaryLoadConstantPF);
-    rec.boolean(113, 0, &TATCDefaults::ReportGenLimits);
-    rec.boolean(113, 1, &TATCDefaults::AllowGenLimitEnforcementForSingleLinear);
-    rec.boolean(902, 0, &TATCDefaults::ReportBaseCaseLimits);
-    optText(
-        t, 655, 0, [] { return TATCOptions::GetVariableNameToShowInMultiScenarioGrid(); },
-        alwaysText([](const std::string& v) {
-            TATCOptions::SetVariableNameToShowInMultiScenarioGrid(v);
-        }));
-    for (int32_t loc : {0, 1}) {
-        uint8_t TATCDefaults::*m = loc == 0 ? &TATCDefaults::UseEconomicMeritOrderSource
-                                            : &TATCDefaults::UseEconomicMeritOrderSink;
-        TOptionEntry& e = t.add(1393, loc);
-        e.get = [m](int32_t, int32_t) -> std::string {
-            uint8_t v = d().*m;
-            return v < meritTexts().size() ? meritTexts()[v] : std::string();
-        };
-        e.put = [m](const std::string& text, std::string&) {
-            int i = keywordIndex(upTrim(text), meritTexts());
-            if (i >= 0) d().*m = static_cast<uint8_t>(i);
-            return true;
-        };
-        e.toggled([](std::vector<std::string>& ch) { ch = meritTexts(); },
-                  [m] {
-                      uint8_t& v = d().*m;
-                      if (v <= 2) v = static_cast<uint8_t>((v + 1) % 3);
-                  });
-    }
-    for (uint16_t f : {113, 671, 723, 790, 1393}) {
-        t.setMaxLoc(f, 1);
-        t.acceptOtherLocations(f);
-    }
+    FieldTable<TATCOptions> t(c);
+    declareATCRows(t);
     t.install();
 
     // Header and description of fields outside the table: none.

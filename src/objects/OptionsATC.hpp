@@ -72,22 +72,6 @@ class TATCOptions : public TApplicationOptions {
     // The linear calculation method back to 1 and every scenario name cleared.
     static void resetCaseSpecificOptions();
 
-    static std::string GetATCSeller() { return ATCDefaults().ATCSeller; }
-    static bool SetATCSeller(const std::string& v) {
-        ATCDefaults().ATCSeller = v;
-        return true;
-    }
-    static std::string GetATCBuyer() { return ATCDefaults().ATCBuyer; }
-    static bool SetATCBuyer(const std::string& v) {
-        ATCDefaults().ATCBuyer = v;
-        return true;
-    }
-    static std::string GetMemo() { return ATCDefaults().Memo; }
-    static bool SetMemo(const std::string& v) {
-        ATCDefaults().Memo = v;
-        return true;
-    }
-    static int32_t GetATCSolutionMethod() { return ATCDefaults().ATCSolutionMethod; }
     static bool SetATCSolutionMethod(int32_t v, std::string& msg);
     // A stored value outside 0..2 is first replaced by the factory value 1.
     static int32_t GetLinearCalcMethod();
@@ -103,43 +87,15 @@ class TATCOptions : public TApplicationOptions {
     static bool SetTransferTol(double v, std::string& msg);
     static bool SetLimitersToIterateOn(int32_t v, std::string& msg);
     static bool SetMaxIterations(int32_t v, std::string& msg);
-    static bool SetIncludeBranchCtg(bool v) {
-        ATCDefaults().IncludeBranchCTG = v;
-        return true;
-    }
 
     // The transfer-limiter field that the multiple-scenario grid shows.
     static std::string GetVariableNameToShowInMultiScenarioGrid();
     static bool SetVariableNameToShowInMultiScenarioGrid(const std::string& name);
-    static void SetsgFieldTypeToShowInMultiScenarioGrid(int16_t f) {
-        ATCDefaults().sgFieldTypeToShowInMultiScenarioGrid = f;
-    }
-    static void SetBuslocToShowInMultiScenarioGrid(int32_t loc) {
-        ATCDefaults().BuslocToShowInMultiScenarioGrid = loc;
-    }
 
     // Scenario names: the stored name, or the axis prefix and the index when
     // none is stored; an index outside 0..1023 reads empty and is ignored.
     static std::string GetScenarioName(TATCScenarioAxis axis, int32_t index);
     static void SetScenarioName(TATCScenarioAxis axis, int32_t index, const std::string& name);
-    static std::string GetRLScenarioNames(int32_t i) {
-        return GetScenarioName(TATCScenarioAxis::RL, i);
-    }
-    static std::string GetGScenarioNames(int32_t i) {
-        return GetScenarioName(TATCScenarioAxis::G, i);
-    }
-    static std::string GetIScenarioNames(int32_t i) {
-        return GetScenarioName(TATCScenarioAxis::I, i);
-    }
-    static void SetRLScenarioNames(int32_t i, const std::string& n) {
-        SetScenarioName(TATCScenarioAxis::RL, i, n);
-    }
-    static void SetGScenarioNames(int32_t i, const std::string& n) {
-        SetScenarioName(TATCScenarioAxis::G, i, n);
-    }
-    static void SetIScenarioNames(int32_t i, const std::string& n) {
-        SetScenarioName(TATCScenarioAxis::I, i, n);
-    }
     static void ClearAllScenarioNames();
 
     bool ReadSubObjects(TAuxLineReader& reader, char delimiter, const ClassInfo* cls) override;

@@ -12,7 +12,6 @@
 #include "core/TextConvert.hpp"
 #include "objects/AppOptionsClasses.hpp"
 #include "objects/DataModel.hpp"
-#include "objects/OptionsFieldTable.hpp"
 #include "objects/Registry.hpp"
 #include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
@@ -295,8 +294,8 @@ void TCTGOptions::WriteSubObjects(std::vector<std::string>& lines, char delimite
                                   const ClassInfo* cls, int indent) const {
     if (cls != &TSimSolutionApplication::Class()) return;
     const TCTGOptionSet& s = OptionsOf(*this);
-    WriteSolutionOptionSubData(lines, delimiter, indent, s.getSolutionOptionFields(),
-                               s.getSolutionOptionValues());
+    WriteSolutionOptionSubData(lines, delimiter, indent, s.values().SolutionOptionFields.get(),
+                               s.values().SolutionOptionValues.get());
 }
 
 bool TCTGOptions::ReadSubObjects(TAuxLineReader& reader, char delimiter, const ClassInfo* cls) {
@@ -312,8 +311,8 @@ bool TCTGOptions::ReadSubObjectsFromLines(TTextLineSource& file, char delimiter,
     std::string fields, values, error;
     TCTGOptionSet& s = OptionsOf(*this);
     if (ReadSolutionOptionSubData(file, delimiter, fields, values, error)) {
-        s.setSolutionOptionFields(fields);
-        s.setSolutionOptionValues(values);
+        s.values().SolutionOptionFields = fields;
+        s.values().SolutionOptionValues = values;
     } else if (log) {
         log->Add(SolutionOptionSubDataWarning(whoAmI(TIDType::idName, 0), error), true);
     }
@@ -716,6 +715,11 @@ void ConvertFromCTGOptionToSimSolution(uint16_t& field, int32_t& loc) {
 
 bool FieldHandledBy_CTGSolutionOptions(uint16_t field, int32_t loc) {
     return overrideField(field, loc) != nullptr;
+}
+
+bool CTGSolutionOptionIsBoolean(uint16_t field, int32_t loc) {
+    const OverrideField* f = overrideField(field, loc);
+    return f && f->kind == 'b';
 }
 
 void RemoveInvalidSolutionOptionFieldsForSecondaryApplications(std::string& fields,

@@ -148,8 +148,9 @@ struct TCTGDefaults {
     int32_t InjSensMaxEffect{};
 };
 
-// The accessors of one contingency option record (the contingency class's
-// or the primary class's).
+// One contingency option record (the contingency class's or the primary
+// class's) with the rules of its options. The values are read and written
+// in values(); the options with a rule have the setters below.
 class TCTGOptionSet {
   public:
     TCTGOptionSet(TCTGDefaults& values, const TCTGDefaults& factory, bool canImplementProcs)
@@ -159,191 +160,12 @@ class TCTGOptionSet {
     const TCTGDefaults& values() const { return v_; }
     const TCTGDefaults& factory() const { return f_; }
 
-    // --- Plain accessors: the setter stores the value and answers true ---
-#define KX_CTG_PLAIN(Type, Name) \
-    Type get##Name() const {     \
-        return v_.Name;          \
-    }                            \
-    bool set##Name(Type v) {     \
-        v_.Name = v;             \
-        return true;             \
-    }
-#define KX_CTG_TEXT(Name)                  \
-    std::string get##Name() const {        \
-        return v_.Name.get();              \
-    }                                      \
-    bool set##Name(const std::string& v) { \
-        v_.Name = v;                       \
-        return true;                       \
-    }
-    KX_CTG_PLAIN(bool, DoOPFSolution)
-    KX_CTG_PLAIN(bool, CTGUseIncTP)
-    KX_CTG_PLAIN(bool, AllowAmpLimits)
-    KX_CTG_PLAIN(bool, RetryRobustSolutionProcess)
-    KX_CTG_PLAIN(bool, PreventIslandWithoutEnoughControllableGeneration)
-    KX_CTG_PLAIN(bool, DisableGenDropOverlap)
-    KX_CTG_PLAIN(bool, AlwaysSaveResults)
-    KX_CTG_PLAIN(bool, TPBusMonitorOnlySuperBus)
-    KX_CTG_PLAIN(bool, BCNeverLessReporting)
-    KX_CTG_PLAIN(bool, BCAlwaysMoreReporting)
-    KX_CTG_PLAIN(bool, BCVoltChangesByPercentage)
-    KX_CTG_PLAIN(bool, BCVoltSensReporting)
-    KX_CTG_PLAIN(bool, BCDiscBusReporting)
-    KX_CTG_TEXT(BCVoltSensMonitorFilter)
-    KX_CTG_PLAIN(bool, ReportAll)
-    KX_CTG_PLAIN(bool, ReportOptionSettings)
-    KX_CTG_PLAIN(bool, ReportMonitoredAreas)
-    KX_CTG_PLAIN(bool, ReportMonitoredZones)
-    KX_CTG_PLAIN(bool, ReportCaseSummary)
-    KX_CTG_PLAIN(bool, ReportBaseCaseOutages)
-    KX_CTG_PLAIN(bool, ReportBusVoltageExtremes)
-    KX_CTG_PLAIN(bool, ReportLargestBranchFlow)
-    KX_CTG_PLAIN(bool, ReportLargestInterfaceFlow)
-    KX_CTG_PLAIN(bool, ReportCondense)
-    KX_CTG_PLAIN(bool, ReportOnlyViolations)
-    KX_CTG_PLAIN(bool, ReportCreateTables)
-    KX_CTG_PLAIN(bool, ReportInactiveViolations)
-    KX_CTG_PLAIN(bool, ReportLineFlow)
-    KX_CTG_PLAIN(bool, ReportInterfaceFlow)
-    KX_CTG_PLAIN(bool, ReportBusHighVolt)
-    KX_CTG_PLAIN(bool, ReportBusLowVolt)
-    KX_CTG_PLAIN(bool, ReportOnlyNonZero)
-    KX_CTG_PLAIN(bool, ReportLineChangeFlow)
-    KX_CTG_PLAIN(bool, ReportInterfaceChangeFlow)
-    KX_CTG_PLAIN(bool, ReportLowVoltChange)
-    KX_CTG_PLAIN(bool, ReportHighVoltChange)
-    KX_CTG_PLAIN(int16_t, FullSaveTypes)
-    KX_CTG_PLAIN(bool, SaveInVmB)
-    KX_CTG_PLAIN(bool, SaveInHardDrive)
-    KX_CTG_PLAIN(bool, ResultStorageUseColumnHeaders)
-    KX_CTG_PLAIN(bool, DisableRASIfTrueInCTGReference)
-    KX_CTG_TEXT(ActiveCTGLabel)
-    KX_CTG_TEXT(ActivePrimaryCTGLabel)
-    KX_CTG_PLAIN(TCTGScreenChoice, ScreenAllow)
-    KX_CTG_PLAIN(bool, ScreenIncludeVoltage)
-    KX_CTG_PLAIN(TCTGScreenMethod, ScreenMethod)
-    KX_CTG_PLAIN(int32_t, ScreenNumBranch)
-    KX_CTG_PLAIN(int32_t, ScreenNumInterface)
-    KX_CTG_PLAIN(int32_t, ScreenNumBus)
-    KX_CTG_PLAIN(int32_t, ScreenNumBusPair)
-    KX_CTG_PLAIN(int32_t, ScreenMaxIterations)
-    KX_CTG_PLAIN(bool, ScreenStoreVoltageViolations)
-    KX_CTG_PLAIN(bool, IslandViolations)
-    KX_CTG_PLAIN(float, IslandViolationMinLoadMW)
-    KX_CTG_PLAIN(int32_t, IslandViolationMinSuperBus)
-    KX_CTG_PLAIN(TCTGSensitivityFilterType, InjSensGenFilterType)
-    KX_CTG_TEXT(InjSensGenFilterName)
-    KX_CTG_PLAIN(TCTGSensitivityFilterType, InjSensLoadFilterType)
-    KX_CTG_TEXT(InjSensLoadFilterName)
-#undef KX_CTG_PLAIN
-#undef KX_CTG_TEXT
-
-    // The run-time flags of the analysis have setters only.
-    bool setUseScreenCalculationMethod(bool v) {
-        v_.UseScreenCalculationMethod = v;
-        return true;
-    }
-    bool setAllowCTGUseIncTP(bool v) {
-        v_.AllowCTGUseIncTP = v;
-        return true;
-    }
-
-    // --- Getters of the options whose setters have rules ---
-    int16_t getCalculationMethod() const {
-        return v_.CalculationMethod;
-    }
-    TReactivePowerModelType getReactivePowerModel() const {
-        return v_.ReactivePowerModel;
-    }
-    uint8_t getUseAreaPartsMakeUpPower() const {
-        return v_.UseAreaPartsMakeUpPower;
-    }
-    float getMakeUpPowerIslandTolerance() const {
-        return v_.MakeUpPowerIslandTolerance;
-    }
-    bool getIterateOnActionStatus() const {
-        return v_.IterateOnActionStatus;
-    }
-    int16_t getWhatToDoWithBC() const {
-        return v_.WhatToDoWithBC;
-    }
-    float getBCFlows() const {
-        return v_.BCFlows;
-    }
-    float getBCLowVolt() const {
-        return v_.BCLowVolt;
-    }
-    float getBCHighVolt() const {
-        return v_.BCHighVolt;
-    }
-    float getBCInterface() const {
-        return v_.BCInterface;
-    }
-    float getBCFlowsNeverLess() const {
-        return v_.BCFlowsNeverLess;
-    }
-    float getBCLowVoltNeverLess() const {
-        return v_.BCLowVoltNeverLess;
-    }
-    float getBCHighVoltNeverLess() const {
-        return v_.BCHighVoltNeverLess;
-    }
-    float getBCInterfaceNeverLess() const {
-        return v_.BCInterfaceNeverLess;
-    }
-    float getBCFlowsAlwaysMore() const {
-        return v_.BCFlowsAlwaysMore;
-    }
-    float getBCLowVoltAlwaysMore() const {
-        return v_.BCLowVoltAlwaysMore;
-    }
-    float getBCHighVoltAlwaysMore() const {
-        return v_.BCHighVoltAlwaysMore;
-    }
-    float getBCInterfaceAlwaysMore() const {
-        return v_.BCInterfaceAlwaysMore;
-    }
-    float getBCVoltSensAlwaysMore() const {
-        return v_.BCVoltSensAlwaysMore;
-    }
-    TIDType getReportIDBusBy() const {
-        return v_.ReportIDBusBy;
-    }
-    char getReportFieldSeparator() const {
-        return v_.ReportFieldSeparator;
-    }
-    uint32_t getReportMaxVioPerType() const {
-        return v_.ReportMaxVioPerType;
-    }
-    std::string getCTGPostAuxFile() const {
-        return v_.CTGPostAuxFile.get();
-    }
-    std::string getCTGPostSolAuxFile() const {
-        return v_.CTGPostSolAuxFile.get();
-    }
-    std::string getCTGResultStorageFile() const {
-        return v_.CTGResultStorageFile.get();
-    }
-    uint8_t getFullSave() const {
-        return v_.FullSave;
-    }
-    uint8_t getStoreLODFS() const {
-        return v_.StoreLODFS;
-    }
-    int32_t getInjSensMaxSens() const {
-        return v_.InjSensMaxSens;
-    }
-    int32_t getInjSensMaxEffect() const {
-        return v_.InjSensMaxEffect;
-    }
     // The conditional action status is always CHECK: its setters store
     // CHECK whatever they are given.
     TConditionalActionStatusType getConditionalActionStatus() const {
         return TConditionalActionStatusType::ctgcasCHECK;
     }
-    int32_t getConditionalActionStatusIndex() const {
-        return 0;
-    }
+    int32_t getConditionalActionStatusIndex() const { return 0; }
     bool setConditionalActionStatus(TConditionalActionStatusType) {
         v_.ConditionalActionStatus = TConditionalActionStatusType::ctgcasCHECK;
         return true;
@@ -360,36 +182,18 @@ class TCTGOptionSet {
     // The base-case thresholds (flows, low volts, high volts, interface),
     // kind 0 the re-report threshold, 1 never-less, 2 always-more.
     bool setBCThreshold(int which, int kind, double v, std::string& err);
-    bool setBCFlows(double v, std::string& err) {
-        return setBCThreshold(0, 0, v, err);
-    }
-    bool setBCFlowsNeverLess(double v, std::string& err) {
-        return setBCThreshold(0, 1, v, err);
-    }
-    bool setBCFlowsAlwaysMore(double v, std::string& err) {
-        return setBCThreshold(0, 2, v, err);
-    }
-    bool setBCLowVolt(double v, std::string& err) {
-        return setBCThreshold(1, 0, v, err);
-    }
-    bool setBCLowVoltNeverLess(double v, std::string& err) {
-        return setBCThreshold(1, 1, v, err);
-    }
-    bool setBCLowVoltAlwaysMore(double v, std::string& err) {
-        return setBCThreshold(1, 2, v, err);
-    }
-    bool setBCHighVolt(double v, std::string& err) {
-        return setBCThreshold(2, 0, v, err);
-    }
-    bool setBCHighVoltNeverLess(double v, std::string& err) {
-        return setBCThreshold(2, 1, v, err);
-    }
+    bool setBCFlows(double v, std::string& err) { return setBCThreshold(0, 0, v, err); }
+    bool setBCFlowsNeverLess(double v, std::string& err) { return setBCThreshold(0, 1, v, err); }
+    bool setBCFlowsAlwaysMore(double v, std::string& err) { return setBCThreshold(0, 2, v, err); }
+    bool setBCLowVolt(double v, std::string& err) { return setBCThreshold(1, 0, v, err); }
+    bool setBCLowVoltNeverLess(double v, std::string& err) { return setBCThreshold(1, 1, v, err); }
+    bool setBCLowVoltAlwaysMore(double v, std::string& err) { return setBCThreshold(1, 2, v, err); }
+    bool setBCHighVolt(double v, std::string& err) { return setBCThreshold(2, 0, v, err); }
+    bool setBCHighVoltNeverLess(double v, std::string& err) { return setBCThreshold(2, 1, v, err); }
     bool setBCHighVoltAlwaysMore(double v, std::string& err) {
         return setBCThreshold(2, 2, v, err);
     }
-    bool setBCInterface(double v, std::string& err) {
-        return setBCThreshold(3, 0, v, err);
-    }
+    bool setBCInterface(double v, std::string& err) { return setBCThreshold(3, 0, v, err); }
     bool setBCInterfaceNeverLess(double v, std::string& err) {
         return setBCThreshold(3, 1, v, err);
     }
@@ -413,15 +217,9 @@ class TCTGOptionSet {
     // Runs the change procedures when the stored value actually changes.
     bool SetIterateOnActionStatus(bool v);
 
-    bool getFullSaveTypesBusVolt() const {
-        return (v_.FullSaveTypes & 1) != 0;
-    }
-    bool getFullSaveTypesLinePercent() const {
-        return (v_.FullSaveTypes & 2) != 0;
-    }
-    bool getFullSaveTypesInterfacePercent() const {
-        return (v_.FullSaveTypes & 4) != 0;
-    }
+    bool getFullSaveTypesBusVolt() const { return (v_.FullSaveTypes & 1) != 0; }
+    bool getFullSaveTypesLinePercent() const { return (v_.FullSaveTypes & 2) != 0; }
+    bool getFullSaveTypesInterfacePercent() const { return (v_.FullSaveTypes & 4) != 0; }
     // The dialog's bus identification: value + 4 with nominal kV.
     void setReportIDBusByFromDlg(int32_t value, bool withKV) {
         setReportIDBusBy(withKV ? value + 4 : value);
@@ -429,9 +227,7 @@ class TCTGOptionSet {
     bool IsLinearCalculation() const;
     bool IsLinearCalculationForBaseCaseViolations() const;
     bool IncludePS() const;
-    bool UseIncrementalTP() const {
-        return v_.AllowCTGUseIncTP && v_.CTGUseIncTP;
-    }
+    bool UseIncrementalTP() const { return v_.AllowCTGUseIncTP && v_.CTGUseIncTP; }
     TCTGCalculationMethod UtilizedCalculationMethod(bool DCPFMode, bool IgnoreUseScreen) const;
     TCTGScreenChoice GetScreenAllowWhenRunningAnalysis(bool DCPFMode) const;
     bool GetScreenIncludeVoltageWhenRunningAnalysis(bool DCPFMode) const;
@@ -447,20 +243,6 @@ class TCTGOptionSet {
     void SetInjSensLoadFilterTypeAndFilterNameFromExternalFilterName(const std::string& name);
 
     // The solution-option overrides.
-    std::string getSolutionOptionFields() const {
-        return v_.SolutionOptionFields.get();
-    }
-    std::string getSolutionOptionValues() const {
-        return v_.SolutionOptionValues.get();
-    }
-    bool setSolutionOptionFields(const std::string& t) {
-        v_.SolutionOptionFields = t;
-        return true;
-    }
-    bool setSolutionOptionValues(const std::string& t) {
-        v_.SolutionOptionValues = t;
-        return true;
-    }
     // "name = value" pairs joined by ", " (empty without overrides).
     std::string getCTGSolutionOptions() const;
     // Reads the text form; always true, the parts left out in `err`.
@@ -539,6 +321,8 @@ std::vector<const ClassInfo*>& TransientModelsInPowerFlowContingencyAnalysis();
 void ConvertFromCTGOptionToSimSolution(uint16_t& field, int32_t& loc);
 // Whether a contingency field and location is a solution-option override.
 bool FieldHandledBy_CTGSolutionOptions(uint16_t field, int32_t loc);
+// Whether an override is a Boolean (YES, NO or Default).
+bool CTGSolutionOptionIsBoolean(uint16_t field, int32_t loc);
 // Keeps, from blank-separated names and values, only the solution options a
 // secondary tool may set, each name once (its first pair).
 void RemoveInvalidSolutionOptionFieldsForSecondaryApplications(std::string& fields,

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "core/Captions.hpp"
 #include "core/NumberFormat.hpp"
 #include "core/TextConvert.hpp"
-#include "objects/GlobalFields.hpp"
-#include "objects/OptionsFieldTable.hpp"
-#include "objects/Registry.hpp"
 #include "core/TextUtil.hpp"
+#include "objects/FieldTable.hpp"
+#include "objects/Registry.hpp"
 
 namespace kx {
 
@@ -177,58 +177,255 @@ const char* elementTypeText(E t) {
     return "";
 }
 
+// The chooser caption of an indexed location: the field's column header
+// and what the location is for.
+std::string fixedText(const char* header, const char* what) {
+    return ReplaceUnitPlaceholders(header) + " for " + what;
+}
+
 const std::vector<std::string> kBusIdTexts = {"NUMBERS", "NAMES", "BOTH", "LABELS"};
 const std::vector<std::string> k3WTexts = {"INSERTWINDINGSXF", "INSERT3WXF", "IGNORE"};
-const std::vector<std::string> kMeasTexts = {"X", "Z", "Length", "Num Nodes"};
-const std::vector<std::string> kParallelTexts = {"All", "Substation Common", "Bus Common",
-                                                 "Parallel"};
 
-const char* const kCombinationSuffixes[] = {" for lines", " for transformers", " for generators",
-                                            " for buses"};
-const char* const kPrefixSuffixes[] = {
-    " for lines",       " for transformers",    " for generators",
-    " for buses",       " for switched shunts", " for 3 winding transformers",
-    " for substations", " for line shunts",     " for loads"};
-const char* const kFilterSuffixes[] = {" for lines",
-                                       " for generators",
-                                       " for buses",
-                                       " for switched shunts",
-                                       " for 3 winding transformers",
-                                       " for substations",
-                                       " for line shunts",
-                                       " for loads"};
+using D = TCtgAutoInsertDefaults;
+constexpr auto R = &CtgAutoInsertDefaults;
 
-TOptionEntry& boolField(TOptionFieldTable& t, uint16_t f, int32_t loc,
-                        bool TCtgAutoInsertDefaults::*m) {
-    return optBool(
-               t, f, loc, [m] { return d().*m; }, [m](bool v) { d().*m = v; })
-        .defaultHeader();
+// 1238: the element type by its keyword; the step runs through the first
+// nine types.
+bool putElementType(C&, int32_t, const std::string& text, std::string&) {
+    const std::string u = textutil::upperTrim(text);
+    for (int i = 0; i <= static_cast<int>(E::caietSLoad); ++i) {
+        auto type = static_cast<E>(i);
+        if (type != E::caietBusGrouping && u == elementTypeText(type)) {
+            d().CtgAutoInsertDefaultElementType = type;
+            break;
+        }
+    }
+    return true;
+}
+void nextElementType(C&, int32_t) {
+    auto& v = d().CtgAutoInsertDefaultElementType;
+    v = static_cast<E>((static_cast<int>(v) + 1) % 9);
 }
 
-TOptionEntry& significant(TOptionFieldTable& t, uint16_t f, int32_t n, double (*get)(),
-                          std::function<bool(double, std::string&)> set) {
-    TOptionEntry& e = optReal(t, f, 0, get, std::move(set)).defaultHeader();
-    e.get = [get, n](int32_t, int32_t) { return textutil::trim(FormatRealSignificant(get(), n)); };
-    return e;
+// Integers written as the keyword at their value and read back by keyword
+// (1241, 4100).
+template <int32_t D::*M, const std::vector<std::string>* Texts>
+std::string keywordText(const C&, const FieldTextArgs&) {
+    int32_t v = d().*M;
+    return v >= 0 && v < static_cast<int32_t>(Texts->size()) ? (*Texts)[static_cast<std::size_t>(v)]
+                                                             : std::string();
+}
+template <int32_t D::*M, const std::vector<std::string>* Texts>
+bool putKeyword(C&, int32_t, const std::string& text, std::string&) {
+    int i = textutil::keywordIndex(text, *Texts);
+    if (i >= 0) d().*M = i;
+    return true;
+}
+template <int32_t D::*M, const std::vector<std::string>* Texts>
+void nextKeyword(C&, int32_t) {
+    d().*M = (d().*M + 1) % static_cast<int32_t>(Texts->size());
+}
+template <int32_t D::*M, const std::vector<std::string>* Texts>
+void keywordChoices(const C&, int32_t, std::vector<std::string>& ch) {
+    ch = *Texts;
+}
+template <int32_t D::*M, const std::vector<std::string>* Texts>
+FieldRow<C>& keywordRow(FieldTable<C>& t, uint16_t field, const char* name) {
+    return t.template integer<R, M>(field, 0, name)
+        .type(TSGFieldTypeType::SGFieldTypeString)
+        .format(keywordText<M, Texts>)
+        .put(putKeyword<M, Texts>)
+        .toggle(keywordChoices<M, Texts>, nextKeyword<M, Texts>);
 }
 
-void keywordField(TOptionFieldTable& t, uint16_t f, const std::vector<std::string>& texts,
-                  std::function<int32_t()> get, std::function<void(int32_t)> set,
-                  std::function<void()> next, std::function<bool(const std::string&)> put) {
-    TOptionEntry& e = t.add(f, 0).defaultHeader();
-    e.get = [get, texts](int32_t, int32_t) {
-        int32_t v = get();
-        return v >= 0 && v < static_cast<int32_t>(texts.size()) ? texts[static_cast<std::size_t>(v)]
-                                                                : std::string();
-    };
-    e.put = [put, texts, set](const std::string& text, std::string&) {
-        if (put) return put(text);
-        int i = keywordIndex(upTrim(text), texts);
-        if (i >= 0) set(i);
-        return true;
-    };
-    e.value = [get] { return static_cast<double>(get()); };
-    e.toggled([texts](std::vector<std::string>& ch) { ch = texts; }, std::move(next));
+// 2207: by the first letter, X, Z, L(ength) or N(um nodes).
+bool putMeasType(C&, int32_t, const std::string& text, std::string&) {
+    const std::string u = textutil::upperTrim(text);
+    if (u.empty()) return true;
+    auto& v = d().CtgAutoInsertDefaultOnlyIncludeElementsWithinMeasType;
+    switch (u[0]) {
+        case 'L':
+            v = 2;
+            break;
+        case 'N':
+            v = 3;
+            break;
+        case 'X':
+            v = 0;
+            break;
+        case 'Z':
+            v = 1;
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+// 3225: B bus common, P parallel, S substation common, anything else all.
+bool putParallelCommon(C&, int32_t, const std::string& text, std::string& msg) {
+    const std::string u = textutil::upperTrim(text);
+    if (u.empty()) return true;
+    int32_t v = u[0] == 'B' ? 2 : u[0] == 'P' ? 3 : u[0] == 'S' ? 1 : 0;
+    return C::setParallelCommon(v, msg);
+}
+
+// 4064: H higher end, L lower end.
+bool putBranchVoltage(C&, int32_t, const std::string& text, std::string&) {
+    const std::string u = textutil::upperTrim(text);
+    if (!u.empty() && u[0] == 'H') C::setBranchVoltageTreatment(0);
+    if (!u.empty() && u[0] == 'L') C::setBranchVoltageTreatment(1);
+    return true;
+}
+
+// Reals written with `N` significant digits.
+template <double D::*M, int N>
+std::string significant(const C&, const FieldTextArgs&) {
+    return textutil::trim(FormatRealSignificant(d().*M, N));
+}
+
+// The indexed options (1239 combination values, 1240 prefixes, 1245 and
+// 1246 element filters) at the location of their index.
+std::optional<double> combination(const C&, int32_t loc) {
+    return C::getCombinationValues(loc);
+}
+bool setCombination(C&, int32_t loc, double v, std::string& msg) {
+    return C::setCombinationValues(loc, static_cast<int32_t>(v), msg);
+}
+std::string prefix(const C&, int32_t loc) {
+    return C::getPrefix(loc);
+}
+bool setPrefix(C&, int32_t loc, const std::string& v, std::string& msg) {
+    return C::setPrefix(loc, v, msg);
+}
+std::optional<double> useFilter(const C&, int32_t loc) {
+    return C::getUseElementFilter(loc) ? 1.0 : 0.0;
+}
+bool setUseFilter(C&, int32_t loc, double v, std::string&) {
+    std::string msg;
+    C::setUseElementFilter(loc, v != 0, msg);
+    return true;
+}
+std::string filterName(const C&, int32_t loc) {
+    return C::getElementFilterName(loc);
+}
+bool setFilterName(C&, int32_t loc, const std::string& v, std::string& msg) {
+    return C::setElementFilterName(loc, v, msg);
+}
+
+void elementRows(FieldTable<C>& t) {
+    t.custom(1238, 0, "CtgAutoInsElementType", FieldRowKind::Text)
+        .caption("Element Type")
+        .format([](const C&, const FieldTextArgs&) {
+            return std::string(elementTypeText(d().CtgAutoInsertDefaultElementType));
+        })
+        .put(putElementType)
+        .toggle(
+            [](const C&, int32_t, std::vector<std::string>& ch) {
+                ch = {"LINE",      "TRANSFORMER", "BRANCH",      "GENERATOR",
+                      "BUS",       "SHUNT",       "COMBINATION", "3WINDINGTRANSFORMER",
+                      "SUBSTATION"};
+            },
+            nextElementType);
+    const char* const kinds[] = {"lines", "transformers", "generators", "buses"};
+    for (int32_t i = 0; i < 4; ++i)
+        t.integer(1239, i, i == 0 ? "CtgAutoInsCombinationVal" : nullptr, combination,
+                  setCombination)
+            .caption("Combination Value")
+            .fixedCaption(fixedText("Combination Value", kinds[i]).c_str());
+    const char* const prefixes[] = {"lines",       "transformers",    "generators",
+                                    "buses",       "switched shunts", "3 winding transformers",
+                                    "substations", "line shunts",     "loads"};
+    for (int32_t i = 0; i < 9; ++i)
+        t.text(1240, i, i == 0 ? "CtgAutoInsPrefix" : nullptr, prefix, setPrefix)
+            .caption("Prefix")
+            .fixedCaption(fixedText("Prefix", prefixes[i]).c_str());
+    keywordRow<&D::CtgAutoInsertDefaultBusIdentifiers, &kBusIdTexts>(t, 1241, "BusIdentifier")
+        .caption("Bus Identifier");
+    t.yesNo<R, &D::CtgAutoInsertDefaultIncludeNominalVoltages>(1242, 0, "IncludeNomVolt")
+        .caption("Include Nominal Voltage");
+    t.yesNo<R, &D::CtgAutoInsertDefaultDeleteExistingCtgs>(1243, 0, "CtgAutoInsDeleteExistCtgs")
+        .caption("Delete Existing Contingencies");
+    t.yesNo<R, &D::CtgAutoInsertDefaultUseAreaZoneFilters>(1244, 0, "CtgAutoInsUseAreaZoneFilters")
+        .caption("Use Area/Zone Filters");
+    const char* const filters[] = {
+        "lines",       "generators",  "buses", "switched shunts", "3 winding transformers",
+        "substations", "line shunts", "loads"};
+    for (int32_t i = 0; i < 8; ++i) {
+        // Every location inverts when toggled, line shunts and loads too.
+        t.yesNo(1245, i, i == 0 ? "CtgAutoInsUseElementFilter" : nullptr, useFilter, setUseFilter)
+            .caption("Use Element Filter")
+            .fixedCaption(fixedText("Use Element Filter", filters[i]).c_str());
+        t.text(1246, i, i == 0 ? "CtgAutoInsElementFilter" : nullptr, filterName, setFilterName)
+            .caption("Element Filter")
+            .fixedCaption(fixedText("Element Filter", filters[i]).c_str());
+    }
+}
+
+void rangeRows(FieldTable<C>& t) {
+    t.yesNo<R, &D::CtgAutoInsertDefaultOnlyIncludeElementsWithin>(1247, 0,
+                                                                  "CtgAutoInsOnlyIncludeWithin")
+        .caption("Only Include Elements Within");
+    t.real<R, &D::CtgAutoInsertDefaultOnlyIncludeElementsWithinNumber,
+           &C::setOnlyIncludeElementsWithinNumber>(1248, 0, "CtgAutoInsOnlyIncludeWithinNum")
+        .caption("Only Include Within Number");
+    t.integer<R, &D::CtgAutoInsertDefaultOnlyIncludeElementsWithinBus>(
+         1259, 0, "CtgAutoInsOnlyIncludeWithinBus")
+        .caption("Only Include Within Bus");
+    t.keyword<R, &D::CtgAutoInsertDefaultOnlyIncludeElementsWithinMeasType>(
+         2207, 0, "MeasType", {"X", "Z", "Length", "Num Nodes"})
+        .caption("Measure Type")
+        .put(putMeasType);
+    t.yesNo<R, &D::CtgAutoInsertDefaultOpenBreakers>(3039, 0, "CtgAutoInsOpenBreakers")
+        .caption("Open Breakers");
+    t.yesNo<R, &D::CtgAutoInsertDefaultPreventIdenticalBreakers>(
+         4767, 0, "CtgAutoInsPreventIdenticalBreakers")
+        .caption("Prevent Identical Breakers");
+    t.keyword<R, &D::CtgAutoInsertDefaultParallelCommon>(
+         3225, 0, "CTGAutoParallelCommon", {"All", "Substation Common", "Bus Common", "Parallel"})
+        .caption("Parallel or Common")
+        .put(putParallelCommon);
+    t.yesNo<R, &D::CtgAutoInsertDefaultUseAllVoltages>(1491, 0, "DOCUseAllkV")
+        .caption("Use All kV");
+    t.real<R, &D::CtgAutoInsertDefaultMinVoltage>(1492, 0, "DOCMinkV")
+        .caption("Min kV")
+        .format(significant<&D::CtgAutoInsertDefaultMinVoltage, 3>);
+    t.real<R, &D::CtgAutoInsertDefaultMaxVoltage>(1493, 0, "DOCMaxkV")
+        .caption("Max kV")
+        .format(significant<&D::CtgAutoInsertDefaultMaxVoltage, 3>);
+    t.custom(4064, 0, "DOCBranchVoltageTreatment", FieldRowKind::Text)
+        .caption("Branch Voltage Treatment")
+        .format([](const C&, const FieldTextArgs&) {
+            return std::string(C::getBranchVoltageTreatment() == 1 ? "Lower" : "Higher");
+        })
+        .put(putBranchVoltage)
+        .toggle(
+            [](const C&, int32_t, std::vector<std::string>& ch) {
+                ch = {"Lower", "Higher"};
+            },
+            [](C&, int32_t) {
+                C::setBranchVoltageTreatment(C::getBranchVoltageTreatment() == 1 ? 0 : 1);
+            });
+    keywordRow<&D::CtgAutoInsertDefaultInclude3WXfifFoundWithXf, &k3WTexts>(
+        t, 4100, "Include3WXfifFoundWithXf")
+        .caption("Three Winding Treatment");
+}
+
+void eventRows(FieldTable<C>& t) {
+    t.real<R, &D::CtgAutoInsertDefaultEventStartTime>(627, 0, "StartTime")
+        .caption("Start Time")
+        .format(significant<&D::CtgAutoInsertDefaultEventStartTime, 7>);
+    t.real<R, &D::CtgAutoInsertDefaultEventDuration, &C::setEventDuration>(3072, 0, "Duration")
+        .caption("Duration")
+        .format(significant<&D::CtgAutoInsertDefaultEventDuration, 7>);
+    t.real<R, &D::CtgAutoInsertDefaultFaultLocation, &C::setFaultLocation>(3383, 0, "FaultLocation")
+        .caption("Fault Location")
+        .format(significant<&D::CtgAutoInsertDefaultFaultLocation, 7>);
+    t.yesNo<R, &D::CtgAutoInsertDefaultSelfClearingFault>(4716, 0, "SelfClear")
+        .caption("Self Clear")
+        .fixedCaption("Self Clearing Fault");
+    t.yesNo<R, &D::CtgAutoInsertDefaultSelfClearOpenDevices>(4716, 1, nullptr)
+        .fixedCaption("Self Clear Fault Open Devices");
 }
 
 }  // namespace
@@ -237,201 +434,13 @@ void registerCTGAutoInsertOptions(Registry& r) {
     ClassInfo& c = TCtgAutoInsertOptions::Class();
     if (c.sealed()) return;
     r.addClass(c);
-    using TT = TSGFieldTypeType;
-    const TT S = TT::SGFieldTypeString, I = TT::SGFieldTypeInteger, R = TT::SGFieldTypeSingle;
-    declareOptionField(1238, "CtgAutoInsElementType", "Element Type", S);
-    declareOptionField(1239, "CtgAutoInsCombinationVal", "Combination Value", I);
-    declareOptionField(1240, "CtgAutoInsPrefix", "Prefix", S);
-    declareOptionField(1241, "BusIdentifier", "Bus Identifier", S);
-    declareOptionField(1242, "IncludeNomVolt", "Include Nominal Voltage", S);
-    declareOptionField(1243, "CtgAutoInsDeleteExistCtgs", "Delete Existing Contingencies", S);
-    declareOptionField(1244, "CtgAutoInsUseAreaZoneFilters", "Use Area/Zone Filters", S);
-    declareOptionField(1245, "CtgAutoInsUseElementFilter", "Use Element Filter", S);
-    declareOptionField(1246, "CtgAutoInsElementFilter", "Element Filter", S);
-    declareOptionField(1247, "CtgAutoInsOnlyIncludeWithin", "Only Include Elements Within", S);
-    declareOptionField(1248, "CtgAutoInsOnlyIncludeWithinNum", "Only Include Within Number", R);
-    declareOptionField(1259, "CtgAutoInsOnlyIncludeWithinBus", "Only Include Within Bus", I);
-    declareOptionField(2207, "MeasType", "Measure Type", S);
-    declareOptionField(3039, "CtgAutoInsOpenBreakers", "Open Breakers", S);
-    declareOptionField(4767, "CtgAutoInsPreventIdenticalBreakers", "Prevent Identical Breakers", S);
-    declareOptionField(3225, "CTGAutoParallelCommon", "Parallel or Common", S);
-    declareOptionField(1491, "DOCUseAllkV", "Use All kV", S);
-    declareOptionField(1492, "DOCMinkV", "Min kV", R);
-    declareOptionField(1493, "DOCMaxkV", "Max kV", R);
-    declareOptionField(4064, "DOCBranchVoltageTreatment", "Branch Voltage Treatment", S);
-    declareOptionField(4100, "Include3WXfifFoundWithXf", "Three Winding Treatment", S);
-    declareOptionField(627, "StartTime", "Start Time", R);
-    declareOptionField(3072, "Duration", "Duration", R);
-    declareOptionField(3383, "FaultLocation", "Fault Location", R);
-    declareOptionField(4716, "SelfClear", "Self Clear", S);
-
-    using D = TCtgAutoInsertDefaults;
-    TOptionFieldTable t(c);
+    FieldTable<C> t(c);
+    t.optionClass();
     t.showRefusalsAlways(true);
-
-    // 1238: the element type; the step runs through the first nine types.
-    {
-        TOptionEntry& e = t.add(1238, 0).defaultHeader();
-        e.get = [](int32_t, int32_t) {
-            return std::string(elementTypeText(d().CtgAutoInsertDefaultElementType));
-        };
-        e.put = [](const std::string& text, std::string&) {
-            const std::string u = upTrim(text);
-            for (int i = 0; i <= static_cast<int>(E::caietSLoad); ++i) {
-                auto type = static_cast<E>(i);
-                if (type != E::caietBusGrouping && u == elementTypeText(type)) {
-                    d().CtgAutoInsertDefaultElementType = type;
-                    break;
-                }
-            }
-            return true;
-        };
-        e.toggled(
-            [](std::vector<std::string>& ch) {
-                ch = {"LINE",      "TRANSFORMER", "BRANCH",      "GENERATOR",
-                      "BUS",       "SHUNT",       "COMBINATION", "3WINDINGTRANSFORMER",
-                      "SUBSTATION"};
-            },
-            [] {
-                auto& v = d().CtgAutoInsertDefaultElementType;
-                v = static_cast<E>((static_cast<int>(v) + 1) % 9);
-            });
-    }
-    for (int32_t i = 0; i < 4; ++i) {
-        optInt(
-            t, 1239, i, -1, [i] { return C::getCombinationValues(i); },
-            [i](int32_t v, std::string& msg) { return C::setCombinationValues(i, v, msg); })
-            .fixedCaption(DefaultFieldColumnHeader(1239) + kCombinationSuffixes[i]);
-    }
-    for (int32_t i = 0; i < 9; ++i) {
-        optText(
-            t, 1240, i, [i] { return C::getPrefix(i); },
-            [i](const std::string& v, std::string& msg) { return C::setPrefix(i, v, msg); })
-            .fixedCaption(DefaultFieldColumnHeader(1240) + kPrefixSuffixes[i]);
-    }
-    keywordField(
-        t, 1241, kBusIdTexts, [] { return d().CtgAutoInsertDefaultBusIdentifiers; },
-        [](int32_t v) { d().CtgAutoInsertDefaultBusIdentifiers = v; },
-        [] {
-            auto& v = d().CtgAutoInsertDefaultBusIdentifiers;
-            v = (v + 1) % 4;
-        },
-        nullptr);
-    boolField(t, 1242, 0, &D::CtgAutoInsertDefaultIncludeNominalVoltages);
-    boolField(t, 1243, 0, &D::CtgAutoInsertDefaultDeleteExistingCtgs);
-    boolField(t, 1244, 0, &D::CtgAutoInsertDefaultUseAreaZoneFilters);
-    for (int32_t i = 0; i < 8; ++i) {
-        // Every location inverts when toggled, line shunts and loads too.
-        optBool(
-            t, 1245, i, [i] { return C::getUseElementFilter(i); },
-            [i](bool v) {
-                std::string msg;
-                C::setUseElementFilter(i, v, msg);
-            })
-            .fixedCaption(DefaultFieldColumnHeader(1245) + kFilterSuffixes[i]);
-        optText(
-            t, 1246, i, [i] { return C::getElementFilterName(i); },
-            [i](const std::string& v, std::string& msg) {
-                return C::setElementFilterName(i, v, msg);
-            })
-            .fixedCaption(DefaultFieldColumnHeader(1246) + kFilterSuffixes[i]);
-    }
-    boolField(t, 1247, 0, &D::CtgAutoInsertDefaultOnlyIncludeElementsWithin);
-    optReal(t, 1248, 0, C::getOnlyIncludeElementsWithinNumber,
-            C::setOnlyIncludeElementsWithinNumber)
-        .defaultHeader();
-    optInt(t, 1259, 0, -1, C::getOnlyIncludeElementsWithinBus,
-           alwaysInt([](int32_t v) { C::setOnlyIncludeElementsWithinBus(v); }))
-        .defaultHeader();
-    {
-        TOptionEntry& e = t.add(2207, 0).defaultHeader();
-        e.get = [](int32_t, int32_t) {
-            uint8_t v = d().CtgAutoInsertDefaultOnlyIncludeElementsWithinMeasType;
-            return kMeasTexts[v <= 2 ? v : 3];
-        };
-        e.put = [](const std::string& text, std::string&) {
-            const std::string u = upTrim(text);
-            if (u.empty()) return true;
-            auto& v = d().CtgAutoInsertDefaultOnlyIncludeElementsWithinMeasType;
-            switch (u[0]) {
-                case 'L':
-                    v = 2;
-                    break;
-                case 'N':
-                    v = 3;
-                    break;
-                case 'X':
-                    v = 0;
-                    break;
-                case 'Z':
-                    v = 1;
-                    break;
-                default:
-                    break;
-            }
-            return true;
-        };
-        e.toggled([](std::vector<std::string>& ch) { ch = kMeasTexts; },
-                  [] {
-                      auto& v = d().CtgAutoInsertDefaultOnlyIncludeElementsWithinMeasType;
-                      v = static_cast<uint8_t>((v + 1) % 4);
-                  });
-    }
-    boolField(t, 3039, 0, &D::CtgAutoInsertDefaultOpenBreakers);
-    boolField(t, 4767, 0, &D::CtgAutoInsertDefaultPreventIdenticalBreakers);
-    {
-        TOptionEntry& e = t.add(3225, 0).defaultHeader();
-        e.get = [](int32_t, int32_t) {
-            uint8_t v = d().CtgAutoInsertDefaultParallelCommon;
-            return kParallelTexts[v >= 1 && v <= 3 ? v : 0];
-        };
-        e.put = [](const std::string& text, std::string& msg) {
-            const std::string u = upTrim(text);
-            if (u.empty()) return true;
-            int32_t v = u[0] == 'B' ? 2 : u[0] == 'P' ? 3 : u[0] == 'S' ? 1 : 0;
-            return C::setParallelCommon(v, msg);
-        };
-        e.toggled([](std::vector<std::string>& ch) { ch = kParallelTexts; },
-                  [] {
-                      auto& v = d().CtgAutoInsertDefaultParallelCommon;
-                      v = static_cast<uint8_t>((v + 1) % 4);
-                  });
-    }
-    boolField(t, 1491, 0, &D::CtgAutoInsertDefaultUseAllVoltages);
-    significant(t, 1492, 3, C::getMinVoltage, always([](double v) { C::setMinVoltage(v); }));
-    significant(t, 1493, 3, C::getMaxVoltage, always([](double v) { C::setMaxVoltage(v); }));
-    {
-        TOptionEntry& e = t.add(4064, 0).defaultHeader();
-        e.get = [](int32_t, int32_t) {
-            return std::string(C::getBranchVoltageTreatment() == 1 ? "Lower" : "Higher");
-        };
-        e.put = [](const std::string& text, std::string&) {
-            const std::string u = upTrim(text);
-            if (!u.empty() && u[0] == 'H') C::setBranchVoltageTreatment(0);
-            if (!u.empty() && u[0] == 'L') C::setBranchVoltageTreatment(1);
-            return true;
-        };
-        e.toggled(
-            [](std::vector<std::string>& ch) {
-                ch = {"Lower", "Higher"};
-            },
-            [] { C::setBranchVoltageTreatment(C::getBranchVoltageTreatment() == 1 ? 0 : 1); });
-    }
-    keywordField(
-        t, 4100, k3WTexts, [] { return d().CtgAutoInsertDefaultInclude3WXfifFoundWithXf; },
-        [](int32_t v) { d().CtgAutoInsertDefaultInclude3WXfifFoundWithXf = v; },
-        [] {
-            auto& v = d().CtgAutoInsertDefaultInclude3WXfifFoundWithXf;
-            v = (v + 1) % 3;
-        },
-        nullptr);
-    significant(t, 627, 7, C::getEventStartTime, always([](double v) { C::setEventStartTime(v); }));
-    significant(t, 3072, 7, C::getEventDuration, always([](double v) { C::setEventDuration(v); }));
-    significant(t, 3383, 7, C::getFaultLocation, always([](double v) { C::setFaultLocation(v); }));
-    boolField(t, 4716, 0, &D::CtgAutoInsertDefaultSelfClearingFault)
-        .fixedCaption("Self Clearing Fault");
-    boolField(t, 4716, 1, &D::CtgAutoInsertDefaultSelfClearOpenDevices)
-        .fixedCaption("Self Clear Fault Open Devices");
+    t.defaultAvail(FieldAvail::DefaultHeader);
+    elementRows(t);
+    rangeRows(t);
+    eventRows(t);
     for (uint16_t f : {1239, 1240, 1245, 1246, 4716})
         t.acceptOtherLocations(f);
     t.install();

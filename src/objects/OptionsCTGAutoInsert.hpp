@@ -51,33 +51,6 @@ class TCtgAutoInsertOptions : public TApplicationOptions {
     static void initFieldsFromFactory();
     static void resetCaseSpecificOptions() {}
 
-#define KX_CAI_ACCESSORS(Type, Name)                               \
-    static Type get##Name() {                                      \
-        return CtgAutoInsertDefaults().CtgAutoInsertDefault##Name; \
-    }                                                              \
-    static bool set##Name(Type v) {                                \
-        CtgAutoInsertDefaults().CtgAutoInsertDefault##Name = v;    \
-        return true;                                               \
-    }
-    KX_CAI_ACCESSORS(TCtgAutoInsertElementType, ElementType)
-    KX_CAI_ACCESSORS(int32_t, BusIdentifiers)
-    KX_CAI_ACCESSORS(bool, IncludeNominalVoltages)
-    KX_CAI_ACCESSORS(int32_t, Include3WXfifFoundWithXf)
-    KX_CAI_ACCESSORS(bool, DeleteExistingCtgs)
-    KX_CAI_ACCESSORS(bool, UseAreaZoneFilters)
-    KX_CAI_ACCESSORS(bool, OnlyIncludeElementsWithin)
-    KX_CAI_ACCESSORS(int32_t, OnlyIncludeElementsWithinBus)
-    KX_CAI_ACCESSORS(uint8_t, OnlyIncludeElementsWithinMeasType)
-    KX_CAI_ACCESSORS(bool, OpenBreakers)
-    KX_CAI_ACCESSORS(bool, PreventIdenticalBreakers)
-    KX_CAI_ACCESSORS(bool, UseAllVoltages)
-    KX_CAI_ACCESSORS(double, MinVoltage)
-    KX_CAI_ACCESSORS(double, MaxVoltage)
-    KX_CAI_ACCESSORS(double, EventStartTime)
-    KX_CAI_ACCESSORS(bool, SelfClearingFault)
-    KX_CAI_ACCESSORS(bool, SelfClearOpenDevices)
-#undef KX_CAI_ACCESSORS
-
     // Indexed options: 0..3 combination values, 0..8 prefixes, 0..7 element
     // filters; a getter answers 0, false or empty outside its range.
     static int32_t getCombinationValues(int32_t i);
@@ -89,26 +62,14 @@ class TCtgAutoInsertOptions : public TApplicationOptions {
     static std::string getElementFilterName(int32_t i);
     static bool setElementFilterName(int32_t i, const std::string& v, std::string& msg);
 
-    static double getOnlyIncludeElementsWithinNumber() {
-        return CtgAutoInsertDefaults().CtgAutoInsertDefaultOnlyIncludeElementsWithinNumber;
-    }
     static bool setOnlyIncludeElementsWithinNumber(double v, std::string& msg);
-    static uint8_t getParallelCommon() {
-        return CtgAutoInsertDefaults().CtgAutoInsertDefaultParallelCommon;
-    }
     static bool setParallelCommon(int32_t v, std::string& msg);
     // 0 higher end, 1 lower end; any other stored value answers 1.
     static uint8_t getBranchVoltageTreatment();
     // A value above 1 is ignored (and the answer is still true).
     static bool setBranchVoltageTreatment(int32_t v);
-    static double getEventDuration() {
-        return CtgAutoInsertDefaults().CtgAutoInsertDefaultEventDuration;
-    }
     // A negative duration is stored as 0.
     static bool setEventDuration(double v);
-    static double getFaultLocation() {
-        return CtgAutoInsertDefaults().CtgAutoInsertDefaultFaultLocation;
-    }
     // Stored within 0..100.
     static bool setFaultLocation(double v);
 };

@@ -8,118 +8,18 @@
 #include "core/NumberFormat.hpp"
 #include "core/StringClass.hpp"
 #include "core/TextConvert.hpp"
-#include "objects/AppOptionsClasses.hpp"
-#include "objects/OptionsCTG.hpp"
-#include "objects/OptionsFieldTable.hpp"
-#include "objects/Registry.hpp"
 #include "core/TextUtil.hpp"
+#include "objects/AppOptionsClasses.hpp"
+#include "objects/DisplayUnits.hpp"
+#include "objects/FieldTable.hpp"
+#include "objects/OptionsCTG.hpp"
+#include "objects/Registry.hpp"
 
 namespace kx {
 
 namespace {
 
-using TT = TSGFieldTypeType;
-
-void declareCTGRows() {
-    struct Row {
-        uint16_t f;
-        const char* name;
-        const char* caption;
-    };
-    static const Row rows[] = {
-        {757, "CTG_CalculationMethod", ""},
-        {769, "ReactivePowerModel", ""},
-        {770, "AllowAmpLimits", ""},
-        {789, "ActionStatus", ""},
-        {1832, "RTCTGAnaMode", ""},
-        {674, "OPF_SolutionType", "Solution Type"},
-        {1167, "RetryRobustSolutionProcess", ""},
-        {3610, "DisableGenDropOverlap", ""},
-        {4095, "IterateOnActionStatus", ""},
-        {4599, "PreventIslandWithoutEnoughGen", ""},
-        {3609, "DisableIfTrueInCTGReferenceState", ""},
-        {3098, "CTGSolutionOptions", ""},
-        {981, "UseAreaPartsMakeUpPower", ""},
-        {600, "ConvergenceTol", ""},
-        {696, "CTG_WhatToDoWithBC", ""},
-        {697, "CTG_BCFlows", ""},
-        {698, "CTG_BCLowVolt", ""},
-        {699, "CTG_BCHighVolt", ""},
-        {700, "CTG_BCInterface", ""},
-        {1619, "CTG_BCVoltSensReporting", ""},
-        {1620, "CTG_BCVoltSensThreshold", ""},
-        {1621, "CTG_BCVoltSensMonitorFilter", ""},
-        {2124, "CTG_BCDiscBusReporting", ""},
-        {3321, "CTGTPMonitorOnlySuperBus", ""},
-        {3845, "Include", ""},
-        {40, "BGLoadMW", ""},
-        {176, "IslandTotalBus", ""},
-        {4602, "ScreenAllow", ""},
-        {4603, "ScreenMethod", ""},
-        {4604, "ScreenNum", ""},
-        {4630, "ScreenIncludeVoltage", ""},
-        {4842, "ScreenMaxItr", ""},
-        {659, "FilterName", "Filter Name"},
-        {4817, "MaxCount", ""},
-        {701, "CTG_ReportIDBusBy", ""},
-        {702, "CTG_ReportAll", ""},
-        {703, "CTG_ReportOptionSettings", ""},
-        {704, "CTG_ReportMonitoredAreas", ""},
-        {705, "CTG_ReportMonitoredZones", ""},
-        {706, "CTG_ReportCaseSummary", ""},
-        {707, "CTG_ReportBaseCaseOutages", ""},
-        {708, "CTG_ReportBusVoltageExtremes", ""},
-        {709, "CTG_ReportLargestBranchFlow", ""},
-        {710, "CTG_ReportLargestInterfaceFlow", ""},
-        {711, "CTG_ReportCondense", ""},
-        {712, "CTG_ReportOnlyViolations", ""},
-        {713, "CTG_ReportCreateTables", ""},
-        {714, "CTG_ReportFieldSeparator", ""},
-        {1046, "CTG_ReportInactiveViolations", ""},
-        {1087, "CTG_ReportLineFlow", ""},
-        {1088, "CTG_ReportInterfaceFlow", ""},
-        {1089, "CTG_ReportBusHighVolt", ""},
-        {1090, "CTG_ReportBusLowVolt", ""},
-        {1091, "CTG_ReportOnlyNonZero", ""},
-        {1140, "CTG_ReportBranchChangeFlowVio", ""},
-        {1141, "CTG_ReportVoltDecreaseVio", ""},
-        {1142, "CTG_ReportVoltIncreaseVio", ""},
-        {1143, "CTG_ReportInterfaceChangeFlowVio", ""},
-        {1144, "CTG_ReportMaxVioPerType", ""},
-        {695, "CTG_AlwaysSaveResults", ""},
-        {1126, "CTGSaveInVmB", ""},
-        {1129, "CTGStoreLODFS", ""},
-        {920, "CTGFullSave", ""},
-        {921, "CTGFullSaveTypes", ""},
-        {4506, "CTGSaveInHardDrive", ""},
-        {4601, "CTGSaveFieldNormalName", ""},
-        {4505, "CTGResultStorageFile", ""},
-        {625, "CtgFileName", "Ctg File Name"},
-        {2743, "TSTime", ""},
-        {2753, "TSModelClass", ""},
-        {3981, "WhatActuallyOccuredContingencyDescription", ""},
-        {204, "CTGLabel", ""},
-        // The solution-option fields the overrides name.
-        {593, "ChkShunts", ""},
-        {594, "ChkTaps", ""},
-        {595, "ChkPhaseShifters", ""},
-        {596, "EnforceGenMWLimits", ""},
-        {599, "MaxItr", ""},
-        {601, "ChkVars", ""},
-        {729, "AllowMultIslands", ""},
-        {730, "DisableOptMult", ""},
-        {735, "DisableGenMVRCheck", ""},
-        {736, "ModelPSDiscrete", ""},
-        {737, "PreventOscillations", ""},
-        {738, "MinLTCSense", ""},
-        {1268, "SEOLTCTapBalance", ""},
-        {1315, "SSContPFInnerLoop", ""},
-        {1337, "MinVoltSLoad", ""},
-        {1765, "MinVoltILoad", ""},
-    };
-    for (const Row& r : rows)
-        declareOptionField(r.f, r.name, r.caption, TT::SGFieldTypeString);
-}
+constexpr auto kText = TSGFieldTypeType::SGFieldTypeString;
 
 // The fields the primary options do not offer (they are still answered).
 bool hiddenForPrimary(uint16_t f) {
@@ -215,446 +115,570 @@ void putModelList(std::vector<const ClassInfo*>& list, const std::string& text) 
     }
 }
 
-void choices(std::vector<std::string>& out, std::initializer_list<const char*> items) {
-    for (const char* i : items)
-        out.emplace_back(i);
+// --- Accessors of the rows, for either class --------------------------------
+// The rows of class C read and write C's record and option set.
+
+template <class C>
+TCTGDefaults& V() {
+    return C::GetCTGDefaultsRecord();
+}
+template <class C>
+TCTGOptionSet& S() {
+    return C::Options();
 }
 
-// Builds the fields of one of the two classes on its option set.
-void buildFields(ClassInfo& cls, TCTGOptionSet& set, bool primary) {
-    TOptionFieldTable t(cls);
-    t.captionTableTexts(true);
-    TCTGOptionSet* S = &set;
-    auto V = [S]() -> TCTGDefaults& { return S->values(); };
-    const ClassInfo* captionClass = &TCTGOptions::Class();
-    auto finish = [&](TOptionEntry& e) -> TOptionEntry& {
-        e.captionClass = captionClass;
-        if (primary && hiddenForPrimary(e.field)) e.hidden();
-        return e;
-    };
-    auto boolOpt = [&](uint16_t f, int32_t loc, bool TCTGDefaults::*m) -> TOptionEntry& {
-        return finish(optBool(
-            t, f, loc, [V, m] { return V().*m; }, [V, m](bool b) { V().*m = b; }));
-    };
+template <class C>
+std::string calcMethodText(const C&, const FieldTextArgs&) {
+    int16_t v = V<C>().CalculationMethod;
+    return v == 1 ? "DC" : v == 2 ? "DCPS" : "AC";
+}
+template <class C>
+bool putCalcMethod(C&, int32_t, const std::string& text, std::string& msg) {
+    std::string u = textutil::upperTrim(text);
+    if (u == "AC") return S<C>().SetCalculationMethod(0, msg);
+    if (u == "DC") return S<C>().SetCalculationMethod(1, msg);
+    if (u == "DCPS") return S<C>().SetCalculationMethod(2, msg);
+    return S<C>().SetCalculationMethod(TextToInteger(u, V<C>().CalculationMethod), msg);
+}
+template <class C>
+void nextCalcMethod(C&, int32_t) {
+    V<C>().CalculationMethod = static_cast<int16_t>((V<C>().CalculationMethod + 1) % 3);
+}
 
-    // Solution method and modelling.
-    {
-        TOptionEntry& e = finish(t.add(757));
-        e.get = [V](int32_t, int32_t) {
-            int16_t v = V().CalculationMethod;
-            return std::string(v == 1 ? "DC" : v == 2 ? "DCPS" : "AC");
-        };
-        e.put = [S, V](const std::string& text, std::string& msg) {
-            std::string u = upTrim(text);
-            if (u == "AC") return S->SetCalculationMethod(0, msg);
-            if (u == "DC") return S->SetCalculationMethod(1, msg);
-            if (u == "DCPS") return S->SetCalculationMethod(2, msg);
-            return S->SetCalculationMethod(TextToInteger(u, V().CalculationMethod), msg);
-        };
-        e.toggled(
-            [](std::vector<std::string>& c) {
-                choices(c, {"AC", "DC", "DCPS"});
-            },
-            [V] { V().CalculationMethod = static_cast<int16_t>((V().CalculationMethod + 1) % 3); });
+template <class C>
+std::string reactiveModelText(const C&, const FieldTextArgs&) {
+    switch (V<C>().ReactivePowerModel) {
+        case TReactivePowerModelType::rpmtConstantVoltage:
+            return "ConstVolt";
+        case TReactivePowerModelType::rpmtConstantMvar:
+            return "ConstMvar";
+        default:
+            return "Ignore";
     }
-    {
-        TOptionEntry& e = finish(t.add(769));
-        e.get = [V](int32_t, int32_t) {
-            switch (V().ReactivePowerModel) {
-                case TReactivePowerModelType::rpmtConstantVoltage:
-                    return std::string("ConstVolt");
-                case TReactivePowerModelType::rpmtConstantMvar:
-                    return std::string("ConstMvar");
-                default:
-                    return std::string("Ignore");
-            }
-        };
-        e.put = [V](const std::string& text, std::string&) {
-            std::string u = upTrim(text);
-            int v = u == "CONSTVOLT" ? 1 : u == "CONSTMVAR" ? 2 : u == "IGNORE" ? 0 : -1;
-            if (v < 0) v = TextToInteger(u, static_cast<int32_t>(V().ReactivePowerModel));
-            if (v >= 0 && v <= 2) V().ReactivePowerModel = static_cast<TReactivePowerModelType>(v);
-            return true;
-        };
-        e.toggled(
-            [](std::vector<std::string>& c) {
-                choices(c, {"ConstVolt", "ConstMvar", "Ignore"});
-            },
-            [V] {
-                V().ReactivePowerModel = static_cast<TReactivePowerModelType>(
-                    (static_cast<int>(V().ReactivePowerModel) + 1) % 3);
-            });
-    }
-    boolOpt(770, 0, &TCTGDefaults::AllowAmpLimits);
-    {
-        TOptionEntry& e = finish(t.add(789)).hidden();
-        e.get = [](int32_t, int32_t) { return std::string("CHECK"); };
-        e.put = [V](const std::string&, std::string&) {
-            V().ConditionalActionStatus = TConditionalActionStatusType::ctgcasCHECK;
-            return true;
-        };
-        e.toggled(
-            [](std::vector<std::string>& c) {
-                choices(c, {"CHECK", "ALWAYS", "NEVER"});
-            },
-            [V] { V().ConditionalActionStatus = TConditionalActionStatusType::ctgcasCHECK; });
-    }
-    boolOpt(1832, 0, &TCTGDefaults::CTGUseIncTP);
-    boolOpt(674, 0, &TCTGDefaults::DoOPFSolution);
-    boolOpt(1167, 0, &TCTGDefaults::RetryRobustSolutionProcess);
-    boolOpt(3610, 0, &TCTGDefaults::DisableGenDropOverlap);
-    {
-        TOptionEntry& e = boolOpt(4095, 0, &TCTGDefaults::IterateOnActionStatus);
-        e.put = [S](const std::string& text, std::string&) {
-            S->SetIterateOnActionStatus(TextToBoolean(text));
-            return true;
-        };
-        e.next = [S, V] { S->SetIterateOnActionStatus(!V().IterateOnActionStatus); };
-    }
-    boolOpt(4599, 0, &TCTGDefaults::PreventIslandWithoutEnoughControllableGeneration);
-    boolOpt(3609, 0, &TCTGDefaults::DisableRASIfTrueInCTGReference);
-    {
-        TOptionEntry& e = finish(optText(
-            t, 3098, 0, [S] { return S->getCTGSolutionOptions(); },
-            [S](const std::string& text, std::string&) {
-                std::string err;
-                return S->setCTGSolutionOptions(text, err);
-            }));
-        e.level = kLevelExternal;
-    }
+}
+// A keyword or a number 0 to 2; anything else is ignored.
+template <class C>
+bool putReactiveModel(C&, int32_t, const std::string& text, std::string&) {
+    std::string u = textutil::upperTrim(text);
+    int v = u == "CONSTVOLT" ? 1 : u == "CONSTMVAR" ? 2 : u == "IGNORE" ? 0 : -1;
+    if (v < 0) v = TextToInteger(u, static_cast<int32_t>(V<C>().ReactivePowerModel));
+    if (v >= 0 && v <= 2) V<C>().ReactivePowerModel = static_cast<TReactivePowerModelType>(v);
+    return true;
+}
+template <class C>
+void nextReactiveModel(C&, int32_t) {
+    auto& m = V<C>().ReactivePowerModel;
+    m = static_cast<TReactivePowerModelType>((static_cast<int>(m) + 1) % 3);
+}
 
-    // Make-up power.
-    {
-        TOptionEntry& e = finish(t.add(981));
-        e.get = [V](int32_t, int32_t) {
-            switch (V().UseAreaPartsMakeUpPower) {
-                case 0:
-                    return std::string("Area Part Factors");
-                case 1:
-                    return std::string("Gen Part Factors");
-                case 2:
-                    return std::string("Same as Power Flow");
-                default:
-                    return std::string();
-            }
-        };
-        e.put = [S](const std::string& text, std::string& msg) {
-            std::string u = upTrim(text);
-            char c = u.empty() ? ' ' : u[0];
-            int v = (c == 'G' || c == 'N') ? 1 : (c == 'P' || c == 'S') ? 2 : 0;
-            return S->SetUseAreaPartsMakeUpPower(v, msg);
-        };
-        e.toggled(
-            [](std::vector<std::string>& c) {
-                choices(c, {"Area Part Factors", "Gen Part Factors", "Same as Power Flow"});
-            },
-            [V] {
-                V().UseAreaPartsMakeUpPower =
-                    static_cast<uint8_t>((V().UseAreaPartsMakeUpPower + 1) % 3);
-            });
-    }
-    finish(optReal(
-        t, 600, 0, [V] { return static_cast<double>(V().MakeUpPowerIslandTolerance); },
-        [S](double v, std::string&) {
-            S->SetMakeUpPowerIslandTolerance(v);
-            return true;
-        }));
-    {
-        TOptionEntry& e = finish(optReal(
-            t, 600, 2,
-            [V] { return static_cast<double>(V().MakeUpPowerIslandTolerance) * SystemMVABase(); },
-            [S](double v, std::string&) {
-                double base = SystemMVABase();
-                if (base > 0) S->SetMakeUpPowerIslandTolerance(v / base);
-                return true;
-            }));
-        (void)e;
-    }
-    t.setMaxLoc(600, 2);
+// The conditional action status is always CHECK.
+template <class C>
+bool putActionStatus(C&, int32_t, const std::string&, std::string&) {
+    V<C>().ConditionalActionStatus = TConditionalActionStatusType::ctgcasCHECK;
+    return true;
+}
+template <class C>
+void nextActionStatus(C&, int32_t) {
+    V<C>().ConditionalActionStatus = TConditionalActionStatusType::ctgcasCHECK;
+}
 
-    // Base-case comparison and limit monitoring.
-    {
-        TOptionEntry& e = finish(optInt(
-            t, 696, 0, -1, [V] { return static_cast<int32_t>(V().WhatToDoWithBC); },
-            [S](int32_t v, std::string& msg) { return S->setWhatToDoWithBC(v, msg); }));
-        e.toggled(
-            [](std::vector<std::string>& c) {
-                choices(c, {"0", "1", "2"});
-            },
-            [V] { V().WhatToDoWithBC = static_cast<int16_t>((V().WhatToDoWithBC + 1) % 2); });
-    }
-    boolOpt(696, 1, &TCTGDefaults::BCNeverLessReporting);
-    boolOpt(696, 2, &TCTGDefaults::BCAlwaysMoreReporting);
-    boolOpt(696, 3, &TCTGDefaults::BCVoltChangesByPercentage);
-    for (int which = 0; which < 4; ++which)
-        for (int kind = 0; kind < 3; ++kind) {
-            auto member = [V, which, kind]() -> float& {
-                TCTGDefaults& d = V();
-                float* table[4][3] = {
-                    {&d.BCFlows, &d.BCFlowsNeverLess, &d.BCFlowsAlwaysMore},
-                    {&d.BCLowVolt, &d.BCLowVoltNeverLess, &d.BCLowVoltAlwaysMore},
-                    {&d.BCHighVolt, &d.BCHighVoltNeverLess, &d.BCHighVoltAlwaysMore},
-                    {&d.BCInterface, &d.BCInterfaceNeverLess, &d.BCInterfaceAlwaysMore}};
-                return *table[which][kind];
-            };
-            finish(optReal(
-                t, static_cast<uint16_t>(697 + which), kind,
-                [member] { return static_cast<double>(member()); },
-                [S, which, kind](double v, std::string& msg) {
-                    return S->setBCThreshold(which, kind, v, msg);
-                }));
-        }
-    boolOpt(1619, 0, &TCTGDefaults::BCVoltSensReporting);
-    finish(optReal(
-        t, 1620, 0, [V] { return static_cast<double>(V().BCVoltSensAlwaysMore); },
-        [S](double v, std::string& msg) { return S->setBCVoltSensAlwaysMore(v, msg); }));
-    finish(optText(
-        t, 1621, 0, [V] { return V().BCVoltSensMonitorFilter.get(); },
-        alwaysText([V](const std::string& s) { V().BCVoltSensMonitorFilter = s; })));
-    boolOpt(2124, 0, &TCTGDefaults::BCDiscBusReporting);
-    boolOpt(3321, 0, &TCTGDefaults::TPBusMonitorOnlySuperBus);
+template <class C>
+bool setIterateOnActionStatus(C&, int32_t, double v, std::string&) {
+    S<C>().SetIterateOnActionStatus(v != 0);
+    return true;
+}
 
+template <class C>
+std::string solutionOptionsText(const C&, int32_t) {
+    return S<C>().getCTGSolutionOptions();
+}
+template <class C>
+bool putSolutionOptions(C&, int32_t, const std::string& text, std::string&) {
+    std::string err;
+    return S<C>().setCTGSolutionOptions(text, err);
+}
+
+// 981: G or N generator factors, P or S as the power flow, else area factors.
+template <class C>
+bool putMakeUpPower(C&, int32_t, const std::string& text, std::string& msg) {
+    std::string u = textutil::upperTrim(text);
+    char c = u.empty() ? ' ' : u[0];
+    int v = (c == 'G' || c == 'N') ? 1 : (c == 'P' || c == 'S') ? 2 : 0;
+    return S<C>().SetUseAreaPartsMakeUpPower(v, msg);
+}
+
+// 600: the island make-up tolerance in per unit (location 0) and in MW (2).
+template <class C>
+bool setIslandTolerance(C&, int32_t, double v, std::string&) {
+    S<C>().SetMakeUpPowerIslandTolerance(v);
+    return true;
+}
+template <class C>
+std::optional<double> islandToleranceMW(const C&, int32_t) {
+    return static_cast<double>(V<C>().MakeUpPowerIslandTolerance) * SystemMVABase();
+}
+template <class C>
+bool setIslandToleranceMW(C&, int32_t, double v, std::string&) {
+    double base = SystemMVABase();
+    if (base > 0) S<C>().SetMakeUpPowerIslandTolerance(v / base);
+    return true;
+}
+
+template <class C>
+bool setWhatToDoWithBC(C&, int32_t, double v, std::string& msg) {
+    return S<C>().setWhatToDoWithBC(static_cast<int32_t>(v), msg);
+}
+template <class C>
+void nextWhatToDoWithBC(C&, int32_t) {
+    V<C>().WhatToDoWithBC = static_cast<int16_t>((V<C>().WhatToDoWithBC + 1) % 2);
+}
+
+// The base-case thresholds (697 flows, 698 low volts, 699 high volts, 700
+// interfaces; location 0 the re-report threshold, 1 never-less, 2
+// always-more).
+template <class C, int Which, int Kind>
+bool setBCThreshold(C&, int32_t, double v, std::string& msg) {
+    return S<C>().setBCThreshold(Which, Kind, v, msg);
+}
+template <class C>
+bool setVoltSensThreshold(C&, int32_t, double v, std::string& msg) {
+    return S<C>().setBCVoltSensAlwaysMore(v, msg);
+}
+
+template <class C, int32_t Which>
+std::string injSensFilter(const C&, int32_t) {
+    return Which == 0 ? S<C>().GetExternalInjSensGenFilterName()
+                      : S<C>().GetExternalInjSensLoadFilterName();
+}
+template <class C, int32_t Which>
+bool setInjSensFilter(C&, int32_t, const std::string& name, std::string&) {
+    if (Which == 0)
+        S<C>().SetInjSensGenFilterTypeAndFilterNameFromExternalFilterName(name);
+    else
+        S<C>().SetInjSensLoadFilterTypeAndFilterNameFromExternalFilterName(name);
+    return true;
+}
+template <class C>
+bool setInjSensMaxSens(C&, int32_t, double v, std::string&) {
+    S<C>().SetInjSensMaxSens(static_cast<int32_t>(v));
+    return true;
+}
+template <class C>
+bool setInjSensMaxEffect(C&, int32_t, double v, std::string&) {
+    S<C>().SetInjSensMaxEffect(static_cast<int32_t>(v));
+    return true;
+}
+
+template <class C>
+bool setReportIDBusBy(C&, int32_t, double v, std::string&) {
+    return S<C>().setReportIDBusBy(static_cast<int32_t>(v));
+}
+template <class C>
+void nextReportIDBusBy(C&, int32_t) {
+    auto& v = V<C>().ReportIDBusBy;
+    v = static_cast<TIDType>((static_cast<int>(v) + 1) % 9);
+}
+
+// An empty text is refused like a separator that is not allowed.
+template <class C>
+bool putFieldSeparator(C&, int32_t, const std::string& text, std::string& msg) {
+    return S<C>().setReportFieldSeparator(text.empty() ? '\0' : text[0], msg);
+}
+
+template <class C>
+bool setMaxVioPerType(C&, int32_t, double v, std::string& msg) {
+    return S<C>().SetReportMaxVioPerType(static_cast<int64_t>(v), msg);
+}
+template <class C>
+bool setStoreLODFS(C&, int32_t, double v, std::string& msg) {
+    return S<C>().setStoreLODFS(static_cast<int32_t>(v), msg);
+}
+template <class C>
+bool setFullSave(C&, int32_t, double v, std::string& msg) {
+    return S<C>().SetFullSave(static_cast<int32_t>(v), msg);
+}
+template <class C>
+bool setResultStorageFile(C&, int32_t, const std::string& v, std::string& msg) {
+    return S<C>().setCTGResultStorageFile(v, msg);
+}
+template <class C>
+bool setPostAuxFile(C&, int32_t, const std::string& v, std::string& msg) {
+    return S<C>().setCTGPostAuxFile(v, msg);
+}
+template <class C>
+bool setPostSolAuxFile(C&, int32_t, const std::string& v, std::string& msg) {
+    return S<C>().SetCTGPostSolAuxFile(v, msg);
+}
+
+// 2753: the transient models that trip (location 0) and are monitored (1).
+template <class C, int32_t Which>
+std::string modelList(const C&, int32_t) {
+    TCTGSharedValues& v = CTGSharedValues();
+    return modelListText(Which == 0 ? v.TSModelsTrip : v.TSModelsMonitor);
+}
+template <class C, int32_t Which>
+bool setModelList(C&, int32_t, const std::string& text, std::string&) {
+    TCTGSharedValues& v = CTGSharedValues();
+    putModelList(Which == 0 ? v.TSModelsTrip : v.TSModelsMonitor, text);
+    return true;
+}
+
+// 3981: the description modes, stepped in their listed order.
+template <class C>
+void nextDescriptionMode(C&, int32_t) {
+    std::string now = descriptionModeText();
+    int i = 0;
+    while (i < 7 && now != kDescriptionModes[i])
+        ++i;
+    putDescriptionMode(kDescriptionModes[(i + 1) % 7]);
+}
+
+// 204: the active contingency labels (read only).
+template <class C, int32_t Which>
+std::string activeLabel(const C&, int32_t) {
+    return Which == 0 ? V<C>().ActiveCTGLabel.get() : V<C>().ActivePrimaryCTGLabel.get();
+}
+
+// --- Rows ------------------------------------------------------------------------
+
+template <class C>
+void solutionRows(FieldTable<C>& t) {
+    constexpr auto R = &C::GetCTGDefaultsRecord;
+    using D = TCTGDefaults;
+    t.custom(757, 0, "CTG_CalculationMethod", FieldRowKind::Text)
+        .format(calcMethodText<C>)
+        .put(putCalcMethod<C>)
+        .toggle(
+            [](const C&, int32_t, std::vector<std::string>& c) {
+                c = {"AC", "DC", "DCPS"};
+            },
+            nextCalcMethod<C>);
+    t.custom(769, 0, "ReactivePowerModel", FieldRowKind::Text)
+        .format(reactiveModelText<C>)
+        .put(putReactiveModel<C>)
+        .toggle(
+            [](const C&, int32_t, std::vector<std::string>& c) {
+                c = {"ConstVolt", "ConstMvar", "Ignore"};
+            },
+            nextReactiveModel<C>);
+    t.template yesNo<R, &D::AllowAmpLimits>(770, 0, "AllowAmpLimits");
+    t.custom(789, 0, "ActionStatus", FieldRowKind::Text)
+        .hidden()
+        .format([](const C&, const FieldTextArgs&) { return std::string("CHECK"); })
+        .put(putActionStatus<C>)
+        .toggle(
+            [](const C&, int32_t, std::vector<std::string>& c) {
+                c = {"CHECK", "ALWAYS", "NEVER"};
+            },
+            nextActionStatus<C>);
+    t.template yesNo<R, &D::CTGUseIncTP>(1832, 0, "RTCTGAnaMode");
+    t.template yesNo<R, &D::DoOPFSolution>(674, 0, "OPF_SolutionType").caption("Solution Type");
+    t.template yesNo<R, &D::RetryRobustSolutionProcess>(1167, 0, "RetryRobustSolutionProcess");
+    t.template yesNo<R, &D::DisableGenDropOverlap>(3610, 0, "DisableGenDropOverlap");
+    t.yesNo(4095, 0, "IterateOnActionStatus", &fieldrow::getRecord<R, &D::IterateOnActionStatus, C>,
+            setIterateOnActionStatus<C>);
+    t.template yesNo<R, &D::PreventIslandWithoutEnoughControllableGeneration>(
+        4599, 0, "PreventIslandWithoutEnoughGen");
+    t.template yesNo<R, &D::DisableRASIfTrueInCTGReference>(3609, 0,
+                                                            "DisableIfTrueInCTGReferenceState");
+    t.text(3098, 0, "CTGSolutionOptions", solutionOptionsText<C>, nullptr)
+        .put(putSolutionOptions<C>)
+        .level(kLevelExternal);
+}
+
+template <class C>
+void makeUpPowerRows(FieldTable<C>& t) {
+    constexpr auto R = &C::GetCTGDefaultsRecord;
+    using D = TCTGDefaults;
+    t.template keyword<R, &D::UseAreaPartsMakeUpPower>(
+         981, 0, "UseAreaPartsMakeUpPower",
+         {"Area Part Factors", "Gen Part Factors", "Same as Power Flow"})
+        .put(putMakeUpPower<C>);
+    t.real(600, 0, "ConvergenceTol", &fieldrow::getRecord<R, &D::MakeUpPowerIslandTolerance, C>,
+           setIslandTolerance<C>)
+        .type(kText);
+    t.real(600, 2, nullptr, islandToleranceMW<C>, setIslandToleranceMW<C>);
+    t.maxLoc(600, 2);
+}
+
+template <class C>
+void baseCaseRows(FieldTable<C>& t) {
+    constexpr auto R = &C::GetCTGDefaultsRecord;
+    using D = TCTGDefaults;
+    t.integer(696, 0, "CTG_WhatToDoWithBC", &fieldrow::getRecord<R, &D::WhatToDoWithBC, C>,
+              setWhatToDoWithBC<C>)
+        .type(kText)
+        .toggle(
+            [](const C&, int32_t, std::vector<std::string>& c) {
+                c = {"0", "1", "2"};
+            },
+            nextWhatToDoWithBC<C>);
+    t.template yesNo<R, &D::BCNeverLessReporting>(696, 1, nullptr);
+    t.template yesNo<R, &D::BCAlwaysMoreReporting>(696, 2, nullptr);
+    t.template yesNo<R, &D::BCVoltChangesByPercentage>(696, 3, nullptr);
+    t.real(697, 0, "CTG_BCFlows", &fieldrow::getRecord<R, &D::BCFlows, C>, setBCThreshold<C, 0, 0>)
+        .type(kText);
+    t.real(697, 1, nullptr, &fieldrow::getRecord<R, &D::BCFlowsNeverLess, C>,
+           setBCThreshold<C, 0, 1>);
+    t.real(697, 2, nullptr, &fieldrow::getRecord<R, &D::BCFlowsAlwaysMore, C>,
+           setBCThreshold<C, 0, 2>);
+    t.real(698, 0, "CTG_BCLowVolt", &fieldrow::getRecord<R, &D::BCLowVolt, C>,
+           setBCThreshold<C, 1, 0>)
+        .type(kText);
+    t.real(698, 1, nullptr, &fieldrow::getRecord<R, &D::BCLowVoltNeverLess, C>,
+           setBCThreshold<C, 1, 1>);
+    t.real(698, 2, nullptr, &fieldrow::getRecord<R, &D::BCLowVoltAlwaysMore, C>,
+           setBCThreshold<C, 1, 2>);
+    t.real(699, 0, "CTG_BCHighVolt", &fieldrow::getRecord<R, &D::BCHighVolt, C>,
+           setBCThreshold<C, 2, 0>)
+        .type(kText);
+    t.real(699, 1, nullptr, &fieldrow::getRecord<R, &D::BCHighVoltNeverLess, C>,
+           setBCThreshold<C, 2, 1>);
+    t.real(699, 2, nullptr, &fieldrow::getRecord<R, &D::BCHighVoltAlwaysMore, C>,
+           setBCThreshold<C, 2, 2>);
+    t.real(700, 0, "CTG_BCInterface", &fieldrow::getRecord<R, &D::BCInterface, C>,
+           setBCThreshold<C, 3, 0>)
+        .type(kText);
+    t.real(700, 1, nullptr, &fieldrow::getRecord<R, &D::BCInterfaceNeverLess, C>,
+           setBCThreshold<C, 3, 1>);
+    t.real(700, 2, nullptr, &fieldrow::getRecord<R, &D::BCInterfaceAlwaysMore, C>,
+           setBCThreshold<C, 3, 2>);
+    t.template yesNo<R, &D::BCVoltSensReporting>(1619, 0, "CTG_BCVoltSensReporting");
+    t.real(1620, 0, "CTG_BCVoltSensThreshold", &fieldrow::getRecord<R, &D::BCVoltSensAlwaysMore, C>,
+           setVoltSensThreshold<C>)
+        .type(kText);
+    t.template text<R, &D::BCVoltSensMonitorFilter>(1621, 0, "CTG_BCVoltSensMonitorFilter");
+    t.template yesNo<R, &D::BCDiscBusReporting>(2124, 0, "CTG_BCDiscBusReporting");
+    t.template yesNo<R, &D::TPBusMonitorOnlySuperBus>(3321, 0, "CTGTPMonitorOnlySuperBus");
     // Island violations.
-    boolOpt(3845, 0, &TCTGDefaults::IslandViolations);
-    finish(optReal(
-        t, 40, 0, [V] { return static_cast<double>(V().IslandViolationMinLoadMW); },
-        always([V](double v) { V().IslandViolationMinLoadMW = static_cast<float>(v); })));
-    finish(optInt(
-        t, 176, 0, 0, [V] { return V().IslandViolationMinSuperBus; },
-        alwaysInt([V](int32_t v) { V().IslandViolationMinSuperBus = v; })));
+    t.template yesNo<R, &D::IslandViolations>(3845, 0, "Include");
+    t.template real<R, &D::IslandViolationMinLoadMW>(40, 0, "BGLoadMW").type(kText);
+    t.template integer<R, &D::IslandViolationMinSuperBus>(176, 0, "IslandTotalBus")
+        .type(kText)
+        .width(0);
+}
 
-    // Screening.
-    {
-        TOptionEntry& e = finish(t.add(4602));
-        static const std::vector<std::string> names = {"NO", "YES", "ScreenOnly"};
-        e.get = [V](int32_t, int32_t) {
-            return names[static_cast<std::size_t>(V().ScreenAllow) % 3];
-        };
-        e.put = [V](const std::string& text, std::string&) {
-            int i = keywordIndex(text, names);
-            if (i >= 0) V().ScreenAllow = static_cast<TCTGScreenChoice>(i);
-            return true;
-        };
-        e.toggled([](std::vector<std::string>& c) { c = names; },
-                  [V] {
-                      V().ScreenAllow = static_cast<TCTGScreenChoice>(
-                          (static_cast<int>(V().ScreenAllow) + 1) % 3);
-                  });
-    }
-    {
-        TOptionEntry& e = finish(t.add(4603));
-        static const std::vector<std::string> names = {"DC", "DCPS"};
-        e.get = [V](int32_t, int32_t) {
-            return names[static_cast<std::size_t>(V().ScreenMethod) % 2];
-        };
-        e.put = [V](const std::string& text, std::string&) {
-            int i = keywordIndex(text, names);
-            if (i >= 0) V().ScreenMethod = static_cast<TCTGScreenMethod>(i);
-            return true;
-        };
-        e.toggled([](std::vector<std::string>& c) { c = names; },
-                  [V] {
-                      V().ScreenMethod = V().ScreenMethod == TCTGScreenMethod::csmDC
-                                             ? TCTGScreenMethod::csmDCPS
-                                             : TCTGScreenMethod::csmDC;
-                  });
-    }
-    int32_t TCTGDefaults::*screenNums[] = {
-        &TCTGDefaults::ScreenNumBranch, &TCTGDefaults::ScreenNumInterface,
-        &TCTGDefaults::ScreenNumBus, &TCTGDefaults::ScreenNumBusPair};
-    for (int32_t loc = 0; loc < 4; ++loc) {
-        int32_t TCTGDefaults::*m = screenNums[loc];
-        finish(optInt(
-            t, 4604, loc, 0, [V, m] { return V().*m; },
-            alwaysInt([V, m](int32_t v) { V().*m = v; })));
-    }
-    boolOpt(4630, 0, &TCTGDefaults::ScreenIncludeVoltage);
-    boolOpt(4630, 1, &TCTGDefaults::ScreenStoreVoltageViolations);
-    finish(optInt(
-        t, 4842, 0, 0, [V] { return V().ScreenMaxIterations; },
-        alwaysInt([V](int32_t v) { V().ScreenMaxIterations = v; })));
-
+template <class C>
+void screeningRows(FieldTable<C>& t) {
+    constexpr auto R = &C::GetCTGDefaultsRecord;
+    using D = TCTGDefaults;
+    t.template keyword<R, &D::ScreenAllow>(4602, 0, "ScreenAllow", {"NO", "YES", "ScreenOnly"});
+    t.template keyword<R, &D::ScreenMethod>(4603, 0, "ScreenMethod", {"DC", "DCPS"});
+    t.template integer<R, &D::ScreenNumBranch>(4604, 0, "ScreenNum").type(kText).width(0);
+    t.template integer<R, &D::ScreenNumInterface>(4604, 1, nullptr).width(0);
+    t.template integer<R, &D::ScreenNumBus>(4604, 2, nullptr).width(0);
+    t.template integer<R, &D::ScreenNumBusPair>(4604, 3, nullptr).width(0);
+    t.template yesNo<R, &D::ScreenIncludeVoltage>(4630, 0, "ScreenIncludeVoltage");
+    t.template yesNo<R, &D::ScreenStoreVoltageViolations>(4630, 1, nullptr);
+    t.template integer<R, &D::ScreenMaxIterations>(4842, 0, "ScreenMaxItr").type(kText).width(0);
     // Injection sensitivities.
-    {
-        TOptionEntry& e = finish(optText(
-            t, 659, 0, [S] { return S->GetExternalInjSensGenFilterName(); },
-            alwaysText([S](const std::string& s) {
-                S->SetInjSensGenFilterTypeAndFilterNameFromExternalFilterName(s);
-            })));
-        e.allowBlanks = true;
-        finish(optText(
-                   t, 659, 1, [S] { return S->GetExternalInjSensLoadFilterName(); },
-                   alwaysText([S](const std::string& s) {
-                       S->SetInjSensLoadFilterTypeAndFilterNameFromExternalFilterName(s);
-                   })))
-            .allowBlanks = true;
-    }
-    finish(optInt(
-        t, 4817, 0, 0, [V] { return V().InjSensMaxSens; },
-        alwaysInt([S](int32_t v) { S->SetInjSensMaxSens(v); })));
-    finish(optInt(
-        t, 4817, 1, 0, [V] { return V().InjSensMaxEffect; },
-        alwaysInt([S](int32_t v) { S->SetInjSensMaxEffect(v); })));
+    t.text(659, 0, "FilterName", injSensFilter<C, 0>, setInjSensFilter<C, 0>)
+        .caption("Filter Name")
+        .blanks();
+    t.text(659, 1, nullptr, injSensFilter<C, 1>, setInjSensFilter<C, 1>).blanks();
+    t.integer(4817, 0, "MaxCount", &fieldrow::getRecord<R, &D::InjSensMaxSens, C>,
+              setInjSensMaxSens<C>)
+        .type(kText)
+        .width(0);
+    t.integer(4817, 1, nullptr, &fieldrow::getRecord<R, &D::InjSensMaxEffect, C>,
+              setInjSensMaxEffect<C>)
+        .width(0);
+}
 
-    // Text report.
-    {
-        TOptionEntry& e = finish(optInt(
-            t, 701, 0, -1, [V] { return static_cast<int32_t>(V().ReportIDBusBy); },
-            [S](int32_t v, std::string&) { return S->setReportIDBusBy(v); }));
-        e.toggled(
-            [](std::vector<std::string>& c) {
+template <class C>
+void reportRows(FieldTable<C>& t) {
+    constexpr auto R = &C::GetCTGDefaultsRecord;
+    using D = TCTGDefaults;
+    t.integer(701, 0, "CTG_ReportIDBusBy", &fieldrow::getRecord<R, &D::ReportIDBusBy, C>,
+              setReportIDBusBy<C>)
+        .type(kText)
+        .toggle(
+            [](const C&, int32_t, std::vector<std::string>& c) {
                 for (int i = 0; i <= 8; ++i)
                     c.push_back(std::to_string(i));
             },
-            [V] {
-                V().ReportIDBusBy =
-                    static_cast<TIDType>((static_cast<int>(V().ReportIDBusBy) + 1) % 9);
-            });
-    }
-    bool TCTGDefaults::*reports[] = {&TCTGDefaults::ReportAll,
-                                     &TCTGDefaults::ReportOptionSettings,
-                                     &TCTGDefaults::ReportMonitoredAreas,
-                                     &TCTGDefaults::ReportMonitoredZones,
-                                     &TCTGDefaults::ReportCaseSummary,
-                                     &TCTGDefaults::ReportBaseCaseOutages,
-                                     &TCTGDefaults::ReportBusVoltageExtremes,
-                                     &TCTGDefaults::ReportLargestBranchFlow,
-                                     &TCTGDefaults::ReportLargestInterfaceFlow,
-                                     &TCTGDefaults::ReportCondense,
-                                     &TCTGDefaults::ReportOnlyViolations,
-                                     &TCTGDefaults::ReportCreateTables};
-    for (uint16_t f = 702; f <= 713; ++f)
-        boolOpt(f, 0, reports[f - 702]);
-    {
-        TOptionEntry& e = finish(t.add(714));
-        e.get = [V](int32_t, int32_t) { return std::string(1, V().ReportFieldSeparator); };
-        e.put = [S](const std::string& text, std::string& msg) {
-            // An empty text is refused like a separator that is not allowed.
-            return S->setReportFieldSeparator(text.empty() ? '\0' : text[0], msg);
-        };
-    }
-    boolOpt(1046, 0, &TCTGDefaults::ReportInactiveViolations);
-    boolOpt(1087, 0, &TCTGDefaults::ReportLineFlow);
-    boolOpt(1088, 0, &TCTGDefaults::ReportInterfaceFlow);
-    boolOpt(1089, 0, &TCTGDefaults::ReportBusHighVolt);
-    boolOpt(1090, 0, &TCTGDefaults::ReportBusLowVolt);
-    boolOpt(1091, 0, &TCTGDefaults::ReportOnlyNonZero);
-    boolOpt(1140, 0, &TCTGDefaults::ReportLineChangeFlow);
-    boolOpt(1141, 0, &TCTGDefaults::ReportLowVoltChange);
-    boolOpt(1142, 0, &TCTGDefaults::ReportHighVoltChange);
-    boolOpt(1143, 0, &TCTGDefaults::ReportInterfaceChangeFlow);
-    finish(optInt(
-        t, 1144, 0, 10, [V] { return static_cast<int32_t>(V().ReportMaxVioPerType); },
-        [S](int32_t v, std::string& msg) { return S->SetReportMaxVioPerType(v, msg); }));
+            nextReportIDBusBy<C>);
+    t.template yesNo<R, &D::ReportAll>(702, 0, "CTG_ReportAll");
+    t.template yesNo<R, &D::ReportOptionSettings>(703, 0, "CTG_ReportOptionSettings");
+    t.template yesNo<R, &D::ReportMonitoredAreas>(704, 0, "CTG_ReportMonitoredAreas");
+    t.template yesNo<R, &D::ReportMonitoredZones>(705, 0, "CTG_ReportMonitoredZones");
+    t.template yesNo<R, &D::ReportCaseSummary>(706, 0, "CTG_ReportCaseSummary");
+    t.template yesNo<R, &D::ReportBaseCaseOutages>(707, 0, "CTG_ReportBaseCaseOutages");
+    t.template yesNo<R, &D::ReportBusVoltageExtremes>(708, 0, "CTG_ReportBusVoltageExtremes");
+    t.template yesNo<R, &D::ReportLargestBranchFlow>(709, 0, "CTG_ReportLargestBranchFlow");
+    t.template yesNo<R, &D::ReportLargestInterfaceFlow>(710, 0, "CTG_ReportLargestInterfaceFlow");
+    t.template yesNo<R, &D::ReportCondense>(711, 0, "CTG_ReportCondense");
+    t.template yesNo<R, &D::ReportOnlyViolations>(712, 0, "CTG_ReportOnlyViolations");
+    t.template yesNo<R, &D::ReportCreateTables>(713, 0, "CTG_ReportCreateTables");
+    t.custom(714, 0, "CTG_ReportFieldSeparator", FieldRowKind::Text)
+        .format([](const C&, const FieldTextArgs&) {
+            return std::string(1, V<C>().ReportFieldSeparator);
+        })
+        .put(putFieldSeparator<C>);
+    t.template yesNo<R, &D::ReportInactiveViolations>(1046, 0, "CTG_ReportInactiveViolations");
+    t.template yesNo<R, &D::ReportLineFlow>(1087, 0, "CTG_ReportLineFlow");
+    t.template yesNo<R, &D::ReportInterfaceFlow>(1088, 0, "CTG_ReportInterfaceFlow");
+    t.template yesNo<R, &D::ReportBusHighVolt>(1089, 0, "CTG_ReportBusHighVolt");
+    t.template yesNo<R, &D::ReportBusLowVolt>(1090, 0, "CTG_ReportBusLowVolt");
+    t.template yesNo<R, &D::ReportOnlyNonZero>(1091, 0, "CTG_ReportOnlyNonZero");
+    t.template yesNo<R, &D::ReportLineChangeFlow>(1140, 0, "CTG_ReportBranchChangeFlowVio");
+    t.template yesNo<R, &D::ReportLowVoltChange>(1141, 0, "CTG_ReportVoltDecreaseVio");
+    t.template yesNo<R, &D::ReportHighVoltChange>(1142, 0, "CTG_ReportVoltIncreaseVio");
+    t.template yesNo<R, &D::ReportInterfaceChangeFlow>(1143, 0, "CTG_ReportInterfaceChangeFlowVio");
+    t.integer(1144, 0, "CTG_ReportMaxVioPerType",
+              &fieldrow::getRecord<R, &D::ReportMaxVioPerType, C>, setMaxVioPerType<C>)
+        .type(kText)
+        .width(10);
+}
 
-    // Result storage and auxiliary files.
-    boolOpt(695, 0, &TCTGDefaults::AlwaysSaveResults);
-    boolOpt(1126, 0, &TCTGDefaults::SaveInVmB);
-    {
-        TOptionEntry& e = finish(optInt(
-            t, 1129, 0, 2, [V] { return static_cast<int32_t>(V().StoreLODFS); },
-            [S](int32_t v, std::string& msg) { return S->setStoreLODFS(v, msg); }));
-        e.toggle = false;
-    }
-    finish(optInt(
-               t, 920, 0, 4, [V] { return static_cast<int32_t>(V().FullSave); },
-               [S](int32_t v, std::string& msg) { return S->SetFullSave(v, msg); }))
+template <class C>
+void storageRows(FieldTable<C>& t) {
+    constexpr auto R = &C::GetCTGDefaultsRecord;
+    using D = TCTGDefaults;
+    t.template yesNo<R, &D::AlwaysSaveResults>(695, 0, "CTG_AlwaysSaveResults");
+    t.template yesNo<R, &D::SaveInVmB>(1126, 0, "CTGSaveInVmB");
+    t.integer(1129, 0, "CTGStoreLODFS", &fieldrow::getRecord<R, &D::StoreLODFS, C>,
+              setStoreLODFS<C>)
+        .type(kText)
+        .width(2);
+    t.integer(920, 0, "CTGFullSave", &fieldrow::getRecord<R, &D::FullSave, C>, setFullSave<C>)
+        .type(kText)
+        .width(4)
         .hidden();
-    finish(optInt(
-               t, 921, 0, 8, [V] { return static_cast<int32_t>(V().FullSaveTypes); },
-               alwaysInt([V](int32_t v) { V().FullSaveTypes = static_cast<int16_t>(v); })))
+    t.template integer<R, &D::FullSaveTypes>(921, 0, "CTGFullSaveTypes")
+        .type(kText)
+        .width(8)
         .hidden();
-    boolOpt(4506, 0, &TCTGDefaults::SaveInHardDrive);
-    boolOpt(4601, 0, &TCTGDefaults::ResultStorageUseColumnHeaders);
-    finish(optText(
-        t, 4505, 1, [V] { return V().CTGResultStorageFile.get(); },
-        [S](const std::string& s, std::string& msg) {
-            return S->setCTGResultStorageFile(s, msg);
-        }));
+    t.template yesNo<R, &D::SaveInHardDrive>(4506, 0, "CTGSaveInHardDrive");
+    t.template yesNo<R, &D::ResultStorageUseColumnHeaders>(4601, 0, "CTGSaveFieldNormalName");
+    t.template text<R, &D::CTGResultStorageFile>(4505, 1, "CTGResultStorageFile")
+        .put(setResultStorageFile<C>);
     t.acceptOtherLocations(4505);
-    finish(
-        optText(
-            t, 625, 1, [V] { return V().CTGPostAuxFile.get(); },
-            [S](const std::string& s, std::string& msg) { return S->setCTGPostAuxFile(s, msg); }))
-        .allowBlanks = true;
-    finish(optText(
-               t, 625, 2, [V] { return V().CTGPostSolAuxFile.get(); },
-               [S](const std::string& s, std::string& msg) {
-                   return S->SetCTGPostSolAuxFile(s, msg);
-               }))
-        .allowBlanks = true;
+    t.template text<R, &D::CTGPostAuxFile>(625, 1, "CtgFileName")
+        .caption("Ctg File Name")
+        .put(setPostAuxFile<C>)
+        .blanks();
+    t.template text<R, &D::CTGPostSolAuxFile>(625, 2, nullptr).put(setPostSolAuxFile<C>).blanks();
     t.acceptOtherLocations(625);
+}
 
-    // Transient models, descriptions and labels.
-    finish(optReal(
-        t, 2743, 0, [] { return CTGSharedValues().TSMaxTimeDelay; },
-        always([](double v) { CTGSharedValues().TSMaxTimeDelay = v; })));
-    finish(optText(
-        t, 2753, 0, [] { return modelListText(CTGSharedValues().TSModelsTrip); },
-        alwaysText([](const std::string& s) { putModelList(CTGSharedValues().TSModelsTrip, s); })));
-    finish(optText(
-        t, 2753, 1, [] { return modelListText(CTGSharedValues().TSModelsMonitor); },
-        alwaysText(
-            [](const std::string& s) { putModelList(CTGSharedValues().TSModelsMonitor, s); })));
-    {
-        TOptionEntry& e = finish(t.add(3981));
-        e.get = [](int32_t, int32_t) { return descriptionModeText(); };
-        e.put = [](const std::string& text, std::string&) {
+template <class C>
+void transientRows(FieldTable<C>& t) {
+    t.template real<&CTGSharedValues, &TCTGSharedValues::TSMaxTimeDelay>(2743, 0, "TSTime")
+        .type(kText);
+    t.text(2753, 0, "TSModelClass", modelList<C, 0>, setModelList<C, 0>);
+    t.text(2753, 1, nullptr, modelList<C, 1>, setModelList<C, 1>);
+    t.custom(3981, 0, "WhatActuallyOccuredContingencyDescription", FieldRowKind::Text)
+        .format([](const C&, const FieldTextArgs&) { return descriptionModeText(); })
+        .put([](C&, int32_t, const std::string& text, std::string&) {
             putDescriptionMode(text);
             return true;
-        };
-        e.toggled(
-            [](std::vector<std::string>& c) {
+        })
+        .toggle(
+            [](const C&, int32_t, std::vector<std::string>& c) {
                 for (const char* m : kDescriptionModes)
                     c.emplace_back(m);
             },
-            [] {
-                std::string now = descriptionModeText();
-                int i = 0;
-                while (i < 7 && now != kDescriptionModes[i])
-                    ++i;
-                putDescriptionMode(kDescriptionModes[(i + 1) % 7]);
-            });
-    }
-    for (int32_t loc = 0; loc < 2; ++loc) {
-        TOptionEntry& e = finish(t.add(204, loc));
-        e.get = [V, loc](int32_t, int32_t) {
-            return loc == 0 ? V().ActiveCTGLabel.get() : V().ActivePrimaryCTGLabel.get();
-        };
-        e.level = kLevelNever;
-    }
+            nextDescriptionMode<C>);
+    t.text(204, 0, "CTGLabel", activeLabel<C, 0>).level(kLevelNever);
+    t.text(204, 1, nullptr, activeLabel<C, 1>).level(kLevelNever);
+}
 
-    // The solution-option overrides.
+// The variable names of the solution options that the overrides name.
+const char* overrideName(uint16_t field) {
+    switch (field) {
+        case 593:
+            return "ChkShunts";
+        case 594:
+            return "ChkTaps";
+        case 595:
+            return "ChkPhaseShifters";
+        case 596:
+            return "EnforceGenMWLimits";
+        case 599:
+            return "MaxItr";
+        case 600:
+            return "ConvergenceTol";
+        case 601:
+            return "ChkVars";
+        case 729:
+            return "AllowMultIslands";
+        case 730:
+            return "DisableOptMult";
+        case 735:
+            return "DisableGenMVRCheck";
+        case 736:
+            return "ModelPSDiscrete";
+        case 737:
+            return "PreventOscillations";
+        case 738:
+            return "MinLTCSense";
+        case 1268:
+            return "SEOLTCTapBalance";
+        case 1315:
+            return "SSContPFInnerLoop";
+        case 1337:
+            return "MinVoltSLoad";
+        case 1765:
+            return "MinVoltILoad";
+        default:
+            return nullptr;
+    }
+}
+
+// The solution-option overrides: a hidden row for each, read and written
+// through the option set; the Boolean ones toggle YES, NO, Default.
+template <class C>
+void overrideRows(FieldTable<C>& t) {
     for (const TSGFieldTypeRec& r : contingencySolutionOptionRows()) {
         auto f = static_cast<uint16_t>(r.TheField);
         int32_t loc = r.busloc;
-        TOptionEntry& e = t.add(f, loc).hidden();
-        e.captionClass = captionClass;
-        e.allowBlanks = true;
-        e.get = [S, f, loc](int32_t, int32_t) {
-            return S->sgGetFieldObj_CTGSolutionOptions(f, loc);
+        FieldRow<C>& row = t.custom(f, loc, overrideName(f), FieldRowKind::Text).hidden().blanks();
+        row.level(kLevelRun);
+        FieldDecl& x = row.irregular();
+        x.text = [f](const TVmObject&, const FieldTextArgs& a) {
+            return S<C>().sgGetFieldObj_CTGSolutionOptions(f, a.loc);
         };
-        e.put = [S, f, loc](const std::string& text, std::string&) {
-            return S->PutData_CTGSolutionOptions(f, loc, text);
+        x.put = [f](TVmObject&, int32_t l, const std::string& text, std::string&) {
+            return S<C>().PutData_CTGSolutionOptions(f, l, text);
         };
-        uint16_t mf = f;
-        int32_t ml = loc;
-        ConvertFromCTGOptionToSimSolution(mf, ml);
-        e.description = std::string();
-        const bool isBool = !(f == 599 || f == 600 || f == 738 || f == 1337 || f == 1765);
-        if (isBool)
-            e.toggled(
-                [](std::vector<std::string>& c) {
-                    choices(c, {"YES", "NO", "Default"});
-                },
-                [S, f, loc] {
-                    std::string now = S->sgGetFieldObj_CTGSolutionOptions(f, loc);
-                    S->PutData_CTGSolutionOptions(f, loc,
-                                                  now == "YES"  ? "NO"
-                                                  : now == "NO" ? "Default"
-                                                                : "YES");
-                });
+        if (!CTGSolutionOptionIsBoolean(f, loc)) continue;
+        row.toggles = true;
+        x.toggleChoices = [](const TVmObject&, int32_t, std::vector<std::string>& c) {
+            c = {"YES", "NO", "Default"};
+        };
+        x.toggleToNext = [f](TVmObject&, int32_t l) {
+            std::string now = S<C>().sgGetFieldObj_CTGSolutionOptions(f, l);
+            S<C>().PutData_CTGSolutionOptions(f, l,
+                                              now == "YES"  ? "NO"
+                                              : now == "NO" ? "Default"
+                                                            : "YES");
+        };
     }
+}
+
+// Builds the fields of one of the two classes on its record and option
+// set. Every text comes from the contingency class's caption tables; the
+// primary class answers but does not offer some of the fields.
+template <class C>
+void buildFields(ClassInfo& cls) {
+    FieldTable<C> t(cls);
+    t.optionClass();
+    t.captionTableTexts(true);
+    t.blankCaptions(true);
+    solutionRows(t);
+    makeUpPowerRows(t);
+    baseCaseRows(t);
+    screeningRows(t);
+    reportRows(t);
+    storageRows(t);
+    transientRows(t);
+    overrideRows(t);
+    t.eachRow([](FieldRowBase& r) {
+        r.captionClass = &TCTGOptions::Class();
+        if (std::is_same_v<C, TCTGPrimaryOptions> && hiddenForPrimary(r.field))
+            r.availFrom = FieldAvail::Hidden;
+    });
     t.install();
     // The override descriptions are the solution application's.
     for (const TSGFieldTypeRec& r : contingencySolutionOptionRows()) {
@@ -701,13 +725,12 @@ void registerCTGOptions(Registry& r) {
     if (c.sealed()) return;
     r.addClass(c);
     r.addClass(TCTGPrimaryOptions::Class());
-    declareCTGRows();
     c.hooks().objectName = [](const ClassInfo&) { return std::string("CTG_Options"); };
     TCTGPrimaryOptions::Class().hooks().objectName = [](const ClassInfo&) {
         return std::string("CTGP_Options");
     };
-    buildFields(c, TCTGOptions::Options(), false);
-    buildFields(TCTGPrimaryOptions::Class(), TCTGPrimaryOptions::Options(), true);
+    buildFields<TCTGOptions>(c);
+    buildFields<TCTGPrimaryOptions>(TCTGPrimaryOptions::Class());
     // The SUBDATA section of the overrides.
     auto subClasses = [](const ClassInfo&) {
         return std::vector<const ClassInfo*>{&TSimSolutionApplication::Class()};

@@ -5,11 +5,11 @@
 
 #include "core/NumberFormat.hpp"
 #include "core/TextConvert.hpp"
-#include "objects/AuxFileData.hpp"
-#include "objects/ObjectSwitches.hpp"
-#include "objects/OptionsFieldTable.hpp"
-#include "objects/Registry.hpp"
 #include "core/TextUtil.hpp"
+#include "objects/AuxFileData.hpp"
+#include "objects/FieldTable.hpp"
+#include "objects/ObjectSwitches.hpp"
+#include "objects/Registry.hpp"
 
 namespace kx {
 
@@ -90,29 +90,24 @@ void updateShade() {
         ContrastShiftColor(d().BackgroundColor, d().BackgroundColor == 16777215 ? 0.1 : 0.2);
 }
 
-struct ColourField {
-    uint16_t field;
-    int32_t TVmCaseInfoDefaults::*member;
-    const char* what;
-};
-
-const ColourField kColours[] = {
-    {1377, &TVmCaseInfoDefaults::SpecialExternalColor, "Special External"},
-    {613, &TVmCaseInfoDefaults::EnterableColor, "Enterable"},
-    {614, &TVmCaseInfoDefaults::ToggleableColor, "Toggleable"},
-    {615, &TVmCaseInfoDefaults::LimitColor, "Limit"},
-    {876, &TVmCaseInfoDefaults::BackgroundColor, "Background"},
-    {877, &TVmCaseInfoDefaults::HeadingBackgroundColor, "HeadingBackground"},
-    {878, &TVmCaseInfoDefaults::NotUsedColor, "notused"},
-    {879, &TVmCaseInfoDefaults::DataFillColor, "DataFill"},
-    {1172, &TVmCaseInfoDefaults::InactiveColor, "INACTIVE"},
-    {1173, &TVmCaseInfoDefaults::InactiveFixedCellColor, "INACTIVEFIXEDCELL"},
-    {2610, &TVmCaseInfoDefaults::HighlightSelectedColor, "HIGHLIGHTSELECTED"},
-};
-
+// The colour names of the refusal messages.
 const char* colourWhat(int32_t TVmCaseInfoDefaults::*member) {
-    for (const ColourField& c : kColours)
-        if (c.member == member) return c.what;
+    using D = TVmCaseInfoDefaults;
+    const std::pair<int32_t D::*, const char*> names[] = {
+        {&D::SpecialExternalColor, "Special External"},
+        {&D::EnterableColor, "Enterable"},
+        {&D::ToggleableColor, "Toggleable"},
+        {&D::LimitColor, "Limit"},
+        {&D::BackgroundColor, "Background"},
+        {&D::HeadingBackgroundColor, "HeadingBackground"},
+        {&D::NotUsedColor, "notused"},
+        {&D::DataFillColor, "DataFill"},
+        {&D::InactiveColor, "INACTIVE"},
+        {&D::InactiveFixedCellColor, "INACTIVEFIXEDCELL"},
+        {&D::HighlightSelectedColor, "HIGHLIGHTSELECTED"},
+    };
+    for (const auto& [m, what] : names)
+        if (m == member) return what;
     return "";
 }
 
@@ -218,152 +213,165 @@ void MarkCaseInfoColumnHeadings() {
 // ---------------------------------------------------------------------
 // Registration
 
+namespace {
+
+using O = TVmCaseInfoOptions;
+using D = TVmCaseInfoDefaults;
+constexpr auto R = &VmCaseInfoDefaults;
+
+// A colour row: stored through the colour range rule.
+template <int32_t D::*M>
+bool putColour(O&, int32_t, double v, std::string& msg) {
+    return O::setColor(M, static_cast<int32_t>(v), msg);
+}
+template <int32_t D::*M>
+FieldRow<O>& colourRow(FieldTable<O>& t, uint16_t field, const char* name, const char* caption) {
+    return t.integer(field, 0, name, &fieldrow::getRecord<R, M, O>, &putColour<M>).caption(caption);
+}
+
+// 874: "N..." normal, "V..." variable names, else a number 0 to 3.
+bool putHeadingTypes(O&, int32_t, const std::string& text, std::string& msg) {
+    const std::string u = textutil::upperTrim(text);
+    if (u.empty()) return false;
+    if (u[0] == 'N') return O::setColumnHeadingTypes(2, msg);
+    if (u[0] == 'V') return O::setColumnHeadingTypes(3, msg);
+    return O::setColumnHeadingTypes(TextToInteger(u, O::getColumnHeadingTypes()), msg);
+}
+
+const char* keyFieldsText(uint8_t v) {
+    return v == 1 ? "Secondary" : v == 2 ? "Label" : "Primary";
+}
+
+// 1791: "L..." label, "S..." secondary, anything else primary.
+bool putKeyFields(O&, int32_t, const std::string& text, std::string&) {
+    const std::string u = textutil::upperTrim(text);
+    O::setKeyFieldsToUseInSubdata(!u.empty() && u[0] == 'L'   ? 2
+                                  : !u.empty() && u[0] == 'S' ? 1
+                                                              : 0);
+    return true;
+}
+
+std::optional<double> promptAboutSubdata(const O&, int32_t) {
+    return ShowPromptAboutSUBDATA() ? 1.0 : 0.0;
+}
+bool setPromptAboutSubdata(O&, int32_t, double v, std::string&) {
+    ShowPromptAboutSUBDATA() = v != 0;
+    return true;
+}
+
+void colourRows(FieldTable<O>& t) {
+    colourRow<&D::SpecialExternalColor>(t, 1377, "CaseInfoSpecialExternalColor",
+                                        "Special External Color");
+    colourRow<&D::EnterableColor>(t, 613, "CaseInfoEnterColor", "Enterable Color");
+    colourRow<&D::ToggleableColor>(t, 614, "CaseInfoToggleColor", "Toggleable Color");
+    colourRow<&D::LimitColor>(t, 615, "CaseInfoLimitColor", "Limit Color");
+    colourRow<&D::BackgroundColor>(t, 876, "CaseInfoBackgroundColor", "Background Color");
+    colourRow<&D::HeadingBackgroundColor>(t, 877, "CaseInfoHeadingBackgroundColor",
+                                          "Heading Background Color");
+    colourRow<&D::NotUsedColor>(t, 878, "CaseInfoNotUsedColor", "Not Used Color");
+    colourRow<&D::DataFillColor>(t, 879, "CaseInfoDataFillColor", "Data Fill Color");
+    colourRow<&D::InactiveColor>(t, 1172, "CaseInfoInactiveColor", "Inactive Color").hidden();
+    colourRow<&D::InactiveFixedCellColor>(t, 1173, "CaseInfoInactiveFixedCellColor",
+                                          "Inactive Fixed Cell Color")
+        .hidden();
+    colourRow<&D::HighlightSelectedColor>(t, 2610, "SEOCaseInfoHighlightSelectedColor",
+                                          "Highlight Selected Color");
+}
+
+void declareCaseInfoRows(FieldTable<O>& t) {
+    t.optionClass();
+    t.captionTableTexts(true);
+    t.yesNo<R, &D::DisableCaseInfoRefresh>(752, 0, "DisableCaseInfoRefresh")
+        .caption("Disable Refresh");
+    colourRows(t);
+    t.yesNo<R, &D::HighlightSelected>(2609, 0, "SEOCaseInfoHighlightSelected")
+        .caption("Highlight Selected");
+    t.integer<R, &D::DefRowHeight, &O::setDefRowHeight>(619, 0, "CaseInfoRowHeight")
+        .caption("Row Height");
+    t.yesNo<R, &D::ShowGridLines>(2509, 0, "CaseInfoShowGridLines").caption("Show Grid Lines");
+    t.yesNo<R, &D::CopyIncludeObjectName>(872, 0, "CaseInfoCopyIncludeObjectName")
+        .caption("Copy Include Object Name");
+    t.yesNo<R, &D::CopyIncludeColumnHeadings>(873, 0, "CaseInfoCopyIncludeColumnHeadings")
+        .caption("Copy Include Column Headings");
+    t.custom(874, 0, "CaseInfoColumnHeadingTypes", FieldRowKind::Text)
+        .caption("Column Heading Types")
+        .format([](const O&, const FieldTextArgs&) {
+            return std::string(O::getColumnHeadingTypes() == 3 ? "Variable" : "Normal");
+        })
+        .put(putHeadingTypes)
+        .toggle(
+            [](const O&, int32_t, std::vector<std::string>& ch) {
+                ch = {"Normal", "Variable"};
+            },
+            [](O&, int32_t) {
+                std::string msg;
+                O::setColumnHeadingTypes(O::getColumnHeadingTypes() == 3 ? 2 : 3, msg);
+            });
+    t.text<R, &D::VmCaseInfoFontDefaultName, &O::setVmCaseInfoFontDefaultName>(795, 0, "FontName")
+        .caption("Font Name");
+    t.custom(796, 0, "FontStyles", FieldRowKind::Text)
+        .caption("Font Styles")
+        .format([](const O&, const FieldTextArgs&) {
+            return FontStylesToText(VmCaseInfoDefaults().VmCaseInfoFontDefaultStyle);
+        })
+        .put([](O&, int32_t, const std::string& text, std::string&) {
+            VmCaseInfoDefaults().VmCaseInfoFontDefaultStyle = TextToFontStyles(text);
+            return true;
+        });
+    t.integer<R, &D::VmCaseInfoFontDefaultColor>(797, 0, "FontColor").caption("Font Color");
+    t.integer<R, &D::VmCaseInfoFontDefaultSize, &O::setVmCaseInfoFontDefaultSize>(488, 0,
+                                                                                  "SOFontSize")
+        .caption("Font Size");
+    t.yesNo<R, &D::UseColumnHeadingWordWrap>(1448, 0, "UseColumnHeadingWordWrap")
+        .caption("Column Heading Word Wrap");
+    t.yesNo<R, &D::ShowHeaderHints>(1841, 0, "ShowCaseInfoHints").caption("Show Hints");
+    // Answered, entered and stepped, but not offered and not toggled.
+    auto& prompt =
+        t.yesNo(4895, 0, "ShowPromptAboutSubdata", promptAboutSubdata, setPromptAboutSubdata)
+            .caption("Show Prompt About Subdata")
+            .hidden()
+            .noToggle()
+            .level(kLevelNever);
+    prompt.irregular().toggleToNext = [](TVmObject&, int32_t) {
+        ShowPromptAboutSUBDATA() = !ShowPromptAboutSUBDATA();
+    };
+    t.custom(1791, 0, "KeyFieldsToUseInSubdata", FieldRowKind::Text)
+        .caption("Key Fields To Use In Subdata")
+        .format([](const O&, const FieldTextArgs&) {
+            return std::string(keyFieldsText(O::getKeyFieldsToUseInSubdata()));
+        })
+        .put(putKeyFields)
+        .toggle(
+            [](const O&, int32_t, std::vector<std::string>& ch) {
+                ch = {"Secondary", "Label", "Primary"};
+            },
+            [](O&, int32_t) {
+                uint8_t v = O::getKeyFieldsToUseInSubdata();
+                O::setKeyFieldsToUseInSubdata(v == 0 ? 1 : v == 1 ? 2 : 0);
+            });
+    constexpr auto S = &objectSwitches;
+    t.yesNo<S, &ObjectSwitches::UseNewVariableNames>(2586, 0, "UseVariableName")
+        .caption("Use Variable Name");
+    t.yesNo<S, &ObjectSwitches::UseDefinedNamesInVariableNames>(2586, 1, nullptr);
+    t.maxLoc(2586, 1);
+    t.yesNo<S, &ObjectSwitches::UseDataMaintainerFiltering>(4679, 0, "UseDataMaintainerFiltering")
+        .caption("Use Data Maintainer Filtering");
+    t.yesNo<R, &D::ShowMetricsHints>(4478, 0, "ShowMetricsHints").caption("Show Metrics Hints");
+    t.yesNo<R, &D::MetricsUseAbsolute>(4479, 0, "MetricsUseAbsolute")
+        .caption("Metrics Use Absolute");
+    t.yesNo<R, &D::MetricsIgnoreBlanks>(4480, 0, "MetricsIgnoreBlanks")
+        .caption("Metrics Ignore Blanks");
+}
+
+}  // namespace
+
 void registerCaseInfoOptions(Registry& r) {
-    using O = TVmCaseInfoOptions;
     ClassInfo& c = O::Class();
     if (c.sealed()) return;
     r.addClass(c);
     c.hooks().objectName = [](const ClassInfo&) { return std::string("CaseInfo_Options"); };
-    using TT = TSGFieldTypeType;
-    const TT S = TT::SGFieldTypeString, I = TT::SGFieldTypeInteger;
-    declareOptionField(752, "DisableCaseInfoRefresh", "Disable Refresh", S);
-    declareOptionField(1377, "CaseInfoSpecialExternalColor", "Special External Color", I);
-    declareOptionField(613, "CaseInfoEnterColor", "Enterable Color", I);
-    declareOptionField(614, "CaseInfoToggleColor", "Toggleable Color", I);
-    declareOptionField(615, "CaseInfoLimitColor", "Limit Color", I);
-    declareOptionField(876, "CaseInfoBackgroundColor", "Background Color", I);
-    declareOptionField(877, "CaseInfoHeadingBackgroundColor", "Heading Background Color", I);
-    declareOptionField(878, "CaseInfoNotUsedColor", "Not Used Color", I);
-    declareOptionField(879, "CaseInfoDataFillColor", "Data Fill Color", I);
-    declareOptionField(1172, "CaseInfoInactiveColor", "Inactive Color", I);
-    declareOptionField(1173, "CaseInfoInactiveFixedCellColor", "Inactive Fixed Cell Color", I);
-    declareOptionField(2610, "SEOCaseInfoHighlightSelectedColor", "Highlight Selected Color", I);
-    declareOptionField(2609, "SEOCaseInfoHighlightSelected", "Highlight Selected", S);
-    declareOptionField(619, "CaseInfoRowHeight", "Row Height", I);
-    declareOptionField(2509, "CaseInfoShowGridLines", "Show Grid Lines", S);
-    declareOptionField(872, "CaseInfoCopyIncludeObjectName", "Copy Include Object Name", S);
-    declareOptionField(873, "CaseInfoCopyIncludeColumnHeadings", "Copy Include Column Headings", S);
-    declareOptionField(874, "CaseInfoColumnHeadingTypes", "Column Heading Types", S);
-    declareOptionField(795, "FontName", "Font Name", S);
-    declareOptionField(796, "FontStyles", "Font Styles", S);
-    declareOptionField(797, "FontColor", "Font Color", I);
-    declareOptionField(488, "SOFontSize", "Font Size", I);
-    declareOptionField(1448, "UseColumnHeadingWordWrap", "Column Heading Word Wrap", S);
-    declareOptionField(1841, "ShowCaseInfoHints", "Show Hints", S);
-    declareOptionField(4895, "ShowPromptAboutSubdata", "Show Prompt About Subdata", S);
-    declareOptionField(1791, "KeyFieldsToUseInSubdata", "Key Fields To Use In Subdata", S);
-    declareOptionField(2586, "UseVariableName", "Use Variable Name", S);
-    declareOptionField(4679, "UseDataMaintainerFiltering", "Use Data Maintainer Filtering", S);
-    declareOptionField(4478, "ShowMetricsHints", "Show Metrics Hints", S);
-    declareOptionField(4479, "MetricsUseAbsolute", "Metrics Use Absolute", S);
-    declareOptionField(4480, "MetricsIgnoreBlanks", "Metrics Ignore Blanks", S);
-
-    TOptionFieldTable t(c);
-    t.captionTableTexts(true);
-    TRecordOptionEntries<TVmCaseInfoDefaults> rec(t, &VmCaseInfoDefaults);
-    auto boolSwitch = [&](uint16_t f, int32_t loc, bool& (*sw)()) -> TOptionEntry& {
-        return optBool(
-            t, f, loc, [sw] { return sw(); }, [sw](bool v) { sw() = v; });
-    };
-    rec.boolean(752, 0, &TVmCaseInfoDefaults::DisableCaseInfoRefresh);
-    for (const ColourField& cf : kColours) {
-        auto m = cf.member;
-        TOptionEntry& e = optInt(
-            t, cf.field, 0, -1, [m] { return d().*m; },
-            [m](int32_t v, std::string& msg) { return O::setColor(m, v, msg); });
-        if (cf.field == 1172 || cf.field == 1173) e.hidden();
-    }
-    rec.boolean(2609, 0, &TVmCaseInfoDefaults::HighlightSelected);
-    optInt(
-        t, 619, 0, -1, [] { return static_cast<int32_t>(d().DefRowHeight); }, O::setDefRowHeight);
-    rec.boolean(2509, 0, &TVmCaseInfoDefaults::ShowGridLines);
-    rec.boolean(872, 0, &TVmCaseInfoDefaults::CopyIncludeObjectName);
-    rec.boolean(873, 0, &TVmCaseInfoDefaults::CopyIncludeColumnHeadings);
-    {
-        TOptionEntry& e = t.add(874, 0);
-        e.get = [](int32_t, int32_t) {
-            return std::string(O::getColumnHeadingTypes() == 3 ? "Variable" : "Normal");
-        };
-        e.put = [](const std::string& text, std::string& msg) {
-            const std::string u = upTrim(text);
-            if (u.empty()) return false;
-            if (u[0] == 'N') return O::setColumnHeadingTypes(2, msg);
-            if (u[0] == 'V') return O::setColumnHeadingTypes(3, msg);
-            return O::setColumnHeadingTypes(TextToInteger(u, O::getColumnHeadingTypes()), msg);
-        };
-        e.toggled(
-            [](std::vector<std::string>& ch) {
-                ch = {"Normal", "Variable"};
-            },
-            [] {
-                std::string msg;
-                O::setColumnHeadingTypes(O::getColumnHeadingTypes() == 3 ? 2 : 3, msg);
-            });
-    }
-    optText(t, 795, 0, O::getVmCaseInfoFontDefaultName, O::setVmCaseInfoFontDefaultName);
-    {
-        TOptionEntry& e = t.add(796, 0);
-        e.get = [](int32_t, int32_t) { return FontStylesToText(d().VmCaseInfoFontDefaultStyle); };
-        e.put = [](const std::string& text, std::string&) {
-            d().VmCaseInfoFontDefaultStyle = TextToFontStyles(text);
-            return true;
-        };
-    }
-    optInt(
-        t, 797, 0, -1, [] { return d().VmCaseInfoFontDefaultColor; },
-        alwaysInt([](int32_t v) { d().VmCaseInfoFontDefaultColor = v; }));
-    optInt(
-        t, 488, 0, -1, [] { return d().VmCaseInfoFontDefaultSize; },
-        O::setVmCaseInfoFontDefaultSize);
-    rec.boolean(1448, 0, &TVmCaseInfoDefaults::UseColumnHeadingWordWrap);
-    rec.boolean(1841, 0, &TVmCaseInfoDefaults::ShowHeaderHints);
-    {
-        // Answered, entered and stepped, but not offered and not toggled.
-        TOptionEntry& e = boolSwitch(4895, 0, ShowPromptAboutSUBDATA).hidden();
-        e.toggle = false;
-        e.choices = nullptr;
-        e.level = kLevelNever;
-    }
-    {
-        TOptionEntry& e = t.add(1791, 0);
-        e.get = [](int32_t, int32_t) {
-            switch (O::getKeyFieldsToUseInSubdata()) {
-                case 1:
-                    return std::string("Secondary");
-                case 2:
-                    return std::string("Label");
-                default:
-                    return std::string("Primary");
-            }
-        };
-        e.put = [](const std::string& text, std::string&) {
-            const std::string u = upTrim(text);
-            O::setKeyFieldsToUseInSubdata(!u.empty() && u[0] == 'L'   ? 2
-                                          : !u.empty() && u[0] == 'S' ? 1
-                                                                      : 0);
-            return true;
-        };
-        e.toggled(
-            [](std::vector<std::string>& ch) {
-                ch = {"Secondary", "Label", "Primary"};
-            },
-            [] {
-                uint8_t v = O::getKeyFieldsToUseInSubdata();
-                O::setKeyFieldsToUseInSubdata(v == 0 ? 1 : v == 1 ? 2 : 0);
-            });
-    }
-    auto sw = [&](uint16_t f, int32_t loc, bool ObjectSwitches::*m) -> TOptionEntry& {
-        return optBool(
-            t, f, loc, [m] { return objectSwitches().*m; },
-            [m](bool v) { objectSwitches().*m = v; });
-    };
-    sw(2586, 0, &ObjectSwitches::UseNewVariableNames);
-    sw(2586, 1, &ObjectSwitches::UseDefinedNamesInVariableNames);
-    t.setMaxLoc(2586, 1);
-    sw(4679, 0, &ObjectSwitches::UseDataMaintainerFiltering);
-    rec.boolean(4478, 0, &TVmCaseInfoDefaults::ShowMetricsHints);
-    rec.boolean(4479, 0, &TVmCaseInfoDefaults::MetricsUseAbsolute);
-    rec.boolean(4480, 0, &TVmCaseInfoDefaults::MetricsIgnoreBlanks);
+    FieldTable<O> t(c);
+    declareCaseInfoRows(t);
     t.install();
     // The colour options: grids show their values in their colour.
     markColorableFields(c, {613, 614, 615, 797, 876, 877, 878, 879, 1172, 1173, 1377, 2610});

@@ -83,15 +83,10 @@ class TVmCaseInfoOptions : public TApplicationOptions {
     // Colours: 0..50331647, else "<value> is not within allowed <what> color
     // range (0 to 50331647)".
     static bool setColor(int32_t TVmCaseInfoDefaults::*member, int32_t v, std::string& msg);
-    static int32_t getEnterableColor() { return VmCaseInfoDefaults().EnterableColor; }
-    static int32_t getBackgroundColor() { return VmCaseInfoDefaults().BackgroundColor; }
     // Also recomputes the background shade.
     static bool setBackgroundColor(int32_t v, std::string& msg);
     static bool setDefRowHeight(int32_t v, std::string& msg);
     static bool setVmCaseInfoFontDefaultSize(int32_t v, std::string& msg);
-    static std::string getVmCaseInfoFontDefaultName() {
-        return VmCaseInfoDefaults().VmCaseInfoFontDefaultName;
-    }
     static bool setVmCaseInfoFontDefaultName(const std::string& v, std::string& msg);
     // 1 and 3 read and store as 3, 0 and 2 as 2.
     static uint8_t getColumnHeadingTypes();

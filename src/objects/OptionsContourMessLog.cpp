@@ -3,11 +3,11 @@
 #include "core/MessageLog.hpp"
 #include "core/NumberFormat.hpp"
 #include "core/TextConvert.hpp"
-#include "objects/DataModel.hpp"
-#include "objects/GlobalFields.hpp"
-#include "objects/OptionsFieldTable.hpp"
-#include "objects/Registry.hpp"
 #include "core/TextUtil.hpp"
+#include "objects/DataModel.hpp"
+#include "objects/FieldTable.hpp"
+#include "objects/GlobalFields.hpp"
+#include "objects/Registry.hpp"
 
 namespace kx {
 
@@ -104,138 +104,104 @@ TCircularListBoxGeneric* ProgramMessageLogList() {
 
 namespace {
 
+// The option-class settings; choosers show the default column headers.
+template <class T>
+void optionTable(FieldTable<T>& t) {
+    t.optionClass();
+    t.defaultAvail(FieldAvail::DefaultHeader);
+}
+
+// Reals written with eight digits and two decimals, whatever is asked.
+template <float TBasicObjDefaults::*M>
+std::string fixedTwoDecimals(const TBasicObjOptions&, const FieldTextArgs&) {
+    return FormatReal(BasicObjDefaults().*M, 8, 2);
+}
+
 void registerContour(Registry& r) {
     using B = TBasicObjOptions;
+    using D = TBasicObjDefaults;
+    constexpr auto R = &BasicObjDefaults;
     ClassInfo& c = B::Class();
     r.addClass(c);
-    using TT = TSGFieldTypeType;
-    declareOptionField(2153, "SEContourDoLowResSpeedup", "Low Resolution Speedup",
-                       TT::SGFieldTypeString);
-    declareOptionField(2154, "SEContourLowResPercent", "Low Resolution Percent",
-                       TT::SGFieldTypeSingle);
-    declareOptionField(2155, "SEContourLowResTimeDelay", "Low Resolution Time Delay",
-                       TT::SGFieldTypeSingle);
-    declareOptionField(2156, "SEContourLowResMinPixels", "Low Resolution Min Pixels",
-                       TT::SGFieldTypeInteger);
-    declareOptionField(2157, "SEContourUpdateOnlyOnChange", "Update Only On Change",
-                       TT::SGFieldTypeString);
-    TOptionFieldTable t(c);
-    optBool(t, 2153, 0, B::getContour_DoLowResSpeedup, [](bool v) {
-        B::setContour_DoLowResSpeedup(v);
-    }).defaultHeader();
-    {
-        TOptionEntry& e =
-            optReal(
-                t, 2154, 0, [] { return static_cast<double>(B::getContour_LowResPercent()); },
-                always([](double v) { B::setContour_LowResPercent(v); }))
-                .defaultHeader();
-        e.get = [](int32_t, int32_t) { return FormatReal(B::getContour_LowResPercent(), 8, 2); };
-    }
-    {
-        TOptionEntry& e =
-            optReal(
-                t, 2155, 0, [] { return static_cast<double>(B::getContour_LowResTimeDelay()); },
-                B::setContour_LowResTimeDelay)
-                .defaultHeader();
-        e.get = [](int32_t, int32_t) { return FormatReal(B::getContour_LowResTimeDelay(), 8, 2); };
-    }
-    optInt(t, 2156, 0, 8, B::getContour_LowResMinPixels, B::setContour_LowResMinPixels)
-        .defaultHeader();
-    optBool(t, 2157, 0, B::getContour_UpdateOnlyOnChange, [](bool v) {
-        B::setContour_UpdateOnlyOnChange(v);
-    }).defaultHeader();
+    FieldTable<B> t(c);
+    optionTable(t);
+    t.yesNo<R, &D::Contour_DoLowResSpeedup>(2153, 0, "SEContourDoLowResSpeedup")
+        .caption("Low Resolution Speedup");
+    t.real<R, &D::Contour_LowResPercent, &B::setContour_LowResPercent>(2154, 0,
+                                                                       "SEContourLowResPercent")
+        .caption("Low Resolution Percent")
+        .format(fixedTwoDecimals<&D::Contour_LowResPercent>);
+    t.real<R, &D::Contour_LowResTimeDelay, &B::setContour_LowResTimeDelay>(
+         2155, 0, "SEContourLowResTimeDelay")
+        .caption("Low Resolution Time Delay")
+        .format(fixedTwoDecimals<&D::Contour_LowResTimeDelay>);
+    t.integer<R, &D::Contour_LowResMinPixels, &B::setContour_LowResMinPixels>(
+         2156, 0, "SEContourLowResMinPixels")
+        .caption("Low Resolution Min Pixels")
+        .width(8);
+    t.yesNo<R, &D::Contour_UpdateOnlyOnChange>(2157, 0, "SEContourUpdateOnlyOnChange")
+        .caption("Update Only On Change");
     t.install();
     B::initFieldsFromFactory();
     c.seal();
 }
 
-// The message-log fields read and write the option object's list, so they
-// are declared on the class directly rather than through a class-wide table.
+// The message-log fields read and write the option object's list; each
+// answers at every location (the table's lowest rows answer the others).
+using M = TMessLogOptions;
+
+template <bool (M::*Get)() const, bool (M::*Set)(bool)>
+FieldRow<M>& logFlag(FieldTable<M>& t, uint16_t field, const char* name, const char* caption) {
+    return t
+        .yesNo(
+            field, 0, name,
+            [](const M& o, int32_t) -> std::optional<double> { return (o.*Get)() ? 1.0 : 0.0; },
+            [](M& o, int32_t, double v, std::string&) { return (o.*Set)(v != 0); })
+        .caption(caption);
+}
+
+template <int32_t (M::*Get)() const, bool (M::*Set)(int32_t)>
+FieldRow<M>& logCount(FieldTable<M>& t, uint16_t field, const char* name, const char* caption) {
+    return t
+        .integer(
+            field, 0, name, [](const M& o, int32_t) -> std::optional<double> { return (o.*Get)(); },
+            [](M& o, int32_t, double v, std::string&) { return (o.*Set)(static_cast<int32_t>(v)); })
+        .caption(caption);
+}
+
+// A blank name is ignored; another is taken when the list exists and the
+// name is a valid file name.
+bool putLogFileName(M& m, int32_t, const std::string& text, std::string&) {
+    if (textutil::trim(text).empty()) return true;
+    if (m.thelist && TVmGenericDataModel::ValidateFileNameModifyStringWithSpecial(text, false))
+        m.setSaveFileName(text);
+    return true;
+}
+
 void registerMessLog(Registry& r) {
-    using M = TMessLogOptions;
     ClassInfo& c = M::Class();
     r.addClass(c);
     c.hooks().objectName = [](const ClassInfo&) { return std::string("MessLog_Options"); };
-    using TT = TSGFieldTypeType;
-    declareOptionField(1006, "LogDisableLogging", "Disable Logging", TT::SGFieldTypeString);
-    declareOptionField(1007, "LogMaxEntries", "Maximum Entries", TT::SGFieldTypeInteger);
-    declareOptionField(1008, "LogAutoWriteEveryXlines", "Write Every X Lines",
-                       TT::SGFieldTypeInteger);
-    declareOptionField(1009, "LogAutoWriteEveryXSeconds", "Write Every X Seconds",
-                       TT::SGFieldTypeInteger);
-    declareOptionField(1010, "LogAutoEnableAuto", "Enable Timed Saving", TT::SGFieldTypeString);
-    declareOptionField(1011, "LogAutoFileName", "Log File Name", TT::SGFieldTypeString);
-    declareOptionField(1678, "LogUseTimeStamps", "Use Time Stamps", TT::SGFieldTypeString);
-
-    struct BoolField {
-        uint16_t field;
-        bool (M::*get)() const;
-        bool (M::*set)(bool);
-    };
-    struct IntField {
-        uint16_t field;
-        int32_t (M::*get)() const;
-        bool (M::*set)(int32_t);
-    };
-    auto common = [&c](uint16_t f) -> FieldDecl& {
-        FieldDecl& d = c.declareField(f);
-        d.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
-        d.avail = [f](const ClassInfo&, int32_t loc, int32_t& maxLoc, TVmGenericDataModel*) {
-            maxLoc = 0;
-            return loc == 0 ? DefaultFieldColumnHeader(f) : std::string();
-        };
-        return d;
-    };
-    for (BoolField b : {BoolField{1006, &M::getDisableLogging, &M::setDisableLogging},
-                        BoolField{1010, &M::getEnableTimedSaving, &M::setEnableTimedSaving},
-                        BoolField{1678, &M::getUseTimeStamps, &M::setUseTimeStamps}}) {
-        FieldDecl& d = common(b.field);
-        d.text = [b](const TVmObject& o, const FieldTextArgs&) {
-            return BooleanToYesNo((static_cast<const M&>(o).*b.get)());
-        };
-        d.put = [b](TVmObject& o, int32_t, const std::string& text, std::string&) {
-            return (static_cast<M&>(o).*b.set)(TextToBoolean(text));
-        };
-        d.toggleAllow = [](const TVmObject&, int32_t) { return true; };
-        d.toggleChoices = [](const TVmObject&, int32_t, std::vector<std::string>& ch) {
-            TVmObject::ToggleChoicesYESNO(ch);
-        };
-        d.toggleToNext = [b](TVmObject& o, int32_t) {
-            auto& m = static_cast<M&>(o);
-            (m.*b.set)(!(m.*b.get)());
-        };
-    }
-    for (IntField i :
-         {IntField{1007, &M::getMaximumEntries, &M::setMaximumEntries},
-          IntField{1008, &M::getWriteEveryXLines, &M::setWriteEveryXLines},
-          IntField{1009, &M::getTimerIntervalInSeconds, &M::setTimerIntervalInSeconds}}) {
-        FieldDecl& d = common(i.field);
-        d.text = [i](const TVmObject& o, const FieldTextArgs& a) {
-            return IntToStrWidth((static_cast<const M&>(o).*i.get)(), a.digits);
-        };
-        d.value = [i](const TVmObject& o, int32_t, TOutputType, bool& valid) {
-            valid = true;
-            return static_cast<double>((static_cast<const M&>(o).*i.get)());
-        };
-        d.put = [i](TVmObject& o, int32_t, const std::string& text, std::string&) {
-            auto& m = static_cast<M&>(o);
-            return (m.*i.set)(TextToInteger(text, (m.*i.get)()));
-        };
-    }
-    {
-        FieldDecl& d = common(1011);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) {
-            return static_cast<const M&>(o).getSaveFileName();
-        };
-        d.put = [](TVmObject& o, int32_t, const std::string& text, std::string&) {
-            auto& m = static_cast<M&>(o);
-            if (textutil::trim(text).empty()) return true;
-            if (m.thelist &&
-                TVmGenericDataModel::ValidateFileNameModifyStringWithSpecial(text, false))
-                m.setSaveFileName(text);
-            return true;
-        };
-    }
+    FieldTable<M> t(c);
+    optionTable(t);
+    t.lowestRowAnswersOtherLocations(true);
+    logFlag<&M::getDisableLogging, &M::setDisableLogging>(t, 1006, "LogDisableLogging",
+                                                          "Disable Logging");
+    logCount<&M::getMaximumEntries, &M::setMaximumEntries>(t, 1007, "LogMaxEntries",
+                                                           "Maximum Entries");
+    logCount<&M::getWriteEveryXLines, &M::setWriteEveryXLines>(t, 1008, "LogAutoWriteEveryXlines",
+                                                               "Write Every X Lines");
+    logCount<&M::getTimerIntervalInSeconds, &M::setTimerIntervalInSeconds>(
+        t, 1009, "LogAutoWriteEveryXSeconds", "Write Every X Seconds");
+    logFlag<&M::getEnableTimedSaving, &M::setEnableTimedSaving>(t, 1010, "LogAutoEnableAuto",
+                                                                "Enable Timed Saving");
+    t.text(
+         1011, 0, "LogAutoFileName", [](const M& o, int32_t) { return o.getSaveFileName(); },
+         putLogFileName)
+        .caption("Log File Name");
+    logFlag<&M::getUseTimeStamps, &M::setUseTimeStamps>(t, 1678, "LogUseTimeStamps",
+                                                        "Use Time Stamps");
+    t.install();
     c.seal();
 }
 

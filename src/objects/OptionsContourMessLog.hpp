@@ -1,8 +1,8 @@
 #pragma once
 // Two small option classes: the quick-redraw settings of oneline contours
-// (no application of their own; the contour code reads them through the
-// class accessors) and the message-log options, a view onto the settings of
-// the program's live message-log list.
+// (no application of their own; the contour code reads their record) and
+// the message-log options, a view onto the settings of the program's live
+// message-log list.
 #include "objects/AppOptions.hpp"
 
 namespace kx {
@@ -28,37 +28,12 @@ class TBasicObjOptions : public TApplicationOptions {
     static void initFieldsFromFactory() { BasicObjDefaults() = BasicObjFactorySettings(); }
     static void resetCaseSpecificOptions() {}
 
-    static bool getContour_DoLowResSpeedup() { return BasicObjDefaults().Contour_DoLowResSpeedup; }
-    static bool setContour_DoLowResSpeedup(bool v) {
-        BasicObjDefaults().Contour_DoLowResSpeedup = v;
-        return true;
-    }
-    static float getContour_LowResPercent() { return BasicObjDefaults().Contour_LowResPercent; }
     // Clamped to 0.01..1.
     static bool setContour_LowResPercent(double v);
-    static float getContour_LowResTimeDelay() { return BasicObjDefaults().Contour_LowResTimeDelay; }
+    // Refused below zero.
     static bool setContour_LowResTimeDelay(double v, std::string& msg);
-    static int32_t getContour_LowResMinPixels() {
-        return BasicObjDefaults().Contour_LowResMinPixels;
-    }
+    // Refused below one.
     static bool setContour_LowResMinPixels(int32_t v, std::string& msg);
-    static bool getContour_UpdateOnlyOnChange() {
-        return BasicObjDefaults().Contour_UpdateOnlyOnChange;
-    }
-    static bool setContour_UpdateOnlyOnChange(bool v) {
-        BasicObjDefaults().Contour_UpdateOnlyOnChange = v;
-        return true;
-    }
-    static bool getContour_UseGPUAcceleration() {
-        return BasicObjDefaults().Contour_UseGPUAcceleration;
-    }
-    static void getContour_SetUseGPUAcceleration(bool v) {
-        BasicObjDefaults().Contour_UseGPUAcceleration = v;
-    }
-    static bool getContour_Use32BitTexture() { return BasicObjDefaults().Contour_Use32BitTexture; }
-    static void getContour_SetUse32BitTexture(bool v) {
-        BasicObjDefaults().Contour_Use32BitTexture = v;
-    }
 };
 
 // The message-log options. Getters answer the list's setting (or the value

@@ -2,10 +2,10 @@
 
 #include "core/NumberFormat.hpp"
 #include "core/TextConvert.hpp"
-#include "objects/OptionsATC.hpp"
-#include "objects/OptionsFieldTable.hpp"
-#include "objects/Registry.hpp"
 #include "core/TextUtil.hpp"
+#include "objects/FieldTable.hpp"
+#include "objects/OptionsATC.hpp"
+#include "objects/Registry.hpp"
 
 namespace kx {
 
@@ -116,14 +116,22 @@ const std::vector<std::string>& multDeviceTexts() {
     return t;
 }
 
+// The option-class settings; choosers show the default column headers.
+template <class T>
+void optionTable(FieldTable<T>& t) {
+    t.optionClass();
+    t.defaultAvail(FieldAvail::DefaultHeader);
+}
+
 // The ATC options' linear calculation method as a plain integer, stored
 // without a range check.
-TOptionEntry& linearMethodEntry(TOptionFieldTable& t) {
-    TOptionEntry& e = optInt(
-        t, 664, 0, -1, [] { return ATCDefaults().LinearCalcMethod; },
-        alwaysInt([](int32_t v) { TATCOptions::StoreLinearCalcMethod(v); }));
-    e.defaultHeader();
-    return e;
+template <class T>
+FieldRow<T>& linearMethodRow(FieldTable<T>& t) {
+    return t
+        .template integer<&ATCDefaults, &TATCDefaults::LinearCalcMethod,
+                          &TATCOptions::StoreLinearCalcMethod>(664, 0, "ATC_LinCalcMethod")
+        .type(TSGFieldTypeType::SGFieldTypeString)
+        .caption("Linear Calculation Method");
 }
 
 void descriptionOfFieldZeroEmpty(ClassInfo& c) {
@@ -133,88 +141,64 @@ void descriptionOfFieldZeroEmpty(ClassInfo& c) {
     };
 }
 
-void registerPTDFOrLODF(Registry& r, ClassInfo& c) {
+template <class T>
+void registerPTDFOrLODF(Registry& r) {
+    ClassInfo& c = T::Class();
     r.addClass(c);
-    TOptionFieldTable t(c);
-    linearMethodEntry(t);
+    FieldTable<T> t(c);
+    optionTable(t);
+    linearMethodRow(t);
     t.install();
     descriptionOfFieldZeroEmpty(c);
+}
+
+// 858: "A..." appends, "C..." clears, anything else is ignored.
+bool putCalcOptions(TTLROptions&, int32_t, const std::string& text, std::string& msg) {
+    std::string u = textutil::upper(text);
+    if (!u.empty() && u[0] == 'A') return TTLROptions::setTLRCalcOptions(1, msg);
+    if (!u.empty() && u[0] == 'C') return TTLROptions::setTLRCalcOptions(0, msg);
+    return true;
+}
+
+// 1273: a digit 0 to 5 or one of the device texts; anything else is ignored.
+bool putMultDevice(TTLROptions&, int32_t, const std::string& text, std::string& msg) {
+    std::string u = textutil::upper(text);
+    if (!u.empty() && u[0] >= '0' && u[0] <= '5')
+        return TTLROptions::setTLRMultDevice(u[0] - '0', msg);
+    for (std::size_t i = 0; i < multDeviceTexts().size(); ++i)
+        if (u == multDeviceTexts()[i])
+            return TTLROptions::setTLRMultDevice(static_cast<int32_t>(i), msg);
+    return true;
 }
 
 void registerTLR(Registry& r) {
     ClassInfo& c = TTLROptions::Class();
     r.addClass(c);
-    using TT = TSGFieldTypeType;
-    declareOptionField(53, "BGAGC", "AGC Status", TT::SGFieldTypeString);
-    declareOptionField(858, "TLRCalculationAppend", "Append Calculation", TT::SGFieldTypeString);
-    declareOptionField(1273, "MultDevice", "Multiple Device Type", TT::SGFieldTypeString);
-    declareOptionField(362, "BusObjectOnline", "Only Online in Injection Group",
-                       TT::SGFieldTypeString);
-    TOptionFieldTable t(c);
-    optBool(
-        t, 53, 0, [] { return TLRDefaults().TLROnlyAGCGens; },
-        [](bool v) { TTLROptions::setTLROnlyAGCGens(v); })
-        .defaultHeader();
-    {
-        TOptionEntry& e = optBool(
-            t, 362, 0, [] { return TLRDefaults().TLRIGOnlyOnline; },
-            [](bool v) { TTLROptions::setTLRIGOnlyOnline(v); });
-        e.fixedCaption("Only Online in Injection Group");
-        e.header = "Only Online in Injection Group";
-        e.description =
+    FieldTable<TTLROptions> t(c);
+    optionTable(t);
+    constexpr auto R = &TLRDefaults;
+    using D = TTLRDefaults;
+    t.yesNo<R, &D::TLROnlyAGCGens>(53, 0, "BGAGC").caption("AGC Status");
+    t.yesNo<R, &D::TLRIGOnlyOnline>(362, 0, "BusObjectOnline")
+        .caption("Only Online in Injection Group")
+        .fixedCaption("Only Online in Injection Group")
+        .header("Only Online in Injection Group")
+        .description(
             "Set to YES to only include online devices when calculating injection group "
-            "sensitivities for TLR calculations.";
-    }
-    linearMethodEntry(t).toggled(
-        [](std::vector<std::string>& ch) {
+            "sensitivities for TLR calculations.");
+    linearMethodRow(t).toggle(
+        [](const TTLROptions&, int32_t, std::vector<std::string>& ch) {
             ch = {"0", "1", "2"};
         },
-        [] { TATCOptions::StoreLinearCalcMethod((ATCDefaults().LinearCalcMethod + 1) % 3); });
-    {
-        TOptionEntry& e = t.add(858, 0).defaultHeader();
-        e.get = [](int32_t, int32_t) -> std::string {
-            switch (TLRDefaults().TLRCalcOptions) {
-                case 0:
-                    return "CLEAR";
-                case 1:
-                    return "APPEND";
-                default:
-                    return "";
-            }
-        };
-        e.put = [](const std::string& text, std::string& msg) {
-            std::string u = textutil::upper(text);
-            if (!u.empty() && u[0] == 'A') return TTLROptions::setTLRCalcOptions(1, msg);
-            if (!u.empty() && u[0] == 'C') return TTLROptions::setTLRCalcOptions(0, msg);
-            return true;
-        };
-        e.toggled(
-            [](std::vector<std::string>& ch) {
-                ch = {"CLEAR", "APPEND"};
-            },
-            [] { TLRDefaults().TLRCalcOptions = TLRDefaults().TLRCalcOptions == 0 ? 1 : 0; });
-    }
-    {
-        TOptionEntry& e = t.add(1273, 0).defaultHeader();
-        e.get = [](int32_t, int32_t) -> std::string {
-            uint8_t v = TLRDefaults().TLRMultDevice;
-            return v < multDeviceTexts().size() ? multDeviceTexts()[v] : std::string();
-        };
-        e.put = [](const std::string& text, std::string& msg) {
-            std::string u = textutil::upper(text);
-            if (!u.empty() && u[0] >= '0' && u[0] <= '5')
-                return TTLROptions::setTLRMultDevice(u[0] - '0', msg);
-            for (std::size_t i = 0; i < multDeviceTexts().size(); ++i)
-                if (u == multDeviceTexts()[i])
-                    return TTLROptions::setTLRMultDevice(static_cast<int32_t>(i), msg);
-            return true;
-        };
-        e.toggled([](std::vector<std::string>& ch) { ch = multDeviceTexts(); },
-                  [] {
-                      TLRDefaults().TLRMultDevice =
-                          static_cast<uint8_t>((TLRDefaults().TLRMultDevice + 1) % 6);
-                  });
-    }
+        [](TTLROptions&, int32_t) {
+            TATCOptions::StoreLinearCalcMethod((ATCDefaults().LinearCalcMethod + 1) % 3);
+        });
+    t.keyword<R, &D::TLRCalcOptions>(858, 0, "TLRCalculationAppend", {"CLEAR", "APPEND"})
+        .caption("Append Calculation")
+        .put(putCalcOptions);
+    t.keyword<R, &D::TLRMultDevice>(1273, 0, "MultDevice", multDeviceTexts())
+        .caption("Multiple Device Type")
+        .put(putMultDevice);
     t.install();
     descriptionOfFieldZeroEmpty(c);
 }
@@ -223,12 +207,10 @@ void registerTLR(Registry& r) {
 
 void registerDistFactOptions(Registry& r) {
     if (TLODFOptions::Class().sealed()) return;
-    declareOptionField(664, "ATC_LinCalcMethod", "Linear Calculation Method",
-                       TSGFieldTypeType::SGFieldTypeString);
-    registerPTDFOrLODF(r, TLODFOptions::Class());
+    registerPTDFOrLODF<TLODFOptions>(r);
     RegisterApplicationOptionsClass(makeOptionsClass<TLODFOptions>(&LODFDefaults),
                                     TVmAppType::vmaLODF);
-    registerPTDFOrLODF(r, TPTDFOptions::Class());
+    registerPTDFOrLODF<TPTDFOptions>(r);
     RegisterApplicationOptionsClass(makeOptionsClass<TPTDFOptions>(&PTDFDefaults),
                                     TVmAppType::vmaPTDF);
     registerTLR(r);

@@ -40,21 +40,10 @@ class TPTDFOptions : public TApplicationOptions {
     // The five case-specific options back to their factory values.
     static void resetCaseSpecificOptions();
 
-    static bool getPTDFAutoUpdate() { return PTDFDefaults().PTDFAutoUpdate; }
-    static bool setPTDFAutoUpdate(bool v) {
-        PTDFDefaults().PTDFAutoUpdate = v;
-        return true;
-    }
-    static bool getPTDFHighLightCounterFlows() { return PTDFDefaults().PTDFHighLightCounterFlows; }
-    static bool setPTDFHighLightCounterFlows(bool v) {
-        PTDFDefaults().PTDFHighLightCounterFlows = v;
-        return true;
-    }
-    static int32_t getPTDFHighlightColor() { return PTDFDefaults().PTDFHighlightColor; }
+    // The setters of the options with a rule: a refusal stores nothing and
+    // answers false with its message.
     static bool setPTDFHighlightColor(int32_t v, std::string& msg);
-    static float getPTDFShowValues() { return PTDFDefaults().PTDFShowValues; }
     static bool setPTDFShowValues(float v, std::string& msg);
-    static int32_t getPTDFType() { return PTDFDefaults().PTDFType; }
     static bool setPTDFType(int32_t v, std::string& msg);
 };
 
@@ -63,11 +52,6 @@ class TLODFOptions : public TApplicationOptions {
   public:
     static void initFieldsFromFactory();
     static void resetCaseSpecificOptions() {}
-    static bool getLODFGenFreeze() { return LODFDefaults().LODFGenFreeze; }
-    static bool setLODFGenFreeze(bool v) {
-        LODFDefaults().LODFGenFreeze = v;
-        return true;
-    }
 };
 
 class TTLROptions : public TApplicationOptions {
@@ -76,20 +60,8 @@ class TTLROptions : public TApplicationOptions {
     static void initFieldsFromFactory();
     static void resetCaseSpecificOptions() {}
 
-    static bool getTLROnlyAGCGens() { return TLRDefaults().TLROnlyAGCGens; }
-    static bool setTLROnlyAGCGens(bool v) {
-        TLRDefaults().TLROnlyAGCGens = v;
-        return true;
-    }
-    static uint8_t getTLRCalcOptions() { return TLRDefaults().TLRCalcOptions; }
     static bool setTLRCalcOptions(int32_t v, std::string& msg);
-    static uint8_t getTLRMultDevice() { return TLRDefaults().TLRMultDevice; }
     static bool setTLRMultDevice(int32_t v, std::string& msg);
-    static bool getTLRIGOnlyOnline() { return TLRDefaults().TLRIGOnlyOnline; }
-    static bool setTLRIGOnlyOnline(bool v) {
-        TLRDefaults().TLRIGOnlyOnline = v;
-        return true;
-    }
 };
 
 void registerDistFactOptions(Registry& r);

@@ -1,8 +1,8 @@
 #include "objects/OptionsEquiv.hpp"
 
-#include "objects/OptionsFieldTable.hpp"
-#include "objects/Registry.hpp"
 #include "core/TextUtil.hpp"
+#include "objects/FieldTable.hpp"
+#include "objects/Registry.hpp"
 
 namespace kx {
 
@@ -76,62 +76,50 @@ void registerEquivOptions(Registry& r) {
     ClassInfo& c = TEquivOptions::Class();
     if (c.sealed()) return;
     r.addClass(c);
-    using TT = TSGFieldTypeType;
-    const TT S = TT::SGFieldTypeString, R = TT::SGFieldTypeSingle;
-    declareOptionField(853, "EquivRetainGen", "Retain Gen MW", R);
-    declareOptionField(854, "DeleteAllExtGen", "Delete All External Gen", S);
-    declareOptionField(855, "EquivConvertShuntsToLoad", "Convert Shunts To Load", S);
-    declareOptionField(856, "EquivRetainRemotelyRegulatedBuses", "Retain Remotely Regulated Buses",
-                       S);
-    declareOptionField(857, "EquivMaxLineImpedance", "Max Line Impedance", R);
-    declareOptionField(1062, "EquivRetainOther", "Retain Other", S);
-    declareOptionField(715, "LMS_IgnoreRadial", "Ignore Radial Elements", S);
-    declareOptionField(1123, "EquivLineID", "Equivalent Line ID", S);
-    declareOptionField(1374, "DeleteEmptyBusGroups", "Delete Empty Bus Groups", S);
-    declareOptionField(2772, "AdjustAreaUnspecifiedInterchange",
-                       "Adjust Area Unspecified Interchange", S);
-    declareOptionField(3373, "EquivCreateDynamicEqv", "Create Dynamic Equivalents", S);
-    declareOptionField(3374, "EquivGenID", "Equivalent Gen ID", S);
-    declareOptionField(3375, "EquivGenMinPUH", "Equivalent Gen Min per unit H", R);
-
-    TOptionFieldTable t(c);
+    FieldTable<TEquivOptions> t(c);
+    t.optionClass();
     t.showRefusalsAlways(true);
-    auto boolOpt = [&](uint16_t f, int32_t loc, bool TEquivDefaults::*m) -> TOptionEntry& {
-        return optBool(
-                   t, f, loc, [m] { return EquivDefaults().*m; },
-                   [m](bool v) { EquivDefaults().*m = v; })
-            .defaultHeader();
-    };
-    auto realOpt = [&](uint16_t f, float TEquivDefaults::*m,
-                       bool (*set)(double, std::string&)) -> TOptionEntry& {
-        return optReal(
-                   t, f, 0, [m] { return static_cast<double>(EquivDefaults().*m); }, set)
-            .defaultHeader();
-    };
-    boolOpt(715, 0, &TEquivDefaults::RemoveRadialSystems).fixedCaption("Remove Radial Systems");
-    realOpt(853, &TEquivDefaults::RetainGenMW, TEquivOptions::setRetainGenMW);
-    boolOpt(854, 0, &TEquivDefaults::DeleteAllExtGen);
-    boolOpt(855, 0, &TEquivDefaults::ConvertShunts);
-    boolOpt(856, 0, &TEquivDefaults::RetainRemotelyRegulatedBuses);
-    realOpt(857, &TEquivDefaults::LineThreshold, TEquivOptions::setLineThreshold);
-    boolOpt(1062, 0, &TEquivDefaults::RetainTransformerTerminals)
+    t.defaultAvail(FieldAvail::DefaultHeader);
+    constexpr auto R = &EquivDefaults;
+    using D = TEquivDefaults;
+    using O = TEquivOptions;
+    t.yesNo<R, &D::RemoveRadialSystems>(715, 0, "LMS_IgnoreRadial")
+        .caption("Ignore Radial Elements")
+        .fixedCaption("Remove Radial Systems");
+    t.real<R, &D::RetainGenMW, &O::setRetainGenMW>(853, 0, "EquivRetainGen")
+        .caption("Retain Gen MW");
+    t.yesNo<R, &D::DeleteAllExtGen>(854, 0, "DeleteAllExtGen").caption("Delete All External Gen");
+    t.yesNo<R, &D::ConvertShunts>(855, 0, "EquivConvertShuntsToLoad")
+        .caption("Convert Shunts To Load");
+    t.yesNo<R, &D::RetainRemotelyRegulatedBuses>(856, 0, "EquivRetainRemotelyRegulatedBuses")
+        .caption("Retain Remotely Regulated Buses");
+    t.real<R, &D::LineThreshold, &O::setLineThreshold>(857, 0, "EquivMaxLineImpedance")
+        .caption("Max Line Impedance");
+    t.yesNo<R, &D::RetainTransformerTerminals>(1062, 0, "EquivRetainOther")
+        .caption("Retain Other")
         .fixedCaption("Retain Transformer Terminals");
-    boolOpt(1062, 1, &TEquivDefaults::RetainZeroImpedanceTies)
+    t.yesNo<R, &D::RetainZeroImpedanceTies>(1062, 1, nullptr)
         .fixedCaption("Retain Zero Impedance Ties");
-    boolOpt(1062, 2, &TEquivDefaults::RetainAreaTieLines).fixedCaption("Retain Area Ties Lines");
-    boolOpt(1062, 3, &TEquivDefaults::RetainZoneTieLines).fixedCaption("Retain Zone Ties Lines");
-    t.setMaxLoc(1062, 3);
+    t.yesNo<R, &D::RetainAreaTieLines>(1062, 2, nullptr).fixedCaption("Retain Area Ties Lines");
+    t.yesNo<R, &D::RetainZoneTieLines>(1062, 3, nullptr).fixedCaption("Retain Zone Ties Lines");
+    t.maxLoc(1062, 3);
     t.acceptOtherLocations(1062);
-    optText(t, 1123, 0, TEquivOptions::getEquivLineID, TEquivOptions::setEquivLineID)
-        .defaultHeader();
-    boolOpt(1374, 0, &TEquivDefaults::DeleteEmptyBGs);
-    boolOpt(2772, 0, &TEquivDefaults::AdjustAreaUnspecifiedInterchange);
+    t.text<R, &D::EquivLineID, &O::setEquivLineID>(1123, 0, "EquivLineID")
+        .caption("Equivalent Line ID");
+    t.yesNo<R, &D::DeleteEmptyBGs>(1374, 0, "DeleteEmptyBusGroups")
+        .caption("Delete Empty Bus Groups");
+    t.yesNo<R, &D::AdjustAreaUnspecifiedInterchange>(2772, 0, "AdjustAreaUnspecifiedInterchange")
+        .caption("Adjust Area Unspecified Interchange");
     // Answered and entered, never offered in the chooser.
-    boolOpt(3373, 0, &TEquivDefaults::CreateDynamicEqv).hidden();
-    optText(t, 3374, 0, TEquivOptions::getEquivGenID, TEquivOptions::setEquivGenID)
-        .noToggle()
+    t.yesNo<R, &D::CreateDynamicEqv>(3373, 0, "EquivCreateDynamicEqv")
+        .caption("Create Dynamic Equivalents")
         .hidden();
-    realOpt(3375, &TEquivDefaults::GenMinPUH, TEquivOptions::setGenMinPUH).hidden();
+    t.text<R, &D::EquivGenID, &O::setEquivGenID>(3374, 0, "EquivGenID")
+        .caption("Equivalent Gen ID")
+        .hidden();
+    t.real<R, &D::GenMinPUH, &O::setGenMinPUH>(3375, 0, "EquivGenMinPUH")
+        .caption("Equivalent Gen Min per unit H")
+        .hidden();
     t.install();
     c.hooks().sgGetFieldDescription = [](const ClassInfo& self, uint16_t field, int32_t loc) {
         if (field == 0) return std::string();

@@ -37,16 +37,13 @@ class TEquivOptions : public TApplicationOptions {
     static void initFieldsFromFactory();
     static void resetCaseSpecificOptions() {}
 
-    static float getRetainGenMW() { return EquivDefaults().RetainGenMW; }
+    // The setters of the options with a rule; a refusal stores nothing and
+    // answers false with its message.
     static bool setRetainGenMW(double v, std::string& msg);
-    static float getLineThreshold() { return EquivDefaults().LineThreshold; }
     static bool setLineThreshold(double v, std::string& msg);
-    static float getGenMinPUH() { return EquivDefaults().GenMinPUH; }
     static bool setGenMinPUH(double v, std::string& msg);
-    static std::string getEquivLineID() { return EquivDefaults().EquivLineID; }
     // The first two characters, untrimmed; refused when they are blank.
     static bool setEquivLineID(const std::string& v, std::string& msg);
-    static std::string getEquivGenID() { return EquivDefaults().EquivGenID; }
     static bool setEquivGenID(const std::string& v, std::string& msg);
 };
 

@@ -6,7 +6,7 @@
 
 #include "core/NumberFormat.hpp"
 #include "core/TextConvert.hpp"
-#include "objects/OptionsFieldTable.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/Registry.hpp"
 
 namespace kx {
@@ -36,10 +36,11 @@ namespace {
 // Stores a value of a checked option: refused with the rule's message when
 // the rule does not allow it, and as out of range when the stored type
 // cannot hold it.
-template <class T, class V, class Text>
-bool storeChecked(T TOPFDefaults::*member, V v, bool allowed, Text ruleMessage, std::string& msg) {
+template <class T, class V>
+bool storeChecked(T TOPFDefaults::*member, V v, bool allowed, const std::string& ruleMessage,
+                  std::string& msg) {
     if (!allowed) {
-        msg = ruleMessage();
+        msg = ruleMessage;
         return false;
     }
     bool fits = true;
@@ -62,251 +63,327 @@ bool storeChecked(T TOPFDefaults::*member, V v, bool allowed, Text ruleMessage, 
 }  // namespace
 
 // The rules of the checked options: the condition a value must meet and
-// the message of a refusal (`v` is the value asked for). Real conditions
-// are written so that a value that is not a number fails them.
-#define KX_OPF_RULE(Name, allowed, message)                                                       \
-    bool TOPFOptions::Set##Name(OPFSetterArg<decltype(TOPFDefaults::Name)> v, std::string& msg) { \
-        return storeChecked(                                                                      \
-            &TOPFDefaults::Name, v, (allowed), [&] { return std::string(message); }, msg);        \
-    }
-#define KX_OPF_NOT_NEGATIVE(Name, message) KX_OPF_RULE(Name, v >= 0, message)
+// the message of a refusal. Real conditions are written so that a value
+// that is not a number fails them.
+bool TOPFOptions::SetObjFunction(int64_t v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::ObjFunction, v, v >= 0 && v <= 1,
+                        std::to_string(v) + " is not a valid objective function setting", msg);
+}
 
-KX_OPF_RULE(ObjFunction, v >= 0 && v <= 1,
-            std::to_string(v) + " is not a valid objective function setting")
-KX_OPF_RULE(SolutionType, v >= 0 && v <= 2,
-            std::to_string(v) + " is not a valid solution type setting")
-KX_OPF_NOT_NEGATIVE(MaxLPIterations, "Maximum number of iterations cannot be negative")
-KX_OPF_RULE(GenCostModel, v >= 0 && v <= 2,
-            std::to_string(v) + " is not a valid cost model setting")
-KX_OPF_RULE(PtsPerCurve, v >= 2, "Cannot have less than two points per curve")
-KX_OPF_RULE(MWPerSegment, v > 0, "MW per segment must be greater than 0")
-KX_OPF_NOT_NEGATIVE(BusAngleMaxViolCost, "Maximum violation cost cannot be negative")
-KX_OPF_NOT_NEGATIVE(MaxDFACTSSlackCost, "Maximum violation cost cannot be negative")
-KX_OPF_NOT_NEGATIVE(MaxDFACTSOPFNum, "Maximum violation cost cannot be negative")
-KX_OPF_NOT_NEGATIVE(MinControlSense, "Minimum control sensitivity cannot be negative")
-KX_OPF_NOT_NEGATIVE(MinPhaseShiftSense, "Minimum phase shifter sensitivity cannot be negative")
-KX_OPF_NOT_NEGATIVE(PhaseShifterCost, "Minimum phase shifter cost cannot be negative")
-KX_OPF_NOT_NEGATIVE(DFACTSCost, "Minimum D-FACTS cost cannot be negative")
-KX_OPF_NOT_NEGATIVE(PFUpdateGenChange, "PFUpdateGenChange cannot be negative")
-KX_OPF_NOT_NEGATIVE(LineCorrectTol, "Percent correction tolerance cannot be negative")
-KX_OPF_NOT_NEGATIVE(LineMVARelease, "MVA release % cannot be negative")
-KX_OPF_NOT_NEGATIVE(LineMaxViolCost, "Maximum violation cost cannot be negative")
-KX_OPF_NOT_NEGATIVE(XFRegPSMaxViolCost, "Maximum violation cost cannot be negative")
-KX_OPF_NOT_NEGATIVE(XFRegPSInRangeCost, "Violation cost cannot be negative")
-KX_OPF_NOT_NEGATIVE(IntCorrectTol, "Percent correction tolerance cannot be negative")
-KX_OPF_NOT_NEGATIVE(IntMWRelease, "MVA release % cannot be negative")
-KX_OPF_NOT_NEGATIVE(IntMaxViolCost, "Maximum violation cost cannot be negative")
-KX_OPF_NOT_NEGATIVE(GenMinControlChangeCost, "Generator control change cost cannot be negative")
-KX_OPF_RULE(SCBaseCaseMethod, v >= 0 && v <= 1,
-            "SCOPF basecase method must be either 0 for power flow or 1 for OPF")
-KX_OPF_NOT_NEGATIVE(SCOPFMaxOuterLoopItr, "SCOPF outer loop iterations must be >= 0")
-KX_OPF_RULE(AreaInitPFControl, v >= 0 && v <= 3,
-            "OPF Area Initial PF Control value must be between 0 and 3")
-KX_OPF_RULE(AreaStandAlonePFControl, v >= 0 && v <= 3,
-            "OPF Area Stand-alone PF Control value must be between 0 and 3")
-KX_OPF_RULE(SCOPFRadialLoad, v >= 0 && v <= 2, "SCOPF RadialLoad value must be between 0 and 2")
-KX_OPF_RULE(LPSolutionTrace, v >= 0 && v <= 2, "LPSolutionTrace value must be between 0 and 2")
-KX_OPF_RULE(SCOPFMaxElementCTGViol, v >= 1, "SCOPFMaxElementCTGViol must be greater than zero")
-KX_OPF_RULE(GenFastStartTurnOnPercent, v >= 0 && v <= 100,
-            "OPF FastStartTurnOnPercent must be between 0 and 100")
-KX_OPF_NOT_NEGATIVE(DCPhaseShifterMaxLimitChange,
-                    "OPF DCPhaseShifterMaxLimitChange must be greater than or equal to zero")
-KX_OPF_RULE(CyclingMinItr, v >= 1, "OPF CyclingMinItr must be greater than zero")
-KX_OPF_RULE(CyclingRowMult, v >= 1, "OPF CyclingRowMult must be greater than zero")
+bool TOPFOptions::SetSolutionType(int64_t v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::SolutionType, v, v >= 0 && v <= 2,
+                        std::to_string(v) + " is not a valid solution type setting", msg);
+}
 
-#undef KX_OPF_NOT_NEGATIVE
-#undef KX_OPF_RULE
+bool TOPFOptions::SetMaxLPIterations(int64_t v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::MaxLPIterations, v, v >= 0,
+                        "Maximum number of iterations cannot be negative", msg);
+}
 
-void registerOPFOptions(Registry& r) {
-    ClassInfo& c = TOPFOptions::Class();
-    if (c.sealed()) return;
-    r.addClass(c);
-    using TT = TSGFieldTypeType;
-    struct Row {
-        uint16_t field;
-        const char* name;
-        const char* caption;
-        TT kind;
-    };
-    static const Row rows[] = {
-        {673, "OPF_ObjFunc", "Objective Function", TT::SGFieldTypeInteger},
-        {675, "OPF_MaxLPIterations", "Max LP Iterations", TT::SGFieldTypeInteger},
-        {676, "OPF_GenCostModel", "Generator Cost Model", TT::SGFieldTypeInteger},
-        {677, "OPF_PtsPerCurve", "Points per Curve", TT::SGFieldTypeInteger},
-        {678, "OPF_MWPerSegment", "ppp per Segment", TT::SGFieldTypeSingle},
-        {679, "OPF_DisPhaseShift", "Disable Phase Shifter", TT::SGFieldTypeString},
-        {680, "OPF_DisGenMW", "Disable Generator ppp", TT::SGFieldTypeString},
-        {1163, "OPF_DisAreaTrans", "Disable Area Transactions", TT::SGFieldTypeString},
-        {1164, "OPF_DisDCLineMW", "Disable DC Line ppp", TT::SGFieldTypeString},
-        {681, "OPF_SaveLinCurve", "Save Linear Curve", TT::SGFieldTypeString},
-        {682, "OPF_DisLineEnforce", "Disable Line Enforcement", TT::SGFieldTypeString},
-        {683, "OPF_DisIntEnforce", "Disable Interface Enforcement", TT::SGFieldTypeString},
-        {3860, "OPFDisBusEnforce", "Disable Bus Angle", TT::SGFieldTypeString},
-        {4125, "OPFEnforceMaxDFACTS", "Enforce Max D-FACTS Devices", TT::SGFieldTypeString},
-        {3861, "OPFBusMaxViolCost", "Bus Angle Max Violation Cost", TT::SGFieldTypeSingle},
-        {684, "OPF_DisableACE", "Disable ACE", TT::SGFieldTypeString},
-        {3916, "OPFDisDFACTSXinj", "Disable DFACTS Control", TT::SGFieldTypeString},
-        {685, "OPF_MinControlSense", "Min Control Sensitivity", TT::SGFieldTypeSingle},
-        {686, "OPF_MinPhaseShiftSense", "Min Phase Shifter Sensitivity", TT::SGFieldTypeSingle},
-        {687, "OPF_PhaseShiftCost", "Phase Shifter Cost", TT::SGFieldTypeSingle},
-        {3928, "OPFDFACTSCost", "D-FACTS Cost", TT::SGFieldTypeSingle},
-        {904, "OPFCalculateBusReactiveLMP", "Calculate Q Marginal Cost", TT::SGFieldTypeString},
-        {905, "OPFPFUpdate", "LP OPF PF Update", TT::SGFieldTypeInteger},
-        {906, "OPFPFUpdateGenChange", "LP OPF Min Gen Change", TT::SGFieldTypeSingle},
-        {688, "OPF_LineCorrectTol", "Line Correction Tolerance", TT::SGFieldTypeSingle},
-        {689, "OPF_LineMVARelease", "Line sss Release", TT::SGFieldTypeSingle},
-        {690, "OPF_LineMaxViolCost", "Line Max Violation Cost", TT::SGFieldTypeSingle},
-        {1382, "OPFXFRegPSMaxViolCost", "Phase Shifter Max Violation Cost", TT::SGFieldTypeSingle},
-        {1384, "OPFXFRegPSInRangeCost", "Phase Shifter Inrange Cost", TT::SGFieldTypeSingle},
-        {1383, "OPFDisableXFRegPSEnforce", "Disable Phase Shifter Regulation Limit Enforcement",
-         TT::SGFieldTypeString},
-        {691, "OPF_IntCorrectTol", "Interface Correction Tolerance", TT::SGFieldTypeSingle},
-        {692, "OPF_IntMWRelease", "Interface ppp Release", TT::SGFieldTypeSingle},
-        {693, "OPF_IntMaxViolCost", "Interface Max Violation Cost", TT::SGFieldTypeSingle},
-        {953, "OPFIncludeUnenforceCost", "IncludeUnenforceCost", TT::SGFieldTypeString},
-        {1013, "OPFGenAllowCommitment", "Allow OPF Gen Commitment", TT::SGFieldTypeString},
-        {1014, "OPFGenAllowDecommitment", "Allow OPF Gen Decommitment", TT::SGFieldTypeString},
-        {1071, "SCOPFMaxOuterLoopItr", "SCOPF Max Outer Loop Itr", TT::SGFieldTypeInteger},
-        {1072, "SCOPFOuterLoopType", "SCOPF Outer Loop Type", TT::SGFieldTypeInteger},
-        {1092, "OPFAreaInitPFControl", "OPF Area Initial PF Control", TT::SGFieldTypeInteger},
-        {1093, "OPFAreaStandAlonePFControl", "OPF Area Stand-alone PF Control",
-         TT::SGFieldTypeInteger},
-        {1112, "SCOPFRadialLoad", "SCOPF Radial Load", TT::SGFieldTypeInteger},
-        {1113, "LPSolutionTrace", "Trace LP Solution", TT::SGFieldTypeInteger},
-        {1120, "SCOPFUseMustInclude", "SCOPF Use Must Include", TT::SGFieldTypeString},
-        {1122, "OPFBranchUseMW", "OPF Use ppp Line Limits", TT::SGFieldTypeString},
-        {1125, "OPFSaveTableauInVmB", "OPF Save Tableau in VmB", TT::SGFieldTypeString},
-        {1130, "OPFUseLastTableau", "OPF Start From Last Tableau", TT::SGFieldTypeString},
-        {1154, "OPFShowLMPComponents", "Show Bus LMP Components", TT::SGFieldTypeString},
-        {1169, "SCOPFMaxElementCTGViol", "Max. SCOPF Element CTG Violations",
-         TT::SGFieldTypeInteger},
-        {1338, "OPFValidSolutionOnMaxITR", "Valid LPOPF Solution on Max ITR",
-         TT::SGFieldTypeString},
-        {1418, "OPFGenFastStartTurnOnPercent", "OPF Fast Start Turn On Percent",
-         TT::SGFieldTypeSingle},
-        {1567, "OPFDCPhaseShifterMaxLimitChange", "OPFDCPhaseShifterMaxLimitChange",
-         TT::SGFieldTypeInteger},
-        {2176, "OPFCyclingMinItr", "OPF Cycling Minimum Itrs", TT::SGFieldTypeInteger},
-        {2177, "OPFCyclingRowMult", "OPF Cycling Minimum Row Multiplier", TT::SGFieldTypeInteger},
-        {2539, "OPFIncludeReserveRequirements", "Include OPF Reserve Requirements",
-         TT::SGFieldTypeString},
-        {362, "BusObjectOnline", "Only Online in Injection Group", TT::SGFieldTypeString},
-    };
-    for (const Row& row : rows)
-        declareOptionField(row.field, row.name, row.caption, row.kind);
+bool TOPFOptions::SetGenCostModel(int64_t v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::GenCostModel, v, v >= 0 && v <= 2,
+                        std::to_string(v) + " is not a valid cost model setting", msg);
+}
 
-    // The entries by kind; every caption is the field's default column
-    // header unless changed below.
-    using R = TOPFDefaults;
-    using IntSetter = bool (*)(int64_t, std::string&);
-    TOptionFieldTable t(c);
-    auto boolean = [&t](uint16_t field, int32_t loc, bool R::*m) {
-        optBool(
-            t, field, loc, [m] { return OPFDefaults().*m; }, [m](bool v) { OPFDefaults().*m = v; })
-            .defaultHeader();
-    };
-    auto real = [&t](uint16_t field, float R::*m, bool (*set)(double, std::string&)) {
-        optReal(
-            t, field, 0, [m] { return static_cast<double>(OPFDefaults().*m); }, set)
-            .defaultHeader();
-    };
-    // Integers read with TextToInteger (the present value as default),
-    // shown right-aligned in `width` (-1: the caller's digits).
-    auto integer = [&t]<class T>(uint16_t field, int32_t width, T R::*m, IntSetter set) {
-        optInt(
-            t, field, 0, width, [m] { return static_cast<int32_t>(OPFDefaults().*m); },
-            [set](int32_t v, std::string& msg) { return set(v, msg); })
-            .defaultHeader();
-    };
-    // Byte choices read with TextToByte (the present value as default),
-    // shown in two characters.
-    auto byte = [&t](uint16_t field, uint8_t R::*m, IntSetter set) {
-        TOptionEntry& e =
-            optInt(
-                t, field, 0, 2, [m] { return static_cast<int32_t>(OPFDefaults().*m); },
-                [set](int32_t v, std::string& msg) { return set(v, msg); })
-                .defaultHeader();
-        e.put = [m, set](const std::string& text, std::string& msg) {
-            return set(TextToByte(text, OPFDefaults().*m), msg);
-        };
-    };
+bool TOPFOptions::SetPtsPerCurve(int64_t v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::PtsPerCurve, v, v >= 2,
+                        "Cannot have less than two points per curve", msg);
+}
 
-    integer(673, -1, &R::ObjFunction, TOPFOptions::SetObjFunction);
-    integer(675, -1, &R::MaxLPIterations, TOPFOptions::SetMaxLPIterations);
-    integer(676, -1, &R::GenCostModel, TOPFOptions::SetGenCostModel);
-    integer(677, -1, &R::PtsPerCurve, TOPFOptions::SetPtsPerCurve);
-    integer(1071, 4, &R::SCOPFMaxOuterLoopItr, TOPFOptions::SetSCOPFMaxOuterLoopItr);
-    integer(1169, 3, &R::SCOPFMaxElementCTGViol, TOPFOptions::SetSCOPFMaxElementCTGViol);
-    integer(1567, -1, &R::DCPhaseShifterMaxLimitChange,
-            TOPFOptions::SetDCPhaseShifterMaxLimitChange);
-    integer(2176, -1, &R::CyclingMinItr, TOPFOptions::SetCyclingMinItr);
-    integer(2177, -1, &R::CyclingRowMult, TOPFOptions::SetCyclingRowMult);
-    byte(1072, &R::SCOPFOuterLoopType, [](int64_t v, std::string&) {
-        return TOPFOptions::SetSCOPFOuterLoopType(static_cast<uint8_t>(v));
-    });
-    byte(1092, &R::AreaInitPFControl, TOPFOptions::SetAreaInitPFControl);
-    byte(1093, &R::AreaStandAlonePFControl, TOPFOptions::SetAreaStandAlonePFControl);
-    byte(1112, &R::SCOPFRadialLoad, TOPFOptions::SetSCOPFRadialLoad);
-    byte(1113, &R::LPSolutionTrace, TOPFOptions::SetLPSolutionTrace);
-    {
-        // Any value; a text that is not an integer selects 0.
-        TOptionEntry& e =
-            optInt(
-                t, 905, 0, -1, [] { return static_cast<int32_t>(OPFDefaults().PFUpdate); },
-                alwaysInt([](int32_t v) { OPFDefaults().PFUpdate = static_cast<uint8_t>(v); }))
-                .defaultHeader();
-        e.put = [](const std::string& text, std::string&) {
-            return TOPFOptions::SetPFUpdate(static_cast<uint8_t>(TextToInteger(text, 0)));
-        };
-    }
-    real(678, &R::MWPerSegment, TOPFOptions::SetMWPerSegment);
-    real(3861, &R::BusAngleMaxViolCost, TOPFOptions::SetBusAngleMaxViolCost);
-    real(685, &R::MinControlSense, TOPFOptions::SetMinControlSense);
-    real(686, &R::MinPhaseShiftSense, TOPFOptions::SetMinPhaseShiftSense);
-    real(687, &R::PhaseShifterCost, TOPFOptions::SetPhaseShifterCost);
-    real(3928, &R::DFACTSCost, TOPFOptions::SetDFACTSCost);
-    real(906, &R::PFUpdateGenChange, TOPFOptions::SetPFUpdateGenChange);
-    real(688, &R::LineCorrectTol, TOPFOptions::SetLineCorrectTol);
-    real(689, &R::LineMVARelease, TOPFOptions::SetLineMVARelease);
-    real(690, &R::LineMaxViolCost, TOPFOptions::SetLineMaxViolCost);
-    real(1382, &R::XFRegPSMaxViolCost, TOPFOptions::SetXFRegPSMaxViolCost);
-    real(1384, &R::XFRegPSInRangeCost, TOPFOptions::SetXFRegPSInRangeCost);
-    real(691, &R::IntCorrectTol, TOPFOptions::SetIntCorrectTol);
-    real(692, &R::IntMWRelease, TOPFOptions::SetIntMWRelease);
-    real(693, &R::IntMaxViolCost, TOPFOptions::SetIntMaxViolCost);
-    real(1418, &R::GenFastStartTurnOnPercent, TOPFOptions::SetGenFastStartTurnOnPercent);
-    const std::pair<uint16_t, bool R::*> booleans[] = {
-        {679, &R::DisablePhaseShifter},
-        {1163, &R::DisableAreaTrans},
-        {1164, &R::DisableDCLineMW},
-        {681, &R::SaveLinearCurve},
-        {682, &R::DisableLineEnforce},
-        {683, &R::DisableInterfaceEnforce},
-        {3860, &R::DisableBusAngleEnforce},
-        {4125, &R::EnforceMaxDFACTS},
-        {684, &R::DisableACE},
-        {3916, &R::DisableDFACTSControl},
-        {904, &R::CalculateBusReactiveLMP},
-        {1383, &R::DisableXFRegPSEnforce},
-        {953, &R::IncludeUnenforceCost},
-        {1013, &R::AllowFastStartGenCommitment},
-        {1014, &R::AllowFastStartGenDecommitment},
-        {1120, &R::SCOPFUseMustInclude},
-        {1122, &R::BranchUseMW},
-        {1125, &R::SaveTableauInVmB},
-        {1130, &R::UseLastTableau},
-        {1154, &R::ShowLMPComponents},
-        {1338, &R::ValidSolutionOnMaxITR},
-        {2539, &R::OPFIncludeReserveRequirements},
-        {362, &R::IGOnlyOnline},
-    };
-    for (const auto& [field, member] : booleans)
-        boolean(field, 0, member);
-    boolean(680, 0, &R::DisableGenMW);
-    boolean(680, 1, &R::DisableLoadMW);
-    // Specialities of single fields.
-    t.acceptOtherLocations(680);
-    t.install();
+bool TOPFOptions::SetMWPerSegment(double v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::MWPerSegment, v, v > 0,
+                        "MW per segment must be greater than 0", msg);
+}
+
+bool TOPFOptions::SetBusAngleMaxViolCost(double v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::BusAngleMaxViolCost, v, v >= 0,
+                        "Maximum violation cost cannot be negative", msg);
+}
+
+bool TOPFOptions::SetMaxDFACTSSlackCost(double v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::MaxDFACTSSlackCost, v, v >= 0,
+                        "Maximum violation cost cannot be negative", msg);
+}
+
+bool TOPFOptions::SetMaxDFACTSOPFNum(int64_t v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::MaxDFACTSOPFNum, v, v >= 0,
+                        "Maximum violation cost cannot be negative", msg);
+}
+
+bool TOPFOptions::SetMinControlSense(double v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::MinControlSense, v, v >= 0,
+                        "Minimum control sensitivity cannot be negative", msg);
+}
+
+bool TOPFOptions::SetMinPhaseShiftSense(double v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::MinPhaseShiftSense, v, v >= 0,
+                        "Minimum phase shifter sensitivity cannot be negative", msg);
+}
+
+bool TOPFOptions::SetPhaseShifterCost(double v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::PhaseShifterCost, v, v >= 0,
+                        "Minimum phase shifter cost cannot be negative", msg);
+}
+
+bool TOPFOptions::SetDFACTSCost(double v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::DFACTSCost, v, v >= 0,
+                        "Minimum D-FACTS cost cannot be negative", msg);
+}
+
+bool TOPFOptions::SetPFUpdateGenChange(double v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::PFUpdateGenChange, v, v >= 0,
+                        "PFUpdateGenChange cannot be negative", msg);
+}
+
+bool TOPFOptions::SetLineCorrectTol(double v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::LineCorrectTol, v, v >= 0,
+                        "Percent correction tolerance cannot be negative", msg);
+}
+
+bool TOPFOptions::SetLineMVARelease(double v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::LineMVARelease, v, v >= 0,
+                        "MVA release % cannot be negative", msg);
+}
+
+bool TOPFOptions::SetLineMaxViolCost(double v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::LineMaxViolCost, v, v >= 0,
+                        "Maximum violation cost cannot be negative", msg);
+}
+
+bool TOPFOptions::SetXFRegPSMaxViolCost(double v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::XFRegPSMaxViolCost, v, v >= 0,
+                        "Maximum violation cost cannot be negative", msg);
+}
+
+bool TOPFOptions::SetXFRegPSInRangeCost(double v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::XFRegPSInRangeCost, v, v >= 0,
+                        "Violation cost cannot be negative", msg);
+}
+
+bool TOPFOptions::SetIntCorrectTol(double v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::IntCorrectTol, v, v >= 0,
+                        "Percent correction tolerance cannot be negative", msg);
+}
+
+bool TOPFOptions::SetIntMWRelease(double v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::IntMWRelease, v, v >= 0, "MVA release % cannot be negative",
+                        msg);
+}
+
+bool TOPFOptions::SetIntMaxViolCost(double v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::IntMaxViolCost, v, v >= 0,
+                        "Maximum violation cost cannot be negative", msg);
+}
+
+bool TOPFOptions::SetGenMinControlChangeCost(double v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::GenMinControlChangeCost, v, v >= 0,
+                        "Generator control change cost cannot be negative", msg);
+}
+
+bool TOPFOptions::SetSCBaseCaseMethod(int64_t v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::SCBaseCaseMethod, v, v >= 0 && v <= 1,
+                        "SCOPF basecase method must be either 0 for power flow or 1 for OPF", msg);
+}
+
+bool TOPFOptions::SetSCOPFMaxOuterLoopItr(int64_t v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::SCOPFMaxOuterLoopItr, v, v >= 0,
+                        "SCOPF outer loop iterations must be >= 0", msg);
+}
+
+bool TOPFOptions::SetAreaInitPFControl(int64_t v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::AreaInitPFControl, v, v >= 0 && v <= 3,
+                        "OPF Area Initial PF Control value must be between 0 and 3", msg);
+}
+
+bool TOPFOptions::SetAreaStandAlonePFControl(int64_t v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::AreaStandAlonePFControl, v, v >= 0 && v <= 3,
+                        "OPF Area Stand-alone PF Control value must be between 0 and 3", msg);
+}
+
+bool TOPFOptions::SetSCOPFRadialLoad(int64_t v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::SCOPFRadialLoad, v, v >= 0 && v <= 2,
+                        "SCOPF RadialLoad value must be between 0 and 2", msg);
+}
+
+bool TOPFOptions::SetLPSolutionTrace(int64_t v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::LPSolutionTrace, v, v >= 0 && v <= 2,
+                        "LPSolutionTrace value must be between 0 and 2", msg);
+}
+
+bool TOPFOptions::SetSCOPFMaxElementCTGViol(int64_t v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::SCOPFMaxElementCTGViol, v, v >= 1,
+                        "SCOPFMaxElementCTGViol must be greater than zero", msg);
+}
+
+bool TOPFOptions::SetGenFastStartTurnOnPercent(double v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::GenFastStartTurnOnPercent, v, v >= 0 && v <= 100,
+                        "OPF FastStartTurnOnPercent must be between 0 and 100", msg);
+}
+
+bool TOPFOptions::SetDCPhaseShifterMaxLimitChange(int64_t v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::DCPhaseShifterMaxLimitChange, v, v >= 0,
+                        "OPF DCPhaseShifterMaxLimitChange must be greater than or equal to zero",
+                        msg);
+}
+
+bool TOPFOptions::SetCyclingMinItr(int64_t v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::CyclingMinItr, v, v >= 1,
+                        "OPF CyclingMinItr must be greater than zero", msg);
+}
+
+bool TOPFOptions::SetCyclingRowMult(int64_t v, std::string& msg) {
+    return storeChecked(&TOPFDefaults::CyclingRowMult, v, v >= 1,
+                        "OPF CyclingRowMult must be greater than zero", msg);
+}
+
+namespace {
+
+using O = TOPFOptions;
+using D = TOPFDefaults;
+constexpr auto R = &OPFDefaults;
+
+// Byte choices read with TextToByte (the present value as default) and
+// stored through their rule.
+template <uint8_t D::*M, bool (*Set)(int64_t, std::string&)>
+bool putByte(O&, int32_t, const std::string& text, std::string& msg) {
+    return Set(TextToByte(text, OPFDefaults().*M), msg);
+}
+bool setOuterLoopType(int64_t v, std::string&) {
+    OPFDefaults().SCOPFOuterLoopType = static_cast<uint8_t>(v);
+    return true;
+}
+template <uint8_t D::*M, bool (*Set)(int64_t, std::string&)>
+FieldRow<O>& byteRow(FieldTable<O>& t, uint16_t field, const char* name) {
+    return t.integer(field, 0, name, &fieldrow::getRecord<R, M, O>, nullptr)
+        .width(2)
+        .put(putByte<M, Set>);
+}
+
+void declareOPFNumbers(FieldTable<O>& t) {
+    t.integer<R, &D::ObjFunction, &O::SetObjFunction>(673, 0, "OPF_ObjFunc")
+        .caption("Objective Function");
+    t.integer<R, &D::MaxLPIterations, &O::SetMaxLPIterations>(675, 0, "OPF_MaxLPIterations")
+        .caption("Max LP Iterations");
+    t.integer<R, &D::GenCostModel, &O::SetGenCostModel>(676, 0, "OPF_GenCostModel")
+        .caption("Generator Cost Model");
+    t.integer<R, &D::PtsPerCurve, &O::SetPtsPerCurve>(677, 0, "OPF_PtsPerCurve")
+        .caption("Points per Curve");
+    t.integer<R, &D::SCOPFMaxOuterLoopItr, &O::SetSCOPFMaxOuterLoopItr>(1071, 0,
+                                                                        "SCOPFMaxOuterLoopItr")
+        .caption("SCOPF Max Outer Loop Itr")
+        .width(4);
+    t.integer<R, &D::SCOPFMaxElementCTGViol, &O::SetSCOPFMaxElementCTGViol>(
+         1169, 0, "SCOPFMaxElementCTGViol")
+        .caption("Max. SCOPF Element CTG Violations")
+        .width(3);
+    t.integer<R, &D::DCPhaseShifterMaxLimitChange, &O::SetDCPhaseShifterMaxLimitChange>(
+         1567, 0, "OPFDCPhaseShifterMaxLimitChange")
+        .caption("OPFDCPhaseShifterMaxLimitChange");
+    t.integer<R, &D::CyclingMinItr, &O::SetCyclingMinItr>(2176, 0, "OPFCyclingMinItr")
+        .caption("OPF Cycling Minimum Itrs");
+    t.integer<R, &D::CyclingRowMult, &O::SetCyclingRowMult>(2177, 0, "OPFCyclingRowMult")
+        .caption("OPF Cycling Minimum Row Multiplier");
+    byteRow<&D::SCOPFOuterLoopType, setOuterLoopType>(t, 1072, "SCOPFOuterLoopType")
+        .caption("SCOPF Outer Loop Type");
+    byteRow<&D::AreaInitPFControl, &O::SetAreaInitPFControl>(t, 1092, "OPFAreaInitPFControl")
+        .caption("OPF Area Initial PF Control");
+    byteRow<&D::AreaStandAlonePFControl, &O::SetAreaStandAlonePFControl>(
+        t, 1093, "OPFAreaStandAlonePFControl")
+        .caption("OPF Area Stand-alone PF Control");
+    byteRow<&D::SCOPFRadialLoad, &O::SetSCOPFRadialLoad>(t, 1112, "SCOPFRadialLoad")
+        .caption("SCOPF Radial Load");
+    byteRow<&D::LPSolutionTrace, &O::SetLPSolutionTrace>(t, 1113, "LPSolutionTrace")
+        .caption("Trace LP Solution");
+    // Any value; a text that is not an integer selects 0.
+    t.integer(905, 0, "OPFPFUpdate", &fieldrow::getRecord<R, &D::PFUpdate, O>, nullptr)
+        .caption("LP OPF PF Update")
+        .put([](O&, int32_t, const std::string& text, std::string&) {
+            OPFDefaults().PFUpdate = static_cast<uint8_t>(TextToInteger(text, 0));
+            return true;
+        });
+    t.real<R, &D::MWPerSegment, &O::SetMWPerSegment>(678, 0, "OPF_MWPerSegment")
+        .caption("ppp per Segment");
+    t.real<R, &D::BusAngleMaxViolCost, &O::SetBusAngleMaxViolCost>(3861, 0, "OPFBusMaxViolCost")
+        .caption("Bus Angle Max Violation Cost");
+    t.real<R, &D::MinControlSense, &O::SetMinControlSense>(685, 0, "OPF_MinControlSense")
+        .caption("Min Control Sensitivity");
+    t.real<R, &D::MinPhaseShiftSense, &O::SetMinPhaseShiftSense>(686, 0, "OPF_MinPhaseShiftSense")
+        .caption("Min Phase Shifter Sensitivity");
+    t.real<R, &D::PhaseShifterCost, &O::SetPhaseShifterCost>(687, 0, "OPF_PhaseShiftCost")
+        .caption("Phase Shifter Cost");
+    t.real<R, &D::DFACTSCost, &O::SetDFACTSCost>(3928, 0, "OPFDFACTSCost").caption("D-FACTS Cost");
+    t.real<R, &D::PFUpdateGenChange, &O::SetPFUpdateGenChange>(906, 0, "OPFPFUpdateGenChange")
+        .caption("LP OPF Min Gen Change");
+    t.real<R, &D::LineCorrectTol, &O::SetLineCorrectTol>(688, 0, "OPF_LineCorrectTol")
+        .caption("Line Correction Tolerance");
+    t.real<R, &D::LineMVARelease, &O::SetLineMVARelease>(689, 0, "OPF_LineMVARelease")
+        .caption("Line sss Release");
+    t.real<R, &D::LineMaxViolCost, &O::SetLineMaxViolCost>(690, 0, "OPF_LineMaxViolCost")
+        .caption("Line Max Violation Cost");
+    t.real<R, &D::XFRegPSMaxViolCost, &O::SetXFRegPSMaxViolCost>(1382, 0, "OPFXFRegPSMaxViolCost")
+        .caption("Phase Shifter Max Violation Cost");
+    t.real<R, &D::XFRegPSInRangeCost, &O::SetXFRegPSInRangeCost>(1384, 0, "OPFXFRegPSInRangeCost")
+        .caption("Phase Shifter Inrange Cost");
+    t.real<R, &D::IntCorrectTol, &O::SetIntCorrectTol>(691, 0, "OPF_IntCorrectTol")
+        .caption("Interface Correction Tolerance");
+    t.real<R, &D::IntMWRelease, &O::SetIntMWRelease>(692, 0, "OPF_IntMWRelease")
+        .caption("Interface ppp Release");
+    t.real<R, &D::IntMaxViolCost, &O::SetIntMaxViolCost>(693, 0, "OPF_IntMaxViolCost")
+        .caption("Interface Max Violation Cost");
+    t.real<R, &D::GenFastStartTurnOnPercent, &O::SetGenFastStartTurnOnPercent>(
+         1418, 0, "OPFGenFastStartTurnOnPercent")
+        .caption("OPF Fast Start Turn On Percent");
+}
+
+void declareOPFSwitches(FieldTable<O>& t) {
+    t.yesNo<R, &D::DisablePhaseShifter>(679, 0, "OPF_DisPhaseShift")
+        .caption("Disable Phase Shifter");
+    t.yesNo<R, &D::DisableAreaTrans>(1163, 0, "OPF_DisAreaTrans")
+        .caption("Disable Area Transactions");
+    t.yesNo<R, &D::DisableDCLineMW>(1164, 0, "OPF_DisDCLineMW").caption("Disable DC Line ppp");
+    t.yesNo<R, &D::SaveLinearCurve>(681, 0, "OPF_SaveLinCurve").caption("Save Linear Curve");
+    t.yesNo<R, &D::DisableLineEnforce>(682, 0, "OPF_DisLineEnforce")
+        .caption("Disable Line Enforcement");
+    t.yesNo<R, &D::DisableInterfaceEnforce>(683, 0, "OPF_DisIntEnforce")
+        .caption("Disable Interface Enforcement");
+    t.yesNo<R, &D::DisableBusAngleEnforce>(3860, 0, "OPFDisBusEnforce")
+        .caption("Disable Bus Angle");
+    t.yesNo<R, &D::EnforceMaxDFACTS>(4125, 0, "OPFEnforceMaxDFACTS")
+        .caption("Enforce Max D-FACTS Devices");
+    t.yesNo<R, &D::DisableACE>(684, 0, "OPF_DisableACE").caption("Disable ACE");
+    t.yesNo<R, &D::DisableDFACTSControl>(3916, 0, "OPFDisDFACTSXinj")
+        .caption("Disable DFACTS Control");
+    t.yesNo<R, &D::CalculateBusReactiveLMP>(904, 0, "OPFCalculateBusReactiveLMP")
+        .caption("Calculate Q Marginal Cost");
+    t.yesNo<R, &D::DisableXFRegPSEnforce>(1383, 0, "OPFDisableXFRegPSEnforce")
+        .caption("Disable Phase Shifter Regulation Limit Enforcement");
+    t.yesNo<R, &D::IncludeUnenforceCost>(953, 0, "OPFIncludeUnenforceCost")
+        .caption("IncludeUnenforceCost");
+    t.yesNo<R, &D::AllowFastStartGenCommitment>(1013, 0, "OPFGenAllowCommitment")
+        .caption("Allow OPF Gen Commitment");
+    t.yesNo<R, &D::AllowFastStartGenDecommitment>(1014, 0, "OPFGenAllowDecommitment")
+        .caption("Allow OPF Gen Decommitment");
+    t.yesNo<R, &D::SCOPFUseMustInclude>(1120, 0, "SCOPFUseMustInclude")
+        .caption("SCOPF Use Must Include");
+    t.yesNo<R, &D::BranchUseMW>(1122, 0, "OPFBranchUseMW").caption("OPF Use ppp Line Limits");
+    t.yesNo<R, &D::SaveTableauInVmB>(1125, 0, "OPFSaveTableauInVmB")
+        .caption("OPF Save Tableau in VmB");
+    t.yesNo<R, &D::UseLastTableau>(1130, 0, "OPFUseLastTableau")
+        .caption("OPF Start From Last Tableau");
+    t.yesNo<R, &D::ShowLMPComponents>(1154, 0, "OPFShowLMPComponents")
+        .caption("Show Bus LMP Components");
+    t.yesNo<R, &D::ValidSolutionOnMaxITR>(1338, 0, "OPFValidSolutionOnMaxITR")
+        .caption("Valid LPOPF Solution on Max ITR");
+    t.yesNo<R, &D::OPFIncludeReserveRequirements>(2539, 0, "OPFIncludeReserveRequirements")
+        .caption("Include OPF Reserve Requirements");
+    t.yesNo<R, &D::IGOnlyOnline>(362, 0, "BusObjectOnline")
+        .caption("Only Online in Injection Group");
+    t.yesNo<R, &D::DisableGenMW>(680, 0, "OPF_DisGenMW").caption("Disable Generator ppp");
+    t.yesNo<R, &D::DisableLoadMW>(680, 1, nullptr);
+}
+
+// Answers that hold for a whole field, every location included.
+void fieldWideAnswers(ClassInfo& c) {
     {
         FieldDecl& d = c.declareField(680);
         auto avail = d.avail;
@@ -368,6 +445,24 @@ void registerOPFOptions(Registry& r) {
         FieldDecl& d = c.declareField(f);
         d.enterLevel = [](const TVmObject&, int32_t) { return kLevelNever; };
     }
+}
+
+}  // namespace
+
+void registerOPFOptions(Registry& r) {
+    ClassInfo& c = TOPFOptions::Class();
+    if (c.sealed()) return;
+    r.addClass(c);
+    // Every caption is the field's default column header unless changed
+    // below.
+    FieldTable<O> t(c);
+    t.optionClass();
+    t.defaultAvail(FieldAvail::DefaultHeader);
+    declareOPFNumbers(t);
+    declareOPFSwitches(t);
+    t.acceptOtherLocations(680);
+    t.install();
+    fieldWideAnswers(c);
     RegisterApplicationOptionsClass(makeOptionsClass<TOPFOptions>(&OPFDefaults),
                                     TVmAppType::vmaLPOPF);
     c.seal();

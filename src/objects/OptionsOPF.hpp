@@ -4,93 +4,77 @@
 // case-specific (reset when a case is opened with option reset).
 #include <cstdint>
 #include <string>
-#include <type_traits>
 
 #include "objects/AppOptions.hpp"
 
 namespace kx {
 
-// Every option in its stored order with its factory value. FREE options
-// take any value; CHECKED options have a rule, and their setter takes the
-// value as a double or a 64-bit integer (OPFSetterArg), so that a value
-// outside the stored type's range is refused rather than wrapped.
-//   FREE(type, name, factory)   CHECKED(type, name, factory)
-#define KX_OPF_OPTIONS(FREE, CHECKED)                  \
-    CHECKED(int32_t, ObjFunction, 0)                   \
-    CHECKED(uint8_t, SolutionType, 1)                  \
-    CHECKED(int32_t, MaxLPIterations, 9999)            \
-    CHECKED(uint8_t, GenCostModel, 1)                  \
-    CHECKED(int16_t, PtsPerCurve, 5)                   \
-    CHECKED(float, MWPerSegment, 10.0f)                \
-    FREE(bool, DisablePhaseShifter, false)             \
-    FREE(bool, DisableGenMW, false)                    \
-    FREE(bool, DisableLoadMW, true)                    \
-    FREE(bool, DisableAreaTrans, false)                \
-    FREE(bool, DisableDCLineMW, false)                 \
-    FREE(bool, SaveLinearCurve, false)                 \
-    FREE(bool, DisableLineEnforce, false)              \
-    FREE(bool, DisableInterfaceEnforce, false)         \
-    FREE(bool, DisableBusAngleEnforce, true)           \
-    FREE(bool, EnforceMaxDFACTS, false)                \
-    CHECKED(float, BusAngleMaxViolCost, 1000.0f)       \
-    CHECKED(float, MaxDFACTSSlackCost, 1000.0f)        \
-    CHECKED(int32_t, MaxDFACTSOPFNum, 1000)            \
-    FREE(bool, DisableACE, false)                      \
-    FREE(bool, DisableDFACTSControl, true)             \
-    CHECKED(float, MinControlSense, 0.01f)             \
-    CHECKED(float, MinPhaseShiftSense, 0.01f)          \
-    CHECKED(float, PhaseShifterCost, 0.1f)             \
-    CHECKED(float, DFACTSCost, 0.01f)                  \
-    FREE(bool, CalculateBusReactiveLMP, true)          \
-    FREE(uint8_t, PFUpdate, 0)                         \
-    CHECKED(float, PFUpdateGenChange, 5.0f)            \
-    CHECKED(float, LineCorrectTol, 2.0f)               \
-    CHECKED(float, LineMVARelease, 75.0f)              \
-    CHECKED(float, LineMaxViolCost, 1000.0f)           \
-    CHECKED(float, XFRegPSMaxViolCost, 1000.0f)        \
-    CHECKED(float, XFRegPSInRangeCost, 0.1f)           \
-    FREE(bool, DisableXFRegPSEnforce, false)           \
-    CHECKED(float, IntCorrectTol, 2.0f)                \
-    CHECKED(float, IntMWRelease, 75.0f)                \
-    CHECKED(float, IntMaxViolCost, 1000.0f)            \
-    CHECKED(float, GenMinControlChangeCost, 2.0f)      \
-    CHECKED(uint8_t, SCBaseCaseMethod, 0)              \
-    FREE(bool, IncludeUnenforceCost, true)             \
-    FREE(bool, AllowFastStartGenCommitment, true)      \
-    FREE(bool, AllowFastStartGenDecommitment, true)    \
-    CHECKED(int32_t, SCOPFMaxOuterLoopItr, 1)          \
-    FREE(uint8_t, SCOPFOuterLoopType, 0)               \
-    CHECKED(uint8_t, AreaInitPFControl, 1)             \
-    CHECKED(uint8_t, AreaStandAlonePFControl, 1)       \
-    CHECKED(uint8_t, SCOPFRadialLoad, 0)               \
-    CHECKED(uint8_t, LPSolutionTrace, 0)               \
-    FREE(bool, SCOPFUseMustInclude, true)              \
-    FREE(bool, BranchUseMW, false)                     \
-    FREE(bool, SaveTableauInVmB, true)                 \
-    FREE(bool, UseLastTableau, true)                   \
-    FREE(bool, ShowLMPComponents, false)               \
-    CHECKED(int32_t, SCOPFMaxElementCTGViol, 12)       \
-    FREE(bool, ValidSolutionOnMaxITR, false)           \
-    CHECKED(float, GenFastStartTurnOnPercent, 2.0f)    \
-    CHECKED(int32_t, DCPhaseShifterMaxLimitChange, 10) \
-    CHECKED(int32_t, CyclingMinItr, 50)                \
-    CHECKED(int32_t, CyclingRowMult, 10)               \
-    FREE(bool, OPFIncludeReserveRequirements, false)   \
-    FREE(bool, UseSameRRControlForUpDown, false)       \
-    FREE(bool, IGOnlyOnline, true)
-
-// The record of option values. A default-constructed record holds the
-// factory values.
+// The record of option values in their stored order. A default-constructed
+// record holds the factory values.
 struct TOPFDefaults {
-#define KX_OPF_MEMBER(Type, Name, Factory) Type Name = Factory;
-    KX_OPF_OPTIONS(KX_OPF_MEMBER, KX_OPF_MEMBER)
-#undef KX_OPF_MEMBER
+    int32_t ObjFunction = 0;
+    uint8_t SolutionType = 1;
+    int32_t MaxLPIterations = 9999;
+    uint8_t GenCostModel = 1;
+    int16_t PtsPerCurve = 5;
+    float MWPerSegment = 10.0f;
+    bool DisablePhaseShifter = false;
+    bool DisableGenMW = false;
+    bool DisableLoadMW = true;
+    bool DisableAreaTrans = false;
+    bool DisableDCLineMW = false;
+    bool SaveLinearCurve = false;
+    bool DisableLineEnforce = false;
+    bool DisableInterfaceEnforce = false;
+    bool DisableBusAngleEnforce = true;
+    bool EnforceMaxDFACTS = false;
+    float BusAngleMaxViolCost = 1000.0f;
+    float MaxDFACTSSlackCost = 1000.0f;
+    int32_t MaxDFACTSOPFNum = 1000;
+    bool DisableACE = false;
+    bool DisableDFACTSControl = true;
+    float MinControlSense = 0.01f;
+    float MinPhaseShiftSense = 0.01f;
+    float PhaseShifterCost = 0.1f;
+    float DFACTSCost = 0.01f;
+    bool CalculateBusReactiveLMP = true;
+    uint8_t PFUpdate = 0;
+    float PFUpdateGenChange = 5.0f;
+    float LineCorrectTol = 2.0f;
+    float LineMVARelease = 75.0f;
+    float LineMaxViolCost = 1000.0f;
+    float XFRegPSMaxViolCost = 1000.0f;
+    float XFRegPSInRangeCost = 0.1f;
+    bool DisableXFRegPSEnforce = false;
+    float IntCorrectTol = 2.0f;
+    float IntMWRelease = 75.0f;
+    float IntMaxViolCost = 1000.0f;
+    float GenMinControlChangeCost = 2.0f;
+    uint8_t SCBaseCaseMethod = 0;
+    bool IncludeUnenforceCost = true;
+    bool AllowFastStartGenCommitment = true;
+    bool AllowFastStartGenDecommitment = true;
+    int32_t SCOPFMaxOuterLoopItr = 1;
+    uint8_t SCOPFOuterLoopType = 0;
+    uint8_t AreaInitPFControl = 1;
+    uint8_t AreaStandAlonePFControl = 1;
+    uint8_t SCOPFRadialLoad = 0;
+    uint8_t LPSolutionTrace = 0;
+    bool SCOPFUseMustInclude = true;
+    bool BranchUseMW = false;
+    bool SaveTableauInVmB = true;
+    bool UseLastTableau = true;
+    bool ShowLMPComponents = false;
+    int32_t SCOPFMaxElementCTGViol = 12;
+    bool ValidSolutionOnMaxITR = false;
+    float GenFastStartTurnOnPercent = 2.0f;
+    int32_t DCPhaseShifterMaxLimitChange = 10;
+    int32_t CyclingMinItr = 50;
+    int32_t CyclingRowMult = 10;
+    bool OPFIncludeReserveRequirements = false;
+    bool UseSameRRControlForUpDown = false;
+    bool IGOnlyOnline = true;
 };
-
-// The argument of a checked setter: a double for a real option, a 64-bit
-// integer for the others.
-template <class T>
-using OPFSetterArg = std::conditional_t<std::is_floating_point_v<T>, double, int64_t>;
 
 // The current values (one record per program) and the factory values.
 TOPFDefaults& OPFDefaults();
@@ -102,26 +86,45 @@ class TOPFOptions : public TApplicationOptions {
     static void initFieldsFromFactory();
     static void resetCaseSpecificOptions();
 
-    // Get<Name> for every option. Set<Name> of a FREE option stores the
-    // value and answers true; Set<Name> of a CHECKED option stores it and
+    // The setters of the options with a rule: each stores the value and
     // answers true when the rule allows it, else stores nothing, answers
-    // false and puts the rule's message in `msg`.
-#define KX_OPF_FREE_ACCESSORS(Type, Name, Factory) \
-    static Type Get##Name() {                      \
-        return OPFDefaults().Name;                 \
-    }                                              \
-    static bool Set##Name(Type v) {                \
-        OPFDefaults().Name = v;                    \
-        return true;                               \
-    }
-#define KX_OPF_CHECKED_ACCESSORS(Type, Name, Factory) \
-    static Type Get##Name() {                         \
-        return OPFDefaults().Name;                    \
-    }                                                 \
-    static bool Set##Name(OPFSetterArg<Type> v, std::string& msg);
-    KX_OPF_OPTIONS(KX_OPF_FREE_ACCESSORS, KX_OPF_CHECKED_ACCESSORS)
-#undef KX_OPF_CHECKED_ACCESSORS
-#undef KX_OPF_FREE_ACCESSORS
+    // false and puts the rule's message in `msg`. Reals are taken as a
+    // double and the others as a 64-bit integer, so that a value outside the
+    // stored type's range is refused rather than wrapped.
+    static bool SetObjFunction(int64_t v, std::string& msg);
+    static bool SetSolutionType(int64_t v, std::string& msg);
+    static bool SetMaxLPIterations(int64_t v, std::string& msg);
+    static bool SetGenCostModel(int64_t v, std::string& msg);
+    static bool SetPtsPerCurve(int64_t v, std::string& msg);
+    static bool SetMWPerSegment(double v, std::string& msg);
+    static bool SetBusAngleMaxViolCost(double v, std::string& msg);
+    static bool SetMaxDFACTSSlackCost(double v, std::string& msg);
+    static bool SetMaxDFACTSOPFNum(int64_t v, std::string& msg);
+    static bool SetMinControlSense(double v, std::string& msg);
+    static bool SetMinPhaseShiftSense(double v, std::string& msg);
+    static bool SetPhaseShifterCost(double v, std::string& msg);
+    static bool SetDFACTSCost(double v, std::string& msg);
+    static bool SetPFUpdateGenChange(double v, std::string& msg);
+    static bool SetLineCorrectTol(double v, std::string& msg);
+    static bool SetLineMVARelease(double v, std::string& msg);
+    static bool SetLineMaxViolCost(double v, std::string& msg);
+    static bool SetXFRegPSMaxViolCost(double v, std::string& msg);
+    static bool SetXFRegPSInRangeCost(double v, std::string& msg);
+    static bool SetIntCorrectTol(double v, std::string& msg);
+    static bool SetIntMWRelease(double v, std::string& msg);
+    static bool SetIntMaxViolCost(double v, std::string& msg);
+    static bool SetGenMinControlChangeCost(double v, std::string& msg);
+    static bool SetSCBaseCaseMethod(int64_t v, std::string& msg);
+    static bool SetSCOPFMaxOuterLoopItr(int64_t v, std::string& msg);
+    static bool SetAreaInitPFControl(int64_t v, std::string& msg);
+    static bool SetAreaStandAlonePFControl(int64_t v, std::string& msg);
+    static bool SetSCOPFRadialLoad(int64_t v, std::string& msg);
+    static bool SetLPSolutionTrace(int64_t v, std::string& msg);
+    static bool SetSCOPFMaxElementCTGViol(int64_t v, std::string& msg);
+    static bool SetGenFastStartTurnOnPercent(double v, std::string& msg);
+    static bool SetDCPhaseShifterMaxLimitChange(int64_t v, std::string& msg);
+    static bool SetCyclingMinItr(int64_t v, std::string& msg);
+    static bool SetCyclingRowMult(int64_t v, std::string& msg);
 };
 
 void registerOPFOptions(Registry& r);

@@ -224,7 +224,7 @@ bool TPVOptions::setQVOptionsFile(const std::string& value, std::string& msg) {
 // Text forms
 
 std::string TPVOptions::getStoreStatesWhereWithSpecialString(TVmObject* dataModel) {
-    std::string where = getStoreStatesWhere();
+    std::string where = d().PVCStoreStatesWhere;
     if (auto* dm = dynamic_cast<TVmGenericDataModel*>(dataModel))
         return dm->ModifyStringWithSpecial(where, true);
     return where;

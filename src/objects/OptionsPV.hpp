@@ -5,9 +5,8 @@
 // archives, QV curves after the study and how the curves are drawn. One set
 // per program: every TPVOptions object reads and writes the same record.
 //
-// Option names are the record field names without their "PVC" prefix
-// (SourceName and SinkName for the source and sink); each has a getter and
-// a setter. Setters with a rule take a message out-parameter: most store
+// The values are read and written in the record (PVDefaults()). Options
+// with a rule have a setter that takes a message out-parameter: most store
 // nothing and fill the message on a refusal but still answer true; the
 // ones documented below answer false when they refuse.
 #include <cstdint>
@@ -153,31 +152,6 @@ struct TPVDefaults : TPVFactorySettings {
 TPVDefaults& PVDefaults();
 const TPVFactorySettings& PVFactorySettings();
 
-// Getter and setter of an option without a rule.
-#define KX_PV_OPTION(Type, Name, Member) \
-    static Type get##Name() {            \
-        return PVDefaults().Member;      \
-    }                                    \
-    static bool set##Name(Type value) {  \
-        PVDefaults().Member = value;     \
-        return true;                     \
-    }
-#define KX_PV_TEXT_OPTION(Name, Member)               \
-    static std::string get##Name() {                  \
-        return PVDefaults().Member.get();             \
-    }                                                 \
-    static bool set##Name(const std::string& value) { \
-        PVDefaults().Member = value;                  \
-        return true;                                  \
-    }
-#define KX_PV_PLOT_OPTION(Type, Name)   \
-    static Type get##Name() {           \
-        return PVDefaults().Name;       \
-    }                                   \
-    static void set##Name(Type value) { \
-        PVDefaults().Name = value;      \
-    }
-
 class TPVOptions : public TApplicationOptions {
     KX_VM_CLASS(TPVOptions)
   public:
@@ -191,137 +165,40 @@ class TPVOptions : public TApplicationOptions {
     static void ChangePUValuesForNewSBase(double oldSBase, double newSBase);
 
     // --- The transfer ---
-    KX_PV_TEXT_OPTION(SourceName, PVCSource)
-    KX_PV_TEXT_OPTION(SinkName, PVCSink)
-    KX_PV_OPTION(TPVRampingMethod, RampingMethod, PVCRampingMethod)
-    KX_PV_TEXT_OPTION(InterfaceX, PVCInterfaceX)
-    KX_PV_TEXT_OPTION(InterfaceY, PVCInterfaceY)
-    KX_PV_TEXT_OPTION(InterfaceZ, PVCInterfaceZ)
-    KX_PV_OPTION(bool, UseInterfaceY, PVCUseInterfaceY)
-    KX_PV_OPTION(bool, UseInterfaceZ, PVCUseInterfaceZ)
-    KX_PV_OPTION(float, InterfaceZMWSetpoint, PVCInterfaceZMWSetpoint)
-    KX_PV_OPTION(float, InterfaceAngle, PVCInterfaceAngle)
-    KX_PV_OPTION(bool, ApplyReverseTransfer, PVCApplyReverseTransfer)
-    static float getMaxReverseTransfer() { return PVDefaults().PVCMaxReverseTransfer; }
     static bool setMaxReverseTransfer(float value, std::string& msg);
 
     // --- Ramping of injections ---
-    KX_PV_OPTION(bool, EnforceAGC, PVCEnforceAGC)
-    KX_PV_OPTION(bool, EnforceGenLimits, PVCEnforceGenLimits)
-    KX_PV_OPTION(bool, EnforcePosLoad, PVCEnforcePosLoad)
-    KX_PV_OPTION(bool, UseConstantPF, PVCUseConstantPF)
-    static float getPowerFac() { return PVDefaults().PVCPowerFac; }
     static bool setPowerFac(float value, std::string& msg);
-    KX_PV_OPTION(TPVCZIPFactorType, UseZIPFactors, PVCUseZIPFactors)
-    KX_PV_OPTION(float, Sellerpfs, PVCSellerpfs)
-    KX_PV_OPTION(float, Sellerpfi, PVCSellerpfi)
-    KX_PV_OPTION(float, Sellerpfz, PVCSellerpfz)
-    KX_PV_OPTION(float, SellerpfQs, PVCSellerpfQs)
-    KX_PV_OPTION(float, SellerpfQi, PVCSellerpfQi)
-    KX_PV_OPTION(float, SellerpfQz, PVCSellerpfQz)
-    KX_PV_OPTION(float, Buyerpfs, PVCBuyerpfs)
-    KX_PV_OPTION(float, Buyerpfi, PVCBuyerpfi)
-    KX_PV_OPTION(float, Buyerpfz, PVCBuyerpfz)
-    KX_PV_OPTION(float, BuyerpfQs, PVCBuyerpfQs)
-    KX_PV_OPTION(float, BuyerpfQi, PVCBuyerpfQi)
-    KX_PV_OPTION(float, BuyerpfQz, PVCBuyerpfQz)
-    KX_PV_OPTION(float, pfQMult, PVCpfQMult)
-    KX_PV_OPTION(bool, UseGenMeritOrderSource, PVCUseGenMeritOrderSource)
-    KX_PV_OPTION(bool, UseGenMeritOrderSink, PVCUseGenMeritOrderSink)
-    KX_PV_OPTION(TIGEconMeritOrderType, UseEconomicMeritOrderSource, PVCUseEconomicMeritOrderSource)
-    KX_PV_OPTION(TIGEconMeritOrderType, UseEconomicMeritOrderSink, PVCUseEconomicMeritOrderSink)
-    static float getIslandBasedAGCTolerance() { return PVDefaults().PVCIslandBasedAGCTolerance; }
     // Answers false when it refuses.
     static bool setIslandBasedAGCTolerance(float value, std::string& msg);
-    KX_PV_OPTION(bool, DoCOISplit, PVCDoCOISplit)
-    KX_PV_OPTION(float, COIPercent, PVCCOIPercent)
-    KX_PV_OPTION(float, COIPDCIMaxMW, PVCCOIPDCIMaxMW)
 
     // --- Step sizes and stopping ---
-    static float getMinStep() { return PVDefaults().PVCMinStep; }
     static bool setMinStep(float value, std::string& msg);
-    static float getIniStep() { return PVDefaults().PVCIniStep; }
     static bool setIniStep(float value, std::string& msg);
-    static float getReduceFactor() { return PVDefaults().PVCReduceFactor; }
     static bool setReduceFactor(float value, std::string& msg);
-    static float getMaxShift() { return PVDefaults().PVCMaxShift; }
     static bool setMaxShift(float value, std::string& msg);
-    KX_PV_OPTION(bool, StopWhenExceeds, PVCStopWhenExceeds)
-    KX_PV_OPTION(int32_t, NumLimitingCases, pvcNumLimitingCases)
-    KX_PV_OPTION(bool, RunBaseCaseToCompletion, PVCRunBaseCaseToCompletion)
-    KX_PV_OPTION(bool, SkipContingencies, pvcSkipContingencies)
-    KX_PV_OPTION(bool, RestoreInitialState, PVCRestoreInitialState)
-    KX_PV_OPTION(bool, PauseBetweenItr, PVCPauseBetweenItr)
-    static int32_t getSaveStateItr() { return PVDefaults().PVCSaveStateItr; }
     static bool setSaveStateItr(int32_t value, std::string& msg);
-    static uint8_t getCTGFileType() { return PVDefaults().PVCCTGFileType; }
     static bool setCTGFileType(uint8_t value, std::string& msg);
-    static std::string getCtgFileName() { return PVDefaults().PVCCtgFileName.get(); }
     // Answers false when it refuses.
     static bool setCtgFileName(const std::string& value, std::string& msg);
 
     // --- Inadequate voltages and violations ---
     // These four answer false when they refuse.
-    static uint8_t getInadequateVoltType() { return PVDefaults().PVCInadequateVoltType; }
     static bool setInadequateVoltType(uint8_t value, std::string& msg);
-    static uint8_t getInadequateVoltTypeHigh() { return PVDefaults().PVCInadequateVoltTypeHigh; }
     static bool setInadequateVoltTypeHigh(uint8_t value, std::string& msg);
-    static uint8_t getInadequateVoltLimitSet() { return PVDefaults().PVCInadequateVoltLimitSet; }
     static bool setInadequateVoltLimitSet(uint8_t value, std::string& msg);
-    static uint8_t getInadequateVoltLimitSetHigh() {
-        return PVDefaults().PVCInadequateVoltLimitSetHigh;
-    }
     static bool setInadequateVoltLimitSetHigh(uint8_t value, std::string& msg);
-    static float getInadequateVolt() { return PVDefaults().PVCInadequateVolt; }
     static bool setInadequateVolt(float value, std::string& msg);
-    static float getInadequateVoltHigh() { return PVDefaults().PVCInadequateVoltHigh; }
     static bool setInadequateVoltHigh(float value, std::string& msg);
-    KX_PV_OPTION(bool, FlagInadequate, PVCFlagInadequate)
-    KX_PV_OPTION(bool, FlagInadequateHigh, PVCFlagInadequateHigh)
-    KX_PV_OPTION(bool, InterpolateInadequate, PVCInterpolateInadequate)
-    KX_PV_OPTION(bool, InterpolateInadequateHigh, PVCInterpolateInadequateHigh)
-    KX_PV_OPTION(bool, StopWhenInadequate, PVCStopWhenInadequate)
-    KX_PV_OPTION(bool, StopNegativedVdQ, PVCStopNegativedVdQ)
-    KX_PV_OPTION(bool, DoNotConsiderRadialBuses, PVCDoNotConsiderRadialBuses)
-    KX_PV_OPTION(bool, FlagLowVolt, PVCFlagLowVolt)
-    KX_PV_OPTION(bool, AlwaysReportLowVolt, PVCAlwaysReportLowVolt)
-    KX_PV_OPTION(bool, FlagHighVolt, PVCFlagHighVolt)
-    KX_PV_OPTION(TPVViolationMonitoringType, FlagBranchViolation, FlagBranchViolation)
-    KX_PV_OPTION(TPVViolationMonitoringType, FlagInterfaceViolation, FlagInterfaceViolation)
-    static float getMinKV() { return PVDefaults().PVCMinKV; }
     static bool setMinKV(float value, std::string& msg);
-    static float getMaxKV() { return PVDefaults().PVCMaxKV; }
     static bool setMaxKV(float value, std::string& msg);
-    static float getCollapseCushion() { return PVDefaults().PVCCollapseCushion; }
     static bool setCollapseCushion(float value, std::string& msg);
-    static float getLowVCushion() { return PVDefaults().PVCLowVCushion; }
     static bool setLowVCushion(float value, std::string& msg);
 
-    // --- Limits to track ---
-    KX_PV_OPTION(bool, TrackGenLims, PVCTrackGenLims)
-    KX_PV_TEXT_OPTION(TrackGenLimsFilter, PVCTrackGenLimsFilter)
-    KX_PV_OPTION(bool, TrackShuntLims, PVCTrackShuntLims)
-    KX_PV_TEXT_OPTION(TrackShuntLimsFilter, PVCTrackShuntLimsFilter)
-    KX_PV_OPTION(bool, TrackLTCLims, PVCTrackLTCLims)
-    KX_PV_TEXT_OPTION(TrackLTCLimsFilter, PVCTrackLTCLimsFilter)
-    KX_PV_OPTION(bool, TrackLineLims, PVCTrackLineLims)
-    KX_PV_TEXT_OPTION(TrackLineLimsFilter, PVCTrackLineLimsFilter)
-    KX_PV_OPTION(bool, TrackIntLims, PVCTrackIntLims)
-    KX_PV_TEXT_OPTION(TrackIntLimsFilter, PVCTrackIntLimsFilter)
-    KX_PV_OPTION(bool, IncludeATCExtraMonitor, PVCIncludeATCExtraMonitor)
-
     // --- Results and state archives ---
-    KX_PV_OPTION(bool, SaveToFile, PVCSaveToFile)
-    KX_PV_OPTION(bool, UseSingleHeaderFile, PVCUseSingleHeaderFile)
-    KX_PV_OPTION(bool, Transpose, PVCTranspose)
-    KX_PV_OPTION(uint8_t, ArchiveState, PVCArchiveState)
-    KX_PV_OPTION(uint8_t, ArchiveStatesAs, PVCArchiveStatesAs)
     // The file-name setters answer false when they refuse.
-    static std::string getOutFileName() { return PVDefaults().PVCOutFileName.get(); }
     static bool setOutFileName(const std::string& value, std::string& msg);
-    static std::string getStoreStatesWhere() { return PVDefaults().PVCStoreStatesWhere.get(); }
     static bool setStoreStatesWhere(const std::string& value, std::string& msg);
-    static std::string getStateArchivePrefix() { return PVDefaults().PVCStateArchivePrefix.get(); }
     static bool setStateArchivePrefix(const std::string& value, std::string& msg);
     // The archive directory with the data model's special tags expanded
     // when `dataModel` is a data model; else the directory as stored.
@@ -334,12 +211,6 @@ class TPVOptions : public TApplicationOptions {
     static uint8_t decodeSaveStatesAsString(const std::string& text);
 
     // --- QV curves after the study ---
-    KX_PV_OPTION(bool, AutoLaunchQV, PVCAutoLaunchQV)
-    KX_PV_OPTION(TPVCQVCtgPolicy, QVCtgPolicy, PVCQVCtgPolicy)
-    KX_PV_OPTION(bool, QVAccel, PVCQVAccel)
-    KX_PV_OPTION(float, QVMaxVInc, PVCQVMaxVInc)
-    KX_PV_OPTION(float, QVMaxVDec, PVCQVMaxVDec)
-    static std::string getQVOptionsFile() { return PVDefaults().PVCQVOptionsFile.get(); }
     static bool setQVOptionsFile(const std::string& value, std::string& msg);
     // "All Ctgs" or "Just Unsolved"; reading "all ctgs" (any case) selects
     // every contingency and anything else the unsolved ones.
@@ -347,25 +218,11 @@ class TPVOptions : public TApplicationOptions {
     static bool setQVCtgPolicyFromString(const std::string& text);
 
     // --- Plotting ---
-    KX_PV_PLOT_OPTION(TPlotColor, PlotColor)
-    KX_PV_PLOT_OPTION(TPlotLineStyle, PlotLineStyle)
-    KX_PV_PLOT_OPTION(int32_t, PlotLineThickness)
-    KX_PV_PLOT_OPTION(TPlotPointStyle, PlotPointStyle)
-    KX_PV_PLOT_OPTION(bool, UsePlotColor)
-    KX_PV_PLOT_OPTION(bool, UsePlotLineStyle)
-    KX_PV_PLOT_OPTION(bool, UsePlotLineThickness)
-    KX_PV_PLOT_OPTION(bool, UsePlotPointStyle)
-    KX_PV_PLOT_OPTION(bool, PlotVisible)
-    KX_PV_PLOT_OPTION(TIDType, PlotObjectID)
     // Styles a PV curve drawn as a line or as points with the plot options
     // whose "Use" flag is set.
     static void ApplySpecialAttributesForLines(TPlotLineSeries& series);
     static void ApplySpecialAttributesForPoints(TPlotPointSeries& series);
 };
-
-#undef KX_PV_OPTION
-#undef KX_PV_TEXT_OPTION
-#undef KX_PV_PLOT_OPTION
 
 // The text forms of the enumerations.
 const char* rampingMethodText(TPVRampingMethod m);

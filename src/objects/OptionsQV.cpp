@@ -7,13 +7,13 @@
 #include "core/MessageLog.hpp"
 #include "core/StringClass.hpp"
 #include "core/TextConvert.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/AppOptionsClasses.hpp"
 #include "objects/DataModel.hpp"
 #include "objects/FieldCaptions.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/OptionsCTG.hpp"
-#include "objects/OptionsFieldTable.hpp"
 #include "objects/Registry.hpp"
-#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -178,8 +178,8 @@ bool TQVOptions::setSolutionOptionWhen(TQVWhenToApplySolutionOption v) {
 void TQVOptions::WriteSubObjects(std::vector<std::string>& lines, char delimiter,
                                  const ClassInfo* cls, int indent) const {
     if (cls != &TSimSolutionApplication::Class()) return;
-    WriteSolutionOptionSubData(lines, delimiter, indent, getSolutionOptionFields(),
-                               getSolutionOptionValues());
+    WriteSolutionOptionSubData(lines, delimiter, indent, d().qvDefaultSolutionOptionFields,
+                               d().qvDefaultSolutionOptionValues);
 }
 
 bool TQVOptions::ReadSubObjects(TAuxLineReader& reader, char delimiter, const ClassInfo* cls) {
@@ -194,8 +194,8 @@ bool TQVOptions::ReadSubObjectsFromLines(TTextLineSource& file, char delimiter,
     if (cls != &TSimSolutionApplication::Class()) return false;
     std::string fields, values, error;
     if (ReadSolutionOptionSubData(file, delimiter, fields, values, error)) {
-        setSolutionOptionFields(fields);
-        setSolutionOptionValues(values);
+        d().qvDefaultSolutionOptionFields = fields;
+        d().qvDefaultSolutionOptionValues = values;
     } else if (log) {
         log->Add(SolutionOptionSubDataWarning(whoAmI(TIDType::idName, 0), error), true);
     }
@@ -207,157 +207,126 @@ bool TQVOptions::ReadSubObjectsFromLines(TTextLineSource& file, char delimiter,
 
 namespace {
 
-const char* plotText(TQVPlotType t) {
-    switch (t) {
-        case TQVPlotType::qvplotQSync:
-            return "QSync";
-        case TQVPlotType::qvplotQTotal:
-            return "QTotal";
-        case TQVPlotType::qvplotQTotalReserve:
-            return "QTotalReserve";
-        case TQVPlotType::qvplotQSyncReserve:
-            return "QSyncReserve";
+using Q = TQVOptions;
+using W = TQVWhenToApplySolutionOption;
+
+// 1150: "QSYNC..." and "QTOTAL..." (with anything after the word its
+// reserve), "Y..." QSync, "N..." QTotal; anything else is ignored.
+bool putPlotQ(Q&, int32_t, const std::string& text, std::string&) {
+    const std::string u = textutil::upperTrim(text);
+    auto& v = d().qvDefaultPlotQAsQSync;
+    if (u.empty()) return true;
+    if (u.rfind("QSYNC", 0) == 0)
+        v = u.size() < 6 ? TQVPlotType::qvplotQSync : TQVPlotType::qvplotQSyncReserve;
+    else if (u.rfind("QTOTAL", 0) == 0)
+        v = u.size() < 7 ? TQVPlotType::qvplotQTotal : TQVPlotType::qvplotQTotalReserve;
+    else if (u[0] == 'Y')
+        v = TQVPlotType::qvplotQSync;
+    else if (u[0] == 'N')
+        v = TQVPlotType::qvplotQTotal;
+    return true;
+}
+
+// 5059: "Before", "After" or "Both" (stored as "Before").
+bool putWhen(Q&, int32_t, const std::string& text, std::string&) {
+    int i = textutil::keywordIndex(text, {"Before", "After", "Both"});
+    if (i >= 0) Q::setSolutionOptionWhen(static_cast<W>(i));
+    return true;
+}
+
+// Limits tracked at field 1618: even locations the flag of a kind, odd
+// ones its filter.
+std::optional<double> trackLimits(const Q&, int32_t loc) {
+    return d().qvTrackLims[static_cast<std::size_t>(loc / 2)] ? 1.0 : 0.0;
+}
+bool setTrackLimits(Q&, int32_t loc, double v, std::string&) {
+    d().qvTrackLims[static_cast<std::size_t>(loc / 2)] = v != 0;
+    return true;
+}
+std::string trackFilter(const Q&, int32_t loc) {
+    return d().qvTrackLimsFilter[static_cast<std::size_t>(loc / 2)].get();
+}
+bool setTrackFilter(Q&, int32_t loc, const std::string& v, std::string&) {
+    d().qvTrackLimsFilter[static_cast<std::size_t>(loc / 2)] = v;
+    return true;
+}
+
+void declareQVRows(FieldTable<Q>& t) {
+    constexpr auto R = &QVDefaults;
+    using D = TQVDefaults;
+    t.optionClass();
+    t.captionTableTexts(true);
+    t.real<R, &D::qvDefaultStepSize, &Q::setStepSize>(506, 0, "qvStepSize").caption("Stepsize");
+    t.real<R, &D::qvDefaultMinVolt, &Q::setMinVolt>(507, 0, "qvMinVolt").caption("MinVolt");
+    t.real<R, &D::qvDefaultMaxVolt, &Q::setMaxVolt>(508, 0, "qvMaxVolt").caption("MaxVolt");
+    t.yesNo<R, &D::qvDefaultSaveToFile>(509, 0, "qvSave").caption("Save To File?");
+    t.yesNo<R, &D::qvDefaultDrawCurves>(510, 0, "qvPlot").caption("Draw Curves?");
+    t.text<R, &D::qvDefaultDirectory, &Q::setFileDirectory>(511, 0, "qvOutputDir")
+        .caption("Output Directory");
+    t.text<R, &D::qvDefaultPrefix, &Q::setFilePrefix>(512, 0, "qvFilePrefix")
+        .caption("File Prefix");
+    t.text<R, &D::qvDefaultExtension, &Q::setFileExt>(513, 0, "qvFileExt")
+        .caption("File Extension");
+    t.text<R, &D::qvDefaultOutputFileName, &Q::setOutputFileName>(1074, 0, "QVOutputFileName")
+        .caption("QV: Output File Name");
+    t.yesNo<R, &D::qvDefaultDoCtgs>(531, 0, "qvDoCTGs").caption("Do CTGs");
+    t.yesNo<R, &D::qvDefaultSkipBaseCase>(1073, 0, "QVSkipBaseCase").caption("QV: Skip Base Case");
+    t.integer<R, &D::qvDefaultIDByBusV, &Q::setAutoIdentifyByBusV>(784, 0, "qvAutoIDBusV")
+        .caption("AutoID Voltage")
+        .width(4);
+    t.integer<R, &D::qvDefaultIDByBusDVDQ, &Q::setAutoIdentifyByBusDVDQ>(785, 0, "qvAutoIDdVdQ")
+        .caption("AutoID dV/dQ")
+        .width(4);
+    t.text<R, &D::qvDefaultIDLimitGroup>(786, 0, "qvAutoIDLimGroup").caption("AutoID Lim Group");
+    t.yesNo<R, &D::qvDefaultUseInitialVAsVMax>(1079, 0, "QVUseInitialVAsVMax")
+        .caption("V_max = V_initial?");
+    t.keyword<R, &D::qvDefaultPlotQAsQSync>(1150, 0, "QVPlotQAsQSync",
+                                            {"QSync", "QTotal", "QTotalReserve", "QSyncReserve"})
+        .caption("Plot Q as QSync")
+        .put(putPlotQ)
+        .toggle(
+            [](const Q&, int32_t, std::vector<std::string>& ch) {
+                ch = {"QSYNC", "QTOTAL", "QTOTAL RESERVES", "QSYNC RESERVES"};
+            },
+            nullptr);
+    t.keyword<R, &D::qvMakeUpPower>(4361, 0, "MakeUpPower", {"Slack", "Contingency"})
+        .caption("Make Up Power");
+    t.custom(5059, 0, "SolutionOptionWhen", FieldRowKind::Text)
+        .caption("Solution Option When ")
+        .format([](const Q&, const FieldTextArgs&) {
+            return std::string(Q::getSolutionOptionWhen() == W::qvwtasoAfter ? "After" : "Before");
+        })
+        .put(putWhen)
+        .toggle(
+            [](const Q&, int32_t, std::vector<std::string>& ch) {
+                ch = {"Before", "After"};
+            },
+            [](Q&, int32_t) {
+                Q::setSolutionOptionWhen(Q::getSolutionOptionWhen() == W::qvwtasoAfter
+                                             ? W::qvwtasoBefore
+                                             : W::qvwtasoAfter);
+            });
+    for (int32_t k = 0; k < 5; ++k) {
+        t.yesNo(1618, 2 * k, k == 0 ? "QVTrackLimits" : nullptr, trackLimits, setTrackLimits)
+            .caption("QV Track Limits");
+        t.text(1618, 2 * k + 1, nullptr, trackFilter, setTrackFilter);
     }
-    return "";
+    t.maxLoc(1618, 9);
+    t.acceptOtherLocations(1618);
+    t.yesNo<R, &D::qvMakeCTGSolvable>(2983, 0, "QVMakeSolvable").caption("Make Solvable");
 }
 
 }  // namespace
 
 void registerQVOptions(Registry& r) {
-    using Q = TQVOptions;
     ClassInfo& c = Q::Class();
     if (c.sealed()) return;
     r.addClass(c);
     c.hooks().objectName = [](const ClassInfo&) { return std::string("QVCurve_Options"); };
-    using TT = TSGFieldTypeType;
-    const TT S = TT::SGFieldTypeString, I = TT::SGFieldTypeInteger, R = TT::SGFieldTypeSingle;
-    declareOptionField(506, "qvStepSize", "Stepsize", R);
-    declareOptionField(507, "qvMinVolt", "MinVolt", R);
-    declareOptionField(508, "qvMaxVolt", "MaxVolt", R);
-    declareOptionField(509, "qvSave", "Save To File?", S);
-    declareOptionField(510, "qvPlot", "Draw Curves?", S);
-    declareOptionField(511, "qvOutputDir", "Output Directory", S);
-    declareOptionField(512, "qvFilePrefix", "File Prefix", S);
-    declareOptionField(513, "qvFileExt", "File Extension", S);
-    declareOptionField(1074, "QVOutputFileName", "QV: Output File Name", S);
-    declareOptionField(531, "qvDoCTGs", "Do CTGs", S);
-    declareOptionField(1073, "QVSkipBaseCase", "QV: Skip Base Case", S);
-    declareOptionField(784, "qvAutoIDBusV", "AutoID Voltage", I);
-    declareOptionField(785, "qvAutoIDdVdQ", "AutoID dV/dQ", I);
-    declareOptionField(786, "qvAutoIDLimGroup", "AutoID Lim Group", S);
-    declareOptionField(1079, "QVUseInitialVAsVMax", "V_max = V_initial?", S);
-    declareOptionField(1150, "QVPlotQAsQSync", "Plot Q as QSync", S);
-    declareOptionField(5059, "SolutionOptionWhen", "Solution Option When ", S);
-    declareOptionField(1618, "QVTrackLimits", "QV Track Limits", S);
-    declareOptionField(2983, "QVMakeSolvable", "Make Solvable", S);
-    declareOptionField(4361, "MakeUpPower", "Make Up Power", S);
-
-    TOptionFieldTable t(c);
-    t.captionTableTexts(true);
-    TRecordOptionEntries<TQVDefaults> rec(t, &QVDefaults);
-    rec.real(506, 0, &TQVDefaults::qvDefaultStepSize, Q::setStepSize);
-    rec.real(507, 0, &TQVDefaults::qvDefaultMinVolt, Q::setMinVolt);
-    rec.real(508, 0, &TQVDefaults::qvDefaultMaxVolt, Q::setMaxVolt);
-    rec.boolean(509, 0, &TQVDefaults::qvDefaultSaveToFile);
-    rec.boolean(510, 0, &TQVDefaults::qvDefaultDrawCurves);
-    rec.text(511, 0, &TQVDefaults::qvDefaultDirectory, Q::setFileDirectory);
-    rec.text(512, 0, &TQVDefaults::qvDefaultPrefix, Q::setFilePrefix);
-    rec.text(513, 0, &TQVDefaults::qvDefaultExtension, Q::setFileExt);
-    rec.text(1074, 0, &TQVDefaults::qvDefaultOutputFileName, Q::setOutputFileName);
-    rec.boolean(531, 0, &TQVDefaults::qvDefaultDoCtgs);
-    rec.boolean(1073, 0, &TQVDefaults::qvDefaultSkipBaseCase);
-    optInt(
-        t, 784, 0, 4, [] { return d().qvDefaultIDByBusV; },
-        alwaysInt([](int32_t v) { Q::setAutoIdentifyByBusV(v); }));
-    optInt(
-        t, 785, 0, 4, [] { return d().qvDefaultIDByBusDVDQ; },
-        alwaysInt([](int32_t v) { Q::setAutoIdentifyByBusDVDQ(v); }));
-    rec.text(786, 0, &TQVDefaults::qvDefaultIDLimitGroup,
-             alwaysText([](const std::string& v) { d().qvDefaultIDLimitGroup = v; }));
-    rec.boolean(1079, 0, &TQVDefaults::qvDefaultUseInitialVAsVMax);
-    {
-        TOptionEntry& e = t.add(1150, 0);
-        e.get = [](int32_t, int32_t) { return std::string(plotText(d().qvDefaultPlotQAsQSync)); };
-        e.put = [](const std::string& text, std::string&) {
-            const std::string u = upTrim(text);
-            auto& v = d().qvDefaultPlotQAsQSync;
-            if (u.empty()) return true;
-            if (u.rfind("QSYNC", 0) == 0)
-                v = u.size() < 6 ? TQVPlotType::qvplotQSync : TQVPlotType::qvplotQSyncReserve;
-            else if (u.rfind("QTOTAL", 0) == 0)
-                v = u.size() < 7 ? TQVPlotType::qvplotQTotal : TQVPlotType::qvplotQTotalReserve;
-            else if (u[0] == 'Y')
-                v = TQVPlotType::qvplotQSync;
-            else if (u[0] == 'N')
-                v = TQVPlotType::qvplotQTotal;
-            return true;
-        };
-        e.toggled(
-            [](std::vector<std::string>& ch) {
-                ch = {"QSYNC", "QTOTAL", "QTOTAL RESERVES", "QSYNC RESERVES"};
-            },
-            [] {
-                auto& v = d().qvDefaultPlotQAsQSync;
-                v = static_cast<TQVPlotType>((static_cast<int>(v) + 1) % 4);
-            });
-    }
-    {
-        TOptionEntry& e = t.add(4361, 0);
-        e.get = [](int32_t, int32_t) {
-            return std::string(d().qvMakeUpPower == TQVMakeUpPowerType::qvmupSlack ? "Slack"
-                                                                                   : "Contingency");
-        };
-        e.put = [](const std::string& text, std::string&) {
-            int i = keywordIndex(text, {"Slack", "Contingency"});
-            if (i >= 0) d().qvMakeUpPower = static_cast<TQVMakeUpPowerType>(i);
-            return true;
-        };
-        e.toggled(
-            [](std::vector<std::string>& ch) {
-                ch = {"Slack", "Contingency"};
-            },
-            [] {
-                d().qvMakeUpPower = d().qvMakeUpPower == TQVMakeUpPowerType::qvmupSlack
-                                        ? TQVMakeUpPowerType::qvmupCTG
-                                        : TQVMakeUpPowerType::qvmupSlack;
-            });
-    }
-    {
-        using W = TQVWhenToApplySolutionOption;
-        TOptionEntry& e = t.add(5059, 0);
-        e.get = [](int32_t, int32_t) {
-            return std::string(Q::getSolutionOptionWhen() == W::qvwtasoAfter ? "After" : "Before");
-        };
-        e.put = [](const std::string& text, std::string&) {
-            int i = keywordIndex(text, {"Before", "After", "Both"});
-            if (i >= 0) Q::setSolutionOptionWhen(static_cast<W>(i));
-            return true;
-        };
-        e.toggled(
-            [](std::vector<std::string>& ch) {
-                ch = {"Before", "After"};
-            },
-            [] {
-                Q::setSolutionOptionWhen(Q::getSolutionOptionWhen() == W::qvwtasoAfter
-                                             ? W::qvwtasoBefore
-                                             : W::qvwtasoAfter);
-            });
-    }
-    for (int32_t k = 0; k < 5; ++k) {
-        const auto i = static_cast<std::size_t>(k);
-        optBool(
-            t, 1618, 2 * k, [i] { return d().qvTrackLims[i]; },
-            [i](bool v) { d().qvTrackLims[i] = v; });
-        optText(
-            t, 1618, 2 * k + 1, [i] { return d().qvTrackLimsFilter[i].get(); },
-            alwaysText([i](const std::string& v) { d().qvTrackLimsFilter[i] = v; }));
-    }
-    t.setMaxLoc(1618, 9);
-    t.acceptOtherLocations(1618);
-    rec.boolean(2983, 0, &TQVDefaults::qvMakeCTGSolvable);
+    FieldTable<Q> t(c);
+    declareQVRows(t);
     t.install();
-
-    // The solution-option timing says what it takes.
+    // The solution-option timing says what it takes, at every location.
     FieldDecl& when = c.declareField(5059);
     when.description = [](const ClassInfo& self, int32_t loc) {
         return "Set to either Before or After: " + GetObjectDescriptionCaption(self, 5059, loc);

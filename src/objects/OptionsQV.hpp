@@ -73,20 +73,6 @@ class TQVOptions : public TApplicationOptions {
     // A stored "Both" reads (and is stored again) as "Before".
     static TQVWhenToApplySolutionOption getSolutionOptionWhen();
     static bool setSolutionOptionWhen(TQVWhenToApplySolutionOption v);
-    static std::string getSolutionOptionFields() {
-        return QVDefaults().qvDefaultSolutionOptionFields;
-    }
-    static std::string getSolutionOptionValues() {
-        return QVDefaults().qvDefaultSolutionOptionValues;
-    }
-    static bool setSolutionOptionFields(const std::string& v) {
-        QVDefaults().qvDefaultSolutionOptionFields = v;
-        return true;
-    }
-    static bool setSolutionOptionValues(const std::string& v) {
-        QVDefaults().qvDefaultSolutionOptionValues = v;
-        return true;
-    }
 
     bool ReadSubObjects(TAuxLineReader& reader, char delimiter, const ClassInfo* cls) override;
     void WriteSubObjects(std::vector<std::string>& lines, char delimiter, const ClassInfo* cls,

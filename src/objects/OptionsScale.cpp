@@ -1,8 +1,8 @@
 #include "objects/OptionsScale.hpp"
 
-#include "objects/OptionsFieldTable.hpp"
-#include "objects/Registry.hpp"
 #include "core/TextUtil.hpp"
+#include "objects/FieldTable.hpp"
+#include "objects/Registry.hpp"
 
 namespace kx {
 
@@ -43,84 +43,52 @@ const char* econMeritOrderText(TIGEconMeritOrderType t) {
     return "";
 }
 
+namespace {
+
+void declareScaleRows(FieldTable<TScaleOptions>& t) {
+    t.optionClass();
+    t.defaultAvail(FieldAvail::DefaultHeader);
+    constexpr auto R = &ScaleDefaults;
+    using D = TScaleDefaults;
+    t.yesNo<R, &D::VaryLoadConstantPF>(832, 0, "VaryLoadConstantPF")
+        .caption("Vary Load Constant PF");
+    t.yesNo<R, &D::EnforceGenMWLimits>(596, 0, "EnforceGenMWLimits").caption("Enforce Gen ppp");
+    t.yesNo<R, &D::EnforceACE>(53, 0, "BGAGC").caption("AGC Status");
+    t.yesNo<R, &D::IncludeOutOfServiceLoads>(1261, 0, "IncludeOutOfServiceLoads")
+        .caption("Include Out-of-service Loads");
+    t.yesNo<R, &D::OnlyAGCableGeneration>(101, 0, "GenAGCAble").caption("AGC");
+    t.yesNo<R, &D::InjectionGroupUseAGCFlagForScaleOnly>(101, 1, nullptr)
+        .fixedCaption("Use AGC Flag for Scale Only")
+        .description(
+            "Ignore AGC flag to calculate participation but use AGC flag to scale individual "
+            "loads or generators");
+    t.yesNo<R, &D::MeritOrder>(1393, 0, "UseMeritOrder").caption("Use Merit Order");
+    t.keyword<R, &D::EconomicMeritOrder>(1393, 1, nullptr, {"NO", "YES", "MERITCLOSE"})
+        .fixedCaption("Use Economic Merit Order");
+    t.keyword<R, &D::InjectionGroupScaleStartingPoint>(1792, 0, "ScaleStartingPoint",
+                                                       {"Present", "Zero"})
+        .caption("Scale Starting Point")
+        .put([](TScaleOptions&, int32_t, const std::string& text, std::string&) {
+            if (text.empty()) return true;
+            char ch = text[0];
+            if (ch == '0' || ch == 'P' || ch == 'p')
+                ScaleDefaults().InjectionGroupScaleStartingPoint = 0;
+            if (ch == '1' || ch == 'Z' || ch == 'z')
+                ScaleDefaults().InjectionGroupScaleStartingPoint = 1;
+            return true;
+        });
+    t.yesNo<R, &D::InjectionGroupLoadModeledMW>(1793, 0, "ScaleUseModeledMW")
+        .caption("Scale Modeled MW?");
+}
+
+}  // namespace
+
 void registerScaleOptions(Registry& r) {
     ClassInfo& c = TScaleOptions::Class();
     if (c.sealed()) return;
     r.addClass(c);
-    using TT = TSGFieldTypeType;
-    declareOptionField(832, "VaryLoadConstantPF", "Vary Load Constant PF", TT::SGFieldTypeString);
-    declareOptionField(596, "EnforceGenMWLimits", "Enforce Gen ppp", TT::SGFieldTypeString);
-    declareOptionField(53, "BGAGC", "AGC Status", TT::SGFieldTypeString);
-    declareOptionField(1261, "IncludeOutOfServiceLoads", "Include Out-of-service Loads",
-                       TT::SGFieldTypeString);
-    declareOptionField(101, "GenAGCAble", "AGC", TT::SGFieldTypeString);
-    declareOptionField(1393, "UseMeritOrder", "Use Merit Order", TT::SGFieldTypeString);
-    declareOptionField(1792, "ScaleStartingPoint", "Scale Starting Point", TT::SGFieldTypeString);
-    declareOptionField(1793, "ScaleUseModeledMW", "Scale Modeled MW?", TT::SGFieldTypeString);
-
-    TOptionFieldTable t(c);
-    auto boolOpt = [&](uint16_t f, int32_t loc, bool TScaleDefaults::*m) -> TOptionEntry& {
-        return optBool(
-                   t, f, loc, [m] { return ScaleDefaults().*m; },
-                   [m](bool v) { ScaleDefaults().*m = v; })
-            .defaultHeader();
-    };
-    boolOpt(832, 0, &TScaleDefaults::VaryLoadConstantPF);
-    boolOpt(596, 0, &TScaleDefaults::EnforceGenMWLimits);
-    boolOpt(53, 0, &TScaleDefaults::EnforceACE);
-    boolOpt(1261, 0, &TScaleDefaults::IncludeOutOfServiceLoads);
-    boolOpt(101, 0, &TScaleDefaults::OnlyAGCableGeneration);
-    boolOpt(101, 1, &TScaleDefaults::InjectionGroupUseAGCFlagForScaleOnly)
-        .fixedCaption("Use AGC Flag for Scale Only")
-        .description =
-        "Ignore AGC flag to calculate participation but use AGC flag to scale individual loads "
-        "or generators";
-    boolOpt(1393, 0, &TScaleDefaults::MeritOrder);
-    boolOpt(1793, 0, &TScaleDefaults::InjectionGroupLoadModeledMW);
-    {
-        TOptionEntry& e = t.add(1393, 1).fixedCaption("Use Economic Merit Order");
-        e.get = [](int32_t, int32_t) {
-            return std::string(econMeritOrderText(ScaleDefaults().EconomicMeritOrder));
-        };
-        e.put = [](const std::string& text, std::string&) {
-            int i = keywordIndex(upTrim(text), {"NO", "YES", "MERITCLOSE"});
-            if (i >= 0) ScaleDefaults().EconomicMeritOrder = static_cast<TIGEconMeritOrderType>(i);
-            return true;
-        };
-        e.toggled(
-            [](std::vector<std::string>& ch) {
-                ch = {"NO", "YES", "MERITCLOSE"};
-            },
-            [] {
-                auto& v = ScaleDefaults().EconomicMeritOrder;
-                v = static_cast<TIGEconMeritOrderType>((static_cast<int>(v) + 1) % 3);
-            });
-    }
-    {
-        TOptionEntry& e = t.add(1792, 0).defaultHeader();
-        e.get = [](int32_t, int32_t) {
-            return std::string(ScaleDefaults().InjectionGroupScaleStartingPoint == 1 ? "Zero"
-                                                                                     : "Present");
-        };
-        e.put = [](const std::string& text, std::string&) {
-            if (!text.empty()) {
-                char ch = text[0];
-                if (ch == '0' || ch == 'P' || ch == 'p')
-                    ScaleDefaults().InjectionGroupScaleStartingPoint = 0;
-                if (ch == '1' || ch == 'Z' || ch == 'z')
-                    ScaleDefaults().InjectionGroupScaleStartingPoint = 1;
-            }
-            return true;
-        };
-        e.toggled(
-            [](std::vector<std::string>& ch) {
-                ch = {"Present", "Zero"};
-            },
-            [] {
-                auto& v = ScaleDefaults().InjectionGroupScaleStartingPoint;
-                v = v == 1 ? 0 : 1;
-            });
-    }
+    FieldTable<TScaleOptions> t(c);
+    declareScaleRows(t);
     t.acceptOtherLocations(101);
     t.acceptOtherLocations(1393);
     t.install();

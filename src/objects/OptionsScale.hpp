@@ -22,33 +22,11 @@ struct TScaleDefaults {
 TScaleDefaults& ScaleDefaults();
 const TScaleDefaults& ScaleFactorySettings();
 
-// Declares get<Name> and set<Name> of a record member; the setter stores any
-// value and answers true.
-#define KX_OPTION_ACCESSORS(Type, Name, Record) \
-    static Type get##Name() {                   \
-        return Record().Name;                   \
-    }                                           \
-    static bool set##Name(Type value) {         \
-        Record().Name = value;                  \
-        return true;                            \
-    }
-
 class TScaleOptions : public TApplicationOptions {
     KX_VM_CLASS(TScaleOptions)
   public:
     static void initFieldsFromFactory();
     static void resetCaseSpecificOptions();
-
-    KX_OPTION_ACCESSORS(bool, VaryLoadConstantPF, ScaleDefaults)
-    KX_OPTION_ACCESSORS(bool, EnforceGenMWLimits, ScaleDefaults)
-    KX_OPTION_ACCESSORS(bool, EnforceACE, ScaleDefaults)
-    KX_OPTION_ACCESSORS(bool, IncludeOutOfServiceLoads, ScaleDefaults)
-    KX_OPTION_ACCESSORS(bool, OnlyAGCableGeneration, ScaleDefaults)
-    KX_OPTION_ACCESSORS(bool, MeritOrder, ScaleDefaults)
-    KX_OPTION_ACCESSORS(TIGEconMeritOrderType, EconomicMeritOrder, ScaleDefaults)
-    KX_OPTION_ACCESSORS(uint8_t, InjectionGroupScaleStartingPoint, ScaleDefaults)
-    KX_OPTION_ACCESSORS(bool, InjectionGroupLoadModeledMW, ScaleDefaults)
-    KX_OPTION_ACCESSORS(bool, InjectionGroupUseAGCFlagForScaleOnly, ScaleDefaults)
 };
 
 void registerScaleOptions(Registry& r);

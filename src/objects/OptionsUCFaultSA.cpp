@@ -5,9 +5,9 @@
 #include "core/FieldList.hpp"
 #include "core/NumberFormat.hpp"
 #include "core/TextConvert.hpp"
-#include "objects/OptionsFieldTable.hpp"
-#include "objects/Registry.hpp"
 #include "core/TextUtil.hpp"
+#include "objects/FieldTable.hpp"
+#include "objects/Registry.hpp"
 
 namespace kx {
 
@@ -172,33 +172,22 @@ void descriptionOfFieldZeroEmpty(ClassInfo& c) {
 }
 
 void registerUC(Registry& r) {
-    ClassInfo& c = TUCOptions::Class();
+    using U = TUCOptions;
+    using D = TUCDefaults;
+    constexpr auto R = &UCDefaults;
+    ClassInfo& c = U::Class();
     r.addClass(c);
-    using TT = TSGFieldTypeType;
-    declareOptionField(1396, "TimeStep", "Time Step", TT::SGFieldTypeInteger);
-    declareOptionField(1406, "UCLambdaTolerance", "Lambda Tolerance ($$$/MWh",
-                       TT::SGFieldTypeSingle);
-    declareOptionField(1407, "UCMaxItr", "Maximum UC Iterations", TT::SGFieldTypeInteger);
-    declareOptionField(1408, "UCDualityGapTol", "UC Duality Gap Tolerance", TT::SGFieldTypeSingle);
-    declareOptionField(1415, "UCStoreTPGenProfit", "Store UC Gen Profit", TT::SGFieldTypeString);
-    declareOptionField(1416, "UCStoreTPGenMW", "Store UC Gen ppp Output", TT::SGFieldTypeString);
-    TOptionFieldTable t(c);
-    optInt(t, 1396, 0, -1, TUCOptions::getUCTimeStep, TUCOptions::setUCTimeStep).defaultHeader();
-    optReal(
-        t, 1406, 0, [] { return static_cast<double>(TUCOptions::getUCLambdaTolerance()); },
-        TUCOptions::setUCLambdaTolerance)
-        .defaultHeader();
-    optInt(t, 1407, 0, -1, TUCOptions::getUCMaxItr, TUCOptions::setUCMaxItr).defaultHeader();
-    optReal(
-        t, 1408, 0, [] { return static_cast<double>(TUCOptions::getUCDualityGapTol()); },
-        TUCOptions::setUCDualityGapTol)
-        .defaultHeader();
-    optBool(t, 1415, 0, TUCOptions::getUCStoreTPGenProfit, [](bool v) {
-        TUCOptions::setUCStoreTPGenProfit(v);
-    }).defaultHeader();
-    optBool(t, 1416, 0, TUCOptions::getUCStoreTPGenMW, [](bool v) {
-        TUCOptions::setUCStoreTPGenMW(v);
-    }).defaultHeader();
+    FieldTable<U> t(c);
+    t.optionClass();
+    t.defaultAvail(FieldAvail::DefaultHeader);
+    t.integer<R, &D::TimeStep, &U::setUCTimeStep>(1396, 0, "TimeStep").caption("Time Step");
+    t.real<R, &D::LambdaTolerance, &U::setUCLambdaTolerance>(1406, 0, "UCLambdaTolerance")
+        .caption("Lambda Tolerance ($$$/MWh");
+    t.integer<R, &D::MaxItr, &U::setUCMaxItr>(1407, 0, "UCMaxItr").caption("Maximum UC Iterations");
+    t.real<R, &D::DualityGapTol, &U::setUCDualityGapTol>(1408, 0, "UCDualityGapTol")
+        .caption("UC Duality Gap Tolerance");
+    t.yesNo<R, &D::StoreTPGenProfit>(1415, 0, "UCStoreTPGenProfit").caption("Store UC Gen Profit");
+    t.yesNo<R, &D::StoreTPGenMW>(1416, 0, "UCStoreTPGenMW").caption("Store UC Gen ppp Output");
     t.install();
     descriptionOfFieldZeroEmpty(c);
     RegisterApplicationOptionsClass(makeOptionsClass<TUCOptions>(&UCDefaults), TVmAppType::vmaUC);
@@ -206,14 +195,17 @@ void registerUC(Registry& r) {
 }
 
 void registerLimMon(Registry& r) {
-    ClassInfo& c = TLimMonOptions::Class();
+    using L = TLimMonOptions;
+    ClassInfo& c = L::Class();
     r.addClass(c);
-    declareOptionField(715, "LMS_IgnoreRadial", "Ignore Radial Elements",
-                       TSGFieldTypeType::SGFieldTypeString);
-    TOptionFieldTable t(c);
-    optBool(t, 715, 0, TLimMonOptions::getNoRadial, [](bool v) {
-        TLimMonOptions::setNoRadial(v);
-    }).defaultHeader();
+    FieldTable<L> t(c);
+    t.optionClass();
+    t.yesNo(
+         715, 0, "LMS_IgnoreRadial",
+         [](const L&, int32_t) -> std::optional<double> { return L::getNoRadial() ? 1.0 : 0.0; },
+         &fieldrow::setThrough<&L::setNoRadial, L>)
+        .caption("Ignore Radial Elements")
+        .defaultHeader();
     t.install();
     descriptionOfFieldZeroEmpty(c);
     RegisterApplicationOptionsClass(makeOptionsClass<TLimMonOptions>(&noRadial),
@@ -221,107 +213,80 @@ void registerLimMon(Registry& r) {
     c.seal();
 }
 
-const std::vector<std::string>& profileTexts() {
-    static const std::vector<std::string> t = {"Solved PF", "IEC-909", "Flat Classic",
-                                               "Use Existing Volts"};
-    return t;
+// 3166: by the first letter (F flat, I IEC, S solved, U existing volts);
+// anything else is ignored.
+bool putProfile(TFaultOptions&, int32_t, const std::string& text, std::string&) {
+    using P = TPreFaultProfileType;
+    if (text.empty()) return true;
+    P& v = FaultDefaults().PreFaultProfile;
+    switch (text[0]) {
+        case 'F':
+            v = P::pfpFlatClassic;
+            break;
+        case 'I':
+            v = P::pfpFlatIEC;
+            break;
+        case 'S':
+            v = P::pfpSolved;
+            break;
+        case 'U':
+            v = P::pfpUseExisting;
+            break;
+        default:
+            break;
+    }
+    return true;
 }
 
-const std::vector<std::string>& shuntTexts() {
-    static const std::vector<std::string> t = {"Normal", "+ Seq 0", "All Seq 0"};
-    return t;
+// Toggling steps solved, IEC, flat; existing volts stay.
+void nextProfile(TFaultOptions&, int32_t) {
+    using P = TPreFaultProfileType;
+    P& v = FaultDefaults().PreFaultProfile;
+    if (v == P::pfpSolved)
+        v = P::pfpFlatIEC;
+    else if (v == P::pfpFlatIEC)
+        v = P::pfpFlatClassic;
+    else if (v == P::pfpFlatClassic)
+        v = P::pfpSolved;
+}
+
+// 3169: "+..." positive sequence, "A..." all zero sequence, "N..." normal.
+bool putShunts(TFaultOptions&, int32_t, const std::string& text, std::string&) {
+    if (text.empty()) return true;
+    int16_t& v = FaultDefaults().SetShuntElements;
+    if (text[0] == '+') v = 1;
+    if (text[0] == 'A') v = 2;
+    if (text[0] == 'N') v = 0;
+    return true;
 }
 
 void registerFault(Registry& r) {
-    ClassInfo& c = TFaultOptions::Class();
+    using F = TFaultOptions;
+    using D = TFaultDefaults;
+    constexpr auto R = &FaultDefaults;
+    ClassInfo& c = F::Class();
     r.addClass(c);
-    using TT = TSGFieldTypeType;
-    declareOptionField(3165, "FAFaultCurDisplayAmps", "Display Fault Current in Amps?",
-                       TT::SGFieldTypeString);
-    declareOptionField(3166, "FAPreFaultProfile", "Pre-Fault Profile", TT::SGFieldTypeString);
-    declareOptionField(3167, "FASetTRRatio", "XF Turns Rations Set to 1.0?", TT::SGFieldTypeString);
-    declareOptionField(3168, "FASetLineCharging", "Line Charging Set to 0?", TT::SGFieldTypeString);
-    declareOptionField(3169, "FASetShuntElements", "Shunt Elements Treated as...",
-                       TT::SGFieldTypeString);
-    declareOptionField(3170, "FAIECVolt", "IEC Voltage", TT::SGFieldTypeSingle);
-    declareOptionField(3171, "FAIECPowerFactor", "IEC Power Factor", TT::SGFieldTypeSingle);
-    TOptionFieldTable t(c);
+    FieldTable<F> t(c);
+    t.optionClass();
     t.showRefusalsAlways(true);
-    optBool(t, 3165, 0, TFaultOptions::getFaultCurDisplayAmps, [](bool v) {
-        TFaultOptions::setFaultCurDisplayAmps(v);
-    }).defaultHeader();
-    {
-        TOptionEntry& e = t.add(3166, 0).defaultHeader();
-        e.get = [](int32_t, int32_t) -> std::string {
-            auto v = static_cast<std::size_t>(FaultDefaults().PreFaultProfile);
-            return v < profileTexts().size() ? profileTexts()[v] : std::string();
-        };
-        e.put = [](const std::string& text, std::string&) {
-            using P = TPreFaultProfileType;
-            if (text.empty()) return true;
-            switch (text[0]) {
-                case 'F':
-                    FaultDefaults().PreFaultProfile = P::pfpFlatClassic;
-                    break;
-                case 'I':
-                    FaultDefaults().PreFaultProfile = P::pfpFlatIEC;
-                    break;
-                case 'S':
-                    FaultDefaults().PreFaultProfile = P::pfpSolved;
-                    break;
-                case 'U':
-                    FaultDefaults().PreFaultProfile = P::pfpUseExisting;
-                    break;
-                default:
-                    break;
-            }
-            return true;
-        };
-        e.toggled([](std::vector<std::string>& ch) { ch = profileTexts(); },
-                  [] {
-                      using P = TPreFaultProfileType;
-                      P& v = FaultDefaults().PreFaultProfile;
-                      if (v == P::pfpSolved)
-                          v = P::pfpFlatIEC;
-                      else if (v == P::pfpFlatIEC)
-                          v = P::pfpFlatClassic;
-                      else if (v == P::pfpFlatClassic)
-                          v = P::pfpSolved;
-                  });
-    }
-    optBool(t, 3167, 0, TFaultOptions::getSetTRRatio, [](bool v) {
-        TFaultOptions::setSetTRRatio(v);
-    }).defaultHeader();
-    optBool(t, 3168, 0, TFaultOptions::getSetLineCharging, [](bool v) {
-        TFaultOptions::setSetLineCharging(v);
-    }).defaultHeader();
-    {
-        TOptionEntry& e = t.add(3169, 0).defaultHeader();
-        e.get = [](int32_t, int32_t) -> std::string {
-            int16_t v = FaultDefaults().SetShuntElements;
-            return v >= 0 && v < 3 ? shuntTexts()[static_cast<std::size_t>(v)] : std::string();
-        };
-        e.put = [](const std::string& text, std::string&) {
-            if (text.empty()) return true;
-            if (text[0] == '+') FaultDefaults().SetShuntElements = 1;
-            if (text[0] == 'A') FaultDefaults().SetShuntElements = 2;
-            if (text[0] == 'N') FaultDefaults().SetShuntElements = 0;
-            return true;
-        };
-        e.toggled([](std::vector<std::string>& ch) { ch = shuntTexts(); },
-                  [] {
-                      int16_t& v = FaultDefaults().SetShuntElements;
-                      v = static_cast<int16_t>((v + 1) % 3);
-                  });
-    }
-    optReal(
-        t, 3170, 0, [] { return static_cast<double>(FaultDefaults().IECVolt); },
-        always([](double v) { FaultDefaults().IECVolt = static_cast<float>(v); }))
-        .defaultHeader();
-    optReal(
-        t, 3171, 0, [] { return static_cast<double>(FaultDefaults().IECPowerFactor); },
-        always([](double v) { FaultDefaults().IECPowerFactor = static_cast<float>(v); }))
-        .defaultHeader();
+    t.defaultAvail(FieldAvail::DefaultHeader);
+    t.yesNo<R, &D::FaultCurDisplayAmps>(3165, 0, "FAFaultCurDisplayAmps")
+        .caption("Display Fault Current in Amps?");
+    t.keyword<R, &D::PreFaultProfile>(
+         3166, 0, "FAPreFaultProfile",
+         {"Solved PF", "IEC-909", "Flat Classic", "Use Existing Volts"})
+        .caption("Pre-Fault Profile")
+        .put(putProfile)
+        .toggle(nullptr, nextProfile);
+    t.yesNo<R, &D::SetTRRatio>(3167, 0, "FASetTRRatio").caption("XF Turns Rations Set to 1.0?");
+    t.yesNo<R, &D::SetLineCharging>(3168, 0, "FASetLineCharging")
+        .caption("Line Charging Set to 0?");
+    t.keyword<R, &D::SetShuntElements>(3169, 0, "FASetShuntElements",
+                                       {"Normal", "+ Seq 0", "All Seq 0"})
+        .caption("Shunt Elements Treated as...")
+        .put(putShunts);
+    t.real<R, &D::IECVolt>(3170, 0, "FAIECVolt").caption("IEC Voltage");
+    t.real<R, &D::IECPowerFactor>(3171, 0, "FAIECPowerFactor").caption("IEC Power Factor");
     t.install();
     descriptionOfFieldZeroEmpty(c);
     RegisterApplicationOptionsClass(makeOptionsClass<TFaultOptions>(&FaultDefaults),
@@ -339,7 +304,7 @@ std::string unitText(uint8_t u) {
 }
 
 uint8_t unitOfText(const std::string& text) {
-    std::string u = upTrim(text);
+    std::string u = textutil::upperTrim(text);
     if (u == "SECONDS") return 0;
     if (u == "MINUTES") return 1;
     if (u == "HOURS") return 2;
@@ -350,138 +315,137 @@ std::string notADateTime(const std::string& text) {
     return text + " is not a recognized datetime format.";
 }
 
-void registerScheduledActions(Registry& r) {
-    using SA = TScheduledActionsOptions;
-    ClassInfo& c = SA::Class();
-    r.addClass(c);
-    c.hooks().objectName = [](const ClassInfo&) { return std::string("ScheduledActions_Options"); };
-    using TT = TSGFieldTypeType;
-    const TT S = TT::SGFieldTypeString, R = TT::SGFieldTypeSingle;
-    declareOptionField(4561, "SAStartTime", "Start Time", S);
-    declareOptionField(4562, "SAEndTime", "End Time", S);
-    declareOptionField(4563, "SAViewTime", "View Time", S);
-    declareOptionField(4564, "SAResolution", "Resolution", R);
-    declareOptionField(4575, "SAResolutionUnits", "Resolution Units", S);
-    declareOptionField(4565, "SAAnimation", "Animation", R);
-    declareOptionField(4576, "SAAnimationUnits", "Animation Units", S);
-    declareOptionField(4566, "SAApplyActions", "Apply Actions", S);
-    declareOptionField(4567, "SAUseNormal", "Use Normal", S);
-    declareOptionField(4649, "SAApplyWindow", "Apply over Window", S);
-    declareOptionField(4651, "IncludeNormallyOpen", "Include Normall Open", S);
-    declareOptionField(4676, "SAIdentifyBreakers", "Identify Breakers for Active schedules only",
-                       S);
-    declareOptionField(4677, "SAEvaluateManually",
-                       "Evaluate schedules at View Time only when specified", S);
-    declareOptionField(4678, "SADeleteAddedExtra", "Delete Added and Extra", S);
+using SA = TScheduledActionsOptions;
+using SAD = TScheduledActionsDefaults;
 
-    TOptionFieldTable t(c);
+template <TDateTime SAD::*M>
+std::string dateText(const SA&, const FieldTextArgs&) {
+    return DateTimeToMDYHMText(ScheduledActionsDefaults().*M);
+}
+
+// A text that is no date and time is refused, and the time set to 1/1/1.
+template <TDateTime SAD::*M>
+bool putDate(SA&, int32_t, const std::string& text, std::string& msg) {
+    TDateTime v = 0;
+    if (TryTextToDateTime(text, v)) {
+        ScheduledActionsDefaults().*M = v;
+        return true;
+    }
+    ScheduledActionsDefaults().*M = EncodeDate(1, 1, 1);
+    msg = notADateTime(text);
+    return false;
+}
+
+// The durations: shown in their unit with the caller's precision; a text
+// that is no number is refused with the class's message (and the value
+// kept).
+template <double (*Shown)()>
+std::string durationText(const SA&, const FieldTextArgs& a) {
+    return textutil::trim(FormatRealPrecision(Shown(), a.digits, a.decimals));
+}
+template <double (*Shown)()>
+std::optional<double> duration(const SA&, int32_t) {
+    return Shown();
+}
+bool durationNumber(const std::string& text, double& v, std::string& msg) {
+    if (textutil::tryParseReal(textutil::trim(text), v) && std::isfinite(v)) return true;
+    msg = notADateTime(text);
+    return false;
+}
+bool putResolution(SA&, int32_t, const std::string& text, std::string& msg) {
+    double v = 0;
+    if (!durationNumber(text, v, msg)) return false;
+    SA::storeResolution(v, ScheduledActionsDefaults().ResolutionUnits);
+    return true;
+}
+bool putAnimation(SA&, int32_t, const std::string& text, std::string& msg) {
+    double v = 0;
+    if (!durationNumber(text, v, msg)) return false;
+    SA::storeAnimation(v, ScheduledActionsDefaults().AnimationUnits);
+    return true;
+}
+
+// The units: a new unit keeps the duration as shown.
+template <uint8_t SAD::*M>
+std::string unitTextOf(const SA&, const FieldTextArgs&) {
+    return unitText(ScheduledActionsDefaults().*M);
+}
+bool putResolutionUnits(SA&, int32_t, const std::string& text, std::string&) {
+    SA::storeResolution(SA::getResolutionShown(), unitOfText(text));
+    return true;
+}
+bool putAnimationUnits(SA&, int32_t, const std::string& text, std::string&) {
+    SA::storeAnimation(SA::getAnimationShown(), unitOfText(text));
+    return true;
+}
+
+void declareScheduledActionRows(FieldTable<SA>& t) {
+    constexpr auto R = &ScheduledActionsDefaults;
+    t.optionClass();
     t.captionTableTexts(true);
-    for (auto [field, member] : {std::pair<uint16_t, TDateTime TScheduledActionsDefaults::*>{
-                                     4561, &TScheduledActionsDefaults::StartTime},
-                                 {4562, &TScheduledActionsDefaults::EndTime},
-                                 {4563, &TScheduledActionsDefaults::ViewTime}}) {
-        auto m = member;
-        TOptionEntry& e = t.add(field, 0);
-        e.get = [m](int32_t, int32_t) {
-            return DateTimeToMDYHMText(ScheduledActionsDefaults().*m);
-        };
-        e.put = [m](const std::string& text, std::string& msg) {
-            TDateTime v = 0;
-            if (TryTextToDateTime(text, v)) {
-                ScheduledActionsDefaults().*m = v;
-                return true;
-            }
-            ScheduledActionsDefaults().*m = EncodeDate(1, 1, 1);
-            msg = notADateTime(text);
-            return false;
-        };
-    }
-    // The durations: a text that is no number is refused with the class's
-    // message (and the value kept).
-    auto number = [](const std::string& text, double& v) {
-        return textutil::tryParseReal(textutil::trim(text), v) && std::isfinite(v);
-    };
-    {
-        TOptionEntry& e = t.add(4564, 0);
-        e.get = [](int32_t digits, int32_t decimals) {
-            return textutil::trim(FormatRealPrecision(SA::getResolutionShown(), digits, decimals));
-        };
-        e.put = [number](const std::string& text, std::string& msg) {
-            double v = 0;
-            if (!number(text, v)) {
-                msg = notADateTime(text);
-                return false;
-            }
-            SA::storeResolution(v, ScheduledActionsDefaults().ResolutionUnits);
-            return true;
-        };
-        e.value = [] { return SA::getResolutionShown(); };
-    }
-    {
-        TOptionEntry& e = t.add(4565, 0);
-        e.get = [](int32_t digits, int32_t decimals) {
-            return textutil::trim(FormatRealPrecision(SA::getAnimationShown(), digits, decimals));
-        };
-        e.put = [number](const std::string& text, std::string& msg) {
-            double v = 0;
-            if (!number(text, v)) {
-                msg = notADateTime(text);
-                return false;
-            }
-            SA::storeAnimation(v, ScheduledActionsDefaults().AnimationUnits);
-            return true;
-        };
-        e.value = [] { return SA::getAnimationShown(); };
-    }
-    {
-        TOptionEntry& e = t.add(4575, 0);
-        e.get = [](int32_t, int32_t) {
-            return unitText(ScheduledActionsDefaults().ResolutionUnits);
-        };
-        e.put = [](const std::string& text, std::string&) {
-            SA::storeResolution(SA::getResolutionShown(), unitOfText(text));
-            return true;
-        };
-        e.toggled(
-            [](std::vector<std::string>& ch) {
+    t.custom(4561, 0, "SAStartTime", FieldRowKind::Text)
+        .caption("Start Time")
+        .format(dateText<&SAD::StartTime>)
+        .put(putDate<&SAD::StartTime>);
+    t.custom(4562, 0, "SAEndTime", FieldRowKind::Text)
+        .caption("End Time")
+        .format(dateText<&SAD::EndTime>)
+        .put(putDate<&SAD::EndTime>);
+    t.custom(4563, 0, "SAViewTime", FieldRowKind::Text)
+        .caption("View Time")
+        .format(dateText<&SAD::ViewTime>)
+        .put(putDate<&SAD::ViewTime>);
+    t.real(4564, 0, "SAResolution", duration<&SA::getResolutionShown>)
+        .caption("Resolution")
+        .format(durationText<&SA::getResolutionShown>)
+        .put(putResolution);
+    t.custom(4575, 0, "SAResolutionUnits", FieldRowKind::Text)
+        .caption("Resolution Units")
+        .format(unitTextOf<&SAD::ResolutionUnits>)
+        .put(putResolutionUnits)
+        .toggle(
+            [](const SA&, int32_t, std::vector<std::string>& ch) {
                 ch = {"Minutes", "Hours", "Days"};
             },
-            [] {
+            [](SA&, int32_t) {
                 uint8_t& u = ScheduledActionsDefaults().ResolutionUnits;
                 u = u == 3 ? 1 : u == 1 ? 2 : 3;
             });
-    }
-    {
-        TOptionEntry& e = t.add(4576, 0);
-        e.get = [](int32_t, int32_t) {
-            return unitText(ScheduledActionsDefaults().AnimationUnits);
-        };
-        e.put = [](const std::string& text, std::string&) {
-            SA::storeAnimation(SA::getAnimationShown(), unitOfText(text));
-            return true;
-        };
-        e.toggled(
-            [](std::vector<std::string>& ch) {
+    t.real(4565, 0, "SAAnimation", duration<&SA::getAnimationShown>)
+        .caption("Animation")
+        .format(durationText<&SA::getAnimationShown>)
+        .put(putAnimation);
+    t.custom(4576, 0, "SAAnimationUnits", FieldRowKind::Text)
+        .caption("Animation Units")
+        .format(unitTextOf<&SAD::AnimationUnits>)
+        .put(putAnimationUnits)
+        .toggle(
+            [](const SA&, int32_t, std::vector<std::string>& ch) {
                 ch = {"Seconds", "Minutes"};
             },
-            [] {
+            [](SA&, int32_t) {
                 uint8_t& u = ScheduledActionsDefaults().AnimationUnits;
                 u = u == 0 ? 1 : 0;
             });
-    }
-    for (auto [field, member] : {std::pair<uint16_t, bool TScheduledActionsDefaults::*>{
-                                     4566, &TScheduledActionsDefaults::ApplyActions},
-                                 {4567, &TScheduledActionsDefaults::UseNormal},
-                                 {4649, &TScheduledActionsDefaults::ApplyWindow},
-                                 {4651, &TScheduledActionsDefaults::IncludeNormallyOpen},
-                                 {4676, &TScheduledActionsDefaults::IdentifyBreakers},
-                                 {4677, &TScheduledActionsDefaults::EvaluateManually},
-                                 {4678, &TScheduledActionsDefaults::DeleteAddedExtra}}) {
-        auto m = member;
-        optBool(
-            t, field, 0, [m] { return ScheduledActionsDefaults().*m; },
-            [m](bool v) { ScheduledActionsDefaults().*m = v; });
-    }
+    t.yesNo<R, &SAD::ApplyActions>(4566, 0, "SAApplyActions").caption("Apply Actions");
+    t.yesNo<R, &SAD::UseNormal>(4567, 0, "SAUseNormal").caption("Use Normal");
+    t.yesNo<R, &SAD::ApplyWindow>(4649, 0, "SAApplyWindow").caption("Apply over Window");
+    t.yesNo<R, &SAD::IncludeNormallyOpen>(4651, 0, "IncludeNormallyOpen")
+        .caption("Include Normall Open");
+    t.yesNo<R, &SAD::IdentifyBreakers>(4676, 0, "SAIdentifyBreakers")
+        .caption("Identify Breakers for Active schedules only");
+    t.yesNo<R, &SAD::EvaluateManually>(4677, 0, "SAEvaluateManually")
+        .caption("Evaluate schedules at View Time only when specified");
+    t.yesNo<R, &SAD::DeleteAddedExtra>(4678, 0, "SADeleteAddedExtra")
+        .caption("Delete Added and Extra");
+}
+
+void registerScheduledActions(Registry& r) {
+    ClassInfo& c = SA::Class();
+    r.addClass(c);
+    c.hooks().objectName = [](const ClassInfo&) { return std::string("ScheduledActions_Options"); };
+    FieldTable<SA> t(c);
+    declareScheduledActionRows(t);
     t.install();
     descriptionOfFieldZeroEmpty(c);
     // A record's units are applied before its values.

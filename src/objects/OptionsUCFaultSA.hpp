@@ -24,24 +24,12 @@ class TUCOptions : public TApplicationOptions {
     // All six values back to their defaults.
     static void resetCaseSpecificOptions();
 
-    static int32_t getUCTimeStep() { return UCDefaults().TimeStep; }
+    // The setters of the options with a rule: a refusal stores nothing and
+    // answers false with its message.
     static bool setUCTimeStep(int32_t v, std::string& errMsg);
-    static float getUCLambdaTolerance() { return UCDefaults().LambdaTolerance; }
     static bool setUCLambdaTolerance(double v, std::string& errMsg);
-    static int32_t getUCMaxItr() { return UCDefaults().MaxItr; }
     static bool setUCMaxItr(int32_t v, std::string& errMsg);
-    static float getUCDualityGapTol() { return UCDefaults().DualityGapTol; }
     static bool setUCDualityGapTol(double v, std::string& errMsg);
-    static bool getUCStoreTPGenProfit() { return UCDefaults().StoreTPGenProfit; }
-    static bool setUCStoreTPGenProfit(bool v) {
-        UCDefaults().StoreTPGenProfit = v;
-        return true;
-    }
-    static bool getUCStoreTPGenMW() { return UCDefaults().StoreTPGenMW; }
-    static bool setUCStoreTPGenMW(bool v) {
-        UCDefaults().StoreTPGenMW = v;
-        return true;
-    }
 };
 
 class TLimMonOptions : public TApplicationOptions {
@@ -72,23 +60,6 @@ class TFaultOptions : public TApplicationOptions {
     static void initFieldsFromFactory() { FaultDefaults() = FaultFactorySettings(); }
     // Nothing: fault options keep their values from case to case.
     static void resetCaseSpecificOptions() {}
-
-#define KX_FAULT_ACCESSORS(Type, Name) \
-    static Type get##Name() {          \
-        return FaultDefaults().Name;   \
-    }                                  \
-    static bool set##Name(Type v) {    \
-        FaultDefaults().Name = v;      \
-        return true;                   \
-    }
-    KX_FAULT_ACCESSORS(bool, FaultCurDisplayAmps)
-    KX_FAULT_ACCESSORS(TPreFaultProfileType, PreFaultProfile)
-    KX_FAULT_ACCESSORS(bool, SetTRRatio)
-    KX_FAULT_ACCESSORS(bool, SetLineCharging)
-    KX_FAULT_ACCESSORS(int16_t, SetShuntElements)
-    KX_FAULT_ACCESSORS(float, IECVolt)
-    KX_FAULT_ACCESSORS(float, IECPowerFactor)
-#undef KX_FAULT_ACCESSORS
 };
 
 // Units of the scheduled-action durations.

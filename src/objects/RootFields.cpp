@@ -2,14 +2,16 @@
 // class, their variable names and their rows of the global field table.
 #include "objects/RootFields.hpp"
 
+#include "core/TextUtil.hpp"
+#include "objects/BGCalculatedFields.hpp"
 #include "objects/BaseCase.hpp"
 #include "objects/CoreBridge.hpp"
 #include "objects/DataMaintainer.hpp"
 #include "objects/ExternalLists.hpp"
 #include "objects/FieldCaptions.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/GlobalFields.hpp"
 #include "objects/ObjectSwitches.hpp"
-#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 #include "objects/VmObject.hpp"
 
@@ -25,23 +27,6 @@ bool isBaseView(TOutputType ot) {
 
 const ClassInfo& root() {
     return TVmObject::Class();
-}
-
-// Caption, header and description from the caption lookups of the root
-// class, whatever the object's class; offered when `offered` answers true.
-void rootCaptions(FieldDecl& d, uint16_t field, std::function<bool(const ClassInfo&)> offered) {
-    d.avail = [field, offered](const ClassInfo& self, int32_t loc, int32_t& maxLoc,
-                               TVmGenericDataModel*) {
-        maxLoc = 0;
-        if (loc != 0 || (offered && !offered(self))) return std::string();
-        return GetObjectFieldCaption(root(), field, 0);
-    };
-    d.header = [field](const ClassInfo&, int32_t loc, TVmGenericDataModel*) {
-        return GetObjectHeaderCaption(root(), field, loc);
-    };
-    d.description = [field](const ClassInfo&, int32_t loc) {
-        return GetObjectDescriptionCaption(root(), field, loc);
-    };
 }
 
 TDataMaintainerSupport support(const TVmObject& o) {
@@ -105,18 +90,24 @@ TFieldEnabled maintainerChainExplanation(const TVmObject& obj, std::string& text
     return code;
 }
 
-void maintainerToggles(FieldDecl& d, uint16_t field) {
-    d.toggleAllow = [](const TVmObject& o, int32_t) { return !o.AlwaysInheritsDataMaintainer(); };
-    d.toggleChoices = [](const TVmObject&, int32_t, std::vector<std::string>& c) {
-        for (const std::string& n : DataMaintainers().PopulateStringList())
-            c.push_back(n);
-        c.push_back("** remove **");
-    };
-    d.toggleToNext = [field](TVmObject& o, int32_t loc) {
-        if (DataMaintainers().Count() == 0) return;
-        if (TDataMaintainer* next = DataMaintainers().nextChoice(o.directDataMaintainer()))
-            o.PutData(field, loc, next->Name());
-    };
+// The maintainers to choose from, and "** remove **".
+void maintainerChoices(const TVmObject&, int32_t, std::vector<std::string>& c) {
+    for (const std::string& n : DataMaintainers().PopulateStringList())
+        c.push_back(n);
+    c.push_back("** remove **");
+}
+template <uint16_t Field>
+void nextMaintainer(TVmObject& o, int32_t loc) {
+    if (DataMaintainers().Count() == 0) return;
+    if (TDataMaintainer* next = DataMaintainers().nextChoice(o.directDataMaintainer()))
+        o.PutData(Field, loc, next->Name());
+}
+bool putMaintainer(TVmObject& o, int32_t, const std::string& t, std::string&) {
+    o.SetDataMaintainerString(t);
+    return true;
+}
+bool maintainerChosen(const TVmObject& o, int32_t) {
+    return !o.AlwaysInheritsDataMaintainer();
 }
 
 bool inheritEnterable(const TVmObject& o) {
@@ -125,14 +116,16 @@ bool inheritEnterable(const TVmObject& o) {
            !c.GetDataMaintainerHelpExplanation().empty() && !c.alwaysInheritsDataMaintainer();
 }
 
-void yesNoToggles(FieldDecl& d) {
-    d.toggleChoices = [](const TVmObject&, int32_t, std::vector<std::string>& c) {
-        TVmObject::ToggleChoicesYESNO(c);
-    };
+bool offeredWithMaintainers(const ClassInfo& s) {
+    return s.DataMaintainerSupport() != TDataMaintainerSupport::dmsupNo;
+}
+bool offeredForAssignment(const ClassInfo& s) {
+    return s.DataMaintainerSupport() == TDataMaintainerSupport::dmsupYes;
 }
 
-void declareExpressionField(ClassInfo& cls, uint16_t field, bool text) {
-    FieldDecl& d = cls.declareField(field);
+// Custom expressions (436) and string expressions (3354): one location per
+// expression of the class in the lists.
+void expressionFieldAspects(FieldDecl& d, uint16_t field, bool text) {
     auto list = [text]() {
         return text ? externalLists().stringExpressions : externalLists().expressions;
     };
@@ -159,7 +152,6 @@ void declareExpressionField(ClassInfo& cls, uint16_t field, bool text) {
             valid = false;
             return l ? l->evaluate(o, loc, valid) : 0.0;
         };
-    d.enterLevel = [](const TVmObject&, int32_t) { return kLevelNever; };
     d.busLocDynamic = [](const ClassInfo&) { return true; };
     registerSpecialFieldLocations(
         field, SpecialFieldLocations{
@@ -180,8 +172,9 @@ void declareExpressionField(ClassInfo& cls, uint16_t field, bool text) {
                    }});
 }
 
-void declareDataCheckField(ClassInfo& cls, uint16_t field) {
-    FieldDecl& d = cls.declareField(field);
+// Data checks (4700) and their aggregates (4701): one location per check
+// that applies to the class.
+void dataCheckFieldAspects(FieldDecl& d, uint16_t field) {
     d.avail = [field](const ClassInfo& self, int32_t loc, int32_t& maxLoc, TVmGenericDataModel*) {
         maxLoc = 0;
         IDataCheckContainer* c = externalLists().dataChecks;
@@ -204,7 +197,6 @@ void declareDataCheckField(ClassInfo& cls, uint16_t field) {
         valid = false;
         return c ? c->getValue(o, field, loc, valid) : 0.0;
     };
-    d.enterLevel = [](const TVmObject&, int32_t) { return kLevelNever; };
     d.busLocDynamic = [](const ClassInfo&) { return true; };
     d.fromInternalModel = [](const ClassInfo&) { return true; };
     registerSpecialFieldLocations(
@@ -234,6 +226,7 @@ void registerRootObject() {
     ClassInfo& c = TVmObject::Class();
     if (c.sealed()) return;
 
+    // The global table names the root's fields without captions.
     declareGlobalField(4065, "ObjectID", "", TT::SGFieldTypeString);
     declareGlobalField(505, "Selected", "", TT::SGFieldTypeString);
     declareGlobalField(4449, "DataMaintainer", "", TT::SGFieldTypeString);
@@ -245,108 +238,85 @@ void registerRootObject() {
     declareGlobalField(436, "CustomExpression", "", TT::SGFieldTypeSingle);
     declareGlobalField(3354, "CustomExpressionStr", "", TT::SGFieldTypeString);
 
-    auto var = [&](const char* name, uint16_t field,
-                   TBCFieldStorage twin = TBCFieldStorage::bcfsNone) {
-        c.declareVariableName(
-            VarNameDecl{name, TSGFieldTypeRec{field, 0}, TT::sgFieldTypeUseDefault, "", twin});
-    };
-    var("ObjectID", 4065);
-    var("Selected", 505);
-    var("DataMaintainer", 4449, TBCFieldStorage::bcfsCustom);
-    var("DataMaintainerAssign", 4453, TBCFieldStorage::bcfsCustom);
-    var("DataMaintainerInherit", 4588, TBCFieldStorage::bcfsGenericBoolean);
-    var("CalcField", 1436);
-    var("DataCheck", 4700);
-    var("DataCheckAggr", 4701);
-    var("CustomExpression", 436);
-    var("CustomExpressionStr", 3354);
-
-    {  // 505 Selected
-        FieldDecl& d = c.declareField(505);
-        rootCaptions(d, 505, nullptr);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) {
-            return BooleanToYesNo(o.getRecordSelected());
-        };
-        d.enterLevel = [](const TVmObject&, int32_t) { return kLevelAlways; };
-        d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            o.setRecordSelected(bridge::textToBoolean(t));
-            return true;
-        };
-        d.toggleAllow = [](const TVmObject&, int32_t) { return true; };
-        yesNoToggles(d);
-        d.toggleToNext = [](TVmObject& o, int32_t) { o.setRecordSelected(!o.getRecordSelected()); };
-    }
-    {  // 4065 ObjectID
-        FieldDecl& d = c.declareField(4065);
-        rootCaptions(d, 4065, nullptr);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) {
-            return o.WhoAmIByKeyFieldStatus(objectSwitches().KeyIdentifierChoice);
-        };
-        d.enterLevel = [](const TVmObject&, int32_t) { return kLevelNever; };
-    }
-    {  // 4449 DataMaintainer
-        FieldDecl& d = c.declareField(4449);
-        rootCaptions(d, 4449, [](const ClassInfo& s) {
-            return s.DataMaintainerSupport() != TDataMaintainerSupport::dmsupNo;
-        });
-        d.text = [](const TVmObject& o, const FieldTextArgs&) {
-            return maintainerText(o, 4449, true);
-        };
-        d.enterLevel = [](const TVmObject& o, int32_t) {
+    // The rows name the fields in this order; captions come from the root
+    // class whatever the object's class, offered at location 0, and every
+    // field but the lists' reads alike at every location.
+    FieldTable<TVmObject> t(c);
+    t.globalRows(false);
+    t.captionTableTexts(true);
+    t.text(4065, 0, "ObjectID",
+           [](const TVmObject& o, int32_t) {
+               return o.WhoAmIByKeyFieldStatus(objectSwitches().KeyIdentifierChoice);
+           })
+        .captionsOf(c)
+        .everyLocation();
+    t.yesNo(
+         505, 0, "Selected",
+         [](const TVmObject& o, int32_t) -> std::optional<double> {
+             return o.getRecordSelected() ? 1 : 0;
+         },
+         [](TVmObject& o, int32_t, double v, std::string&) {
+             o.setRecordSelected(v != 0);
+             return true;
+         })
+        .level(kLevelAlways)
+        .textOnly()
+        .captionsOf(c)
+        .everyLocation();
+    t.text(
+         4449, 0, "DataMaintainer",
+         [](const TVmObject& o, int32_t) { return maintainerText(o, 4449, true); }, &putMaintainer)
+        .storage(TBCFieldStorage::bcfsCustom)
+        .level([](const TVmObject& o, int32_t) {
             return o.AlwaysInheritsDataMaintainer() ? kLevelNever : kLevelRun;
-        };
-        d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            o.SetDataMaintainerString(t);
-            return true;
-        };
-        d.enabled = [](const TVmObject& o, TOutputType, int32_t, std::string& e) {
+        })
+        .enabled([](const TVmObject& o, TOutputType, int32_t, std::string& e) {
             return maintainerChainExplanation(o, e);
-        };
-        d.allowBlanks = [](const ClassInfo&) { return true; };
-        maintainerToggles(d, 4449);
-    }
-    {  // 4453 DataMaintainerAssign
-        FieldDecl& d = c.declareField(4453);
-        rootCaptions(d, 4453, [](const ClassInfo& s) {
-            return s.DataMaintainerSupport() == TDataMaintainerSupport::dmsupYes;
-        });
-        d.text = [](const TVmObject& o, const FieldTextArgs&) {
-            return maintainerText(o, 4453, false);
-        };
-        d.enterLevel = [](const TVmObject& o, int32_t) {
+        })
+        .blanks()
+        .toggle(&maintainerChoices, &nextMaintainer<4449>)
+        .captionsOf(c)
+        .offeredIf(&offeredWithMaintainers)
+        .everyLocation()
+        .irregular()
+        .toggleAllow = &maintainerChosen;
+    t.text(
+         4453, 0, "DataMaintainerAssign",
+         [](const TVmObject& o, int32_t) { return maintainerText(o, 4453, false); }, &putMaintainer)
+        .storage(TBCFieldStorage::bcfsCustom)
+        .level([](const TVmObject& o, int32_t) {
             return support(o) == TDataMaintainerSupport::dmsupYes ? kLevelRun : kLevelNever;
-        };
-        d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            o.SetDataMaintainerString(t);
-            return true;
-        };
-        d.allowBlanks = [](const ClassInfo&) { return true; };
-        maintainerToggles(d, 4453);
-    }
-    {  // 4588 DataMaintainerInherit
-        FieldDecl& d = c.declareField(4588);
-        rootCaptions(d, 4588, [](const ClassInfo& s) {
-            return s.DataMaintainerSupport() != TDataMaintainerSupport::dmsupNo;
-        });
-        d.text = [](const TVmObject& o, const FieldTextArgs&) {
-            const ClassInfo& cls = o.classInfo();
-            if (cls.DataMaintainerSupport() == TDataMaintainerSupport::dmsupYes &&
-                cls.GetDataMaintainerHelpExplanation().empty())
-                return std::string("NO ");
-            return BooleanToYesNo(o.GetDataMaintainerInherit());
-        };
-        d.enterLevel = [](const TVmObject& o, int32_t) {
+        })
+        .blanks()
+        .toggle(&maintainerChoices, &nextMaintainer<4453>)
+        .captionsOf(c)
+        .offeredIf(&offeredForAssignment)
+        .everyLocation()
+        .irregular()
+        .toggleAllow = &maintainerChosen;
+    // A class that never inherits reads NO.
+    t.text(
+         4588, 0, "DataMaintainerInherit",
+         [](const TVmObject& o, int32_t) {
+             const ClassInfo& cls = o.classInfo();
+             if (cls.DataMaintainerSupport() == TDataMaintainerSupport::dmsupYes &&
+                 cls.GetDataMaintainerHelpExplanation().empty())
+                 return std::string("NO ");
+             return BooleanToYesNo(o.GetDataMaintainerInherit());
+         },
+         [](TVmObject& o, int32_t, const std::string& x, std::string&) {
+             o.SetDataMaintainerInherit(bridge::textToBoolean(x));
+             return true;
+         })
+        .storage(TBCFieldStorage::bcfsGenericBoolean)
+        .level([](const TVmObject& o, int32_t) {
             return inheritEnterable(o) ? kLevelRun : kLevelNever;
-        };
-        d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            o.SetDataMaintainerInherit(bridge::textToBoolean(t));
-            return true;
-        };
-        d.enabled = [](const TVmObject& o, TOutputType, int32_t, std::string& e) -> TFieldEnabled {
+        })
+        .enabled([](const TVmObject& o, TOutputType, int32_t, std::string& e) -> TFieldEnabled {
             const ClassInfo& cls = o.classInfo();
             if (cls.alwaysInheritsDataMaintainer()) {
-                e = "Object always inherits Data Maintainer. Can not prevent inheritance with this "
-                    "object.";
+                e = "Object always inherits Data Maintainer. Can not prevent inheritance with "
+                    "this object.";
                 return 2;
             }
             if (cls.DataMaintainerSupport() == TDataMaintainerSupport::dmsupYes &&
@@ -359,27 +329,32 @@ void registerRootObject() {
                 return -1;
             }
             return 1;
-        };
-        d.toggleAllow = [](const TVmObject& o, int32_t) { return inheritEnterable(o); };
-        yesNoToggles(d);
-        d.toggleToNext = [](TVmObject& o, int32_t) {
-            o.SetDataMaintainerInherit(!o.GetDataMaintainerInherit());
-        };
-    }
-    declareExpressionField(c, 436, false);
-    declareExpressionField(c, 3354, true);
-    declareDataCheckField(c, 4700);
-    declareDataCheckField(c, 4701);
-    {  // 1436 CalcField: the calculated fields declare its behaviour.
-        FieldDecl& d = c.declareField(1436);
-        d.enterLevel = [](const TVmObject&, int32_t) { return kLevelNever; };
-        d.busLocDynamic = [](const ClassInfo&) { return true; };
-        d.fromInternalModel = [](const ClassInfo&) { return true; };
-    }
-    {  // 4358 takes blank texts (the assignment of no supplemental data).
-        FieldDecl& d = c.declareField(4358);
-        d.allowBlanks = [](const ClassInfo&) { return true; };
-    }
+        })
+        .toggle([](const TVmObject&, int32_t,
+                   std::vector<std::string>& ch) { TVmObject::ToggleChoicesYESNO(ch); },
+                [](TVmObject& o, int32_t) {
+                    o.SetDataMaintainerInherit(!o.GetDataMaintainerInherit());
+                })
+        .captionsOf(c)
+        .offeredIf(&offeredWithMaintainers)
+        .everyLocation()
+        .irregular()
+        .toggleAllow = [](const TVmObject& o, int32_t) { return inheritEnterable(o); };
+    // The fields of the lists: calculated fields, data checks and custom
+    // expressions, one location per item.
+    declareCalcFieldAspects(
+        t.custom(1436, 0, "CalcField", FieldRowKind::Real).everyLocation().irregular());
+    dataCheckFieldAspects(
+        t.custom(4700, 0, "DataCheck", FieldRowKind::Real).everyLocation().irregular(), 4700);
+    dataCheckFieldAspects(
+        t.custom(4701, 0, "DataCheckAggr", FieldRowKind::Real).everyLocation().irregular(), 4701);
+    expressionFieldAspects(
+        t.custom(436, 0, "CustomExpression", FieldRowKind::Real).everyLocation().irregular(), 436,
+        false);
+    expressionFieldAspects(
+        t.custom(3354, 0, "CustomExpressionStr", FieldRowKind::Text).everyLocation().irregular(),
+        3354, true);
+    t.install();
     c.seal();
 }
 

@@ -44,10 +44,6 @@ ScriptOutputRetry& scriptOutputRetry() {
     return r;
 }
 
-std::string scriptTrim(const std::string& text) {
-    return textutil::trim(text);
-}
-
 std::string scriptUnquote(const std::string& text) {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
         return text.substr(1, text.size() - 2);

@@ -13,8 +13,6 @@ namespace kx {
 class TAuxOutputFile;
 class TScriptActionClass;
 
-// Removes blanks and control characters at both ends.
-std::string scriptTrim(const std::string& text);
 // A text of at least two characters enclosed in double quotes loses them.
 std::string scriptUnquote(const std::string& text);
 // Trimmed, unquoted and trimmed again.

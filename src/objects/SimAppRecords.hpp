@@ -13,6 +13,13 @@ constexpr int32_t rgbColour(int r, int g, int b) {
     return r | (g << 8) | (b << 16);
 }
 
+// Copies the listed members of one record into another (the resets of the
+// option sets: copyMembers<&R::a, &R::b>(current, factory)).
+template <auto... Members, class Record>
+void copyMembers(Record& to, const Record& from) {
+    ((to.*Members = from.*Members), ...);
+}
+
 struct TSimSolutionDefaults {
     bool InitFlatStart = false;
     bool AllowMultIslands = false;

@@ -1,15 +1,11 @@
 #include "objects/SimSimulationOptions.hpp"
 
-#include <functional>
+#include <optional>
 #include <vector>
 
-#include "core/MessageBoxes.hpp"
-#include "core/NumberFormat.hpp"
-#include "core/TextConvert.hpp"
 #include "objects/AppOptions.hpp"
 #include "objects/EnvironmentOptions.hpp"
-#include "objects/FieldCaptions.hpp"
-#include "objects/ObjectSwitches.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
 
@@ -22,6 +18,9 @@ namespace {
 
 constexpr double kWeekSeconds = 604800.0;
 constexpr int32_t kMaxColour = 50331647;
+
+using SimRec = TSimSimulationDefaults;
+using MiscRec = TSimMiscDefaults;
 
 TSimSimulationDefaults& sim() {
     return SimSimulationDefaults();
@@ -56,12 +55,6 @@ bool weekTime(double v, const char* text, std::string& error) {
 // ---------------------------------------------------------------------
 // Simulation options
 
-bool TSimSimulationOptions::setFixedTimeStep(bool v) {
-    return store(sim().FixedTimeStep, v);
-}
-bool TSimSimulationOptions::setUseTapDelays(bool v) {
-    return store(sim().UseTapDelays, v);
-}
 bool TSimSimulationOptions::setStartDay(int16_t v, std::string& error) {
     return day(v, "Starting Day", error) && store(sim().StartDay, v);
 }
@@ -104,53 +97,21 @@ bool TSimSimulationOptions::setCurrentTime(double v, std::string& error) {
 bool TSimSimulationOptions::setEndTime(double v, std::string& error) {
     return weekTime(v, "Invalid End Time", error) && store(sim().EndTime, v);
 }
-bool TSimSimulationOptions::setNeverEnds(bool v) {
-    return store(sim().NeverEnds, v);
-}
-bool TSimSimulationOptions::setTSBFileAutoLoad(bool v) {
-    return store(sim().TSBFileAutoLoad, v);
-}
-bool TSimSimulationOptions::setTSBFileUpdateDefault(bool v) {
-    return store(sim().TSBFileUpdateDefault, v);
-}
-bool TSimSimulationOptions::setTSBFileDefault(const std::string& v) {
-    return store(sim().TSBFileDefault, v);
-}
-bool TSimSimulationOptions::setTSBAutoRun(bool v) {
-    return store(sim().TSBAutoRun, v);
-}
-bool TSimSimulationOptions::setTimeStepCSVFileDefault(const std::string& v) {
-    return store(sim().TimeStepCSVFileDefault, v);
-}
 
+// A case open sets these members back to their factory values.
 void TSimSimulationOptions::resetCaseSpecificOptions() {
-    TSimSimulationDefaults& v = sim();
-    const TSimSimulationDefaults& f = SimSimulationFactory();
-    v.FixedTimeStep = f.FixedTimeStep;
-    v.UseTapDelays = f.UseTapDelays;
-    v.StartDay = f.StartDay;
-    v.SpeedUp = f.SpeedUp;
-    v.RampTime = f.RampTime;
-    v.CostUnservedEnergy = f.CostUnservedEnergy;
-    v.TapDelay = f.TapDelay;
-    v.SysNominalFrequency = f.SysNominalFrequency;
-    v.StartTime = f.StartTime;
-    v.EndTime = f.EndTime;
-    v.NeverEnds = f.NeverEnds;
-    v.TSBFileAutoLoad = f.TSBFileAutoLoad;
-    v.TSBFileUpdateDefault = f.TSBFileUpdateDefault;
-    v.TSBFileDefault = f.TSBFileDefault;
-    v.TSBAutoRun = f.TSBAutoRun;
+    copyMembers<&SimRec::FixedTimeStep, &SimRec::UseTapDelays, &SimRec::StartDay, &SimRec::SpeedUp,
+                &SimRec::RampTime, &SimRec::CostUnservedEnergy, &SimRec::TapDelay,
+                &SimRec::SysNominalFrequency, &SimRec::StartTime, &SimRec::EndTime,
+                &SimRec::NeverEnds, &SimRec::TSBFileAutoLoad, &SimRec::TSBFileUpdateDefault,
+                &SimRec::TSBFileDefault, &SimRec::TSBAutoRun>(sim(), SimSimulationFactory());
 }
 
+// Every option back to its factory value: the case members and these.
 void TSimSimulationOptions::initFieldsFromFactory() {
     resetCaseSpecificOptions();
-    TSimSimulationDefaults& v = sim();
-    const TSimSimulationDefaults& f = SimSimulationFactory();
-    v.CurrentTime = f.CurrentTime;
-    v.CurrentDay = f.CurrentDay;
-    v.EndDay = f.EndDay;
-    v.BlocksTransactions = f.BlocksTransactions;
+    copyMembers<&SimRec::CurrentTime, &SimRec::CurrentDay, &SimRec::EndDay,
+                &SimRec::BlocksTransactions>(sim(), SimSimulationFactory());
 }
 
 // ---------------------------------------------------------------------
@@ -158,30 +119,6 @@ void TSimSimulationOptions::initFieldsFromFactory() {
 
 bool TSimMiscOptions::setTemplateSchedules(bool) {
     return store(misc().TemplateSchedules, false);
-}
-bool TSimMiscOptions::setTemplateCaseInfoCust(bool v) {
-    return store(misc().TemplateCaseInfoCust, v);
-}
-bool TSimMiscOptions::setTemplateCaseOptions(bool v) {
-    return store(misc().TemplateCaseOptions, v);
-}
-bool TSimMiscOptions::setUseDefaultTemplate(bool v) {
-    return store(misc().UseDefaultTemplate, v);
-}
-bool TSimMiscOptions::setTemplateDefAuxFile(const std::string& v) {
-    return store(misc().TemplateDefAuxFile, v);
-}
-bool TSimMiscOptions::setTemplateDefCaseTemp(const std::string& v) {
-    return store(misc().TemplateDefCaseTemp, v);
-}
-bool TSimMiscOptions::setEnforceRampLimits(bool v) {
-    return store(misc().EnforceRampLimits, v);
-}
-bool TSimMiscOptions::setAutoOpenOverheated(bool v) {
-    return store(misc().AutoOpenOverheated, v);
-}
-bool TSimMiscOptions::setHighlightLimitViol(bool v) {
-    return store(misc().HighlightLimitViol, v);
 }
 bool TSimMiscOptions::setHighColor(int32_t v, std::string& error) {
     if (v < 0 || v > kMaxColour)
@@ -196,24 +133,20 @@ bool TSimMiscOptions::setLowColor(int32_t v, std::string& error) {
     return store(misc().LowColor, v);
 }
 
+// A case open sets these members back to their factory values.
 void TSimMiscOptions::resetCaseSpecificOptions() {
-    TSimMiscDefaults& v = misc();
-    const TSimMiscDefaults& f = SimMiscFactory();
-    v.TemplateSchedules = f.TemplateSchedules;
-    v.TemplateCaseInfoCust = f.TemplateCaseInfoCust;
-    v.TemplateCaseOptions = f.TemplateCaseOptions;
-    v.TemplateDefAuxFile = f.TemplateDefAuxFile;
-    v.EnforceRampLimits = f.EnforceRampLimits;
-    v.AutoOpenOverheated = f.AutoOpenOverheated;
-    v.HighlightLimitViol = f.HighlightLimitViol;
-    v.HighColor = f.HighColor;
-    v.LowColor = f.LowColor;
+    copyMembers<&MiscRec::TemplateSchedules, &MiscRec::TemplateCaseInfoCust,
+                &MiscRec::TemplateCaseOptions, &MiscRec::TemplateDefAuxFile,
+                &MiscRec::EnforceRampLimits, &MiscRec::AutoOpenOverheated,
+                &MiscRec::HighlightLimitViol, &MiscRec::HighColor, &MiscRec::LowColor>(
+        misc(), SimMiscFactory());
 }
 
+// Every option back to its factory value: the case members and these.
 void TSimMiscOptions::initFieldsFromFactory() {
     resetCaseSpecificOptions();
-    misc().UseDefaultTemplate = SimMiscFactory().UseDefaultTemplate;
-    misc().TemplateDefCaseTemp = SimMiscFactory().TemplateDefCaseTemp;
+    copyMembers<&MiscRec::UseDefaultTemplate, &MiscRec::TemplateDefCaseTemp>(misc(),
+                                                                             SimMiscFactory());
 }
 
 // ---------------------------------------------------------------------
@@ -221,166 +154,85 @@ void TSimMiscOptions::initFieldsFromFactory() {
 
 namespace {
 
-// One option field: its text, its write (text in, setter's answer out) and,
-// for a Boolean, its flip.
-struct OptionField {
-    uint16_t field;
-    const char* var;
-    std::function<std::string(const FieldTextArgs&)> read;
-    std::function<bool(const std::string&, std::string&)> write;
-    std::function<bool()> get;  // Booleans only
-    std::function<void(bool)> set;
-};
+using S = TSimSimulationOptions;
+using M = TSimMiscOptions;
+constexpr auto SimValues = &SimSimulationDefaults;
+constexpr auto MiscValues = &SimMiscDefaults;
 
-OptionField boolean(uint16_t field, const char* var, std::function<bool()> get,
-                    std::function<bool(bool)> set) {
-    return {field,
-            var,
-            [get](const FieldTextArgs&) { return BooleanToYesNo(get()); },
-            [set](const std::string& t, std::string&) { return set(TextToBoolean(t)); },
-            get,
-            [set](bool v) { set(v); }};
+// The starting day is kept in 16 bits: a number beyond them is refused as
+// a day before it is narrowed.
+bool setStartDayNumber(int32_t v, std::string& e) {
+    if (v < INT16_MIN || v > INT16_MAX) return day(v, "Starting Day", e);
+    return S::setStartDay(static_cast<int16_t>(v), e);
 }
 
-OptionField dayField(uint16_t field, const char* var, std::function<int32_t()> get,
-                     std::function<bool(int32_t, std::string&)> set) {
-    return {field,
-            var,
-            [get](const FieldTextArgs& a) { return IntToStrWidth(get(), a.digits); },
-            [get, set](const std::string& t, std::string& e) {
-                return set(TextToInteger(t, get()), e);
-            },
-            nullptr,
-            nullptr};
+// The settings shared by both tables: values read as text, refusals shown
+// while messages are on, every location answered by the field's row.
+template <class T>
+void optionTableSettings(FieldTable<T>& t) {
+    t.globalRows(false);
+    t.answerNumbers(false);
+    t.captionTableTexts(true);
+    t.showRefusalsWhileMessagesOn(true);
+    t.singleRowsAnswerEveryLocation(true);
 }
 
-OptionField real(uint16_t field, const char* var, std::function<double()> get,
-                 std::function<bool(double, std::string&)> set) {
-    return {
-        field,
-        var,
-        [get](const FieldTextArgs& a) { return FormatReal(get(), a.digits, a.decimals); },
-        [get, set](const std::string& t, std::string& e) { return set(TextToReal(t, get()), e); },
-        nullptr,
-        nullptr};
+void declareSimulationFields(FieldTable<S>& t) {
+    optionTableSettings(t);
+    t.yesNo<SimValues, &SimRec::FixedTimeStep>(630, 0, "UseFixedTimeStep");
+    t.yesNo<SimValues, &SimRec::UseTapDelays>(745, 0, "UseTapDelays");
+    t.integer<SimValues, &SimRec::StartDay, &setStartDayNumber>(628, 0, "StartDay");
+    t.integer<SimValues, &SimRec::CurrentDay, &S::setCurrentDay>(746, 0, "CurrentDay");
+    t.integer<SimValues, &SimRec::EndDay, &S::setEndDay>(747, 0, "EndDay");
+    t.real<SimValues, &SimRec::BlocksTransactions, &S::setBlocksTransactions>(631, 0,
+                                                                              "PowerBlockSize");
+    t.real<SimValues, &SimRec::SpeedUp, &S::setSpeedUp>(629, 0, "TimeSpeedUp");
+    t.real<SimValues, &SimRec::RampTime, &S::setRampTime>(632, 0, "TransRampTime");
+    t.real<SimValues, &SimRec::CostUnservedEnergy, &S::setCostUnservedEnergy>(748, 0,
+                                                                              "CostUnservedEnergy");
+    t.real<SimValues, &SimRec::TapDelay, &S::setTapDelay>(750, 0, "TapDelay");
+    t.real<SimValues, &SimRec::SysNominalFrequency, &S::setSysNominalFrequency>(633, 0,
+                                                                                "FreqModel");
+    t.real<SimValues, &SimRec::StartTime, &S::setStartTime>(627, 0, "StartTime");
+    t.real<SimValues, &SimRec::CurrentTime, &S::setCurrentTime>(751, 0, "CurrentTime");
+    t.real<SimValues, &SimRec::EndTime, &S::setEndTime>(626, 0, "EndTime");
+    t.yesNo<SimValues, &SimRec::NeverEnds>(780, 0, "NeverEnds");
+    t.yesNo<SimValues, &SimRec::TSBFileAutoLoad>(1398, 0, "TSBFileAutoLoad");
+    t.yesNo<SimValues, &SimRec::TSBFileUpdateDefault>(1399, 0, "TSBFileUpdateDefault");
+    t.text<SimValues, &SimRec::TSBFileDefault>(1400, 0, "TSBFileDefault");
+    t.yesNo<SimValues, &SimRec::TSBAutoRun>(2508, 0, "TSBAutoRun");
 }
 
-OptionField text(uint16_t field, const char* var, std::function<std::string()> get,
-                 std::function<bool(const std::string&)> set) {
-    return {field,
-            var,
-            [get](const FieldTextArgs&) { return get(); },
-            [set](const std::string& t, std::string&) { return set(t); },
-            nullptr,
-            nullptr};
+// The miscellaneous options are read and written, never offered.
+void declareMiscFields(FieldTable<M>& t) {
+    optionTableSettings(t);
+    t.yesNo(
+         637, 0, "SaveSchedToVmT",
+         [](const M&, int32_t) -> std::optional<double> { return M::getTemplateSchedules(); },
+         [](M&, int32_t, double v, std::string&) { return M::setTemplateSchedules(v != 0); })
+        .hidden();
+    t.yesNo<MiscValues, &MiscRec::TemplateCaseInfoCust>(638, 0, "SaveCaseInfoToVmT").hidden();
+    t.yesNo<MiscValues, &MiscRec::TemplateCaseOptions>(639, 0, "SaveOptionstoVmT").hidden();
+    t.yesNo<MiscValues, &MiscRec::UseDefaultTemplate>(640, 0, "UseDefaultVmT").hidden();
+    t.text<MiscValues, &MiscRec::TemplateDefAuxFile>(753, 0, "TemplateAuxDataFile").hidden();
+    t.text<MiscValues, &MiscRec::TemplateDefCaseTemp>(641, 0, "DefaultVmT").hidden();
+    t.yesNo<MiscValues, &MiscRec::EnforceRampLimits>(754, 0, "EnforceRampLimits").hidden();
 }
 
-const std::vector<OptionField>& simulationFields() {
-    using O = TSimSimulationOptions;
-    static const std::vector<OptionField> v = {
-        boolean(630, "UseFixedTimeStep", O::getFixedTimeStep, O::setFixedTimeStep),
-        boolean(745, "UseTapDelays", O::getUseTapDelays, O::setUseTapDelays),
-        dayField(
-            628, "StartDay", [] { return int32_t(O::getStartDay()); },
-            [](int32_t v, std::string& e) {
-                if (v < INT16_MIN || v > INT16_MAX) return day(v, "Starting Day", e);
-                return O::setStartDay(static_cast<int16_t>(v), e);
-            }),
-        dayField(746, "CurrentDay", O::getCurrentDay, O::setCurrentDay),
-        dayField(747, "EndDay", O::getEndDay, O::setEndDay),
-        real(
-            631, "PowerBlockSize", [] { return double(O::getBlocksTransactions()); },
-            [](double v, std::string& e) {
-                return O::setBlocksTransactions(static_cast<float>(v), e);
-            }),
-        real(
-            629, "TimeSpeedUp", [] { return double(O::getSpeedUp()); },
-            [](double v, std::string& e) { return O::setSpeedUp(static_cast<float>(v), e); }),
-        real(
-            632, "TransRampTime", [] { return double(O::getRampTime()); },
-            [](double v, std::string& e) { return O::setRampTime(static_cast<float>(v), e); }),
-        real(
-            748, "CostUnservedEnergy", [] { return double(O::getCostUnservedEnergy()); },
-            [](double v, std::string& e) {
-                return O::setCostUnservedEnergy(static_cast<float>(v), e);
-            }),
-        real(
-            750, "TapDelay", [] { return double(O::getTapDelay()); },
-            [](double v, std::string& e) { return O::setTapDelay(static_cast<float>(v), e); }),
-        real(633, "FreqModel", O::getSysNominalFrequency, O::setSysNominalFrequency),
-        real(627, "StartTime", O::getStartTime, O::setStartTime),
-        real(751, "CurrentTime", O::getCurrentTime, O::setCurrentTime),
-        real(626, "EndTime", O::getEndTime, O::setEndTime),
-        boolean(780, "NeverEnds", O::getNeverEnds, O::setNeverEnds),
-        boolean(1398, "TSBFileAutoLoad", O::getTSBFileAutoLoad, O::setTSBFileAutoLoad),
-        boolean(1399, "TSBFileUpdateDefault", O::getTSBFileUpdateDefault,
-                O::setTSBFileUpdateDefault),
-        text(1400, "TSBFileDefault", O::getTSBFileDefault, O::setTSBFileDefault),
-        boolean(2508, "TSBAutoRun", O::getTSBAutoRun, O::setTSBAutoRun),
+// Registers an option class whose chooser offers its table's fields only
+// (the root's fields are not offered).
+template <class T>
+ClassInfo& addOptionClass(Registry& r, const char* objectName) {
+    ClassInfo& c = T::Class();
+    r.addClass(c);
+    c.setFactory([] { return std::make_unique<T>(); });
+    c.hooks().objectName = [objectName](const ClassInfo&) { return std::string(objectName); };
+    c.hooks().sgGetFieldAvail = [](const ClassInfo&, uint16_t, int32_t, int32_t& maxLoc,
+                                   TVmGenericDataModel*) {
+        maxLoc = 0;
+        return std::string();
     };
-    return v;
-}
-
-const std::vector<OptionField>& miscFields() {
-    using O = TSimMiscOptions;
-    static const std::vector<OptionField> v = {
-        boolean(637, "SaveSchedToVmT", O::getTemplateSchedules, O::setTemplateSchedules),
-        boolean(638, "SaveCaseInfoToVmT", O::getTemplateCaseInfoCust, O::setTemplateCaseInfoCust),
-        boolean(639, "SaveOptionstoVmT", O::getTemplateCaseOptions, O::setTemplateCaseOptions),
-        boolean(640, "UseDefaultVmT", O::getUseDefaultTemplate, O::setUseDefaultTemplate),
-        text(753, "TemplateAuxDataFile", O::getTemplateDefAuxFile, O::setTemplateDefAuxFile),
-        text(641, "DefaultVmT", O::getTemplateDefCaseTemp, O::setTemplateDefCaseTemp),
-        boolean(754, "EnforceRampLimits", O::getEnforceRampLimits, O::setEnforceRampLimits),
-    };
-    return v;
-}
-
-const OptionField* find(const std::vector<OptionField>& fields, uint16_t field) {
-    for (const OptionField& f : fields)
-        if (f.field == field) return &f;
-    return nullptr;
-}
-
-// Declares the fields of an option class over its table; `offered` says
-// whether the class offers them in its availability.
-void declareOptionFields(ClassInfo& c, const std::vector<OptionField>& (*table)(), bool offered) {
-    c.hooks().sgGetFieldAvail = [table, offered](const ClassInfo& self, uint16_t field, int32_t loc,
-                                                 int32_t& m, TVmGenericDataModel*) {
-        m = 0;
-        if (!offered || loc != 0 || !find(table(), field)) return std::string();
-        return GetObjectFieldCaption(self, field, 0);
-    };
-    for (const OptionField& f : table()) {
-        c.declareVariableName(VarNameDecl{f.var, TSGFieldTypeRec{f.field, 0},
-                                          TSGFieldTypeType::sgFieldTypeUseDefault, ""});
-        FieldDecl& d = c.declareField(f.field);
-        const uint16_t field = f.field;
-        d.header = [field](const ClassInfo& self, int32_t loc, TVmGenericDataModel*) {
-            return GetObjectHeaderCaption(self, field, loc);
-        };
-        d.description = [field](const ClassInfo& self, int32_t loc) {
-            return GetObjectDescriptionCaption(self, field, loc);
-        };
-        d.text = [table, field](const TVmObject&, const FieldTextArgs& a) {
-            return find(table(), field)->read(a);
-        };
-        d.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
-        d.put = [table, field](TVmObject&, int32_t, const std::string& t, std::string&) {
-            std::string error;
-            bool ok = find(table(), field)->write(t, error);
-            if (!ok && objectSwitches().PutDataShowMessages) ShowMessageOrLog(error, false);
-            return ok;
-        };
-        if (!f.get) continue;
-        d.toggleAllow = [](const TVmObject&, int32_t) { return true; };
-        d.toggleChoices = [](const TVmObject&, int32_t, std::vector<std::string>& ch) {
-            TVmObject::ToggleChoicesYESNO(ch);
-        };
-        d.toggleToNext = [table, field](TVmObject&, int32_t) {
-            const OptionField* o = find(table(), field);
-            o->set(!o->get());
-        };
-    }
+    return c;
 }
 
 }  // namespace
@@ -389,19 +241,17 @@ void registerSimulationOptions(Registry& r) {
     // The option module enters its classes in this order: environment,
     // miscellaneous, simulation (the solution options come before).
     registerEnvironmentOptions(r);
-    ClassInfo& s = TSimSimulationOptions::Class();
-    if (s.sealed()) return;
-    r.addClass(s);
-    s.setFactory([] { return std::make_unique<TSimSimulationOptions>(); });
-    s.hooks().objectName = [](const ClassInfo&) { return std::string("Sim_Simulation_Options"); };
-    declareOptionFields(s, simulationFields, true);
+    if (TSimSimulationOptions::Class().sealed()) return;
+    ClassInfo& s = addOptionClass<S>(r, "Sim_Simulation_Options");
+    FieldTable<S> simTable(s);
+    declareSimulationFields(simTable);
+    simTable.install();
     s.seal();
 
-    ClassInfo& m = TSimMiscOptions::Class();
-    r.addClass(m);
-    m.setFactory([] { return std::make_unique<TSimMiscOptions>(); });
-    m.hooks().objectName = [](const ClassInfo&) { return std::string("Sim_Misc_Options"); };
-    declareOptionFields(m, miscFields, false);
+    ClassInfo& m = addOptionClass<M>(r, "Sim_Misc_Options");
+    FieldTable<M> miscTable(m);
+    declareMiscFields(miscTable);
+    miscTable.install();
     m.seal();
 
     // Both records are copied whole when option lines are tried on a class.

@@ -1,18 +1,18 @@
 #include "objects/SimSolutionOptions.hpp"
 
 #include <cmath>
-#include <map>
+#include <initializer_list>
+#include <optional>
 
-#include "core/MessageBoxes.hpp"
 #include "core/NumberFormat.hpp"
 #include "core/TextConvert.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/DisplayUnits.hpp"
-#include "objects/FieldCaptions.hpp"
 #include "objects/FieldListText.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"
 
 namespace kx {
@@ -94,55 +94,72 @@ TIDType TSimSolutionOptions::GetMessLogIDType() {
 
 using Opt = TSimSolutionDefaults;
 
-// The checked setters: setter, argument type, member, the condition the
-// value must meet, the refusal message, and whether a store also empties
-// the message. The byte options take the low byte of the value, at most
-// the given highest value.
-#define KX_SOLUTION_RULE(Setter, Arg, Member, allowed, message, clear) \
-    bool TSimSolutionOptions::Setter(Arg v, std::string& e) {          \
-        return storeIf((allowed), &Opt::Member, v, e, message, clear); \
-    }
-#define KX_SOLUTION_BYTE_RULE(Setter, Member, highest, message, clear) \
-    bool TSimSolutionOptions::Setter(int32_t v, std::string& e) {      \
-        return storeByte(&Opt::Member, v, highest, e, message, clear); \
-    }
-
-KX_SOLUTION_RULE(setMaxIterations, int16_t, MaxIterations, v >= 1,
-                 "Maximum number of iterations must be greater than 0", false)
-KX_SOLUTION_RULE(setMaxControlLoopIterations, int16_t, MaxControlLoopIterations, v >= 1,
-                 "Maximum number of voltage control loop iterations must be greater than 0", false)
-KX_SOLUTION_RULE(setSolutionMethod, int32_t, SolutionMethod, v >= 0 && v <= 5,
-                 std::to_string(v) + " not a valid Solution Method setting", false)
-KX_SOLUTION_RULE(setDCPFModelType, int32_t, DCPFModelType, v == 0 || v == 1,
-                 "DCPFModelType must be zero 0 or 1", false)
-KX_SOLUTION_RULE(setConvergenceTol, double, ConvergenceTol, v > 0,
-                 "Convergence tolerance must be greater than 0", false)
-KX_SOLUTION_RULE(setPerUnitBase, float, PerUnitBase, v > 0, "Per Unit Base must be greater than 0",
-                 false)
-KX_SOLUTION_RULE(setMinVoltSLoad, float, MinVoltSLoad, v >= 0,
-                 "Minimum Per Unit Voltage for Constant Power Loads must be >= 0", false)
-KX_SOLUTION_RULE(setMinVoltILoad, float, MinVoltILoad, v >= 0,
-                 "Minimum Per Unit Voltage for Constant Current Loads must be >= 0", false)
-KX_SOLUTION_RULE(setMessLogBusIdentifiers, int32_t, MessLogBusIdentifiers, v >= 0 && v <= 2,
-                 "The bus identifier must be set to 0 (number), 1 (name), or 2 (both)", true)
-KX_SOLUTION_BYTE_RULE(setRemoteRegVarAllocationType, RemoteRegVarAllocationType, 2,
-                      "Remote regulation allocation type must be 0, 1 or 2", true)
-KX_SOLUTION_BYTE_RULE(setTransformerSteppingMethodology, TransformerSteppingMethodology, 1,
-                      "Transformer Stepping Methodology must be be 0 or 1", true)
-KX_SOLUTION_RULE(setMinLTCSense, float, MinLTCSense, v > 0,
-                 "Minimum LTC Sensitivity must be greater than 0", false)
-KX_SOLUTION_BYTE_RULE(setIslandBasedAGC, IslandBasedAGC, 3,
-                      "IslandBasedAGC value must be between 0 and 3", true)
-KX_SOLUTION_RULE(setIslandBasedAGCLoadUsePowerFactor, float, IslandBasedAGCLoadUsePowerFactor,
-                 v >= 0.0f && v <= 1.0f, "Power Factor value must be between 0.0 and 1.0", true)
-KX_SOLUTION_RULE(setIslandBasedAGCPFQMultiplier, float, IslandBasedAGCPFQMultiplier,
-                 v >= 0.0f && v <= 1.0f,
-                 "Power factor Mvar multiplier value must be between 0.0 and 1.0", true)
-KX_SOLUTION_BYTE_RULE(SetContingentInterfaceInclusion, ContingentInterfaceInclusion, 2,
-                      "ContingentInterfaceInclusion must be between 0 and 2", false)
-
-#undef KX_SOLUTION_BYTE_RULE
-#undef KX_SOLUTION_RULE
+// The checked setters: the condition a value must meet and the refusal
+// text. The byte options take the low byte of the value, at most the
+// highest value given; some setters also empty the message when they store.
+bool TSimSolutionOptions::setMaxIterations(int16_t v, std::string& e) {
+    return storeIf(v >= 1, &Opt::MaxIterations, v, e,
+                   "Maximum number of iterations must be greater than 0");
+}
+bool TSimSolutionOptions::setMaxControlLoopIterations(int16_t v, std::string& e) {
+    return storeIf(v >= 1, &Opt::MaxControlLoopIterations, v, e,
+                   "Maximum number of voltage control loop iterations must be greater than 0");
+}
+bool TSimSolutionOptions::setSolutionMethod(int32_t v, std::string& e) {
+    return storeIf(v >= 0 && v <= 5, &Opt::SolutionMethod, v, e,
+                   std::to_string(v) + " not a valid Solution Method setting");
+}
+bool TSimSolutionOptions::setDCPFModelType(int32_t v, std::string& e) {
+    return storeIf(v == 0 || v == 1, &Opt::DCPFModelType, v, e,
+                   "DCPFModelType must be zero 0 or 1");
+}
+bool TSimSolutionOptions::setConvergenceTol(double v, std::string& e) {
+    return storeIf(v > 0, &Opt::ConvergenceTol, v, e,
+                   "Convergence tolerance must be greater than 0");
+}
+bool TSimSolutionOptions::setPerUnitBase(float v, std::string& e) {
+    return storeIf(v > 0, &Opt::PerUnitBase, v, e, "Per Unit Base must be greater than 0");
+}
+bool TSimSolutionOptions::setMinVoltSLoad(float v, std::string& e) {
+    return storeIf(v >= 0, &Opt::MinVoltSLoad, v, e,
+                   "Minimum Per Unit Voltage for Constant Power Loads must be >= 0");
+}
+bool TSimSolutionOptions::setMinVoltILoad(float v, std::string& e) {
+    return storeIf(v >= 0, &Opt::MinVoltILoad, v, e,
+                   "Minimum Per Unit Voltage for Constant Current Loads must be >= 0");
+}
+bool TSimSolutionOptions::setMessLogBusIdentifiers(int32_t v, std::string& e) {
+    return storeIf(v >= 0 && v <= 2, &Opt::MessLogBusIdentifiers, v, e,
+                   "The bus identifier must be set to 0 (number), 1 (name), or 2 (both)", true);
+}
+bool TSimSolutionOptions::setRemoteRegVarAllocationType(int32_t v, std::string& e) {
+    return storeByte(&Opt::RemoteRegVarAllocationType, v, 2, e,
+                     "Remote regulation allocation type must be 0, 1 or 2", true);
+}
+bool TSimSolutionOptions::setTransformerSteppingMethodology(int32_t v, std::string& e) {
+    return storeByte(&Opt::TransformerSteppingMethodology, v, 1, e,
+                     "Transformer Stepping Methodology must be be 0 or 1", true);
+}
+bool TSimSolutionOptions::setMinLTCSense(float v, std::string& e) {
+    return storeIf(v > 0, &Opt::MinLTCSense, v, e,
+                   "Minimum LTC Sensitivity must be greater than 0");
+}
+bool TSimSolutionOptions::setIslandBasedAGC(int32_t v, std::string& e) {
+    return storeByte(&Opt::IslandBasedAGC, v, 3, e, "IslandBasedAGC value must be between 0 and 3",
+                     true);
+}
+bool TSimSolutionOptions::setIslandBasedAGCLoadUsePowerFactor(float v, std::string& e) {
+    return storeIf(v >= 0.0f && v <= 1.0f, &Opt::IslandBasedAGCLoadUsePowerFactor, v, e,
+                   "Power Factor value must be between 0.0 and 1.0", true);
+}
+bool TSimSolutionOptions::setIslandBasedAGCPFQMultiplier(float v, std::string& e) {
+    return storeIf(v >= 0.0f && v <= 1.0f, &Opt::IslandBasedAGCPFQMultiplier, v, e,
+                   "Power factor Mvar multiplier value must be between 0.0 and 1.0", true);
+}
+bool TSimSolutionOptions::SetContingentInterfaceInclusion(int32_t v, std::string& e) {
+    return storeByte(&Opt::ContingentInterfaceInclusion, v, 2, e,
+                     "ContingentInterfaceInclusion must be between 0 and 2", false);
+}
 
 bool TSimSolutionOptions::setIslandBasedAGCTolerance(float v, std::string& e) {
     // While island-based AGC is off, a value that is not positive keeps the
@@ -182,536 +199,426 @@ void TSimSolutionOptions::ChangePUValuesForNewSBase(double oldBase, double newBa
     SetJumperThreshold(zbrThreshold() * newBase / oldBase);
 }
 
-// Members that a case open sets back to their factory values.
-#define KX_SOLUTION_CASE_MEMBERS(X)     \
-    X(InitFlatStart)                    \
-    X(AllowMultIslands)                 \
-    X(DisableOptMultiplier)             \
-    X(DoOneIteration)                   \
-    X(MaxIterations)                    \
-    X(MaxControlLoopIterations)         \
-    X(LossSenseFunc)                    \
-    X(SolutionMethod)                   \
-    X(EvalSolutionIsland)               \
-    X(DCPFMode)                         \
-    X(DCVarCorrLimit)                   \
-    X(DCIgnorePhaseShifterCosineTerm)   \
-    X(DCPFModelType)                    \
-    X(ConvergenceTol)                   \
-    X(PerUnitBase)                      \
-    X(MinVoltILoad)                     \
-    X(SuppressLPVariableMessages)       \
-    X(MessLogBusIdentifiers)            \
-    X(MessLogIncludeNominalVoltages)    \
-    X(DisableGenMVRCheck)               \
-    X(EnableSSControl)                  \
-    X(EnableSVCControl)                 \
-    X(EnableLTCControl)                 \
-    X(EnableLTCTapBalance)              \
-    X(EnablePSControl)                  \
-    X(EnableRegDFACTSControl)           \
-    X(EnforceGenLimits)                 \
-    X(DCControlEnabled)                 \
-    X(FactsControlEnabled)              \
-    X(PreventOscillations)              \
-    X(CheckGenMVRBackOffImmediately)    \
-    X(CheckGenMVRImmediately)           \
-    X(MinLTCSense)                      \
-    X(EnableAreaInt)                    \
-    X(IncludePenaltyFactors)            \
-    X(EnforceConvex)                    \
-    X(IslandBasedAGCTolerance)          \
-    X(IslandBasedAGCInjectionGroupName) \
-    X(IslandBasedAGCLoadUsePowerFactor) \
-    X(IslandBasedAGCEnforceAGC)         \
-    X(IslandBasedAGCEnforcePosLoad)     \
-    X(DisableAngleRotation)             \
-    X(UseConsolidation)
-
-// Members set only when every option returns to its factory value.
-#define KX_SOLUTION_FACTORY_MEMBERS(X) \
-    X(SuppressAGCMessages)             \
-    X(SuppressGenMVARMessages)         \
-    X(SuppressLTCMessages)             \
-    X(SuppressPhaseShifterMessages)    \
-    X(SuppressSwitchedShuntMessages)   \
-    X(ColorAGCMessages)                \
-    X(ColorGenMVARMessages)            \
-    X(ColorLTCMessages)                \
-    X(ColorPhaseShifterMessages)       \
-    X(ColorSwitchedShuntMessages)      \
-    X(ColorLPVariableMessages)         \
-    X(DisableRestoreSolution)          \
-    X(DisableRestoreState)
-
-#define KX_SOLUTION_COPY(m) v.m = k.m;
-
+// A case open sets these members back to their factory values.
 void TSimSolutionOptions::resetCaseSpecificOptions() {
-    TSimSolutionDefaults& v = d();
-    const TSimSolutionDefaults& k = f();
-    KX_SOLUTION_CASE_MEMBERS(KX_SOLUTION_COPY)
+    copyMembers<&Opt::InitFlatStart, &Opt::AllowMultIslands, &Opt::DisableOptMultiplier,
+                &Opt::DoOneIteration, &Opt::MaxIterations, &Opt::MaxControlLoopIterations,
+                &Opt::LossSenseFunc, &Opt::SolutionMethod, &Opt::EvalSolutionIsland, &Opt::DCPFMode,
+                &Opt::DCVarCorrLimit, &Opt::DCIgnorePhaseShifterCosineTerm, &Opt::DCPFModelType,
+                &Opt::ConvergenceTol, &Opt::PerUnitBase, &Opt::MinVoltILoad,
+                &Opt::SuppressLPVariableMessages, &Opt::MessLogBusIdentifiers,
+                &Opt::MessLogIncludeNominalVoltages, &Opt::DisableGenMVRCheck,
+                &Opt::EnableSSControl, &Opt::EnableSVCControl, &Opt::EnableLTCControl,
+                &Opt::EnableLTCTapBalance, &Opt::EnablePSControl, &Opt::EnableRegDFACTSControl,
+                &Opt::EnforceGenLimits, &Opt::DCControlEnabled, &Opt::FactsControlEnabled,
+                &Opt::PreventOscillations, &Opt::CheckGenMVRBackOffImmediately,
+                &Opt::CheckGenMVRImmediately, &Opt::MinLTCSense, &Opt::EnableAreaInt,
+                &Opt::IncludePenaltyFactors, &Opt::EnforceConvex, &Opt::IslandBasedAGCTolerance,
+                &Opt::IslandBasedAGCInjectionGroupName, &Opt::IslandBasedAGCLoadUsePowerFactor,
+                &Opt::IslandBasedAGCEnforceAGC, &Opt::IslandBasedAGCEnforcePosLoad,
+                &Opt::DisableAngleRotation, &Opt::UseConsolidation>(d(), f());
 }
 
+// Every option back to its factory value: the case members and these.
 void TSimSolutionOptions::initFieldsFromFactory() {
     resetCaseSpecificOptions();
-    TSimSolutionDefaults& v = d();
-    const TSimSolutionDefaults& k = f();
-    KX_SOLUTION_FACTORY_MEMBERS(KX_SOLUTION_COPY)
+    copyMembers<&Opt::SuppressAGCMessages, &Opt::SuppressGenMVARMessages, &Opt::SuppressLTCMessages,
+                &Opt::SuppressPhaseShifterMessages, &Opt::SuppressSwitchedShuntMessages,
+                &Opt::ColorAGCMessages, &Opt::ColorGenMVARMessages, &Opt::ColorLTCMessages,
+                &Opt::ColorPhaseShifterMessages, &Opt::ColorSwitchedShuntMessages,
+                &Opt::ColorLPVariableMessages, &Opt::DisableRestoreSolution,
+                &Opt::DisableRestoreState>(d(), f());
 }
-
-#undef KX_SOLUTION_COPY
-#undef KX_SOLUTION_FACTORY_MEMBERS
-#undef KX_SOLUTION_CASE_MEMBERS
 
 // ---------------------------------------------------------------------
 // Fields
 
 namespace {
 
-using Rec = TSimSolutionDefaults;
+using O = TSimSolutionOptions;
+using Table = FieldTable<O>;
+constexpr auto V = &SimSolutionDefaults;
 
-struct SolField {
-    using Read = std::function<std::string(const FieldTextArgs&)>;
-    using Write = std::function<bool(const std::string&, std::string&)>;
-    SolField(uint16_t f, int32_t l, const char* v, Read r, Write w, bool t = false,
-             std::function<void()> n = {})
-        : field(f),
-          loc(l),
-          var(v),
-          read(std::move(r)),
-          write(std::move(w)),
-          toggle(t),
-          next(std::move(n)) {}
-    uint16_t field;
-    int32_t loc;
-    const char* var;  // null: no variable name
-    Read read;
-    Write write;
-    bool toggle;
-    std::function<void()> next;
-};
-
-SolField boolean(uint16_t field, int32_t loc, const char* var, bool Rec::*m) {
-    return {field,
-            loc,
-            var,
-            [m](const FieldTextArgs&) { return BooleanToYesNo(d().*m); },
-            [m](const std::string& t, std::string&) {
-                d().*m = TextToBoolean(t);
-                return true;
-            },
-            true,
-            [m] { d().*m = !(d().*m); }};
+// The MVA form of a per-unit tolerance.
+template <auto M>
+std::optional<double> inMVA(const O&, int32_t) {
+    return static_cast<double>(d().*M) * static_cast<double>(SystemMVABase());
+}
+template <auto Set>
+bool fromMVA(O& o, int32_t loc, double v, std::string& e) {
+    return fieldrow::setThrough<Set>(o, loc, v / static_cast<double>(SystemMVABase()), e);
 }
 
-template <class T>
-SolField integer(uint16_t field, int32_t loc, const char* var, T Rec::*m,
-                 std::function<bool(int32_t, std::string&)> set = nullptr) {
-    return {field, loc, var,
-            [m](const FieldTextArgs& a) {
-                return IntToStrWidth(static_cast<int32_t>(d().*m), a.digits);
-            },
-            [m, set](const std::string& t, std::string& e) {
-                int32_t v = TextToInteger(t, static_cast<int32_t>(d().*m));
-                if (set) return set(v, e);
-                d().*m = static_cast<T>(v);
-                return true;
-            }};
+// A word option is written by the first letters of the trimmed, upper-cased
+// text: `parse` gives the value, -1 (or a blank text) leaves it as it is.
+bool putWord(const std::string& text, std::string& e, int (*parse)(const std::string& u),
+             bool (*set)(int32_t, std::string&)) {
+    std::string u = textutil::upperTrim(text);
+    if (u.empty()) return true;
+    int v = parse(u);
+    return v < 0 || set(v, e);
 }
 
-template <class T>
-SolField real(uint16_t field, int32_t loc, const char* var, T Rec::*m,
-              std::function<bool(double, std::string&)> set, double scale = 1.0) {
-    return {field, loc, var,
-            [m, scale](const FieldTextArgs& a) {
-                double s = scale == 0.0 ? SystemMVABase() : scale;
-                return FormatReal(static_cast<double>(d().*m) * s, a.digits, a.decimals);
-            },
-            [m, set, scale](const std::string& t, std::string& e) {
-                double s = scale == 0.0 ? SystemMVABase() : scale;
-                double v = TextToReal(t, static_cast<double>(d().*m) * s);
-                return set(v / s, e);
-            }};
+std::string wordOf(int32_t v, std::initializer_list<const char*> words) {
+    return v >= 0 && v < static_cast<int32_t>(words.size()) ? words.begin()[v] : "";
 }
 
-// An enumerated field: the texts by value, and the parse of the first
-// character(s) of the trimmed, upper-cased text (-1 leaves the value).
-SolField enumerated(uint16_t field, const char* var, std::function<std::string()> read,
-                    std::function<int(const std::string&)> parse,
-                    std::function<bool(int32_t, std::string&)> set, std::function<void()> next) {
-    return {field,
-            0,
-            var,
-            [read](const FieldTextArgs&) { return read(); },
-            [parse, set](const std::string& t, std::string& e) {
-                std::string u = textutil::upperTrim(t);
-                if (u.empty()) return true;
-                int v = parse(u);
-                if (v < 0) return true;
-                return set(v, e);
-            },
-            true,
-            next};
+void yesNoChoices(const TVmObject&, int32_t, std::vector<std::string>& ch) {
+    TVmObject::ToggleChoicesYESNO(ch);
 }
 
-std::vector<SolField>& solutionFields() {
-    static std::vector<SolField> fields = [] {
-        using O = TSimSolutionOptions;
-        std::vector<SolField> v;
-        v.push_back({289, 0, "MWAGCIGName",
-                     [](const FieldTextArgs&) { return d().IslandBasedAGCInjectionGroupName; },
-                     [](const std::string& t, std::string&) {
-                         d().IslandBasedAGCInjectionGroupName = textutil::trim(t);
-                         return true;
-                     }});
-        v.push_back(boolean(591, 0, "FlatStartInit", &Rec::InitFlatStart));
-        v.push_back(boolean(592, 0, "ChkMWAGC", &Rec::EnableAreaInt));
-        v.push_back(boolean(593, 0, "ChkShunts", &Rec::EnableSSControl));
-        v.push_back(boolean(593, 1, "ChkSVCs", &Rec::EnableSVCControl));
-        v.push_back(boolean(594, 0, "ChkTaps", &Rec::EnableLTCControl));
-        v.push_back(boolean(595, 0, "ChkPhaseShifters", &Rec::EnablePSControl));
-        v.push_back(boolean(596, 0, "EnforceGenMWLimits", &Rec::EnforceGenLimits));
-        v.push_back(boolean(597, 0, "DisableRestoreSolution", &Rec::DisableRestoreSolution));
-        v.push_back(boolean(598, 0, "DisableRestoreState", &Rec::DisableRestoreState));
-        v.push_back(integer(599, 0, "MaxItr", &Rec::MaxIterations, [](int32_t x, std::string& e) {
-            return O::setMaxIterations(static_cast<int16_t>(x), e);
-        }));
-        v.push_back(integer(599, 1, "MaxItrVoltLoop", &Rec::MaxControlLoopIterations,
-                            [](int32_t x, std::string& e) {
-                                return O::setMaxControlLoopIterations(static_cast<int16_t>(x), e);
-                            }));
-        v.push_back(real(600, 0, "PUConvergenceTol", &Rec::ConvergenceTol, O::setConvergenceTol));
-        v.push_back(real(600, 1, "AGCTolerance", &Rec::IslandBasedAGCTolerance,
-                         [](double x, std::string& e) {
-                             return O::setIslandBasedAGCTolerance(static_cast<float>(x), e);
-                         }));
-        v.push_back(
-            real(600, 2, "MVAConvergenceTol", &Rec::ConvergenceTol, O::setConvergenceTol, 0.0));
-        v.push_back(real(
-            600, 3, "AGCToleranceMVA", &Rec::IslandBasedAGCTolerance,
-            [](double x, std::string& e) {
-                return O::setIslandBasedAGCTolerance(static_cast<float>(x), e);
-            },
-            0.0));
-        v.push_back({601, 0, "ChkVarImmediately",
-                     [](const FieldTextArgs&) {
-                         return BooleanToYesNo(d().CheckGenMVRImmediately >= 9999);
-                     },
-                     [](const std::string& t, std::string&) {
-                         d().CheckGenMVRImmediately =
-                             TextToBoolean(t) ? 9999.9f : f().CheckGenMVRImmediately;
-                         return true;
-                     },
-                     true,
-                     [] {
-                         d().CheckGenMVRImmediately = d().CheckGenMVRImmediately >= 9999
-                                                          ? f().CheckGenMVRImmediately
-                                                          : 9999.9f;
-                     }});
-        v.push_back(
-            boolean(601, 1, "ChkVarBackoffImmediately", &Rec::CheckGenMVRBackOffImmediately));
-        v.push_back(real(608, 0, "MVABase", &Rec::PerUnitBase, [](double x, std::string& e) {
-            return O::setPerUnitBase(static_cast<float>(x), e);
-        }));
-        v.push_back(boolean(729, 0, "DynAssignSlack", &Rec::AllowMultIslands));
-        v.push_back(boolean(730, 0, "DisableOptMult", &Rec::DisableOptMultiplier));
-        v.push_back(boolean(732, 0, "DoOneIteration", &Rec::DoOneIteration));
-        static const char* const loss[6] = {"None",           "Island",         "Area",
-                                            "Superarea/Area", "Selected Areas", "User-Specified"};
-        v.push_back(enumerated(
-            733, "LossSenseFunc",
-            [] {
-                return d().LossSenseFunc >= 0 && d().LossSenseFunc <= 5
-                           ? std::string(loss[d().LossSenseFunc])
-                           : "";
-            },
-            [](const std::string& u) {
-                switch (u[0]) {
-                    case '0':
-                    case 'N':
-                        return 0;
-                    case '1':
-                    case 'I':
-                        return 1;
-                    case '2':
-                    case 'A':
-                        return 2;
-                    case '3':
-                        return 3;
-                    case '4':
-                        return 4;
-                    case '5':
-                    case 'U':
-                        return 5;
-                    case 'S':
-                        if (u.size() == 1) return 3;
-                        return u[1] == 'E' ? 4 : (u[1] == 'U' ? 3 : 0);
-                    default:
-                        return 0;
-                }
-            },
-            [](int32_t x, std::string&) { return O::setLossSenseFunc(x); },
-            [] { O::setLossSenseFunc((d().LossSenseFunc + 1) % 6); }));
-        v.push_back(
-            boolean(733, 1, "DCLossComp", &Rec::UseUserDefinedLossSensitivitiesInDCOPFandED));
-        static const char* const methods[5] = {"RectNR", "PolarNR", "GuassSeidel", "FastDecoupled",
-                                               "DCPF"};
-        v.push_back({734, 0, nullptr,
-                     [](const FieldTextArgs&) {
-                         int32_t m = O::getSolutionMethod();
-                         return m >= 0 && m <= 4 ? std::string(methods[m]) : std::string();
-                     },
-                     nullptr});
-        v.push_back(boolean(735, 0, "DisableGenMVRCheck", &Rec::DisableGenMVRCheck));
-        v.push_back(boolean(736, 0, "ModelPSDiscrete", &Rec::ModelPSDiscrete));
-        v.push_back(boolean(737, 0, "PreventOscillations", &Rec::PreventOscillations));
-        v.push_back(real(738, 0, "MinLTCSense", &Rec::MinLTCSense, [](double x, std::string& e) {
-            return O::setMinLTCSense(static_cast<float>(x), e);
-        }));
-        v.push_back(boolean(739, 0, "EconDispPenaltyFactors", &Rec::IncludePenaltyFactors));
-        v.push_back(boolean(740, 0, "EconDispEnforceConvex", &Rec::EnforceConvex));
-        v.push_back(real(836, 0, "MWAGCIGPowerFact", &Rec::IslandBasedAGCLoadUsePowerFactor,
-                         [](double x, std::string& e) {
-                             return O::setIslandBasedAGCLoadUsePowerFactor(static_cast<float>(x),
-                                                                           e);
-                         }));
-        v.push_back(boolean(843, 0, "MWAGCIGPositiveLoad", &Rec::IslandBasedAGCEnforcePosLoad));
-        v.push_back(boolean(890, 0, "MWAGCIGOnlyAGCAble", &Rec::IslandBasedAGCEnforceAGC));
-        v.push_back(
-            boolean(891, 0, "MWAGCIGEnforceGenMWLimits", &Rec::IslandBasedAGCEnforceGenMWLimits));
-        v.push_back(boolean(898, 0, "MWAGCIGUseContantPF", &Rec::IslandBasedAGCLoadUseConstantPF));
-        v.push_back(enumerated(
-            981, "MWAGCAreaIsland",
-            [] {
-                switch (d().IslandBasedAGC) {
-                    case 1:
-                        return std::string("Gen Part Factors");
-                    case 2:
-                        return std::string("Area Part Factors");
-                    case 3:
-                        return std::string("Injection Group Part Factors");
-                    default:
-                        return std::string("Use Area/SuperArea ACE");
-                }
-            },
-            [](const std::string& u) {
-                switch (u[0]) {
-                    case 'A':
-                        return 2;
-                    case 'G':
-                        return 1;
-                    case 'I':
-                        return 3;
-                    case 'U':
-                        return 0;
-                    default:
-                        return -1;
-                }
-            },
-            O::setIslandBasedAGC,
-            [] {
-                std::string e;
-                O::setIslandBasedAGC(d().IslandBasedAGC <= 2 ? d().IslandBasedAGC + 1 : 0, e);
-            }));
-        const char* logVars[6] = {"LogMWSuppress",    "LogMvarSuppress",  "LogLTCSuppress",
-                                  "LogPhaseSuppress", "LogShuntSuppress", "LogOPFLPSuppress"};
-        bool Rec::*logMembers[6] = {
-            &Rec::SuppressAGCMessages,           &Rec::SuppressGenMVARMessages,
-            &Rec::SuppressLTCMessages,           &Rec::SuppressPhaseShifterMessages,
-            &Rec::SuppressSwitchedShuntMessages, &Rec::SuppressLPVariableMessages};
-        for (int i = 0; i < 6; ++i)
-            v.push_back(boolean(1006, i, logVars[i], logMembers[i]));
-        v.push_back(enumerated(
-            1121, "CTGInterfaceEnforcement",
-            [] {
-                return std::string(d().ContingentInterfaceInclusion == 0   ? "Never"
-                                   : d().ContingentInterfaceInclusion == 1 ? "PowerFlow"
-                                                                           : "CTG");
-            },
-            [](const std::string& u) {
-                switch (u[0]) {
-                    case '0':
-                    case 'N':
-                        return 0;
-                    case '1':
-                    case 'P':
-                        return 1;
-                    case '2':
-                    case 'C':
-                        return 2;
-                    default:
-                        return 0;
-                }
-            },
-            O::SetContingentInterfaceInclusion,
-            [] {
-                std::string e;
-                O::SetContingentInterfaceInclusion((d().ContingentInterfaceInclusion + 1) % 3, e);
-            }));
-        static const char* const longMethods[5] = {"Rectangular Newton-Raphson",
-                                                   "Polar Newton-Raphson", "Gauss-Seidel",
-                                                   "Fast Decoupled Power Flow", "DC Power Flow"};
-        v.push_back({1127, 0, nullptr,
-                     [](const FieldTextArgs&) {
-                         int32_t m = O::getSolutionMethod();
-                         return m >= 0 && m <= 4 ? std::string(longMethods[m]) : std::string();
-                     },
-                     nullptr});
-        v.push_back(enumerated(
-            1241, "LogID",
-            [] {
-                switch (d().MessLogBusIdentifiers) {
-                    case 0:
-                        return std::string("Numbers");
-                    case 1:
-                        return std::string("Names");
-                    case 2:
-                        return std::string("Both");
-                    default:
-                        return std::string();
-                }
-            },
-            [](const std::string& u) {
-                if (u[0] == 'B') return 2;
-                if (u[0] == 'N' && u.size() > 1 && u[1] == 'A') return 1;
-                if (u[0] == 'N' && u.size() > 1 && u[1] == 'U') return 0;
-                return -1;
-            },
-            O::setMessLogBusIdentifiers,
-            [] {
-                std::string e;
-                int32_t x = d().MessLogBusIdentifiers;
-                O::setMessLogBusIdentifiers(x >= 0 && x <= 1 ? x + 1 : 0, e);
-            }));
-        v.push_back(boolean(1242, 0, "LogNomkV", &Rec::MessLogIncludeNominalVoltages));
-        v.push_back(boolean(1268, 0, "LTCTapBalance", &Rec::EnableLTCTapBalance));
-        v.push_back(boolean(1315, 0, "ShuntInner", &Rec::SSContPFInnerLoop));
-        v.push_back(real(1337, 0, "MinVoltSLoad", &Rec::MinVoltSLoad, [](double x, std::string& e) {
-            return O::setMinVoltSLoad(static_cast<float>(x), e);
-        }));
-        const char* colourVars[6] = {"LogMWColor",    "LogMvarColor",  "LogLTCColor",
-                                     "LogPhaseColor", "LogShuntColor", "LogOPFLPColor"};
-        int32_t Rec::*colourMembers[6] = {
-            &Rec::ColorAGCMessages,           &Rec::ColorGenMVARMessages,
-            &Rec::ColorLTCMessages,           &Rec::ColorPhaseShifterMessages,
-            &Rec::ColorSwitchedShuntMessages, &Rec::ColorLPVariableMessages};
-        for (int i = 0; i < 6; ++i)
-            v.push_back(integer(1356, i, colourVars[i], colourMembers[i]));
-        v.push_back({1431, 0, "DCMvarComp",
-                     [](const FieldTextArgs&) { return BooleanToYesNo(O::getDCVarCorrLimit()); },
-                     [](const std::string& t, std::string&) {
-                         return O::setDCVarCorrLimit(TextToBoolean(t));
-                     },
-                     true, [] {}});
-        v.push_back(boolean(1450, 0, "DCXFCorrIgnore", &Rec::DCIgnoreXFImpedanceCorrection));
-        v.push_back(enumerated(
-            1451, "DCModelType",
-            [] { return std::string(d().DCPFModelType != 0 ? "GIgnore" : "RIgnore"); },
-            [](const std::string& u) { return u[0] == '1' || u[0] == 'G' || u[0] == 'X' ? 1 : 0; },
-            O::setDCPFModelType,
-            [] {
-                std::string e;
-                O::setDCPFModelType((d().DCPFModelType + 1) % 2, e);
-            }));
-        v.push_back(boolean(1547, 0, "DCApprox", &Rec::DCPFMode));
-        v.push_back(boolean(1667, 0, "DisableAngleRotation", &Rec::DisableAngleRotation));
-        v.push_back(real(1702, 0, "MWAGCIGQMult", &Rec::IslandBasedAGCPFQMultiplier,
-                         [](double x, std::string& e) {
-                             return O::setIslandBasedAGCPFQMultiplier(static_cast<float>(x), e);
-                         }));
-        v.push_back(real(1765, 0, "MinVoltILoad", &Rec::MinVoltILoad, [](double x, std::string& e) {
-            return O::setMinVoltILoad(static_cast<float>(x), e);
-        }));
-        v.push_back(enumerated(
-            1788, "MvarSharingAllocation",
-            [] {
-                return std::string(d().RemoteRegVarAllocationType == 1   ? "MinMaxRange"
-                                   : d().RemoteRegVarAllocationType == 2 ? "SumRegPerc"
-                                                                         : "RegPerc");
-            },
-            [](const std::string& u) {
-                return u[0] == 'M' ? 1 : u[0] == 'R' ? 0 : u[0] == 'S' ? 2 : -1;
-            },
-            O::setRemoteRegVarAllocationType,
-            [] {
-                std::string e;
-                uint8_t x = d().RemoteRegVarAllocationType;
-                O::setRemoteRegVarAllocationType(x <= 1 ? x + 1 : 0, e);
-            }));
-        v.push_back(enumerated(
-            2116, "TransformerStepping",
-            [] {
-                return std::string(d().TransformerSteppingMethodology != 0 ? "Self"
-                                                                           : "Coordinated");
-            },
-            [](const std::string& u) { return u[0] == 'C'   ? 0
-                                              : u[0] == 'S' ? 1
-                                                            : -1; },
-            O::setTransformerSteppingMethodology,
-            [] {
-                std::string e;
-                O::setTransformerSteppingMethodology(
-                    d().TransformerSteppingMethodology != 0 ? 0 : 1, e);
-            }));
-        v.push_back(boolean(2178, 0, "DCPhaseIgnore", &Rec::DCIgnorePhaseShifterCosineTerm));
-        v.push_back(boolean(2667, 0, "ConsolidationUse", &Rec::UseConsolidation));
-        v.push_back(boolean(3442, 0, "CloseCBToEnergizeShunts", &Rec::CloseCBToEnergizeSShunts));
-        v.push_back(boolean(3612, 0, "DisableAngleSmoothing", &Rec::DisableAngleSmoothing));
-        v.push_back(boolean(3616, 0, "DisableXFTapWrongSign",
-                            &Rec::DisableTransformerTapControlIfSensWrongSign));
-        v.push_back(
-            {4378, 0, "ZBRThreshold",
-             [](const FieldTextArgs&) { return FormatRealSignificant(O::getZBRThreshold(), 7); },
-             [](const std::string& t, std::string&) {
-                 std::string ignored;
-                 O::setZBRThreshold(TextToReal(t, O::getZBRThreshold()), ignored);
-                 return true;
-             }});
-        v.push_back(boolean(4464, 0, "ChkDFACTS", &Rec::EnableRegDFACTSControl));
-        SolField eval = boolean(4623, 0, "EvalSolutionIsland", &Rec::EvalSolutionIsland);
-        v.push_back(eval);
-        v.push_back(boolean(4702, 0, nullptr, &Rec::MessLogShowContainerObjectCreate));
-        return v;
-    }();
-    return fields;
+void declareSwitches(Table& t) {
+    t.text(
+        289, 0, "MWAGCIGName",
+        [](const O&, int32_t) { return d().IslandBasedAGCInjectionGroupName; },
+        [](O&, int32_t, const std::string& text, std::string&) {
+            d().IslandBasedAGCInjectionGroupName = textutil::trim(text);
+            return true;
+        });
+    t.yesNo<V, &Opt::InitFlatStart>(591, 0, "FlatStartInit");
+    t.yesNo<V, &Opt::EnableAreaInt>(592, 0, "ChkMWAGC");
+    t.yesNo<V, &Opt::EnableSSControl>(593, 0, "ChkShunts");
+    t.yesNo<V, &Opt::EnableSVCControl>(593, 1, "ChkSVCs");
+    t.yesNo<V, &Opt::EnableLTCControl>(594, 0, "ChkTaps");
+    t.yesNo<V, &Opt::EnablePSControl>(595, 0, "ChkPhaseShifters");
+    t.yesNo<V, &Opt::EnforceGenLimits>(596, 0, "EnforceGenMWLimits");
+    t.yesNo<V, &Opt::DisableRestoreSolution>(597, 0, "DisableRestoreSolution");
+    t.yesNo<V, &Opt::DisableRestoreState>(598, 0, "DisableRestoreState");
+    t.integer<V, &Opt::MaxIterations, &O::setMaxIterations>(599, 0, "MaxItr");
+    t.integer<V, &Opt::MaxControlLoopIterations, &O::setMaxControlLoopIterations>(599, 1,
+                                                                                  "MaxItrVoltLoop");
+    t.real<V, &Opt::ConvergenceTol, &O::setConvergenceTol>(600, 0, "PUConvergenceTol");
+    t.real<V, &Opt::IslandBasedAGCTolerance, &O::setIslandBasedAGCTolerance>(600, 1,
+                                                                             "AGCTolerance");
+    t.real(600, 2, "MVAConvergenceTol", inMVA<&Opt::ConvergenceTol>,
+           fromMVA<&O::setConvergenceTol>);
+    t.real(600, 3, "AGCToleranceMVA", inMVA<&Opt::IslandBasedAGCTolerance>,
+           fromMVA<&O::setIslandBasedAGCTolerance>);
+    // Checked at once: the value 9999.9, else the factory value.
+    t.yesNo(
+        601, 0, "ChkVarImmediately",
+        [](const O&, int32_t) -> std::optional<double> {
+            return d().CheckGenMVRImmediately >= 9999;
+        },
+        [](O&, int32_t, double v, std::string&) {
+            d().CheckGenMVRImmediately = v != 0 ? 9999.9f : f().CheckGenMVRImmediately;
+            return true;
+        });
+    t.yesNo<V, &Opt::CheckGenMVRBackOffImmediately>(601, 1, "ChkVarBackoffImmediately");
+    t.real<V, &Opt::PerUnitBase, &O::setPerUnitBase>(608, 0, "MVABase");
+    t.yesNo<V, &Opt::AllowMultIslands>(729, 0, "DynAssignSlack");
+    t.yesNo<V, &Opt::DisableOptMultiplier>(730, 0, "DisableOptMult");
+    t.yesNo<V, &Opt::DoOneIteration>(732, 0, "DoOneIteration");
 }
 
-const SolField* solField(uint16_t field, int32_t loc) {
-    if (field == 733 && loc > 0) loc = 1;
-    for (const SolField& s : solutionFields())
-        if (s.field == field && s.loc == loc) return &s;
-    return nullptr;
-}
-
-bool multiLocation(uint16_t field) {
-    return field == 593 || field == 599 || field == 600 || field == 601 || field == 1006 ||
-           field == 1356 || field == 733;
-}
-
-int32_t maxLocationOf(uint16_t field) {
-    switch (field) {
-        case 593:
-        case 599:
-        case 601:
-        case 733:
+// The loss-sensitivity function by its digit or first letters (None else).
+int parseLossSense(const std::string& u) {
+    switch (u[0]) {
+        case '1':
+        case 'I':
             return 1;
-        case 600:
+        case '2':
+        case 'A':
+            return 2;
+        case '3':
             return 3;
-        case 1006:
-        case 1356:
+        case '4':
+            return 4;
+        case '5':
+        case 'U':
             return 5;
+        case 'S':
+            if (u.size() == 1) return 3;
+            return u[1] == 'E' ? 4 : (u[1] == 'U' ? 3 : 0);
         default:
             return 0;
     }
 }
 
-// The toggleable fields may be toggled at any location, except the
-// message-suppression switches, which have locations 0 to 5 only.
-bool toggleAllowed(uint16_t field, int32_t loc) {
-    if (field == 1006) return loc >= 0 && loc <= 5;
-    for (const SolField& s : solutionFields())
-        if (s.field == field && s.toggle) return true;
-    return false;
+void declareLossAndMethod(Table& t) {
+    t.custom(733, 0, "LossSenseFunc", FieldRowKind::Keyword)
+        .format([](const O&, const FieldTextArgs&) {
+            return wordOf(d().LossSenseFunc, {"None", "Island", "Area", "Superarea/Area",
+                                              "Selected Areas", "User-Specified"});
+        })
+        .put([](O&, int32_t, const std::string& text, std::string& e) {
+            return putWord(text, e, parseLossSense,
+                           [](int32_t v, std::string&) { return O::setLossSenseFunc(v); });
+        })
+        .toggle(
+            [](const O&, int32_t, std::vector<std::string>& ch) {
+                ch = {"Island",         "Area",           "Superarea/Area",
+                      "Selected Areas", "User-Specified", "None"};
+            },
+            [](O&, int32_t) { O::setLossSenseFunc((d().LossSenseFunc + 1) % 6); });
+    t.yesNo<V, &Opt::UseUserDefinedLossSensitivitiesInDCOPFandED>(733, 1, "DCLossComp");
+    t.custom(734, 0, nullptr, FieldRowKind::Text)
+        .format([](const O&, const FieldTextArgs&) {
+            return wordOf(O::getSolutionMethod(),
+                          {"RectNR", "PolarNR", "GuassSeidel", "FastDecoupled", "DCPF"});
+        })
+        .hidden();
+}
+
+void declareControls(Table& t) {
+    t.yesNo<V, &Opt::DisableGenMVRCheck>(735, 0, "DisableGenMVRCheck");
+    t.yesNo<V, &Opt::ModelPSDiscrete>(736, 0, "ModelPSDiscrete");
+    t.yesNo<V, &Opt::PreventOscillations>(737, 0, "PreventOscillations");
+    t.real<V, &Opt::MinLTCSense, &O::setMinLTCSense>(738, 0, "MinLTCSense");
+    t.yesNo<V, &Opt::IncludePenaltyFactors>(739, 0, "EconDispPenaltyFactors");
+    t.yesNo<V, &Opt::EnforceConvex>(740, 0, "EconDispEnforceConvex");
+    t.real<V, &Opt::IslandBasedAGCLoadUsePowerFactor, &O::setIslandBasedAGCLoadUsePowerFactor>(
+        836, 0, "MWAGCIGPowerFact");
+    t.yesNo<V, &Opt::IslandBasedAGCEnforcePosLoad>(843, 0, "MWAGCIGPositiveLoad");
+    t.yesNo<V, &Opt::IslandBasedAGCEnforceAGC>(890, 0, "MWAGCIGOnlyAGCAble");
+    t.yesNo<V, &Opt::IslandBasedAGCEnforceGenMWLimits>(891, 0, "MWAGCIGEnforceGenMWLimits");
+    t.yesNo<V, &Opt::IslandBasedAGCLoadUseConstantPF>(898, 0, "MWAGCIGUseContantPF");
+    t.custom(981, 0, "MWAGCAreaIsland", FieldRowKind::Keyword)
+        .format([](const O&, const FieldTextArgs&) {
+            std::string w = wordOf(d().IslandBasedAGC, {"", "Gen Part Factors", "Area Part Factors",
+                                                        "Injection Group Part Factors"});
+            return w.empty() ? std::string("Use Area/SuperArea ACE") : w;
+        })
+        .put([](O&, int32_t, const std::string& text, std::string& e) {
+            return putWord(
+                text, e,
+                [](const std::string& u) {
+                    switch (u[0]) {
+                        case 'A':
+                            return 2;
+                        case 'G':
+                            return 1;
+                        case 'I':
+                            return 3;
+                        case 'U':
+                            return 0;
+                        default:
+                            return -1;
+                    }
+                },
+                O::setIslandBasedAGC);
+        })
+        .toggle(
+            [](const O&, int32_t, std::vector<std::string>& ch) {
+                ch = {"Gen Part Factors", "Area Part Factors", "Injection Group Part Factors",
+                      "Use Area/SuperArea ACE"};
+            },
+            [](O&, int32_t) {
+                std::string e;
+                O::setIslandBasedAGC(d().IslandBasedAGC <= 2 ? d().IslandBasedAGC + 1 : 0, e);
+            });
+}
+
+void declareMessageLog(Table& t) {
+    t.yesNo<V, &Opt::SuppressAGCMessages>(1006, 0, "LogMWSuppress");
+    t.yesNo<V, &Opt::SuppressGenMVARMessages>(1006, 1, "LogMvarSuppress");
+    t.yesNo<V, &Opt::SuppressLTCMessages>(1006, 2, "LogLTCSuppress");
+    t.yesNo<V, &Opt::SuppressPhaseShifterMessages>(1006, 3, "LogPhaseSuppress");
+    t.yesNo<V, &Opt::SuppressSwitchedShuntMessages>(1006, 4, "LogShuntSuppress");
+    t.yesNo<V, &Opt::SuppressLPVariableMessages>(1006, 5, "LogOPFLPSuppress");
+    t.custom(1121, 0, "CTGInterfaceEnforcement", FieldRowKind::Keyword)
+        .format([](const O&, const FieldTextArgs&) {
+            uint8_t v = d().ContingentInterfaceInclusion;
+            return std::string(v == 0 ? "Never" : v == 1 ? "PowerFlow" : "CTG");
+        })
+        .put([](O&, int32_t, const std::string& text, std::string& e) {
+            return putWord(
+                text, e,
+                [](const std::string& u) {
+                    return u[0] == '1' || u[0] == 'P' ? 1 : u[0] == '2' || u[0] == 'C' ? 2 : 0;
+                },
+                O::SetContingentInterfaceInclusion);
+        })
+        .toggle(
+            [](const O&, int32_t, std::vector<std::string>& ch) {
+                ch = {"Never", "PowerFlow", "CTG"};
+            },
+            [](O&, int32_t) {
+                std::string e;
+                O::SetContingentInterfaceInclusion((d().ContingentInterfaceInclusion + 1) % 3, e);
+            });
+    t.custom(1127, 0, nullptr, FieldRowKind::Text)
+        .format([](const O&, const FieldTextArgs&) {
+            return wordOf(O::getSolutionMethod(),
+                          {"Rectangular Newton-Raphson", "Polar Newton-Raphson", "Gauss-Seidel",
+                           "Fast Decoupled Power Flow", "DC Power Flow"});
+        })
+        .hidden();
+    t.custom(1241, 0, "LogID", FieldRowKind::Keyword)
+        .format([](const O&, const FieldTextArgs&) {
+            return wordOf(d().MessLogBusIdentifiers, {"Numbers", "Names", "Both"});
+        })
+        .put([](O&, int32_t, const std::string& text, std::string& e) {
+            return putWord(
+                text, e,
+                [](const std::string& u) {
+                    if (u[0] == 'B') return 2;
+                    if (u[0] == 'N' && u.size() > 1 && u[1] == 'A') return 1;
+                    if (u[0] == 'N' && u.size() > 1 && u[1] == 'U') return 0;
+                    return -1;
+                },
+                O::setMessLogBusIdentifiers);
+        })
+        .toggle(
+            [](const O&, int32_t, std::vector<std::string>& ch) {
+                ch = {"Names", "Both", "Numbers"};
+            },
+            [](O&, int32_t) {
+                std::string e;
+                int32_t x = d().MessLogBusIdentifiers;
+                O::setMessLogBusIdentifiers(x >= 0 && x <= 1 ? x + 1 : 0, e);
+            });
+    t.yesNo<V, &Opt::MessLogIncludeNominalVoltages>(1242, 0, "LogNomkV");
+}
+
+void declareLimits(Table& t) {
+    t.yesNo<V, &Opt::EnableLTCTapBalance>(1268, 0, "LTCTapBalance");
+    t.yesNo<V, &Opt::SSContPFInnerLoop>(1315, 0, "ShuntInner");
+    t.real<V, &Opt::MinVoltSLoad, &O::setMinVoltSLoad>(1337, 0, "MinVoltSLoad");
+    t.integer<V, &Opt::ColorAGCMessages>(1356, 0, "LogMWColor");
+    t.integer<V, &Opt::ColorGenMVARMessages>(1356, 1, "LogMvarColor");
+    t.integer<V, &Opt::ColorLTCMessages>(1356, 2, "LogLTCColor");
+    t.integer<V, &Opt::ColorPhaseShifterMessages>(1356, 3, "LogPhaseColor");
+    t.integer<V, &Opt::ColorSwitchedShuntMessages>(1356, 4, "LogShuntColor");
+    t.integer<V, &Opt::ColorLPVariableMessages>(1356, 5, "LogOPFLPColor");
+    // Always NO, whatever is written; a toggle changes nothing.
+    t.yesNo(
+         1431, 0, "DCMvarComp",
+         [](const O&, int32_t) -> std::optional<double> { return O::getDCVarCorrLimit(); },
+         [](O&, int32_t, double v, std::string&) { return O::setDCVarCorrLimit(v != 0); })
+        .toggle(nullptr, [](O&, int32_t) {})
+        .hidden();
+    t.yesNo<V, &Opt::DCIgnoreXFImpedanceCorrection>(1450, 0, "DCXFCorrIgnore");
+    t.custom(1451, 0, "DCModelType", FieldRowKind::Keyword)
+        .format([](const O&, const FieldTextArgs&) {
+            return std::string(d().DCPFModelType != 0 ? "GIgnore" : "RIgnore");
+        })
+        .put([](O&, int32_t, const std::string& text, std::string& e) {
+            return putWord(
+                text, e,
+                [](const std::string& u) {
+                    return u[0] == '1' || u[0] == 'G' || u[0] == 'X' ? 1 : 0;
+                },
+                O::setDCPFModelType);
+        })
+        .toggle(
+            [](const O&, int32_t, std::vector<std::string>& ch) {
+                ch = {"RIgnore", "XIgnore"};
+            },
+            [](O&, int32_t) {
+                std::string e;
+                O::setDCPFModelType((d().DCPFModelType + 1) % 2, e);
+            });
+    t.yesNo<V, &Opt::DCPFMode>(1547, 0, "DCApprox");
+    t.yesNo<V, &Opt::DisableAngleRotation>(1667, 0, "DisableAngleRotation");
+    t.real<V, &Opt::IslandBasedAGCPFQMultiplier, &O::setIslandBasedAGCPFQMultiplier>(
+        1702, 0, "MWAGCIGQMult");
+    t.real<V, &Opt::MinVoltILoad, &O::setMinVoltILoad>(1765, 0, "MinVoltILoad");
+}
+
+void declareRegulation(Table& t) {
+    t.custom(1788, 0, "MvarSharingAllocation", FieldRowKind::Keyword)
+        .format([](const O&, const FieldTextArgs&) {
+            uint8_t v = d().RemoteRegVarAllocationType;
+            return std::string(v == 1 ? "MinMaxRange" : v == 2 ? "SumRegPerc" : "RegPerc");
+        })
+        .put([](O&, int32_t, const std::string& text, std::string& e) {
+            return putWord(
+                text, e,
+                [](const std::string& u) {
+                    return u[0] == 'M' ? 1 : u[0] == 'R' ? 0 : u[0] == 'S' ? 2 : -1;
+                },
+                O::setRemoteRegVarAllocationType);
+        })
+        .toggle(
+            [](const O&, int32_t, std::vector<std::string>& ch) {
+                ch = {"MinMaxRange", "SumRegPerc", "RegPerc"};
+            },
+            [](O&, int32_t) {
+                std::string e;
+                uint8_t x = d().RemoteRegVarAllocationType;
+                O::setRemoteRegVarAllocationType(x <= 1 ? x + 1 : 0, e);
+            });
+    t.custom(2116, 0, "TransformerStepping", FieldRowKind::Keyword)
+        .format([](const O&, const FieldTextArgs&) {
+            return std::string(d().TransformerSteppingMethodology != 0 ? "Self" : "Coordinated");
+        })
+        .put([](O&, int32_t, const std::string& text, std::string& e) {
+            return putWord(
+                text, e,
+                [](const std::string& u) { return u[0] == 'C'   ? 0
+                                                  : u[0] == 'S' ? 1
+                                                                : -1; },
+                O::setTransformerSteppingMethodology);
+        })
+        .toggle(
+            [](const O&, int32_t, std::vector<std::string>& ch) {
+                ch = {"Self", "Coordinated"};
+            },
+            [](O&, int32_t) {
+                std::string e;
+                O::setTransformerSteppingMethodology(
+                    d().TransformerSteppingMethodology != 0 ? 0 : 1, e);
+            });
+    t.yesNo<V, &Opt::DCIgnorePhaseShifterCosineTerm>(2178, 0, "DCPhaseIgnore");
+    t.yesNo<V, &Opt::UseConsolidation>(2667, 0, "ConsolidationUse");
+    t.yesNo<V, &Opt::CloseCBToEnergizeSShunts>(3442, 0, "CloseCBToEnergizeShunts");
+    t.yesNo<V, &Opt::DisableAngleSmoothing>(3612, 0, "DisableAngleSmoothing");
+    t.yesNo<V, &Opt::DisableTransformerTapControlIfSensWrongSign>(3616, 0, "DisableXFTapWrongSign");
+    // A refused threshold is ignored without a message.
+    t.real(
+         4378, 0, "ZBRThreshold",
+         [](const O&, int32_t) -> std::optional<double> { return O::getZBRThreshold(); },
+         [](O&, int32_t, double v, std::string&) {
+             std::string ignored;
+             O::setZBRThreshold(v, ignored);
+             return true;
+         })
+        .format([](const O&, const FieldTextArgs&) {
+            return FormatRealSignificant(O::getZBRThreshold(), 7);
+        });
+    t.yesNo<V, &Opt::EnableRegDFACTSControl>(4464, 0, "ChkDFACTS");
+    t.yesNo<V, &Opt::EvalSolutionIsland>(4623, 0, "EvalSolutionIsland");
+    t.yesNo<V, &Opt::MessLogShowContainerObjectCreate>(4702, 0, nullptr);
+}
+
+// Single-location fields answer every location; the loss-sensitivity
+// field answers its higher locations with its second row. The other
+// locations of the multi-location fields read empty, take any write
+// without effect and are entered at run level; those of the switch pairs
+// toggle YES/NO without effect.
+void declareOtherLocations(Table& t) {
+    t.singleRowsAnswerEveryLocation(true);
+    t.answerLocations(733, [](int32_t loc) { return loc > 0 ? 1 : loc; });
+    for (uint16_t field : {593, 599, 600, 601, 733, 1006, 1356}) {
+        t.acceptOtherLocations(field);
+        FieldDecl& other = t.otherLocations(field);
+        other.enterLevel = [](const TVmObject&, int32_t) { return kLevelRun; };
+        if (field == 593 || field == 601 || field == 733) {
+            other.toggleAllow = [](const TVmObject&, int32_t) { return true; };
+            other.toggleChoices = yesNoChoices;
+        }
+    }
+}
+
+// The solution options' record and the jumper threshold beside it, copied
+// whole when option lines are tried on the class.
+TApplicationOptionsClass solutionOptionsClass() {
+    struct Saved {
+        TSimSolutionDefaults record;
+        double zbr;
+    };
+    TApplicationOptionsClass c = makeOptionsClass<O>();
+    c.saveValues = []() -> std::shared_ptr<const void> {
+        return std::make_shared<const Saved>(Saved{d(), O::getZBRThreshold()});
+    };
+    c.restoreValues = [](const void* p) {
+        if (!p) return;
+        const auto* saved = static_cast<const Saved*>(p);
+        d() = saved->record;
+        SetJumperThreshold(saved->zbr);
+    };
+    return c;
 }
 
 }  // namespace
@@ -783,94 +690,21 @@ void registerSolutionOptions(Registry& r) {
     r.addClass(c);
     c.setFactory([] { return std::make_unique<TSimSolutionOptions>(); });
     c.hooks().objectName = [](const ClassInfo&) { return std::string("Sim_Solution_Options"); };
+    Table t(c);
+    t.globalRows(false);
+    t.answerNumbers(false);
+    t.captionTableTexts(true);
+    t.showRefusalsWhileMessagesOn(true);
+    declareSwitches(t);
+    declareLossAndMethod(t);
+    declareControls(t);
+    declareMessageLog(t);
+    declareLimits(t);
+    declareRegulation(t);
+    declareOtherLocations(t);
+    t.install();
     markColorableFields(c, {1356});  // the message-log colours of the solution steps
-    for (const SolField& s : solutionFields()) {
-        if (s.var)
-            c.declareVariableName(VarNameDecl{s.var, TSGFieldTypeRec{s.field, s.loc},
-                                              TSGFieldTypeType::sgFieldTypeUseDefault, ""});
-        FieldDecl& d = c.declareField(s.field);
-        if (d.text) continue;  // one declaration per field number serves every location
-        const uint16_t field = s.field;
-        const bool available = field != 734 && field != 1127 && field != 1431;
-        d.avail = [field, available](const ClassInfo& self, int32_t loc, int32_t& m,
-                                     TVmGenericDataModel*) {
-            m = available ? maxLocationOf(field) : 0;
-            if (!available || loc < 0 || loc > m) return std::string();
-            return GetObjectFieldCaption(self, field, loc);
-        };
-        d.header = [field](const ClassInfo& self, int32_t loc, TVmGenericDataModel*) {
-            return GetObjectHeaderCaption(self, field, loc);
-        };
-        d.description = [field](const ClassInfo& self, int32_t loc) {
-            return GetObjectDescriptionCaption(self, field, loc);
-        };
-        d.text = [field](const TVmObject&, const FieldTextArgs& a) {
-            const SolField* sf = solField(field, multiLocation(field) ? a.loc : 0);
-            return sf && sf->read ? sf->read(a) : std::string();
-        };
-        d.enterLevel = [field](const TVmObject& o, int32_t loc) -> int32_t {
-            if (field == 734) return kLevelNever;
-            if (field == 1127) {
-                auto* inherited = ClassInfo::inheritedAspect(TSimSolutionOptions::Class(), field,
-                                                             &FieldDecl::enterLevel);
-                return inherited ? (*inherited)(o, loc) : kLevelNever;
-            }
-            return kLevelRun;
-        };
-        d.put = [field](TVmObject&, int32_t loc, const std::string& text, std::string& message) {
-            const SolField* sf = solField(field, multiLocation(field) ? loc : 0);
-            if (!sf) return multiLocation(field);
-            if (!sf->write) return false;
-            std::string error;
-            bool ok = sf->write(text, error);
-            if (!ok && objectSwitches().PutDataShowMessages) ShowMessageOrLog(error, false);
-            (void)message;
-            if (field == 4623) return true;
-            return ok;
-        };
-        d.toggleAllow = [field](const TVmObject&, int32_t loc) {
-            return toggleAllowed(field, loc);
-        };
-        d.toggleChoices = [field](const TVmObject&, int32_t loc, std::vector<std::string>& ch) {
-            ch.clear();
-            // Only the loss-sensitivity field has a second location with
-            // other choices; the single-location fields ignore the location.
-            switch (field == 733 && loc != 0 ? 0 : field) {
-                case 733:
-                    ch = {"Island",         "Area",           "Superarea/Area",
-                          "Selected Areas", "User-Specified", "None"};
-                    return;
-                case 981:
-                    ch = {"Gen Part Factors", "Area Part Factors", "Injection Group Part Factors",
-                          "Use Area/SuperArea ACE"};
-                    return;
-                case 1121:
-                    ch = {"Never", "PowerFlow", "CTG"};
-                    return;
-                case 1241:
-                    ch = {"Names", "Both", "Numbers"};
-                    return;
-                case 1451:
-                    ch = {"RIgnore", "XIgnore"};
-                    return;
-                case 1788:
-                    ch = {"MinMaxRange", "SumRegPerc", "RegPerc"};
-                    return;
-                case 2116:
-                    ch = {"Self", "Coordinated"};
-                    return;
-                default:
-                    break;
-            }
-            if (toggleAllowed(field, loc)) TVmObject::ToggleChoicesYESNO(ch);
-        };
-        d.toggleToNext = [field](TVmObject&, int32_t loc) {
-            const SolField* sf = solField(field, multiLocation(field) ? loc : 0);
-            if (sf && sf->next) sf->next();
-        };
-    }
-    RegisterOptionsClass(9, OptionClassEntry{&c, TSimSolutionOptions::initFieldsFromFactory,
-                                             TSimSolutionOptions::resetCaseSpecificOptions});
+    RegisterApplicationOptionsClass(solutionOptionsClass(), TVmAppType::vmaSOL);
     c.seal();
 }
 

@@ -3,8 +3,7 @@
 
 #include <pcre2.h>
 
-#include <cctype>
-
+#include "core/TextUtil.hpp"
 #include "objects/Registry.hpp"
 
 namespace kx {
@@ -111,7 +110,7 @@ void TStringMappingBase::SetRegExeMappingsAsString(const std::string& text) {
 
 std::string TCBTypeMappings::AllowedMappedValue(const std::string& text) const {
     if (text.empty()) return "Disconnect";
-    switch (std::toupper(static_cast<unsigned char>(text[0]))) {
+    switch (textutil::upperChar(text[0])) {
         case 'B':
             return "Breaker";
         case 'F':
@@ -143,12 +142,7 @@ std::string JoinDelimitedStrict(const std::vector<std::string>& items, char deli
             out += s;
             continue;
         }
-        out += '"';
-        for (char c : s) {
-            if (c == '"') out += '"';
-            out += c;
-        }
-        out += '"';
+        out += textutil::quoteDoubling(s, '"');
     }
     return out;
 }

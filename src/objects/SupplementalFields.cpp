@@ -3,57 +3,23 @@
 #include <cmath>
 
 #include "core/Captions.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/CoreBridge.hpp"
 #include "objects/DataModel.hpp"
 #include "objects/FieldCaptions.hpp"
-#include "objects/GlobalFields.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
 #include "objects/SupplementalData.hpp"
-#include "core/TextUtil.hpp"
 
 namespace kx {
 
 namespace {
 
-using TT = TSGFieldTypeType;
-
-TVmSupplementalClassification& asSC(TVmObject& o) {
-    return static_cast<TVmSupplementalClassification&>(o);
-}
-const TVmSupplementalClassification& asSC(const TVmObject& o) {
-    return static_cast<const TVmSupplementalClassification&>(o);
-}
-TVmSupplementalData& asSD(TVmObject& o) {
-    return static_cast<TVmSupplementalData&>(o);
-}
-const TVmSupplementalData& asSD(const TVmObject& o) {
-    return static_cast<const TVmSupplementalData&>(o);
-}
-const TVmSupplementalDataAssignment& asSA(const TVmObject& o) {
-    return static_cast<const TVmSupplementalDataAssignment&>(o);
-}
-
-FieldDecl& captioned(ClassInfo& c, uint16_t field, int32_t maxLoc = 0) {
-    FieldDecl& d = c.declareField(field);
-    d.avail = [field, maxLoc](const ClassInfo& self, int32_t loc, int32_t& m,
-                              TVmGenericDataModel*) {
-        m = maxLoc;
-        return loc >= 0 && loc <= maxLoc ? GetObjectFieldCaption(self, field, loc) : std::string();
-    };
-    d.header = [field](const ClassInfo& self, int32_t loc, TVmGenericDataModel*) {
-        return GetObjectHeaderCaption(self, field, loc);
-    };
-    d.description = [field](const ClassInfo& self, int32_t loc) {
-        return GetObjectDescriptionCaption(self, field, loc);
-    };
-    return d;
-}
-
-auto level(int32_t l) {
-    return [l](const TVmObject&, int32_t) { return l; };
-}
+using Classification = TVmSupplementalClassification;
+using SuppData = TVmSupplementalData;
+using Assignment = TVmSupplementalDataAssignment;
 
 // Degrees:minutes:seconds with a hemisphere letter; false when the text is
 // not in that form or out of range.
@@ -114,17 +80,6 @@ void registerClassification(Registry& r) {
         k.add(2255, 0);
         return k;
     };
-    auto var = [&](const char* name, uint16_t field) {
-        c.declareVariableName(
-            VarNameDecl{name, TSGFieldTypeRec{field, 0}, TT::sgFieldTypeUseDefault, ""});
-    };
-    var("Assign", 4355);
-    var("Contain", 4354);
-    var("Multiple", 4352);
-    var("Inherit", 4353);
-    var("Description", 3746);
-    var("ObjectType", 469);
-    var("Classification", 2255);
     // Only the seven fields are offered.
     h.sgGetFieldAvail = [](const ClassInfo& self, uint16_t field, int32_t loc, int32_t& m,
                            TVmGenericDataModel*) {
@@ -142,72 +97,63 @@ void registerClassification(Registry& r) {
                 return std::string();
         }
     };
-    for (uint16_t f : {uint16_t(4355), uint16_t(4354)}) {
-        FieldDecl& d = captioned(c, f);
-        bool assign = f == 4355;
-        d.text = [assign](const TVmObject& o, const FieldTextArgs&) {
-            const auto& sc = asSC(o);
-            return (assign ? sc.AssignVmDataObjectTypes : sc.ContainVmDataObjectTypes)
-                .GetListAsString();
-        };
-        d.enterLevel = level(kLevelRun);
-        d.allowBlanks = [](const ClassInfo&) { return true; };
-        d.put = [assign](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            auto& sc = asSC(o);
-            (assign ? sc.AssignVmDataObjectTypes : sc.ContainVmDataObjectTypes)
-                .SetListFromString(t, findHolderClass);
-            return true;
-        };
-    }
-    for (uint16_t f : {uint16_t(4352), uint16_t(4353)}) {
-        FieldDecl& d = captioned(c, f);
-        bool TVmSupplementalClassification::*flag =
-            f == 4352 ? &TVmSupplementalClassification::fAllowMultipleAssignments
-                      : &TVmSupplementalClassification::fObjectsInheritFromStructures;
-        d.text = [flag](const TVmObject& o, const FieldTextArgs&) {
-            return BooleanToYesNo(asSC(o).*flag);
-        };
-        d.enterLevel = level(kLevelRun);
-        d.put = [flag](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            asSC(o).*flag = bridge::textToBoolean(t);
-            return true;
-        };
-        d.toggleAllow = [](const TVmObject&, int32_t) { return true; };
-        d.toggleChoices = [](const TVmObject&, int32_t, std::vector<std::string>& ch) {
-            TVmObject::ToggleChoicesYESNO(ch);
-        };
-        d.toggleToNext = [flag](TVmObject& o, int32_t) { asSC(o).*flag = !(asSC(o).*flag); };
-    }
-    {
-        FieldDecl& d = captioned(c, 3746);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) {
-            return asSC(o).fDescriptionOfClass;
-        };
-        d.enterLevel = level(kLevelRun);
-        d.allowBlanks = [](const ClassInfo&) { return true; };
-        d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            asSC(o).fDescriptionOfClass = textutil::trim(t);
-            return true;
-        };
-    }
-    {
-        FieldDecl& d = captioned(c, 469);
-        d.description = [](const ClassInfo& self, int32_t loc) {
-            return GetObjectDescriptionCaption(self, 469, loc) + "\\/:*?\"<>',|";
-        };
-        d.text = [](const TVmObject& o, const FieldTextArgs&) {
-            return asSC(o).ClassificationObjectName();
-        };
-        d.enterLevel = level(kLevelNever);
-    }
-    {
-        FieldDecl& d = captioned(c, 2255);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) {
-            return asSC(o).ClassificationName();
-        };
-        d.enterLevel = level(kLevelExternal);
-        d.put = [](TVmObject&, int32_t, const std::string&, std::string&) { return true; };
-    }
+    // Every field reads alike at every location.
+    FieldTable<Classification> t(c);
+    t.globalRows(false);
+    t.captionTableTexts(true);
+    t.text(
+         4355, 0, "Assign",
+         [](const Classification& sc, int32_t) {
+             return sc.AssignVmDataObjectTypes.GetListAsString();
+         },
+         [](Classification& sc, int32_t, const std::string& x, std::string&) {
+             sc.AssignVmDataObjectTypes.SetListFromString(x, findHolderClass);
+             return true;
+         })
+        .blanks()
+        .everyLocation();
+    t.text(
+         4354, 0, "Contain",
+         [](const Classification& sc, int32_t) {
+             return sc.ContainVmDataObjectTypes.GetListAsString();
+         },
+         [](Classification& sc, int32_t, const std::string& x, std::string&) {
+             sc.ContainVmDataObjectTypes.SetListFromString(x, findHolderClass);
+             return true;
+         })
+        .blanks()
+        .everyLocation();
+    t.yesNo<&Classification::fAllowMultipleAssignments>(4352, 0, "Multiple")
+        .textOnly()
+        .everyLocation();
+    t.yesNo<&Classification::fObjectsInheritFromStructures>(4353, 0, "Inherit")
+        .textOnly()
+        .everyLocation();
+    t.text(
+         3746, 0, "Description",
+         [](const Classification& sc, int32_t) { return sc.fDescriptionOfClass; },
+         [](Classification& sc, int32_t, const std::string& x, std::string&) {
+             sc.fDescriptionOfClass = textutil::trim(x);
+             return true;
+         })
+        .blanks()
+        .everyLocation();
+    // The object name of the classification, which must avoid the
+    // characters its description lists.
+    t.text(469, 0, "ObjectType",
+           [](const Classification& sc, int32_t) { return sc.ClassificationObjectName(); })
+        .level(kLevelNever)
+        .everyLocation()
+        .irregular()
+        .description = [](const ClassInfo& self, int32_t loc) {
+        return GetObjectDescriptionCaption(self, 469, loc) + "\\/:*?\"<>',|";
+    };
+    t.text(2255, 0, "Classification",
+           [](const Classification& sc, int32_t) { return sc.ClassificationName(); })
+        .put([](Classification&, int32_t, const std::string&, std::string&) { return true; })
+        .level(kLevelExternal)
+        .everyLocation();
+    t.install();
     c.seal();
 }
 
@@ -242,79 +188,89 @@ void registerData(Registry& r) {
         for (const ClassInfo* k : all)
             if (k->AllowContainmentInSupplementalData()) which.push_back(k);
     };
-    auto var = [&](const char* name, uint16_t field) {
-        c.declareVariableName(
-            VarNameDecl{name, TSGFieldTypeRec{field, 0}, TT::sgFieldTypeUseDefault, ""});
+    // Every field reads alike at every location.
+    FieldTable<SuppData> t(c);
+    t.globalRows(false);
+    t.captionTableTexts(true);
+    auto fixedByList = [](SuppData&, int32_t, const std::string&, std::string&) { return true; };
+    t.text(2255, 0, "Classification",
+           [](const SuppData& d, int32_t) { return d.ClassificationName(); })
+        .put(fixedByList)
+        .level(kLevelExternal)
+        .everyLocation();
+    t.text(2256, 0, "Name", [](const SuppData& d, int32_t) { return d.name(); })
+        .put(fixedByList)
+        .level(kLevelExternal)
+        .everyLocation();
+    // Latitude and longitude as numbers and as degrees:minutes:seconds; an
+    // entry that does not read leaves the value.
+    t.real(1526, 0, "Latitude",
+           [](const SuppData& d, int32_t) -> std::optional<double> {
+               if (!d.LatitudeIsValid()) return std::nullopt;
+               return d.flatitude;
+           })
+        .put([](SuppData& d, int32_t, const std::string& x, std::string&) {
+            double v = 0;
+            if (textutil::tryParseReal(x, v)) d.flatitude = v;
+            return true;
+        })
+        .everyLocation()
+        .irregular()
+        .value = [](const TVmObject& o, int32_t, TOutputType, bool& valid) {
+        // An invalid position still reads its stored number.
+        const auto& d = static_cast<const SuppData&>(o);
+        valid = d.LatitudeIsValid();
+        return d.flatitude;
     };
-    var("Classification", 2255);
-    var("Name", 2256);
-    var("Latitude", 1526);
-    var("LatitudeString", 1528);
-    var("Longitude", 1527);
-    var("LongitudeString", 1529);
-    var("Datum", 1532);
-    {
-        FieldDecl& d = captioned(c, 2255);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) {
-            return asSD(o).ClassificationName();
-        };
-        d.enterLevel = level(kLevelExternal);
-        d.put = [](TVmObject&, int32_t, const std::string&, std::string&) { return true; };
-    }
-    {
-        FieldDecl& d = captioned(c, 2256);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) { return asSD(o).name(); };
-        d.enterLevel = level(kLevelExternal);
-        d.put = [](TVmObject&, int32_t, const std::string&, std::string&) { return true; };
-        d.header = [](const ClassInfo& self, int32_t loc, TVmGenericDataModel*) {
-            return GetObjectHeaderCaption(self, 2256, loc);
-        };
-        d.description = [](const ClassInfo& self, int32_t loc) {
-            return GetObjectDescriptionCaption(self, 2256, loc);
-        };
-    }
-    for (bool latitude : {true, false}) {
-        double TVmSupplementalData::*member =
-            latitude ? &TVmSupplementalData::flatitude : &TVmSupplementalData::flongitude;
-        auto valid = [latitude](const TVmSupplementalData& d) {
-            return latitude ? d.LatitudeIsValid() : d.LongitudeIsValid();
-        };
-        FieldDecl& num = captioned(c, latitude ? 1526 : 1527);
-        num.value = [member, valid](const TVmObject& o, int32_t, TOutputType, bool& ok) {
-            ok = valid(asSD(o));
-            return asSD(o).*member;
-        };
-        num.text = [member, valid](const TVmObject& o, const FieldTextArgs& a) {
-            return valid(asSD(o)) ? bridge::formatReal(asSD(o).*member, a.digits, a.decimals)
-                                  : std::string();
-        };
-        num.enterLevel = level(kLevelRun);
-        num.put = [member](TVmObject& o, int32_t, const std::string& t, std::string&) {
+    t.text(
+         1528, 0, "LatitudeString",
+         [](const SuppData& d, int32_t) {
+             return d.LatitudeIsValid() ? degreesToDms(d.flatitude, true) : std::string();
+         },
+         [](SuppData& d, int32_t, const std::string& x, std::string&) {
+             double v = 0;
+             if (dmsToDegrees(x, true, v)) d.flatitude = v;
+             return true;
+         })
+        .everyLocation();
+    t.real(1527, 0, "Longitude",
+           [](const SuppData& d, int32_t) -> std::optional<double> {
+               if (!d.LongitudeIsValid()) return std::nullopt;
+               return d.flongitude;
+           })
+        .put([](SuppData& d, int32_t, const std::string& x, std::string&) {
             double v = 0;
-            if (textutil::tryParseReal(t, v)) asSD(o).*member = v;
+            if (textutil::tryParseReal(x, v)) d.flongitude = v;
             return true;
-        };
-        FieldDecl& dms = captioned(c, latitude ? 1528 : 1529);
-        dms.text = [member, valid, latitude](const TVmObject& o, const FieldTextArgs&) {
-            return valid(asSD(o)) ? degreesToDms(asSD(o).*member, latitude) : std::string();
-        };
-        dms.enterLevel = level(kLevelRun);
-        dms.put = [member, latitude](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            double v = 0;
-            if (dmsToDegrees(t, latitude, v)) asSD(o).*member = v;
-            return true;
-        };
-    }
-    {
-        FieldDecl& d = captioned(c, 1532);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) { return asSD(o).fdatum; };
-        d.enterLevel = level(kLevelRun);
-        d.allowBlanks = [](const ClassInfo&) { return true; };
-        d.put = [](TVmObject& o, int32_t, const std::string& t, std::string&) {
-            asSD(o).fdatum = t;
-            return true;
-        };
-    }
+        })
+        .everyLocation()
+        .irregular()
+        .value = [](const TVmObject& o, int32_t, TOutputType, bool& valid) {
+        // An invalid position still reads its stored number.
+        const auto& d = static_cast<const SuppData&>(o);
+        valid = d.LongitudeIsValid();
+        return d.flongitude;
+    };
+    t.text(
+         1529, 0, "LongitudeString",
+         [](const SuppData& d, int32_t) {
+             return d.LongitudeIsValid() ? degreesToDms(d.flongitude, false) : std::string();
+         },
+         [](SuppData& d, int32_t, const std::string& x, std::string&) {
+             double v = 0;
+             if (dmsToDegrees(x, false, v)) d.flongitude = v;
+             return true;
+         })
+        .everyLocation();
+    t.text(
+         1532, 0, "Datum", [](const SuppData& d, int32_t) { return d.fdatum; },
+         [](SuppData& d, int32_t, const std::string& x, std::string&) {
+             d.fdatum = x;
+             return true;
+         })
+        .blanks()
+        .everyLocation();
+    t.install();
     c.seal();
 }
 
@@ -342,27 +298,27 @@ void registerAssignment(Registry& r) {
         k.add(4061, 0);
         return k;
     };
-    auto var = [&](const char* name, uint16_t field) {
-        c.declareVariableName(
-            VarNameDecl{name, TSGFieldTypeRec{field, 0}, TT::sgFieldTypeUseDefault, ""});
-    };
-    var("Classification", 2255);
-    var("Name", 2256);
-    var("Object", 4061);
-    captioned(c, 2255).text = [](const TVmObject& o, const FieldTextArgs&) {
-        return asSA(o).SuppData->ClassificationName();
-    };
-    captioned(c, 2256).text = [](const TVmObject& o, const FieldTextArgs&) {
-        return asSA(o).SuppData->name();
-    };
-    captioned(c, 4061).text = [](const TVmObject& o, const FieldTextArgs&) {
-        const TVmObject* x = asSA(o).DataObject;
-        return x ? x->WhoAmIByKeyFieldStatus(objectSwitches().KeyIdentifierChoice) : std::string();
-    };
+    // Read-only; every field reads alike at every location.
+    FieldTable<Assignment> t(c);
+    t.globalRows(false);
+    t.captionTableTexts(true);
+    t.text(2255, 0, "Classification", [](const Assignment& a, int32_t) {
+         return a.SuppData->ClassificationName();
+     }).everyLocation();
+    t.text(2256, 0, "Name", [](const Assignment& a, int32_t) {
+         return a.SuppData->name();
+     }).everyLocation();
+    t.text(4061, 0, "Object", [](const Assignment& a, int32_t) {
+         const TVmObject* x = a.DataObject;
+         return x ? x->WhoAmIByKeyFieldStatus(objectSwitches().KeyIdentifierChoice) : std::string();
+     }).everyLocation();
+    t.install();
     c.seal();
 }
 
-// Fields 2256, 4357 and 4358 of every object: location = classification index.
+// Fields 2256, 4357 and 4358 of every object: location = classification
+// index, so the fields follow the list of classifications rather than rows.
+// 4358 takes blank texts (the assignment of no supplemental data).
 void registerRootSupplementalFields() {
     ClassInfo& root = TVmObject::Class();
     for (uint16_t f : {uint16_t(2256), uint16_t(4357), uint16_t(4358)}) {
@@ -405,6 +361,7 @@ void registerRootSupplementalFields() {
         d.enterLevel = [f](const TVmObject&, int32_t) {
             return f == 2256 ? kLevelNever : kLevelRun;
         };
+        if (f == 4358) d.allowBlanks = [](const ClassInfo&) { return true; };
         if (f != 2256)
             d.put = [f](TVmObject& o, int32_t loc, const std::string& t, std::string&) {
                 if (TVmSupplementalClassification* sc = SupplementalClassifications().item(loc))

@@ -14,17 +14,17 @@ TEST(PVIslandSettingsTest, PVRunsReadThePVOptionsAndOthersTheSolutionOptions) {
     TSimSolutionOptions::initFieldsFromFactory();
     P::initFieldsFromFactory();
     std::string msg;
-    P::setEnforceAGC(true);
-    P::setEnforcePosLoad(true);
-    P::setUseGenMeritOrderSource(true);
-    P::setUseEconomicMeritOrderSource(TIGEconMeritOrderType::igemotMeritClose);
-    P::setUseGenMeritOrderSink(false);
-    P::setUseEconomicMeritOrderSink(TIGEconMeritOrderType::igemotYes);
+    PVDefaults().PVCEnforceAGC = true;
+    PVDefaults().PVCEnforcePosLoad = true;
+    PVDefaults().PVCUseGenMeritOrderSource = true;
+    PVDefaults().PVCUseEconomicMeritOrderSource = TIGEconMeritOrderType::igemotMeritClose;
+    PVDefaults().PVCUseGenMeritOrderSink = false;
+    PVDefaults().PVCUseEconomicMeritOrderSink = TIGEconMeritOrderType::igemotYes;
     P::setPowerFac(0.8f, msg);
-    P::setpfQMult(2.0f);
-    P::setUseZIPFactors(TPVCZIPFactorType::pvcZIPSpecify);
-    P::setSellerpfi(0.25f);
-    P::setBuyerpfQz(0.5f);
+    PVDefaults().PVCpfQMult = 2.0f;
+    PVDefaults().PVCUseZIPFactors = TPVCZIPFactorType::pvcZIPSpecify;
+    PVDefaults().PVCSellerpfi = 0.25f;
+    PVDefaults().PVCBuyerpfQz = 0.5f;
 
     for (TVmAppType app : {TVmAppType::vmaPVC, TVmAppType::vmaCTGPVC}) {
         const TIslandAGCSettings s = IslandAGCSettingsFor(app);
@@ -41,7 +41,7 @@ TEST(PVIslandSettingsTest, PVRunsReadThePVOptionsAndOthersTheSolutionOptions) {
         EXPECT_FLOAT_EQ(s.ZIP[11], 0.5f);
         EXPECT_FLOAT_EQ(s.ZIP[6], 1.0f);
     }
-    P::setUseConstantPF(true);
+    PVDefaults().PVCUseConstantPF = true;
     EXPECT_FLOAT_EQ(IslandAGCSettingsFor(TVmAppType::vmaPVC).LoadPowerFactor, -1.0f);
 
     const TIslandAGCSettings sol = IslandAGCSettingsFor(TVmAppType::vmaSOL);

@@ -552,6 +552,62 @@ TEST(DenseComplex, VandermondeAndStream) {
     EXPECT_EQ(back->GetValue(3, 2).re, v->GetValue(3, 2).re);
 }
 
+TEST(DenseShared, ElementRulesOfTheThreeMatrices) {
+    // Column norms: 2-norm and largest magnitude, per element type.
+    TVmFullMatrix r = mat({{3, 3}, {-4, -4}});
+    r.NormalizeColumn(1);
+    r.NormalizeColumnInfinity(2);
+    EXPECT_DOUBLE_EQ(r.GetValue(1, 1), 0.6);
+    EXPECT_DOUBLE_EQ(r.GetValue(2, 1), -0.8);
+    EXPECT_DOUBLE_EQ(r.GetValue(1, 2), 0.75);
+    EXPECT_DOUBLE_EQ(r.GetValue(2, 2), -1.0);
+
+    TVmFullSingleMatrix f("", false, 2, 1);
+    f.SetValue(1, 1, 3.0f);
+    f.SetValue(2, 1, -4.0f);
+    f.NormalizeColumns();
+    EXPECT_FLOAT_EQ(f.GetValue(1, 1), 0.6f);
+    EXPECT_FLOAT_EQ(f.GetValue(2, 1), -0.8f);
+    EXPECT_EQ(f.HasZeroRow(0.5f), -1);
+    f.SetValue(3, 1, 0.25f);
+    EXPECT_EQ(f.HasZeroRow(0.5f), 3);
+
+    TVmComplexFullMatrix z("", false, 2, 2);
+    z.SetValue(1, 1, {3, 0});
+    z.SetValue(2, 1, {0, 4});
+    z.SetValue(1, 2, {3, 0});
+    z.SetValue(2, 2, {0, -4});
+    z.NormalizeColumn(1);
+    z.NormalizeColumnInfinity(2);
+    EXPECT_NEAR(z.GetValue(1, 1).re, 0.6, 1e-15);
+    EXPECT_NEAR(z.GetValue(2, 1).im, 0.8, 1e-15);
+    EXPECT_NEAR(z.GetValue(1, 2).re, 0.75, 1e-15);
+    EXPECT_NEAR(z.GetValue(2, 2).im, -1.0, 1e-15);
+    z.NormalizeColumn(3);  // outside: nothing happens
+
+    // Copies and transposes of the real matrices keep TheObject; those of
+    // the complex matrix do not.
+    TObject* owner = reinterpret_cast<TObject*>(&r);
+    r.TheObject = owner;
+    TVmFullMatrix rc, rt;
+    r.CopyTo(rc);
+    r.Transpose(&rt);
+    EXPECT_EQ(rc.TheObject, owner);
+    EXPECT_EQ(rt.TheObject, owner);
+    f.TheObject = owner;
+    TVmFullSingleMatrix ft;
+    f.Transpose(&ft);
+    EXPECT_EQ(ft.TheObject, owner);
+    EXPECT_EQ(ft.ColCount(), 3);
+    z.TheObject = owner;
+    TVmComplexFullMatrix zc, zt;
+    z.CopyTo(zc);
+    z.Transpose(&zt);
+    EXPECT_EQ(zc.TheObject, nullptr);
+    EXPECT_EQ(zt.TheObject, nullptr);
+    EXPECT_NEAR(zt.GetValue(1, 2).im, 0.8, 1e-15);
+}
+
 TEST(DenseSingle, RoundingAndBareElements) {
     TVmFullSingleMatrix m;
     m.SetValueSlow(1, 1, 0.1);

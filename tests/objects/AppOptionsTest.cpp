@@ -50,7 +50,7 @@ TEST_F(AppOptionsTest, AWriteThroughOneInstanceIsSeenByEveryOther) {
         ApplicationOptionsClassByType(TVmAppType::vmaLPOPF)->createInstance();
     ASSERT_TRUE(put(*a, 675, 0, "123"));
     EXPECT_EQ(fieldText(*b, 675, 0), "123");
-    EXPECT_EQ(TOPFOptions::GetMaxLPIterations(), 123);
+    EXPECT_EQ(OPFDefaults().MaxLPIterations, 123);
     // Freeing an instance changes nothing.
     a.reset();
     EXPECT_EQ(fieldText(*b, 675, 0), "123");
@@ -148,7 +148,7 @@ TEST_F(AppOptionsTest, ConsolidateFallsBackToFieldTextsWithoutACopy) {
     std::string error, names, values;
     ConsolidateOptionsFromTextLines(cls, error, file, ' ', "</SUBDATA>", names, values);
     EXPECT_EQ(error, "");
-    EXPECT_EQ(TOPFOptions::GetMaxLPIterations(), 321);
+    EXPECT_EQ(OPFDefaults().MaxLPIterations, 321);
 }
 
 // --- Application objects and the list ----------------------------------------------
@@ -167,11 +167,11 @@ TEST_F(AppOptionsTest, ApplicationObjectsForwardTheFieldProtocolToTheirOptions) 
 
     EXPECT_EQ(fieldText(*app, 675), "9999");
     EXPECT_TRUE(put(*app, 675, 0, "40"));
-    EXPECT_EQ(TOPFOptions::GetMaxLPIterations(), 40);
+    EXPECT_EQ(OPFDefaults().MaxLPIterations, 40);
     std::string message;
     EXPECT_FALSE(putWithMessage(*app, 675, 0, "-1", message));
     EXPECT_EQ(message, "Maximum number of iterations cannot be negative");
-    EXPECT_EQ(TOPFOptions::GetMaxLPIterations(), 40);
+    EXPECT_EQ(OPFDefaults().MaxLPIterations, 40);
     EXPECT_EQ(app->EnterAuthorityLevel(675, 0), kLevelRun);
     EXPECT_TRUE(app->ToggleAllow(679, 0));
     app->ToggleToNext(679, 0);
@@ -442,7 +442,7 @@ TEST_F(AppOptionsTest, OptionRowsReadAndWriteTheApplicationsOptions) {
 
     // Writing the row's value changes the option itself.
     ASSERT_TRUE(put(*row, kOptionRowValue, 0, "2.50"));
-    EXPECT_FLOAT_EQ(TOPFOptions::GetMWPerSegment(), 2.5f);
+    EXPECT_FLOAT_EQ(OPFDefaults().MWPerSegment, 2.5f);
     EXPECT_EQ(fieldText(*row, kOptionRowValue), "2.5");
     std::string msg;
     TOPFOptions::SetMWPerSegment(1.0 / 3.0, msg);

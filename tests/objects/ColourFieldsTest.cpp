@@ -102,9 +102,6 @@ TEST_F(OptionColourFieldsTest, OptionClassesMarkTheirColourOptions) {
         {A::vmaScale, 832, 0, false},
     };
     for (const Case& c : cases) {
-        if (c.type == A::vmaSOL &&
-            ApplicationOptionsClassByType(A::vmaSOL)->info == &TTestSolutionOptions::Class())
-            continue;
         EXPECT_EQ(optionColourable(c.type, c.field, c.loc), c.colourable)
             << static_cast<int>(c.type) << " " << c.field << ":" << c.loc;
     }

@@ -131,7 +131,7 @@ TEST_F(EnvironmentApplicationTest, TryingOptionLinesRestoresTheExactValues) {
     EXPECT_EQ(TSimEnvironmentOptions::getBlinkingInfoInterval(), 1499);
     EXPECT_EQ(TSimEnvironmentOptions::getRotateOnelinesDelay(), 12);
     EXPECT_EQ(OnelineBrowsingPath().items, (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(TSimEnvironmentOptions::getUnitsForDisplay(), 0);
+    EXPECT_EQ(TSimEnvironmentOptions::values().UnitsForDisplay, 0);
 
     const TApplicationOptionsClass* simCls = ApplicationOptionsClassByType(TVmAppType::vmaSIM);
     ASSERT_NE(simCls, nullptr);
@@ -140,7 +140,7 @@ TEST_F(EnvironmentApplicationTest, TryingOptionLinesRestoresTheExactValues) {
     TStringsLineSource simFile = TStringsLineSource::fromText("CurrentTime\n100\n</SUBDATA>\n");
     ConsolidateOptionsFromTextLines(*simCls, error, simFile, ' ', "</SUBDATA>", names, values);
     EXPECT_EQ(error, "");
-    EXPECT_DOUBLE_EQ(TSimSimulationOptions::getCurrentTime(), 0.123456789);
+    EXPECT_DOUBLE_EQ(TSimSimulationOptions::values().CurrentTime, 0.123456789);
 }
 
 }  // namespace

@@ -114,13 +114,13 @@ TEST_F(EnvironmentOptionsTest, CheckedSettersAcceptOrRefuseWithTheirTexts) {
 TEST_F(EnvironmentOptionsTest, SettersThatReshapeTheirValue) {
     std::string e;
     EXPECT_TRUE(E::setUsedFileList(51, e));
-    EXPECT_EQ(E::getUsedFileList(), 50);
+    EXPECT_EQ(E::values().UsedFileList, 50);
     EXPECT_TRUE(E::setHDBExport_LabelDelim("  #x", e));
-    EXPECT_EQ(E::getHDBExport_LabelDelim(), u'#');
+    EXPECT_EQ(E::values().HDBExport_LabelDelim, u'#');
     EXPECT_TRUE(E::setHDBExport_TranslateDCSystem(3));
-    EXPECT_EQ(E::getHDBExport_TranslateDCSystem(), 2);
+    EXPECT_EQ(E::values().HDBExport_TranslateDCSystem, 2);
     EXPECT_TRUE(E::setMaxArchiveFileNum(260));
-    EXPECT_EQ(E::getMaxArchiveFileNum(), 4);
+    EXPECT_EQ(E::values().MaxArchiveFileNum, 4);
     e = "old";
     EXPECT_TRUE(E::setMainOneline("north.vmd", e));
     EXPECT_EQ(e, "");
@@ -189,25 +189,25 @@ TEST_F(EnvironmentOptionsTest, BlinkingRecordIsNineBytesAndReadsBack) {
 TEST_F(EnvironmentOptionsTest, CaseResetAndFactoryReset) {
     std::string e;
     E::setMainOneline("north.vmd", e);
-    E::setDoNotAutoLoadAuxFile(false);
+    E::values().DoNotAutoLoadAuxFile = false;
     E::setUnitsForDisplay(1, e);
-    E::setShowLog(false);
+    E::values().ShowLog = false;
     E::setDisplayAXDFileANYCase("any.axd", e);
-    E::setGenMWToMinWhenClosedFromOneline(true);
+    E::values().SetGenMWToMinWhenOpenedFromOneline = true;
     E::resetCaseSpecificOptions();
-    EXPECT_EQ(E::getMainOneline(), "");
-    EXPECT_TRUE(E::getDoNotAutoLoadAuxFile());
-    EXPECT_EQ(E::getUnitsForDisplay(), 0);
-    EXPECT_FALSE(E::getShowLog());
-    EXPECT_EQ(E::getDisplayAXDFileANYCase(), "any.axd");
+    EXPECT_EQ(E::values().MainOneline, "");
+    EXPECT_TRUE(E::values().DoNotAutoLoadAuxFile);
+    EXPECT_EQ(E::values().UnitsForDisplay, 0);
+    EXPECT_FALSE(E::values().ShowLog);
+    EXPECT_EQ(E::values().DisplayAXDFileANYCase, "any.axd");
     E::initFieldsFromFactory();
-    EXPECT_TRUE(E::getShowLog());
-    EXPECT_EQ(E::getArchiveFileDelim(), "_");
-    EXPECT_EQ(E::getHDBExport_LabelDelim(), u'$');
-    EXPECT_EQ(E::getAutoLoadInterval(), 30);
+    EXPECT_TRUE(E::values().ShowLog);
+    EXPECT_EQ(E::values().ArchiveFileDelim, "_");
+    EXPECT_EQ(E::values().HDBExport_LabelDelim, u'$');
+    EXPECT_EQ(E::values().AutoLoadInterval, 30);
     // Members without a factory value keep theirs.
-    EXPECT_EQ(E::getDisplayAXDFileANYCase(), "any.axd");
-    EXPECT_TRUE(E::getSetGenMWToMinWhenClosedFromOneline());
+    EXPECT_EQ(E::values().DisplayAXDFileANYCase, "any.axd");
+    EXPECT_TRUE(E::values().SetGenMWToMinWhenOpenedFromOneline);
 }
 
 // --- Fields --------------------------------------------------------------------
@@ -255,8 +255,8 @@ TEST_F(EnvironmentOptionsTest, FieldWritesAndTheirTexts) {
         EXPECT_EQ(read(c.field, c.loc, 0, 1), c.readBack)
             << c.field << ":" << c.loc << " " << c.text;
     }
-    EXPECT_EQ(E::getSaveOnelinesWhenSaveCase(), 0);
-    EXPECT_FALSE(E::getDisableAGCWhenManuallyChangingGenMW());
+    EXPECT_EQ(E::values().SaveOnelinesWhenSaveCase, 0);
+    EXPECT_FALSE(E::values().DisableAGCWhenManuallyChangingGenMW);
 }
 
 TEST_F(EnvironmentOptionsTest, BlinkIntervalInSecondsRoundsToEven) {
@@ -274,7 +274,7 @@ TEST_F(EnvironmentOptionsTest, BlinkIntervalInSecondsRoundsToEven) {
 }
 
 TEST_F(EnvironmentOptionsTest, WidthsAndBrowsingPath) {
-    E::setAutoSaveBaseCaseOnLoad(2);
+    E::values().AutoSaveBaseCaseOnLoad = 2;
     EXPECT_EQ(read(1674, 0, 8, 0), "2");  // always one character wide
     EXPECT_EQ(read(609, 0, 3, 0), "  0");
     EXPECT_TRUE(opt.PutData(4629, 0, "C:\\one| two |'a|b'|'it''s'"));
@@ -304,8 +304,8 @@ TEST_F(EnvironmentOptionsTest, TogglesChoicesAndAvailability) {
         EXPECT_EQ(read(t.field, t.loc), t.after) << t.field << ":" << t.loc;
     }
     // Toggling 4019 at any location flips the translation file switch.
-    EXPECT_TRUE(E::getDoTranslationAUXFirstLoad());
-    EXPECT_EQ(E::getDefaultOneline(), "");  // toggling 622:0 changed nothing
+    EXPECT_TRUE(E::values().DoTranslationAUXFirstLoad);
+    EXPECT_EQ(E::values().DefaultOneline, "");  // toggling 622:0 changed nothing
 
     EXPECT_FALSE(opt.ToggleAllow(622, 0));
     EXPECT_TRUE(opt.ToggleAllow(622, 1));

@@ -8,6 +8,7 @@
 #include "objects/GlobalFields.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VariableNames.hpp"
+#include "platform/MessageBoxGate.hpp"
 
 namespace kx::test {
 namespace {
@@ -69,11 +70,169 @@ void declareRowed() {
     c.seal();
 }
 
+// An option class: class-wide values read as text only, refusals shown
+// while messages are on, one-row fields answering every location, a
+// two-row field whose higher locations go to its second row, and what the
+// remaining locations of another field answer.
+class TOptionRowed : public TVmObject {
+    KX_VM_CLASS(TOptionRowed)
+};
+KX_VM_CLASS_DEFINE(TOptionRowed, TVmObject)
+
+struct TOptionRecord {
+    int16_t tries = 5;
+    bool on = false;
+    bool off = true;
+    std::string file;
+};
+TOptionRecord& optionRecord() {
+    static TOptionRecord r;
+    return r;
+}
+bool setTries(int16_t v, std::string& msg) {
+    if (v < 1) {
+        msg = "Tries must be at least 1";
+        return false;
+    }
+    optionRecord().tries = v;
+    return true;
+}
+bool setFile(const std::string& v, std::string& msg) {
+    if (v.find('*') != std::string::npos) {
+        msg = "No wildcards";
+        return false;
+    }
+    optionRecord().file = v;
+    return true;
+}
+
+void declareOptionRowed() {
+    ClassInfo& c = TOptionRowed::Class();
+    if (c.sealed()) return;
+    FieldTable<TOptionRowed> t(c);
+    t.globalRows(false);
+    t.answerNumbers(false);
+    t.showRefusalsWhileMessagesOn(true);
+    t.singleRowsAnswerEveryLocation(true);
+    t.chooserFollowsAnsweringRow(true);
+    t.integer<&optionRecord, &TOptionRecord::tries, &setTries>(5091, 0, "OptTries")
+        .fixedCaption("Tries");
+    t.text<&optionRecord, &TOptionRecord::file, &setFile>(5092, 0, "OptFile");
+    t.yesNo<&optionRecord, &TOptionRecord::on>(5093, 0, "OptOn");
+    t.yesNo<&optionRecord, &TOptionRecord::off>(5093, 1, "OptOff");
+    t.answerLocations(5093, [](int32_t loc) { return loc > 0 ? 1 : loc; });
+    t.text<&optionRecord, &TOptionRecord::file>(5094, 0, "OptFileA");
+    t.text<&optionRecord, &TOptionRecord::file>(5094, 1, "OptFileB");
+    FieldDecl& other = t.otherLocations(5094);
+    other.enterLevel = [](const TVmObject&, int32_t) { return kLevelEdit; };
+    other.text = [](const TVmObject&, const FieldTextArgs&) { return std::string("none"); };
+    t.install();
+    c.seal();
+}
+
+// A class declared as option classes are: class-wide values, some stored
+// through a setter with a rule.
+class TOptioned : public TVmObject {
+    KX_VM_CLASS(TOptioned)
+};
+KX_VM_CLASS_DEFINE(TOptioned, TVmObject)
+
+struct TOptionedRecord {
+    bool flag = false;
+    int16_t mode = 1;
+    float limit = 2.0f;
+};
+TOptionedRecord& optionedRecord() {
+    static TOptionedRecord r;
+    return r;
+}
+// Refuses a limit at or below zero; a limit above 100 is stored as 100
+// with a note.
+bool setOptionedLimit(double v, std::string& msg) {
+    if (v <= 0) {
+        msg = "The limit must be positive.";
+        return false;
+    }
+    if (v > 100) msg = "The limit is capped at 100.";
+    optionedRecord().limit = static_cast<float>(v > 100 ? 100 : v);
+    return true;
+}
+
+void declareOptioned() {
+    ClassInfo& c = TOptioned::Class();
+    if (c.sealed()) return;
+    FieldTable<TOptioned> t(c);
+    t.optionClass();
+    t.blankCaptions(true);
+    t.yesNo<&optionedRecord, &TOptionedRecord::flag>(5071, 0, "OptFlag");
+    t.keyword<&optionedRecord, &TOptionedRecord::mode>(5072, 0, "OptMode", {"Off", "On"});
+    t.real<&optionedRecord, &TOptionedRecord::limit, &setOptionedLimit>(5073, 0, "OptLimit")
+        .caption("Limit");
+    t.lowestRowAnswersOtherLocationsOf(5073);
+    t.eachRow([](FieldRowBase& r) {
+        r.availFrom = FieldAvail::Fixed;
+        r.availCaption = "Row " + std::to_string(r.field);
+    });
+    t.install();
+    c.setFactory([] { return std::make_unique<TOptioned>(); });
+    c.seal();
+}
+
+// A subclass that overrides some of its parent's fields in part, hides
+// one, and adds fields that answer at every location.
+class TRowedChild : public TRowed {
+    KX_VM_CLASS(TRowedChild)
+  public:
+    std::string shown = "child";
+};
+KX_VM_CLASS_DEFINE(TRowedChild, TRowed)
+
+bool isChild(const ClassInfo& c) {
+    return c.inheritsFrom(&TRowedChild::Class());
+}
+
+void declareRowedChild() {
+    ClassInfo& c = TRowedChild::Class();
+    if (c.sealed()) return;
+    FieldTable<TRowedChild> t(c);
+    t.globalRows(false);
+    // Only the text of 5085 is the child's; writes still go to the label.
+    t.text(5085, 0, nullptr, [](const TRowedChild& o, int32_t) { return o.shown; }).inheritRest();
+    t.hide(5081);
+    // One row for every location of 5076; its format sees the location.
+    t.integer<&TRowedChild::count>(5076, 0, "RowEvery")
+        .everyLocation()
+        .format([](const TRowedChild& o, const FieldTextArgs& a) {
+            return std::to_string(o.count) + "@" + std::to_string(a.loc);
+        });
+    t.yesNo<&TRowedChild::closed>(5077, 0, "RowClosedText").textOnly().offeredIf(&isChild);
+    // Text at location 0 only, writes anywhere; captions from the tables.
+    t.text<&TRowedChild::shown>(5078, 0, "RowShown")
+        .everyLocation()
+        .blankElsewhere()
+        .captionTexts();
+    // Two locations; the others read empty, take writes and have no headers.
+    t.real<&TRowedChild::volts>(5080, 0, "RowVoltsA").fixedCaption("A");
+    t.real<&TRowedChild::volts>(5080, 1, "RowVoltsB").fixedCaption("B");
+    t.blankOtherLocations(5080);
+    t.install();
+    // A second table of the class names a global field only.
+    FieldTable<TRowedChild> g(c);
+    g.real<&TRowedChild::volts>(5079, 0, "RowGlobalOnly").globalOnly().caption("Global only");
+    g.install();
+    c.setFactory([] { return std::make_unique<TRowedChild>(); });
+    c.seal();
+}
+
 class FieldTableTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ensureRegistered();
         declareRowed();
+        declareRowedChild();
+        declareOptionRowed();
+        declareOptioned();
+        optionedRecord() = TOptionedRecord{};
     }
     SwitchesGuard guard;
 };
@@ -231,7 +390,7 @@ void declareLocated() {
         .level(kLevelNever);
     t.text<&TLocated::tag>(5089, 0, "LocTag").tableRowName("LocTagRow").generic(0).padForAux(9);
     t.integer(5090, 0, "LocCount", [](const TLocated& o, int32_t) -> Num { return o.writes; })
-        .noName()
+        .globalOnly()
         .generic(0)
         .dbTextForNoValue("NULL");
     // A row of the parent's field that names nothing: the parent's texts.
@@ -370,6 +529,187 @@ TEST_F(FieldTableLocationsTest, RowFactsAreFoundAtEveryLocationAndInTheParent) {
     EXPECT_EQ(FieldTableBase::findRow(c, 5086, 1)->name, "RowLimitTwice");  // the parent's
     EXPECT_EQ(FieldTableBase::findRow(c, 5086, 3), nullptr);
     EXPECT_EQ(FieldTableBase::findRow(c, 5091, 0), nullptr);
+}
+
+TEST_F(FieldTableTest, CheckedSettersRefuseThroughTheOptionMessageWhileMessagesAreOn) {
+    TOptionRowed o;
+    std::vector<std::string> shown;
+    platform::MessageBoxGate::setMessagePresenter([&](const platform::MessageBoxRequest& r) {
+        shown.push_back(r.text);
+        return platform::mrOk;
+    });
+    std::string msg;
+    objectSwitches().PutDataShowMessages = false;
+    EXPECT_FALSE(o.PutDataWithMessage(5091, 0, "0", msg));
+    EXPECT_TRUE(shown.empty());
+    objectSwitches().PutDataShowMessages = true;
+    EXPECT_FALSE(o.PutDataWithMessage(5091, 0, "0", msg));
+    EXPECT_FALSE(o.PutDataWithMessage(5092, 0, "a*.aux", msg));
+    EXPECT_EQ(msg, "");  // shown, not passed on
+    EXPECT_TRUE(o.PutData(5091, 0, "7"));
+    EXPECT_TRUE(o.PutData(5092, 0, "a.aux"));
+    platform::MessageBoxGate::setMessagePresenter(nullptr);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Tries must be at least 1", "No wildcards"}));
+    EXPECT_EQ(optionRecord().tries, 7);
+    EXPECT_EQ(optionRecord().file, "a.aux");
+    // The values are read as text only, and the global table is untouched.
+    bool valid = true;
+    o.SGGetValue(5091, 0, TOutputType::otPresent, valid);
+    EXPECT_FALSE(valid);
+    EXPECT_FALSE(globalFieldKnown(5091));
+}
+
+TEST_F(FieldTableTest, LocationsWithoutARowAreAnsweredAsTheTableSays) {
+    TOptionRowed o;
+    optionRecord().file = "f.aux";
+    // A one-row field answers every location, the chooser too.
+    EXPECT_EQ(o.SGGetField(5091, 3, 0, 0), o.SGGetField(5091, 0, 0, 0));
+    EXPECT_TRUE(o.PutData(5092, 4, "g.aux"));
+    EXPECT_EQ(optionRecord().file, "g.aux");
+    EXPECT_EQ(TOptionRowed::Class().SGGetFieldAvail(5091, 2), "Tries");
+    // Field 5093 maps its higher locations to its second row.
+    o.PutData(5093, 0, "YES");
+    o.PutData(5093, 6, "NO");
+    EXPECT_TRUE(optionRecord().on);
+    EXPECT_FALSE(optionRecord().off);
+    o.ToggleToNext(5093, 2);
+    EXPECT_TRUE(optionRecord().off);
+    EXPECT_EQ(o.SGGetField(5093, -1, 0, 0), "");
+    // The other locations of 5094 answer its own aspects, the rest as
+    // before (no entry through the parent).
+    EXPECT_EQ(o.SGGetField(5094, 1, 0, 0), "g.aux");
+    EXPECT_EQ(o.SGGetField(5094, 2, 0, 0), "none");
+    EXPECT_EQ(o.EnterAuthorityLevel(5094, 2), kLevelEdit);
+    EXPECT_EQ(o.EnterAuthorityLevel(5094, 0), kLevelRun);
+    EXPECT_FALSE(o.PutData(5094, 2, "h.aux"));
+}
+
+TEST_F(FieldTableTest, OptionTablesNameOnlyTheGlobalTableAndReadChoicesAsText) {
+    EXPECT_EQ(globalFieldName(5071), "OptFlag");
+    EXPECT_EQ(globalFieldCaption(5071), "");  // blank captions
+    EXPECT_EQ(globalFieldCaption(5073), "Limit");
+    std::string name;
+    EXPECT_FALSE(
+        GetVmVariableNameManager().TryGetVariableName(&TOptioned::Class(), {5071, 0}, name));
+
+    TOptioned o;
+    EXPECT_TRUE(o.PutData(5072, 0, " on "));
+    EXPECT_EQ(optionedRecord().mode, 1);
+    EXPECT_TRUE(o.PutData(5072, 0, "OFF"));
+    EXPECT_EQ(o.SGGetField(5072, 0, 0, 0), "Off");
+    bool valid = true;
+    o.SGGetValue(5071, 0, TOutputType::otPresent, valid);
+    EXPECT_FALSE(valid);
+    o.SGGetValue(5072, 0, TOutputType::otPresent, valid);
+    EXPECT_FALSE(valid);
+    EXPECT_DOUBLE_EQ(o.SGGetValue(5073, 0, TOutputType::otPresent, valid), 2.0);
+    EXPECT_TRUE(valid);
+}
+
+TEST_F(FieldTableTest, SetterRowsPassOnlyRefusalsAndAnswerEveryLocation) {
+    TOptioned o;
+    std::string msg;
+    EXPECT_FALSE(o.PutDataWithMessage(5073, 0, "-1", msg));
+    EXPECT_EQ(msg, "The limit must be positive.");
+    EXPECT_FLOAT_EQ(optionedRecord().limit, 2.0f);
+    msg.clear();
+    EXPECT_TRUE(o.PutDataWithMessage(5073, 0, "150", msg));
+    EXPECT_EQ(msg, "");  // the note of a value that was taken is dropped
+    EXPECT_FLOAT_EQ(optionedRecord().limit, 100.0f);
+    // Another location reads and writes the row of location 0 but is not
+    // offered.
+    EXPECT_TRUE(o.PutData(5073, 3, "7"));
+    EXPECT_EQ(o.SGGetField(5073, 0, 0, 1), "7.0");
+    EXPECT_EQ(o.SGGetField(5073, 3, 0, 1), "7.0");
+    int32_t maxLoc = -1;
+    EXPECT_EQ(TOptioned::Class().SGGetFieldAvail(5073, 0, maxLoc, nullptr), "Row 5073");
+    EXPECT_EQ(maxLoc, 0);
+    EXPECT_EQ(TOptioned::Class().SGGetFieldAvail(5073, 3, maxLoc, nullptr), "");
+    // Other fields keep their locations.
+    EXPECT_FALSE(o.PutData(5071, 1, "YES"));
+    EXPECT_FALSE(optionedRecord().flag);
+}
+
+TEST_F(FieldTableTest, GlobalRowsKeepANameAnotherPartDeclared) {
+    declareGlobalFieldKeeping(5074, "KeepFirst", "First", TSGFieldTypeType::SGFieldTypeString);
+    declareGlobalFieldKeeping(5074, "KeepSecond", "Second", TSGFieldTypeType::SGFieldTypeString);
+    EXPECT_EQ(globalFieldName(5074), "KeepFirst");
+    EXPECT_EQ(globalFieldCaption(5074), "First");
+    // A name held by another number leaves the table as it is.
+    declareGlobalFieldKeeping(5075, "KeepFirst", "Third", TSGFieldTypeType::SGFieldTypeString);
+    EXPECT_FALSE(globalFieldKnown(5075));
+}
+
+TEST_F(FieldTableTest, RowsThatInheritTheRestOverrideOnlyWhatTheyState) {
+    TRowedChild o;
+    EXPECT_EQ(o.SGGetField(5085, 0, 0, 0), "child");
+    EXPECT_TRUE(o.PutData(5085, 0, "South"));  // the parent's row stores it
+    EXPECT_EQ(o.label, "South");
+    EXPECT_EQ(o.EnterAuthorityLevel(5085, 0), kLevelRun);
+    // A hidden field keeps the parent's behaviour but is not offered.
+    int32_t maxLoc = 7;
+    EXPECT_EQ(TRowedChild::Class().SGGetFieldAvail(5081, 0, maxLoc, nullptr), "");
+    EXPECT_EQ(maxLoc, 0);
+    EXPECT_NE(TRowed::Class().SGGetFieldAvail(5081, 0), "");
+    EXPECT_TRUE(o.PutData(5081, 0, "1.5"));
+    EXPECT_DOUBLE_EQ(o.volts, 1.5);
+}
+
+TEST_F(FieldTableTest, EveryLocationRowsTextOnlyRowsAndOfferedClasses) {
+    TRowedChild o;
+    EXPECT_TRUE(o.PutData(5076, 4, "9"));
+    EXPECT_EQ(o.count, 9);
+    EXPECT_EQ(o.SGGetField(5076, 4, 0, 0), "9@4");
+    EXPECT_EQ(o.EnterAuthorityLevel(5076, 12), kLevelRun);
+    bool valid = false;
+    EXPECT_DOUBLE_EQ(o.SGGetValue(5076, 2, TOutputType::otPresent, valid), 9.0);
+    EXPECT_TRUE(valid);
+    // The chooser offers the row's own location only.
+    int32_t maxLoc = 7;
+    EXPECT_EQ(TRowedChild::Class().SGGetFieldAvail(5076, 3, maxLoc, nullptr), "");
+    EXPECT_EQ(maxLoc, 0);
+    EXPECT_NE(TRowedChild::Class().SGGetFieldAvail(5076, 0), "");
+
+    // A text-only row is read and written as text but gives no value.
+    EXPECT_EQ(o.SGGetField(5077, 0, 0, 0), "YES");
+    o.SGGetValue(5077, 0, TOutputType::otPresent, valid);
+    EXPECT_FALSE(valid);
+    EXPECT_TRUE(o.PutData(5077, 0, "NO"));
+    EXPECT_FALSE(o.closed);
+
+    // Offered to the child class, not to a class that does not qualify.
+    EXPECT_NE(TRowedChild::Class().SGGetFieldAvail(5077, 0), "");
+    EXPECT_FALSE(isChild(TRowed::Class()));
+    FieldDecl::AvailFn avail = *TRowedChild::Class().aspect(5077, &FieldDecl::avail);
+    EXPECT_EQ(avail(TRowed::Class(), 0, maxLoc, nullptr), "");
+
+    // The child's table names no global fields.
+    EXPECT_FALSE(globalFieldKnown(5076));
+    uint16_t field = 0;
+    int32_t loc = 0;
+    EXPECT_TRUE(FindFieldForClassByVariableName(&TRowedChild::Class(), "RowEvery", field, loc));
+    EXPECT_EQ(field, 5076);
+}
+
+TEST_F(FieldTableTest, BlankTextElsewhereCaptionTextsAndBlankOtherLocations) {
+    TRowedChild o;
+    EXPECT_TRUE(o.PutData(5078, 3, "moved"));
+    EXPECT_EQ(o.shown, "moved");
+    EXPECT_EQ(o.SGGetField(5078, 0, 0, 0), "moved");
+    EXPECT_EQ(o.SGGetField(5078, 3, 0, 0), "");
+    EXPECT_EQ(TRowedChild::Class().SGGetColHeader(5078, 2).rfind("HDR::", 0), 0u);
+    EXPECT_EQ(TRowedChild::Class().SGGetColHeader(5080, 1), "B");
+    EXPECT_EQ(TRowedChild::Class().SGGetColHeader(5080, 4), "");
+    EXPECT_TRUE(o.PutData(5080, 4, "7"));
+    EXPECT_DOUBLE_EQ(o.volts, 1.0);
+    EXPECT_EQ(o.SGGetField(5080, 4, 0, 2), "");
+}
+
+TEST_F(FieldTableTest, GlobalOnlyRowsNameTheGlobalFieldButNoVariable) {
+    EXPECT_EQ(globalFieldName(5079), "RowGlobalOnly");
+    EXPECT_EQ(globalFieldCaption(5079), "Global only");
+    for (const VarNameDecl& d : TRowedChild::Class().ownVariableNames())
+        EXPECT_NE(d.name, "RowGlobalOnly");
 }
 
 }  // namespace

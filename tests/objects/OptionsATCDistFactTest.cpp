@@ -44,15 +44,15 @@ TEST_F(ATCDistFactTest, ScenarioNamesAndTheCaseReset) {
         A::SetScenarioName(c.axis, c.index, c.written);
         EXPECT_EQ(A::GetScenarioName(c.axis, c.index), c.read) << c.written;
     }
-    A::SetATCSeller("Area 1");
+    ATCDefaults().ATCSeller = "Area 1";
     std::string msg;
     ASSERT_TRUE(A::SetLinearCalcMethod(2, msg));
     ResetCaseSpecificOptionsForCaseOpen();
-    EXPECT_EQ(A::GetRLScenarioNames(3), "RL3");
-    EXPECT_EQ(A::GetGScenarioNames(4), "G4");
-    EXPECT_EQ(A::GetIScenarioNames(0), "I0");
+    EXPECT_EQ(A::GetScenarioName(TATCScenarioAxis::RL, 3), "RL3");
+    EXPECT_EQ(A::GetScenarioName(TATCScenarioAxis::G, 4), "G4");
+    EXPECT_EQ(A::GetScenarioName(TATCScenarioAxis::I, 0), "I0");
     EXPECT_EQ(A::GetLinearCalcMethod(), 1);
-    EXPECT_EQ(A::GetATCSeller(), "Area 1");
+    EXPECT_EQ(ATCDefaults().ATCSeller.get(), "Area 1");
 }
 
 TEST_F(ATCDistFactTest, ATCFieldRules) {
@@ -98,7 +98,7 @@ TEST_F(ATCDistFactTest, ATCFieldRules) {
 
     // Two-location fields: a third location is accepted and ignored.
     EXPECT_TRUE(put(*atc, 790, 1, "Buyer A"));
-    EXPECT_EQ(TATCOptions::GetATCBuyer(), "Buyer A");
+    EXPECT_EQ(ATCDefaults().ATCBuyer.get(), "Buyer A");
     EXPECT_TRUE(put(*atc, 790, 2, "x"));
     EXPECT_EQ(fieldText(*atc, 790, 2), "");
     EXPECT_EQ(atc->EnterAuthorityLevel(790, 0), 10);
@@ -111,8 +111,8 @@ TEST_F(ATCDistFactTest, ATCFieldRules) {
 }
 
 TEST_F(ATCDistFactTest, ATCSubdataSections) {
-    TATCOptions::SetRLScenarioNames(5, "Heavy");
-    TATCOptions::SetMemo("first line\r\nsecond line");
+    TATCOptions::SetScenarioName(TATCScenarioAxis::RL, 5, "Heavy");
+    ATCDefaults().Memo = "first line\r\nsecond line";
     std::vector<std::string> lines;
     atc->WriteSubObjects(lines, ' ', &TRLScenarioName::Class(), 2);
     atc->WriteSubObjects(lines, ' ', &TGScenarioName::Class(), 2);  // nothing stored
@@ -132,9 +132,9 @@ TEST_F(ATCDistFactTest, ATCSubdataSections) {
     auto rl = TStringsLineSource::fromText(
         "  5 \"Heavy\"\n  // comment\n  x \"bad\"\n  7\n  6 RL6\n</SUBDATA>\nafter\n");
     EXPECT_TRUE(TATCOptions::ReadSubObjectsFromLines(rl, ' ', &TRLScenarioName::Class(), &log));
-    EXPECT_EQ(TATCOptions::GetRLScenarioNames(5), "Heavy");
-    EXPECT_EQ(TATCOptions::GetRLScenarioNames(6), "RL6");
-    EXPECT_EQ(TATCOptions::GetRLScenarioNames(7), "RL7");
+    EXPECT_EQ(TATCOptions::GetScenarioName(TATCScenarioAxis::RL, 5), "Heavy");
+    EXPECT_EQ(TATCOptions::GetScenarioName(TATCScenarioAxis::RL, 6), "RL6");
+    EXPECT_EQ(TATCOptions::GetScenarioName(TATCScenarioAxis::RL, 7), "RL7");
     EXPECT_EQ(log.ItemsCount(), 2);
     std::string next;
     ASSERT_TRUE(rl.readLine(next));
@@ -142,7 +142,7 @@ TEST_F(ATCDistFactTest, ATCSubdataSections) {
 
     auto memo = TStringsLineSource::fromText("first line<>second line\n</SUBDATA>\n");
     EXPECT_TRUE(TATCOptions::ReadSubObjectsFromLines(memo, ' ', &TATCMemo::Class(), nullptr));
-    EXPECT_EQ(TATCOptions::GetMemo(), "first line\r\nsecond line");
+    EXPECT_EQ(ATCDefaults().Memo.get(), "first line\r\nsecond line");
 
     auto cut = TStringsLineSource::fromText("1 \"A\"\n");
     EXPECT_FALSE(TATCOptions::ReadSubObjectsFromLines(cut, ' ', &TGScenarioName::Class(), nullptr));
@@ -197,11 +197,11 @@ TEST_F(ATCDistFactTest, TLRFieldsAndPTDFRules) {
     EXPECT_FALSE(TPTDFOptions::setPTDFShowValues(-0.5f, msg));
     ASSERT_TRUE(TPTDFOptions::setPTDFType(1, msg));
     ASSERT_TRUE(TPTDFOptions::setPTDFShowValues(7, msg));
-    TPTDFOptions::setPTDFHighLightCounterFlows(false);
+    PTDFDefaults().PTDFHighLightCounterFlows = false;
     ResetCaseSpecificOptionsForCaseOpen();
-    EXPECT_FLOAT_EQ(TPTDFOptions::getPTDFShowValues(), 2.0f);
-    EXPECT_TRUE(TPTDFOptions::getPTDFHighLightCounterFlows());
-    EXPECT_EQ(TPTDFOptions::getPTDFType(), 1);
+    EXPECT_FLOAT_EQ(PTDFDefaults().PTDFShowValues, 2.0f);
+    EXPECT_TRUE(PTDFDefaults().PTDFHighLightCounterFlows);
+    EXPECT_EQ(PTDFDefaults().PTDFType, 1);
 }
 
 }  // namespace

@@ -83,8 +83,8 @@ TEST_F(CTGAutoInsertContourTest, AutoInsertTogglesAndRefusal) {
         EXPECT_TRUE(TCtgAutoInsertOptions::getUseElementFilter(loc));
     }
     cai->ToggleToNext(4716, 1);
-    EXPECT_TRUE(TCtgAutoInsertOptions::getSelfClearOpenDevices());
-    EXPECT_FALSE(TCtgAutoInsertOptions::getSelfClearingFault());
+    EXPECT_TRUE(CtgAutoInsertDefaults().CtgAutoInsertDefaultSelfClearOpenDevices);
+    EXPECT_FALSE(CtgAutoInsertDefaults().CtgAutoInsertDefaultSelfClearingFault);
     EXPECT_EQ(cai->classInfo().SGGetFieldAvail(4716, 1), "Self Clear Fault Open Devices");
     EXPECT_NE(cai->classInfo().SGGetFieldAvail(1240, 4).find(" for switched shunts"),
               std::string::npos);
@@ -93,7 +93,7 @@ TEST_F(CTGAutoInsertContourTest, AutoInsertTogglesAndRefusal) {
     ShownMessages shown;
     EXPECT_FALSE(put(*cai, 1248, 0, "-3"));
     EXPECT_TRUE(shown.contains("Number of elements included must be equal or larger than zero."));
-    EXPECT_DOUBLE_EQ(TCtgAutoInsertOptions::getOnlyIncludeElementsWithinNumber(), 0.0);
+    EXPECT_DOUBLE_EQ(CtgAutoInsertDefaults().CtgAutoInsertDefaultOnlyIncludeElementsWithinNumber, 0.0);
 }
 
 TEST_F(CTGAutoInsertContourTest, AutoInsertToggleStepsAndFactoryRestore) {
@@ -141,18 +141,18 @@ TEST_F(CTGAutoInsertContourTest, ContourOptions) {
     EXPECT_EQ(o.SGGetField(2154, 0, 0, 0), "    0.15");
     EXPECT_EQ(o.SGGetField(2156, 0, 0, 0), "      40");
     EXPECT_TRUE(put(o, 2154, 0, "5"));
-    EXPECT_FLOAT_EQ(TBasicObjOptions::getContour_LowResPercent(), 1.0f);
+    EXPECT_FLOAT_EQ(BasicObjDefaults().Contour_LowResPercent, 1.0f);
     EXPECT_TRUE(put(o, 2154, 0, "0"));
-    EXPECT_FLOAT_EQ(TBasicObjOptions::getContour_LowResPercent(), 0.01f);
+    EXPECT_FLOAT_EQ(BasicObjDefaults().Contour_LowResPercent, 0.01f);
     std::string msg;
     EXPECT_FALSE(putWithMessage(o, 2156, 0, "0", msg));
     EXPECT_EQ(msg, "Value must be greater than zero");
-    EXPECT_EQ(TBasicObjOptions::getContour_LowResMinPixels(), 40);
+    EXPECT_EQ(BasicObjDefaults().Contour_LowResMinPixels, 40);
     EXPECT_FALSE(putWithMessage(o, 2155, 0, "-1", msg));
     EXPECT_EQ(msg, "Value must be greater or equal to than zero");
     o.ToggleToNext(2153, 0);
-    EXPECT_FALSE(TBasicObjOptions::getContour_DoLowResSpeedup());
-    EXPECT_TRUE(TBasicObjOptions::getContour_Use32BitTexture());
+    EXPECT_FALSE(BasicObjDefaults().Contour_DoLowResSpeedup);
+    EXPECT_TRUE(BasicObjDefaults().Contour_Use32BitTexture);
 }
 
 TEST_F(CTGAutoInsertContourTest, MessageLogOptionsFollowTheList) {

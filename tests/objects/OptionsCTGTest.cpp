@@ -129,7 +129,7 @@ TEST_F(CTGOptionsTest, ChangeProceduresRunOncePerActualChange) {
     // procedures a second time; one that throws does not stop later runs.
     S().AddProcForChange("again", [&] {
         ++calls;
-        S().SetIterateOnActionStatus(!S().getIterateOnActionStatus());
+        S().SetIterateOnActionStatus(!S().values().IterateOnActionStatus);
     });
     S().SetIterateOnActionStatus(true);
     EXPECT_EQ(calls, 2);
@@ -137,10 +137,10 @@ TEST_F(CTGOptionsTest, ChangeProceduresRunOncePerActualChange) {
         ++calls;
         throw Exception("form gone");
     });
-    EXPECT_THROW(S().SetIterateOnActionStatus(!S().getIterateOnActionStatus()), Exception);
+    EXPECT_THROW(S().SetIterateOnActionStatus(!S().values().IterateOnActionStatus), Exception);
     S().RemoveProcForChange("again");
     S().AddProcForChange("form", [&] { ++calls; });
-    S().SetIterateOnActionStatus(!S().getIterateOnActionStatus());
+    S().SetIterateOnActionStatus(!S().values().IterateOnActionStatus);
     EXPECT_EQ(calls, 4);
     S().RemoveProcForChange("form");
     // The primary class takes no procedures.
@@ -235,10 +235,10 @@ TEST_F(CTGOptionsTest, OverridesOneByOne) {
     EXPECT_EQ(fieldText(*opt, 3098), "");
     EXPECT_TRUE(put(*opt, 594, 0, "y"));
     EXPECT_EQ(fieldText(*opt, 594), "YES");
-    EXPECT_EQ(S().getSolutionOptionValues(), "YES");
+    EXPECT_EQ(S().values().SolutionOptionValues.get(), "YES");
     EXPECT_TRUE(put(*opt, 594, 0, "default"));
-    EXPECT_EQ(S().getSolutionOptionFields(), "");
-    EXPECT_EQ(S().getSolutionOptionValues(), "");
+    EXPECT_EQ(S().values().SolutionOptionFields.get(), "");
+    EXPECT_EQ(S().values().SolutionOptionValues.get(), "");
 
     EXPECT_TRUE(put(*opt, 599, 0, "25"));
     EXPECT_EQ(fieldText(*opt, 599), "25");
@@ -270,7 +270,7 @@ TEST_F(CTGOptionsTest, OverridesAsText) {
     EXPECT_TRUE(put(*opt, 594, 0, "NO"));
     EXPECT_EQ(fieldText(*opt, 3098), "MaxItr = 40, ChkTaps = NO");
     EXPECT_TRUE(put(*opt, 3098, 0, "  "));
-    EXPECT_EQ(S().getSolutionOptionFields(), "");
+    EXPECT_EQ(S().values().SolutionOptionFields.get(), "");
     // A field named twice keeps its first pair; a field a secondary tool
     // may not set is left out.
     EXPECT_TRUE(S().setCTGSolutionOptions("MaxItr = 5, MaxItr = 6, MVABase = 50", err));
@@ -286,7 +286,7 @@ TEST_F(CTGOptionsTest, OverridesWrittenAsSubdata) {
               (std::vector<std::string>{"   <SUBDATA Sim_Solution_Options>", "     MaxItr,ChkTaps",
                                         "     50,NO", "   </SUBDATA>"}));
     lines.clear();
-    S().setSolutionOptionValues("");
+    S().values().SolutionOptionValues = "";
     opt->WriteSubObjects(lines, ',', &TSimSolutionApplication::Class(), 3);
     EXPECT_TRUE(lines.empty());
 }
@@ -504,22 +504,22 @@ TEST_F(CTGOptionsTest, RefusedValuesKeepTheOptionAndGiveTheSettersText) {
               "files either 0, 1, or 2).");
     EXPECT_FALSE(S().SetUseAreaPartsMakeUpPower(3, err));
     EXPECT_EQ(err, "Makeup power option must be between 0 and 2");
-    EXPECT_EQ(S().getUseAreaPartsMakeUpPower(), 0);
+    EXPECT_EQ(S().values().UseAreaPartsMakeUpPower, 0);
     err.clear();
     EXPECT_FALSE(S().SetCTGPostSolAuxFile("bad|name.aux", err));
-    EXPECT_TRUE(S().getCTGPostSolAuxFile().empty());
+    EXPECT_TRUE(S().values().CTGPostSolAuxFile.get().empty());
     // Every one of the eleven separators is taken.
     for (char c : std::string("!#$%&*,;@^~")) {
         EXPECT_TRUE(S().setReportFieldSeparator(c, err)) << c;
-        EXPECT_EQ(S().getReportFieldSeparator(), c);
+        EXPECT_EQ(S().values().ReportFieldSeparator, c);
     }
     // Silent rules answer true and keep the value.
     EXPECT_TRUE(S().SetInjSensMaxSens(-1));
     EXPECT_TRUE(S().SetInjSensMaxEffect(-3));
-    EXPECT_EQ(S().getInjSensMaxSens(), 5);
-    EXPECT_EQ(S().getInjSensMaxEffect(), 5);
+    EXPECT_EQ(S().values().InjSensMaxSens, 5);
+    EXPECT_EQ(S().values().InjSensMaxEffect, 5);
     EXPECT_TRUE(S().SetInjSensMaxSens(0));
-    EXPECT_EQ(S().getInjSensMaxSens(), 0);
+    EXPECT_EQ(S().values().InjSensMaxSens, 0);
     EXPECT_TRUE(S().setConditionalActionStatus(TConditionalActionStatusType::ctgcasNEVER));
     EXPECT_EQ(V().ConditionalActionStatus, TConditionalActionStatusType::ctgcasCHECK);
     EXPECT_EQ(S().getConditionalActionStatusIndex(), 0);
@@ -536,7 +536,7 @@ TEST_F(CTGOptionsTest, ResultFileNameIsCheckedWithTheTempFolderInPlace) {
     EXPECT_TRUE(S().setCTGResultStorageFile("%temp%/ctg.txt", err));
     ::setenv("TEMP", "/tmp", 1);
     EXPECT_TRUE(S().setCTGResultStorageFile("%TEMP%/ctg.txt", err));
-    EXPECT_EQ(S().getCTGResultStorageFile(), "%TEMP%/ctg.txt");
+    EXPECT_EQ(S().values().CTGResultStorageFile.get(), "%TEMP%/ctg.txt");
     EXPECT_TRUE(S().setCTGResultStorageFile("", err));
     if (old)
         ::setenv("TEMP", saved.c_str(), 1);
@@ -546,27 +546,27 @@ TEST_F(CTGOptionsTest, ResultFileNameIsCheckedWithTheTempFolderInPlace) {
 
 TEST_F(CTGOptionsTest, AccessorsReachTheirFields) {
     std::string err;
-    S().setReportCondense(true);
+    S().values().ReportCondense = true;
     EXPECT_EQ(fieldText(*opt, 711), "YES");
-    S().setScreenNumBusPair(33);
+    S().values().ScreenNumBusPair = 33;
     EXPECT_EQ(fieldText(*opt, 4604, 3), "33");
-    S().setInjSensLoadFilterType(TCTGSensitivityFilterType::csftFilter);
-    S().setInjSensLoadFilterName("Big Loads");
+    S().values().InjSensLoadFilterType = TCTGSensitivityFilterType::csftFilter;
+    S().values().InjSensLoadFilterName = "Big Loads";
     EXPECT_EQ(fieldText(*opt, 659, 1), "Big Loads");
     EXPECT_TRUE(S().setBCHighVoltAlwaysMore(0.25, err));
     EXPECT_EQ(fieldText(*opt, 699, 2, 0, 2), "0.25");
     EXPECT_TRUE(S().setBCInterfaceNeverLess(4, err));
-    EXPECT_FLOAT_EQ(S().getBCInterfaceNeverLess(), 4.0f);
-    S().setFullSaveTypes(5);
+    EXPECT_FLOAT_EQ(S().values().BCInterfaceNeverLess, 4.0f);
+    S().values().FullSaveTypes = 5;
     EXPECT_TRUE(S().getFullSaveTypesBusVolt());
     EXPECT_FALSE(S().getFullSaveTypesLinePercent());
     EXPECT_TRUE(S().getFullSaveTypesInterfacePercent());
     S().setReportIDBusByFromDlg(2, true);
-    EXPECT_EQ(S().getReportIDBusBy(), TIDType::idNameNumKV);
+    EXPECT_EQ(S().values().ReportIDBusBy, TIDType::idNameNumKV);
     S().setReportIDBusByFromDlg(1, false);
-    EXPECT_EQ(S().getReportIDBusBy(), TIDType::idNum);
+    EXPECT_EQ(S().values().ReportIDBusBy, TIDType::idNum);
     // The primary record is a separate one.
-    EXPECT_FALSE(TCTGPrimaryOptions::Options().getReportCondense());
+    EXPECT_FALSE(TCTGPrimaryOptions::Options().values().ReportCondense);
     EXPECT_EQ(fieldText(*primary, 711), "NO");
 }
 
@@ -606,10 +606,10 @@ TEST_F(CTGOptionsTest, LinearAnswersFollowTheMethodAndTheScreeningPass) {
     V().CalculationMethod = 0;
     EXPECT_TRUE(S().GetScreenIncludeVoltageWhenRunningAnalysis(false));
     EXPECT_FALSE(S().GetScreenIncludeVoltageWhenRunningAnalysis(true));
-    S().setAllowCTGUseIncTP(true);
-    S().setCTGUseIncTP(true);
+    S().values().AllowCTGUseIncTP = true;
+    S().values().CTGUseIncTP = true;
     EXPECT_TRUE(S().UseIncrementalTP());
-    S().setAllowCTGUseIncTP(false);
+    S().values().AllowCTGUseIncTP = false;
     EXPECT_FALSE(S().UseIncrementalTP());
     // Both threshold rules of the consistency pass.
     V().BCNeverLessReporting = true;
@@ -727,8 +727,8 @@ TEST_F(CTGOptionsTest, FieldsOfferedByEachClass) {
     }
     // Hidden fields are still read and written by the primary options.
     EXPECT_TRUE(put(*primary, 711, 0, "YES"));
-    EXPECT_TRUE(TCTGPrimaryOptions::Options().getReportCondense());
-    EXPECT_FALSE(S().getReportCondense());
+    EXPECT_TRUE(TCTGPrimaryOptions::Options().values().ReportCondense);
+    EXPECT_FALSE(S().values().ReportCondense);
     // Blanks are meaningful for file names, filters and the overrides.
     for (uint16_t f : {625, 659, 593, 1765})
         EXPECT_TRUE(opt->classInfo().PutDataAllowBlanksClass(f)) << f;
@@ -762,11 +762,11 @@ TEST_F(CTGOptionsTest, OverrideValuesFitTheirKindOrFallBackToDefault) {
     // Removing one override keeps the others in their order.
     EXPECT_TRUE(put(*opt, 1337, 0, "Default"));
     EXPECT_EQ(fieldText(*opt, 1337), "Default");
-    EXPECT_EQ(S().getSolutionOptionFields(), "MinLTCSense ChkVars:1 AllowMultIslands");
-    EXPECT_EQ(S().getSolutionOptionValues(), "0.02 NO YES");
+    EXPECT_EQ(S().values().SolutionOptionFields.get(), "MinLTCSense ChkVars:1 AllowMultIslands");
+    EXPECT_EQ(S().values().SolutionOptionValues.get(), "0.02 NO YES");
     EXPECT_EQ(fieldText(*opt, 729), "YES");
     // Unequal item counts read as no override rather than past the values.
-    S().setSolutionOptionValues("0.02");
+    S().values().SolutionOptionValues = "0.02";
     EXPECT_EQ(fieldText(*opt, 729), "Default");
     EXPECT_EQ(fieldText(*opt, 738), "Default");
     EXPECT_EQ(fieldText(*opt, 3098), "");
@@ -777,11 +777,11 @@ TEST_F(CTGOptionsTest, OneOverridePerFieldWhateverItsName) {
     S().setCTGSolutionOptions("PUConvergenceTol = 0.01, ConvergenceTol = 0.02, ChkTaps = YES", err);
     EXPECT_EQ(err, "");
     EXPECT_EQ(fieldText(*opt, 600, 1), "0.01");
-    EXPECT_EQ(S().getSolutionOptionValues(), "0.01 YES");
+    EXPECT_EQ(S().values().SolutionOptionValues.get(), "0.01 YES");
     // A text without any item changes nothing and says so.
     EXPECT_TRUE(S().setCTGSolutionOptions(" // only a comment", err));
     EXPECT_EQ(err, "Incorrect format. CTG solution options will not change.");
-    EXPECT_EQ(S().getSolutionOptionValues(), "0.01 YES");
+    EXPECT_EQ(S().values().SolutionOptionValues.get(), "0.01 YES");
 }
 
 TEST_F(CTGOptionsTest, SubdataReadBackAndForThePrimaryOptions) {
@@ -790,8 +790,8 @@ TEST_F(CTGOptionsTest, SubdataReadBackAndForThePrimaryOptions) {
     TStringsLineSource file = TStringsLineSource::fromText(
         "// overrides\nMaxItr,ChkTaps,MVABase\n25,YES,100\n</SUBDATA>\n");
     EXPECT_TRUE(ctg.ReadSubObjectsFromLines(file, ',', &TSimSolutionApplication::Class(), nullptr));
-    EXPECT_EQ(S().getSolutionOptionFields(), "MaxItr ChkTaps");
-    EXPECT_EQ(S().getSolutionOptionValues(), "25 YES");
+    EXPECT_EQ(S().values().SolutionOptionFields.get(), "MaxItr ChkTaps");
+    EXPECT_EQ(S().values().SolutionOptionValues.get(), "25 YES");
     EXPECT_EQ(fieldText(*opt, 594), "YES");
 
     // The primary options write their own overrides in the same form, and

@@ -42,12 +42,12 @@ TEST_F(EquivUCFaultSATest, EquivalencingOptions) {
         EXPECT_FALSE(put(*equiv, 1123, 0, "  C"));
         EXPECT_TRUE(shown.contains("Only first two characters are significant"));
     }
-    EXPECT_FLOAT_EQ(TEquivOptions::getLineThreshold(), 2.5f);
+    EXPECT_FLOAT_EQ(EquivDefaults().LineThreshold, 2.5f);
     EXPECT_TRUE(put(*equiv, 853, 0, "0"));
     EXPECT_TRUE(put(*equiv, 1123, 0, "ABC"));
-    EXPECT_EQ(TEquivOptions::getEquivLineID(), "AB");
+    EXPECT_EQ(EquivDefaults().EquivLineID.get(), "AB");
     EXPECT_TRUE(put(*equiv, 3374, 0, " Q"));
-    EXPECT_EQ(TEquivOptions::getEquivGenID(), " Q");
+    EXPECT_EQ(EquivDefaults().EquivGenID.get(), " Q");
     std::string msg;
     EXPECT_FALSE(TEquivOptions::setGenMinPUH(std::nan(""), msg));
     EXPECT_EQ(msg, "Minimum generator per unit H must be >= zero.");
@@ -65,7 +65,7 @@ TEST_F(EquivUCFaultSATest, EquivalencingOptions) {
     EXPECT_TRUE(EquivDefaults().CreateDynamicEqv);
     // Not touched by a case open.
     ResetCaseSpecificOptionsForCaseOpen();
-    EXPECT_EQ(TEquivOptions::getEquivLineID(), "AB");
+    EXPECT_EQ(EquivDefaults().EquivLineID.get(), "AB");
 }
 
 TEST_F(EquivUCFaultSATest, UnitCommitmentAndLimitMonitoring) {
@@ -73,7 +73,7 @@ TEST_F(EquivUCFaultSATest, UnitCommitmentAndLimitMonitoring) {
     EXPECT_FALSE(putWithMessage(*uc, 1396, 0, "0", msg));
     EXPECT_EQ(msg, "Timestep must be great than zero");
     EXPECT_TRUE(put(*uc, 1396, 0, "abc"));
-    EXPECT_EQ(TUCOptions::getUCTimeStep(), 60);
+    EXPECT_EQ(UCDefaults().TimeStep, 60);
     EXPECT_FALSE(putWithMessage(*uc, 1406, 0, "-0.1", msg));
     EXPECT_EQ(msg, "Lambda tolerance must be great than zero");
     EXPECT_TRUE(put(*uc, 1406, 0, "0.001"));
@@ -83,8 +83,8 @@ TEST_F(EquivUCFaultSATest, UnitCommitmentAndLimitMonitoring) {
     EXPECT_TRUE(put(*uc, 1415, 0, "NO"));
     EXPECT_TRUE(put(*lms, 715, 0, "YES"));
     ResetCaseSpecificOptionsForCaseOpen();
-    EXPECT_FLOAT_EQ(TUCOptions::getUCLambdaTolerance(), 0.1f);
-    EXPECT_TRUE(TUCOptions::getUCStoreTPGenProfit());
+    EXPECT_FLOAT_EQ(UCDefaults().LambdaTolerance, 0.1f);
+    EXPECT_TRUE(UCDefaults().StoreTPGenProfit);
     EXPECT_TRUE(TLimMonOptions::getNoRadial());
 }
 
@@ -121,7 +121,7 @@ TEST_F(EquivUCFaultSATest, FaultOptions) {
     ResetCaseSpecificOptionsForCaseOpen();
     EXPECT_EQ(fieldText(*fault, 3169), "+ Seq 0");
     TFaultOptions::initFieldsFromFactory();
-    EXPECT_EQ(TFaultOptions::getPreFaultProfile(), TPreFaultProfileType::pfpSolved);
+    EXPECT_EQ(FaultDefaults().PreFaultProfile, TPreFaultProfileType::pfpSolved);
 }
 
 TEST_F(EquivUCFaultSATest, ScheduledActionTimesAndUnits) {

@@ -5,45 +5,39 @@
 namespace kx::test {
 namespace {
 
-TEST(IGAutoInsertOptionsTest, FactoryKeepsThePrefixSwitchAndSettersStoreAnything) {
+TEST(IGAutoInsertOptionsTest, FactoryKeepsThePrefixSwitch) {
     ensureOptionsRegistered();
-    TPPointsAutoInsertOptions::setUsePrefixAsName(true);
-    TPPointsAutoInsertOptions::setPrefix("X");
+    TPPointsAutoInsertDefaults& v = TPPointsAutoInsertOptions::values();
+    v.PPointsAutoInsertDefaultUsePrefixAsName = true;
+    v.PPointsAutoInsertDefaultPrefix = "X";
     TPPointsAutoInsertOptions::initFieldsFromFactory();
-    EXPECT_EQ(TPPointsAutoInsertOptions::getPrefix(), "INJGRP:");
-    EXPECT_EQ(TPPointsAutoInsertOptions::gettmpPFType(), 1);
-    EXPECT_TRUE(TPPointsAutoInsertOptions::getUsePrefixAsName());
-    EXPECT_TRUE(TPPointsAutoInsertOptions::setGroupBy(7));
-    EXPECT_EQ(TPPointsAutoInsertOptions::getGroupBy(), 7);
+    EXPECT_EQ(v.PPointsAutoInsertDefaultPrefix.get(), "INJGRP:");
+    EXPECT_EQ(v.PPointsAutoInsertDefaulttmpPFType, 1);
+    EXPECT_TRUE(v.PPointsAutoInsertDefaultUsePrefixAsName);
     TApplicationList list;
     TApplicationClass* app = CaseModelGetApplication(list, TVmAppType::vmaIGAI);
     ASSERT_NE(app, nullptr);
     EXPECT_EQ(&app->getOptions()->classInfo(), &TPPointsAutoInsertOptions::Class());
 }
 
-TEST(IGAutoInsertOptionsTest, TheDialogsSettersTakeAnErrorTextTheyLeaveAlone) {
+TEST(IGAutoInsertOptionsTest, FactoryResetAndNoFieldOfItsOwn) {
     ensureOptionsRegistered();
     TPPointsAutoInsertOptions::initFieldsFromFactory();
-    std::string err = "earlier";
-    EXPECT_TRUE(TPPointsAutoInsertOptions::setElemType(TPartPointType::ppntBus, err));
-    EXPECT_TRUE(TPPointsAutoInsertOptions::setuseThePF(2.5f, err));
-    EXPECT_TRUE(TPPointsAutoInsertOptions::setIdentifyBy(-4, err));
-    EXPECT_EQ(err, "earlier");
-    EXPECT_EQ(TPPointsAutoInsertOptions::getElemType(), TPartPointType::ppntBus);
-    EXPECT_FLOAT_EQ(TPPointsAutoInsertOptions::getuseThePF(), 2.5f);
-    EXPECT_EQ(TPPointsAutoInsertOptions::getIdentifyBy(), -4);
-    EXPECT_TRUE(TPPointsAutoInsertOptions::setFieldOrModelExpressionName("MW"));
+    TPPointsAutoInsertDefaults& v = TPPointsAutoInsertOptions::values();
+    v.PPointsAutoInsertDefaultElemType = TPartPointType::ppntBus;
+    v.PPointsAutoInsertDefaultIdentifyBy = -4;
+    v.PPointsAutoInsertDefaultFieldOrModelExpressionName = "MW";
     TPPointsAutoInsertOptions::initFieldsFromFactory();
-    EXPECT_EQ(TPPointsAutoInsertOptions::getElemType(), TPartPointType::ppntGen);
-    EXPECT_EQ(TPPointsAutoInsertOptions::getFieldOrModelExpressionName(), "");
-    EXPECT_EQ(TPPointsAutoInsertOptions::getIdentifyBy(), 0);
+    EXPECT_EQ(v.PPointsAutoInsertDefaultElemType, TPartPointType::ppntGen);
+    EXPECT_EQ(v.PPointsAutoInsertDefaultFieldOrModelExpressionName.get(), "");
+    EXPECT_EQ(v.PPointsAutoInsertDefaultIdentifyBy, 0);
 
     // The option object answers no field of its own.
     VmPtr<TApplicationOptions> opt =
         ApplicationOptionsClassByType(TVmAppType::vmaIGAI)->createInstance();
     EXPECT_EQ(opt->classInfo().objectName(), "IG_AutoInsert_Options");
     EXPECT_FALSE(put(*opt, 1240, 0, "X_"));
-    EXPECT_EQ(TPPointsAutoInsertOptions::getPrefix(), "INJGRP:");
+    EXPECT_EQ(v.PPointsAutoInsertDefaultPrefix.get(), "INJGRP:");
     EXPECT_TRUE(opt->classInfo().SGGetFieldAvail(1240, 0).empty());
 }
 

@@ -23,8 +23,8 @@ class PVOptionsTest : public ::testing::Test {
     void SetUp() override {
         ensureOptionsRegistered();
         TSimSolutionOptions::initFieldsFromFactory();
-        P::setSourceName("");
-        P::setSinkName("");
+        PVDefaults().PVCSource = "";
+        PVDefaults().PVCSink = "";
         P::initFieldsFromFactory();
         opt = ApplicationOptionsClassByType(TVmAppType::vmaPVC)->createInstance();
     }
@@ -46,14 +46,14 @@ class PVOptionsTest : public ::testing::Test {
 
 TEST_F(PVOptionsTest, FactoryValuesKeepTheTransferNamesAndAreShared) {
     EXPECT_EQ(opt->classInfo().objectName(), "PVCurve_Options");
-    P::setSourceName("Area North");
-    P::setSinkName("Area South");
+    PVDefaults().PVCSource = "Area North";
+    PVDefaults().PVCSink = "Area South";
     std::string msg;
     P::setMinStep(5, msg);
-    P::setUseZIPFactors(TPVCZIPFactorType::pvcZIPSpecify);
-    P::setPlotVisible(false);
+    PVDefaults().PVCUseZIPFactors = TPVCZIPFactorType::pvcZIPSpecify;
+    PVDefaults().PlotVisible = false;
     P::initFieldsFromFactory();
-    EXPECT_EQ(P::getSourceName(), "Area North");
+    EXPECT_EQ(PVDefaults().PVCSource.get(), "Area North");
     EXPECT_EQ(text(888), "Area South");
 
     const std::pair<uint16_t, const char*> fields[] = {
@@ -91,11 +91,11 @@ TEST_F(PVOptionsTest, FactoryValuesKeepTheTransferNamesAndAreShared) {
     EXPECT_EQ(text(845, 1), "1.1");
     EXPECT_EQ(text(834, 1), "1000");  // 10 per unit on a 100 MVA base
     EXPECT_EQ(text(4843, 1), "Ignore");
-    EXPECT_EQ(P::getInadequateVoltLimitSetHigh(), 1);
-    EXPECT_EQ(P::getPlotPointStyle(), TPlotPointStyle::Diamond);
+    EXPECT_EQ(PVDefaults().PVCInadequateVoltLimitSetHigh, 1);
+    EXPECT_EQ(PVDefaults().PlotPointStyle, TPlotPointStyle::Diamond);
     // Reals are held in single precision.
-    EXPECT_EQ(P::getMaxShift(), -9999.9f);
-    EXPECT_EQ(P::getMaxKV(), 9999.9f);
+    EXPECT_EQ(PVDefaults().PVCMaxShift, -9999.9f);
+    EXPECT_EQ(PVDefaults().PVCMaxKV, 9999.9f);
 
     // A value written through one object is read through another.
     auto other = ApplicationOptionsClassByType(TVmAppType::vmaPVC)->createInstance();
@@ -103,7 +103,7 @@ TEST_F(PVOptionsTest, FactoryValuesKeepTheTransferNamesAndAreShared) {
     EXPECT_EQ(text(896), "2.5");
     // Opening another case leaves every PV option alone.
     ResetCaseSpecificOptionsForCaseOpen();
-    EXPECT_FLOAT_EQ(P::getIniStep(), 2.5f);
+    EXPECT_FLOAT_EQ(PVDefaults().PVCIniStep, 2.5f);
 }
 
 TEST_F(PVOptionsTest, RuleSettersRefuseInThreeWays) {
@@ -121,54 +121,56 @@ TEST_F(PVOptionsTest, RuleSettersRefuseInThreeWays) {
         return [set, v](std::string& m) { return set(v, m); };
     };
     const Case cases[] = {
-        {"MinStep", real(P::setMinStep, 0.0009f), [] { return P::getMinStep(); }, true,
+        {"MinStep", real(P::setMinStep, 0.0009f), [] { return PVDefaults().PVCMinStep; }, true,
          "Minimum Step Size must be 0.1 MW or greater."},
-        {"IniStep", real(P::setIniStep, 0), [] { return P::getIniStep(); }, true,
+        {"IniStep", real(P::setIniStep, 0), [] { return PVDefaults().PVCIniStep; }, true,
          "Initial Step Size must be larger than zero."},
-        {"ReduceFactor", real(P::setReduceFactor, 1), [] { return P::getReduceFactor(); }, true,
-         "Reduce Factor must be larger than 1."},
-        {"MaxShift 0", real(P::setMaxShift, 0), [] { return P::getMaxShift(); }, true,
+        {"ReduceFactor", real(P::setReduceFactor, 1), [] { return PVDefaults().PVCReduceFactor; },
+         true, "Reduce Factor must be larger than 1."},
+        {"MaxShift 0", real(P::setMaxShift, 0), [] { return PVDefaults().PVCMaxShift; }, true,
          "Maximum Shift must be larger than zero."},
-        {"MaxShift -1", real(P::setMaxShift, -1), [] { return P::getMaxShift(); }, true,
+        {"MaxShift -1", real(P::setMaxShift, -1), [] { return PVDefaults().PVCMaxShift; }, true,
          "Maximum Shift must be larger than zero."},
         {"MaxReverseTransfer", real(P::setMaxReverseTransfer, 0),
-         [] { return P::getMaxReverseTransfer(); }, true,
+         [] { return PVDefaults().PVCMaxReverseTransfer; }, true,
          "Maximum Reverse Transfer must be larger than zero."},
-        {"PowerFac", real(P::setPowerFac, 1.01f), [] { return P::getPowerFac(); }, true,
+        {"PowerFac", real(P::setPowerFac, 1.01f), [] { return PVDefaults().PVCPowerFac; }, true,
          "Power Factor value must be between 0.0 and 1.0"},
         {"SaveStateItr", [](std::string& m) { return P::setSaveStateItr(0, m); },
-         [] { return P::getSaveStateItr(); }, true,
+         [] { return PVDefaults().PVCSaveStateItr; }, true,
          "Save State Iterations must be larger than zero."},
-        {"CTGFileType", byte(P::setCTGFileType, 3), [] { return P::getCTGFileType(); }, true,
-         "CTG File Types must be 0, 1, or 2"},
+        {"CTGFileType", byte(P::setCTGFileType, 3), [] { return PVDefaults().PVCCTGFileType; },
+         true, "CTG File Types must be 0, 1, or 2"},
         {"IslandBasedAGCTolerance", real(P::setIslandBasedAGCTolerance, 0),
-         [] { return P::getIslandBasedAGCTolerance(); }, false,
+         [] { return PVDefaults().PVCIslandBasedAGCTolerance; }, false,
          "PV IslandBasedAGC tolerance must be greater than 0"},
         {"InadequateVoltType", byte(P::setInadequateVoltType, 3),
-         [] { return P::getInadequateVoltType(); }, false,
+         [] { return PVDefaults().PVCInadequateVoltType; }, false,
          "Inadequate Voltage Type must be 0, 1, or 2."},
         {"InadequateVoltTypeHigh", byte(P::setInadequateVoltTypeHigh, 3),
-         [] { return P::getInadequateVoltTypeHigh(); }, false,
+         [] { return PVDefaults().PVCInadequateVoltTypeHigh; }, false,
          "Inadequate High Voltage Type must be 0, 1, or 2."},
         {"InadequateVoltLimitSet", byte(P::setInadequateVoltLimitSet, 0),
-         [] { return P::getInadequateVoltLimitSet(); }, false,
+         [] { return PVDefaults().PVCInadequateVoltLimitSet; }, false,
          "Inadequate Voltage Limit Set must be 1, 2, 3, or 4."},
         {"InadequateVoltLimitSetHigh", byte(P::setInadequateVoltLimitSetHigh, 5),
-         [] { return P::getInadequateVoltLimitSetHigh(); }, false,
+         [] { return PVDefaults().PVCInadequateVoltLimitSetHigh; }, false,
          "Inadequate High Voltage Limit Set must be 1, 2, 3, or 4."},
-        {"InadequateVolt", real(P::setInadequateVolt, -0.1f), [] { return P::getInadequateVolt(); },
-         true, "Inadequate voltage must be larger than or equal to zero."},
-        {"InadequateVoltHigh", real(P::setInadequateVoltHigh, -1),
-         [] { return P::getInadequateVoltHigh(); }, true,
+        {"InadequateVolt", real(P::setInadequateVolt, -0.1f),
+         [] { return PVDefaults().PVCInadequateVolt; }, true,
          "Inadequate voltage must be larger than or equal to zero."},
-        {"MinKV", real(P::setMinKV, 0), [] { return P::getMinKV(); }, true,
+        {"InadequateVoltHigh", real(P::setInadequateVoltHigh, -1),
+         [] { return PVDefaults().PVCInadequateVoltHigh; }, true,
+         "Inadequate voltage must be larger than or equal to zero."},
+        {"MinKV", real(P::setMinKV, 0), [] { return PVDefaults().PVCMinKV; }, true,
          "Minimum KV must be larger than zero."},
-        {"MaxKV", real(P::setMaxKV, -5), [] { return P::getMaxKV(); }, true,
+        {"MaxKV", real(P::setMaxKV, -5), [] { return PVDefaults().PVCMaxKV; }, true,
          "Maximum KV must be larger than zero."},
-        {"CollapseCushion", real(P::setCollapseCushion, -1), [] { return P::getCollapseCushion(); },
-         true, "Collapse Cushion must be larger than or equal to zero."},
-        {"LowVCushion", real(P::setLowVCushion, -1), [] { return P::getLowVCushion(); }, true,
-         "Low Voltage Cushion must be larger than or equal to zero."},
+        {"CollapseCushion", real(P::setCollapseCushion, -1),
+         [] { return PVDefaults().PVCCollapseCushion; }, true,
+         "Collapse Cushion must be larger than or equal to zero."},
+        {"LowVCushion", real(P::setLowVCushion, -1), [] { return PVDefaults().PVCLowVCushion; },
+         true, "Low Voltage Cushion must be larger than or equal to zero."},
     };
     for (const Case& c : cases) {
         const double before = c.get();
@@ -182,14 +184,14 @@ TEST_F(PVOptionsTest, RuleSettersRefuseInThreeWays) {
     std::string msg = "old";
     EXPECT_TRUE(P::setMinStep(0.001f, msg));
     EXPECT_EQ(msg, "");
-    EXPECT_FLOAT_EQ(P::getMinStep(), 0.001f);
+    EXPECT_FLOAT_EQ(PVDefaults().PVCMinStep, 0.001f);
     for (float pf : {0.0f, 1.0f}) {
         P::setPowerFac(pf, msg);
-        EXPECT_EQ(P::getPowerFac(), pf);
+        EXPECT_EQ(PVDefaults().PVCPowerFac, pf);
     }
     EXPECT_TRUE(P::setInadequateVoltLimitSetHigh(4, msg));
     EXPECT_TRUE(P::setCTGFileType(2, msg));
-    EXPECT_EQ(P::getCTGFileType(), 2);
+    EXPECT_EQ(PVDefaults().PVCCTGFileType, 2);
 }
 
 TEST_F(PVOptionsTest, FileNameSettersRefuseWithTheirClosingSentence) {
@@ -202,7 +204,7 @@ TEST_F(PVOptionsTest, FileNameSettersRefuseWithTheirClosingSentence) {
     EXPECT_FALSE(P::setStateArchivePrefix("run.1", msg));
     EXPECT_TRUE(P::setStateArchivePrefix("run_1", msg));
     EXPECT_TRUE(P::setStateArchivePrefix("", msg));
-    EXPECT_EQ(P::getStateArchivePrefix(), "");
+    EXPECT_EQ(PVDefaults().PVCStateArchivePrefix.get(), "");
 
     EXPECT_FALSE(P::setOutFileName("out|put.txt", msg));
     EXPECT_EQ(msg, prefix + "The specified output file is invalid.");
@@ -212,7 +214,7 @@ TEST_F(PVOptionsTest, FileNameSettersRefuseWithTheirClosingSentence) {
     EXPECT_EQ(msg, prefix + "The specified file prefix is invalid.");
     EXPECT_FALSE(P::setCtgFileName("ctg*.aux", msg));
     EXPECT_TRUE(P::setCtgFileName("/data/ctg list.aux", msg));
-    EXPECT_EQ(P::getCtgFileName(), "/data/ctg list.aux");
+    EXPECT_EQ(PVDefaults().PVCCtgFileName.get(), "/data/ctg list.aux");
 
     // Through the fields a refusal answers false and is shown; an empty
     // directory is written and clears the folder.
@@ -232,7 +234,7 @@ TEST_F(PVOptionsTest, FileNameSettersRefuseWithTheirClosingSentence) {
     EXPECT_TRUE(opt->PutDataAllowBlanksObject(889, 0));
     EXPECT_FALSE(opt->PutDataAllowBlanksObject(839, 0));
     EXPECT_TRUE(put(*opt, 838, 0, ""));
-    EXPECT_EQ(P::getStoreStatesWhere(), "");
+    EXPECT_EQ(PVDefaults().PVCStoreStatesWhere.get(), "");
 }
 
 TEST_F(PVOptionsTest, WrittenTextsOfTheTransferAndRampingFields) {
@@ -280,13 +282,14 @@ TEST_F(PVOptionsTest, WrittenTextsOfTheTransferAndRampingFields) {
         EXPECT_EQ(put(*opt, c.field, c.loc, c.written), c.answer) << c.field << " " << c.written;
         EXPECT_EQ(text(c.field, c.loc), c.read) << c.field << " " << c.written;
     }
-    EXPECT_TRUE(P::getUseGenMeritOrderSource() == false && P::getUseGenMeritOrderSink() == false);
-    EXPECT_EQ(P::getUseEconomicMeritOrderSink(), TIGEconMeritOrderType::igemotYes);
-    EXPECT_FLOAT_EQ(P::getSellerpfQi(), 0.25f);
-    EXPECT_FLOAT_EQ(P::getBuyerpfQz(), 0.75f);
-    EXPECT_TRUE(P::getUseInterfaceZ());
-    EXPECT_FALSE(P::getUseInterfaceY());
-    EXPECT_TRUE(P::getPauseBetweenItr());
+    EXPECT_TRUE(PVDefaults().PVCUseGenMeritOrderSource == false &&
+                PVDefaults().PVCUseGenMeritOrderSink == false);
+    EXPECT_EQ(PVDefaults().PVCUseEconomicMeritOrderSink, TIGEconMeritOrderType::igemotYes);
+    EXPECT_FLOAT_EQ(PVDefaults().PVCSellerpfQi, 0.25f);
+    EXPECT_FLOAT_EQ(PVDefaults().PVCBuyerpfQz, 0.75f);
+    EXPECT_TRUE(PVDefaults().PVCUseInterfaceZ);
+    EXPECT_FALSE(PVDefaults().PVCUseInterfaceY);
+    EXPECT_TRUE(PVDefaults().PVCPauseBetweenItr);
     EXPECT_EQ(opt->SGGetField(1373, 0, 0, 0), "NO ");
 }
 
@@ -295,37 +298,37 @@ TEST_F(PVOptionsTest, PowerAndAngleFieldsAreWrittenInDisplayUnits) {
     P::setMaxReverseTransfer(0.1f, msg);
     EXPECT_EQ(text(834, 1, 2), "10.00");
     ASSERT_TRUE(put(*opt, 834, 1, "25"));
-    EXPECT_FLOAT_EQ(P::getMaxReverseTransfer(), 0.25f);
+    EXPECT_FLOAT_EQ(PVDefaults().PVCMaxReverseTransfer, 0.25f);
     EXPECT_TRUE(put(*opt, 834, 1, "0"));  // refused silently
-    EXPECT_FLOAT_EQ(P::getMaxReverseTransfer(), 0.25f);
+    EXPECT_FLOAT_EQ(PVDefaults().PVCMaxReverseTransfer, 0.25f);
     ASSERT_TRUE(put(*opt, 3937, 0, "150"));
-    EXPECT_FLOAT_EQ(P::getInterfaceZMWSetpoint(), 1.5f);
-    P::setInterfaceAngle(0.5f);
+    EXPECT_FLOAT_EQ(PVDefaults().PVCInterfaceZMWSetpoint, 1.5f);
+    PVDefaults().PVCInterfaceAngle = 0.5f;
     EXPECT_NEAR(std::stod(text(3936)), 28.648, 1e-3);
     ASSERT_TRUE(put(*opt, 3936, 0, "90"));
-    EXPECT_NEAR(P::getInterfaceAngle(), M_PI / 2, 1e-6);
+    EXPECT_NEAR(PVDefaults().PVCInterfaceAngle, M_PI / 2, 1e-6);
     // The maximum shift (location 0) is per unit and not scaled.
     ASSERT_TRUE(put(*opt, 834, 0, "3"));
-    EXPECT_FLOAT_EQ(P::getMaxShift(), 3.0f);
+    EXPECT_FLOAT_EQ(PVDefaults().PVCMaxShift, 3.0f);
 }
 
 TEST_F(PVOptionsTest, BaseChangeScalesOnlyThePerUnitOptions) {
     std::string msg;
     P::setMaxShift(4, msg);
-    P::setInterfaceZMWSetpoint(2);
-    P::setBuyerpfi(0.5f);
+    PVDefaults().PVCInterfaceZMWSetpoint = 2;
+    PVDefaults().PVCBuyerpfi = 0.5f;
     P::ChangePUValuesForNewSBase(100, 200);
-    EXPECT_FLOAT_EQ(P::getMinStep(), 0.05f);
-    EXPECT_FLOAT_EQ(P::getIniStep(), 0.5f);
-    EXPECT_FLOAT_EQ(P::getMaxShift(), 2.0f);
-    EXPECT_FLOAT_EQ(P::getMaxReverseTransfer(), 5.0f);
-    EXPECT_FLOAT_EQ(P::getIslandBasedAGCTolerance(), 0.025f);
-    EXPECT_FLOAT_EQ(P::getInterfaceZMWSetpoint(), 1.0f);
-    EXPECT_FLOAT_EQ(P::getCOIPDCIMaxMW(), 3100.0f);
-    EXPECT_FLOAT_EQ(P::getBuyerpfi(), 0.5f);
+    EXPECT_FLOAT_EQ(PVDefaults().PVCMinStep, 0.05f);
+    EXPECT_FLOAT_EQ(PVDefaults().PVCIniStep, 0.5f);
+    EXPECT_FLOAT_EQ(PVDefaults().PVCMaxShift, 2.0f);
+    EXPECT_FLOAT_EQ(PVDefaults().PVCMaxReverseTransfer, 5.0f);
+    EXPECT_FLOAT_EQ(PVDefaults().PVCIslandBasedAGCTolerance, 0.025f);
+    EXPECT_FLOAT_EQ(PVDefaults().PVCInterfaceZMWSetpoint, 1.0f);
+    EXPECT_FLOAT_EQ(PVDefaults().PVCCOIPDCIMaxMW, 3100.0f);
+    EXPECT_FLOAT_EQ(PVDefaults().PVCBuyerpfi, 0.5f);
     // A base that is not positive changes nothing.
     P::ChangePUValuesForNewSBase(0, 200);
-    EXPECT_FLOAT_EQ(P::getIniStep(), 0.5f);
+    EXPECT_FLOAT_EQ(PVDefaults().PVCIniStep, 0.5f);
 }
 
 TEST_F(PVOptionsTest, VoltageCheckResultAndQVFields) {
@@ -364,11 +367,11 @@ TEST_F(PVOptionsTest, VoltageCheckResultAndQVFields) {
         EXPECT_EQ(put(*opt, c.field, c.loc, c.written), c.answer) << c.field << " " << c.written;
         EXPECT_EQ(text(c.field, c.loc), c.read) << c.field << " " << c.written;
     }
-    EXPECT_EQ(P::getInadequateVoltTypeHigh(), 1);
-    EXPECT_EQ(P::getFlagInterfaceViolation(), TPVViolationMonitoringType::pvviolStop);
-    EXPECT_EQ(P::getFlagBranchViolation(), TPVViolationMonitoringType::pvviolIgnore);
-    EXPECT_TRUE(P::getTrackLineLims());
-    EXPECT_EQ(P::getTrackLineLimsFilter(), "Lines 345");
+    EXPECT_EQ(PVDefaults().PVCInadequateVoltTypeHigh, 1);
+    EXPECT_EQ(PVDefaults().FlagInterfaceViolation, TPVViolationMonitoringType::pvviolStop);
+    EXPECT_EQ(PVDefaults().FlagBranchViolation, TPVViolationMonitoringType::pvviolIgnore);
+    EXPECT_TRUE(PVDefaults().PVCTrackLineLims);
+    EXPECT_EQ(PVDefaults().PVCTrackLineLimsFilter.get(), "Lines 345");
 
     // The limit set reads as the column header of the bus limit set.
     std::string msg;
@@ -397,7 +400,7 @@ TEST_F(PVOptionsTest, PlotFieldsShareTheirUseFlag) {
         EXPECT_EQ(put(*opt, c.field, 0, c.written), c.answer) << c.field << " " << c.written;
         EXPECT_EQ(text(c.field), c.read) << c.field << " " << c.written;
     }
-    EXPECT_FALSE(P::getUsePlotColor());
+    EXPECT_FALSE(PVDefaults().UsePlotColor);
     std::string msg;
     EXPECT_FALSE(putWithMessage(*opt, 4350, 0, "Name", msg));
     EXPECT_EQ(msg, "");
@@ -406,25 +409,25 @@ TEST_F(PVOptionsTest, PlotFieldsShareTheirUseFlag) {
     TPlotLineSeries line;
     line.LinePen.Width = 4;
     line.LinePen.Style = TPlotLineStyle::Dot;
-    P::setPlotColor(255);
-    P::setUsePlotColor(true);
-    P::setUsePlotLineStyle(false);
-    P::setPlotLineThickness(1);
-    P::setUsePlotLineThickness(true);
+    PVDefaults().PlotColor = 255;
+    PVDefaults().UsePlotColor = true;
+    PVDefaults().UsePlotLineStyle = false;
+    PVDefaults().PlotLineThickness = 1;
+    PVDefaults().UsePlotLineThickness = true;
     P::ApplySpecialAttributesForLines(line);
     EXPECT_EQ(line.SeriesColor, 255);
     EXPECT_EQ(line.LinePen.Color, 255);
     EXPECT_EQ(line.LinePen.Style, TPlotLineStyle::Dot);
     EXPECT_EQ(line.LinePen.Width, 1);
     EXPECT_TRUE(line.FastPen);
-    P::setPlotLineThickness(2);
+    PVDefaults().PlotLineThickness = 2;
     P::ApplySpecialAttributesForLines(line);
     EXPECT_FALSE(line.FastPen);
 
     TPlotPointSeries points;
-    P::setUsePlotColor(false);
-    P::setPlotPointStyle(TPlotPointStyle::Triangle);
-    P::setUsePlotPointStyle(true);
+    PVDefaults().UsePlotColor = false;
+    PVDefaults().PlotPointStyle = TPlotPointStyle::Triangle;
+    PVDefaults().UsePlotPointStyle = true;
     P::ApplySpecialAttributesForPoints(points);
     EXPECT_EQ(points.SeriesColor, 0);
     EXPECT_EQ(points.Pointer.BrushColor, 0);
@@ -450,15 +453,15 @@ TEST_F(PVOptionsTest, ToggledFieldsCycleThroughTheirValues) {
                  "Rectangle", "RightTriangle", "SmallDot", "Triangle", "Default"}));
     EXPECT_EQ(cycle(3935, 1, 1), (V{"NO", "YES"}));
     EXPECT_EQ(cycle(1617, 8, 1), (V{"NO", "YES"}));
-    EXPECT_TRUE(P::getTrackIntLims());
+    EXPECT_TRUE(PVDefaults().PVCTrackIntLims);
     std::string msg;
     P::setInadequateVoltLimitSetHigh(4, msg);
     opt->ToggleToNext(1840, 1);
-    EXPECT_EQ(P::getInadequateVoltLimitSetHigh(), 1);
+    EXPECT_EQ(PVDefaults().PVCInadequateVoltLimitSetHigh, 1);
     // A stored identifier style outside the three stays.
-    P::setPlotObjectID(TIDType::idName);
+    PVDefaults().PlotObjectID = TIDType::idName;
     opt->ToggleToNext(4350, 0);
-    EXPECT_EQ(P::getPlotObjectID(), TIDType::idName);
+    EXPECT_EQ(PVDefaults().PlotObjectID, TIDType::idName);
 
     std::vector<std::string> choices;
     opt->ToggleChoices(892, 0, choices);
@@ -533,36 +536,36 @@ TEST_F(PVOptionsTest, TheConciseNamesAreExactlyTheOfferedFields) {
 TEST_F(PVOptionsTest, EveryOfferedFieldReadsBackWhatItWrites) {
     // Move every option away from its factory value.
     std::string msg;
-    P::setSourceName("Seller");
-    P::setInterfaceY("IF Y");
-    P::setRampingMethod(TPVRampingMethod::pvrampInterface);
+    PVDefaults().PVCSource = "Seller";
+    PVDefaults().PVCInterfaceY = "IF Y";
+    PVDefaults().PVCRampingMethod = TPVRampingMethod::pvrampInterface;
     P::setMaxReverseTransfer(0.37f, msg);
-    P::setInterfaceAngle(0.25f);
-    P::setUseGenMeritOrderSource(true);
-    P::setUseEconomicMeritOrderSink(TIGEconMeritOrderType::igemotMeritClose);
-    P::setUseZIPFactors(TPVCZIPFactorType::pvcZIPExistingRatios);
-    P::setSellerpfz(0.125f);
+    PVDefaults().PVCInterfaceAngle = 0.25f;
+    PVDefaults().PVCUseGenMeritOrderSource = true;
+    PVDefaults().PVCUseEconomicMeritOrderSink = TIGEconMeritOrderType::igemotMeritClose;
+    PVDefaults().PVCUseZIPFactors = TPVCZIPFactorType::pvcZIPExistingRatios;
+    PVDefaults().PVCSellerpfz = 0.125f;
     P::setPowerFac(0.5f, msg);
     P::setMinStep(0.5f, msg);
-    P::setNumLimitingCases(3);
+    PVDefaults().pvcNumLimitingCases = 3;
     P::setInadequateVoltType(2, msg);
     P::setInadequateVoltLimitSetHigh(3, msg);
-    P::setFlagBranchViolation(TPVViolationMonitoringType::pvviolLog);
-    P::setTrackShuntLims(true);
-    P::setTrackShuntLimsFilter("Shunts");
-    P::setArchiveState(2);
-    P::setArchiveStatesAs(0);
+    PVDefaults().FlagBranchViolation = TPVViolationMonitoringType::pvviolLog;
+    PVDefaults().PVCTrackShuntLims = true;
+    PVDefaults().PVCTrackShuntLimsFilter = "Shunts";
+    PVDefaults().PVCArchiveState = 2;
+    PVDefaults().PVCArchiveStatesAs = 0;
     P::setOutFileName("/tmp/pv out.txt", msg);
-    P::setQVCtgPolicy(TPVCQVCtgPolicy::pvcqvAllCtg);
-    P::setQVMaxVDec(0.02f);
-    P::setPlotColor(4242);
-    P::setUsePlotColor(true);
-    P::setPlotLineStyle(TPlotLineStyle::DashDotDot);
-    P::setUsePlotLineStyle(true);
-    P::setPlotPointStyle(TPlotPointStyle::SmallDot);
-    P::setUsePlotPointStyle(true);
-    P::setPlotObjectID(TIDType::idLabel);
-    P::setPlotVisible(false);
+    PVDefaults().PVCQVCtgPolicy = TPVCQVCtgPolicy::pvcqvAllCtg;
+    PVDefaults().PVCQVMaxVDec = 0.02f;
+    PVDefaults().PlotColor = 4242;
+    PVDefaults().UsePlotColor = true;
+    PVDefaults().PlotLineStyle = TPlotLineStyle::DashDotDot;
+    PVDefaults().UsePlotLineStyle = true;
+    PVDefaults().PlotPointStyle = TPlotPointStyle::SmallDot;
+    PVDefaults().UsePlotPointStyle = true;
+    PVDefaults().PlotObjectID = TIDType::idLabel;
+    PVDefaults().PlotVisible = false;
 
     TSGFieldList fields;
     TPVCurveApplication::Class().addFileFormatFields(fields);
@@ -575,20 +578,20 @@ TEST_F(PVOptionsTest, EveryOfferedFieldReadsBackWhatItWrites) {
     }
     const TPVDefaults before = PVDefaults();
     P::initFieldsFromFactory();
-    P::setSourceName("");
+    PVDefaults().PVCSource = "";
     for (const auto& [address, value] : written)
         EXPECT_TRUE(put(*opt, address.first, address.second, value))
             << address.first << ":" << address.second << " " << value;
     for (const auto& [address, value] : written)
         EXPECT_EQ(opt->SGGetField(address.first, address.second, 0, 7), value)
             << address.first << ":" << address.second;
-    EXPECT_EQ(P::getSourceName(), "Seller");
-    EXPECT_EQ(P::getRampingMethod(), before.PVCRampingMethod);
-    EXPECT_NEAR(P::getMaxReverseTransfer(), before.PVCMaxReverseTransfer, 1e-6);
-    EXPECT_NEAR(P::getInterfaceAngle(), before.PVCInterfaceAngle, 1e-6);
-    EXPECT_EQ(P::getPlotColor(), 4242);
-    EXPECT_EQ(P::getPlotPointStyle(), TPlotPointStyle::SmallDot);
-    EXPECT_FALSE(P::getPlotVisible());
+    EXPECT_EQ(PVDefaults().PVCSource.get(), "Seller");
+    EXPECT_EQ(PVDefaults().PVCRampingMethod, before.PVCRampingMethod);
+    EXPECT_NEAR(PVDefaults().PVCMaxReverseTransfer, before.PVCMaxReverseTransfer, 1e-6);
+    EXPECT_NEAR(PVDefaults().PVCInterfaceAngle, before.PVCInterfaceAngle, 1e-6);
+    EXPECT_EQ(PVDefaults().PlotColor, 4242);
+    EXPECT_EQ(PVDefaults().PlotPointStyle, TPlotPointStyle::SmallDot);
+    EXPECT_FALSE(PVDefaults().PlotVisible);
 }
 
 TEST_F(PVOptionsTest, OptionRowsOfTheApplicationReachTheOptions) {
@@ -601,7 +604,7 @@ TEST_F(PVOptionsTest, OptionRowsOfTheApplicationReachTheOptions) {
     EXPECT_EQ(row->classInfo().objectName(), "PVCurve_Options_Value");
     EXPECT_EQ(row->MySGFieldType, 833);
     ASSERT_TRUE(put(*row, kOptionRowValue, 0, "0.4"));
-    EXPECT_FLOAT_EQ(P::getMinStep(), 0.4f);
+    EXPECT_FLOAT_EQ(PVDefaults().PVCMinStep, 0.4f);
     TApplicationClassOption* reverse = app->FindOptionByName("StopMaxShiftReverseMW");
     ASSERT_NE(reverse, nullptr);
     EXPECT_EQ(reverse->MyBusLoc, 1);
@@ -611,7 +614,7 @@ TEST_F(PVOptionsTest, OptionRowsOfTheApplicationReachTheOptions) {
     EXPECT_EQ(msg, "PV IslandBasedAGC tolerance must be greater than 0");
     // The application answers the field protocol of its options.
     EXPECT_TRUE(put(*app, 1617, 1, "Gens"));
-    EXPECT_EQ(P::getTrackGenLimsFilter(), "Gens");
+    EXPECT_EQ(PVDefaults().PVCTrackGenLimsFilter.get(), "Gens");
 }
 
 }  // namespace

@@ -125,16 +125,16 @@ TEST_F(QVOptionsTest, SolutionOptionBlock) {
 
     TCircularListBoxGeneric log(nullptr, false);
     auto& q = dynamic_cast<TQVOptions&>(*opt);
-    TQVOptions::setSolutionOptionFields("MaxItr");
+    QVDefaults().qvDefaultSolutionOptionFields = "MaxItr";
     auto bad = TStringsLineSource::fromText("NoSuchOption\n5\n</SUBDATA>\n");
     EXPECT_TRUE(q.ReadSubObjectsFromLines(bad, ' ', &TSimSolutionApplication::Class(), &log));
-    EXPECT_EQ(TQVOptions::getSolutionOptionFields(), "MaxItr");
+    EXPECT_EQ(QVDefaults().qvDefaultSolutionOptionFields.get(), "MaxItr");
     ASSERT_GE(log.ItemsCount(), 1);
     EXPECT_NE(log.Item(0).find("does not contain the proper format."), std::string::npos);
     auto other = TStringsLineSource::fromText("</SUBDATA>\n");
     EXPECT_FALSE(q.ReadSubObjectsFromLines(other, ' ', &TQVOptions::Class(), &log));
 
-    TQVOptions::setSolutionOptionValues("25");
+    QVDefaults().qvDefaultSolutionOptionValues = "25";
     opt->WriteSubObjects(lines, ';', &TSimSolutionApplication::Class(), 2);
     const std::vector<std::string> expected = {"  <SUBDATA Sim_Solution_Options>", "    MaxItr",
                                                "    25", "  </SUBDATA>"};

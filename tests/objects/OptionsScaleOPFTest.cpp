@@ -39,7 +39,7 @@ TEST_F(ScaleOPFTest, FactoryValues) {
                                {680, 0, "NO"},   {680, 2, ""}};
     for (const Expect& e : opfTable)
         EXPECT_EQ(fieldText(*opf, e.field, e.loc), e.text) << e.field << ":" << e.loc;
-    EXPECT_EQ(TOPFOptions::GetSolutionType(), 1);
+    EXPECT_EQ(OPFDefaults().SolutionType, 1);
     EXPECT_EQ(opf->SGGetField(1072, 0, 0, 0), " 0");
     EXPECT_EQ(opf->SGGetField(679, 0, 0, 0), "NO ");
 }
@@ -77,16 +77,16 @@ TEST_F(ScaleOPFTest, OPFRules) {
     EXPECT_TRUE(put(*opf, 675, 0, "abc"));
     EXPECT_EQ(fieldText(*opf, 675), "9999");
     EXPECT_TRUE(put(*opf, 905, 0, "abc"));
-    EXPECT_EQ(TOPFOptions::GetPFUpdate(), 0);
+    EXPECT_EQ(OPFDefaults().PFUpdate, 0);
     for (const char* t : {"on", "'yes'", "1"}) {
         EXPECT_TRUE(put(*opf, 679, 0, t));
-        EXPECT_TRUE(TOPFOptions::GetDisablePhaseShifter()) << t;
+        EXPECT_TRUE(OPFDefaults().DisablePhaseShifter) << t;
         put(*opf, 679, 0, "NO");
     }
     for (const char* t : {"OFF", "2", ""}) {
         put(*opf, 679, 0, "YES");
         EXPECT_TRUE(put(*opf, 679, 0, t));
-        EXPECT_FALSE(TOPFOptions::GetDisablePhaseShifter()) << t;
+        EXPECT_FALSE(OPFDefaults().DisablePhaseShifter) << t;
     }
     EXPECT_FALSE(TOPFOptions::SetObjFunction(3, msg));
     EXPECT_EQ(msg, "3 is not a valid objective function setting");
@@ -100,7 +100,7 @@ TEST_F(ScaleOPFTest, OPFRules) {
     EXPECT_EQ(opf->EnterAuthorityLevel(4125, 0), kLevelNever);
     EXPECT_FALSE(opf->ToggleAllow(4125, 0));
     opf->ToggleToNext(4125, 0);
-    EXPECT_TRUE(TOPFOptions::GetEnforceMaxDFACTS());
+    EXPECT_TRUE(OPFDefaults().EnforceMaxDFACTS);
     EXPECT_TRUE(opf->classInfo().SGGetFieldAvail(4125, 0).empty());
     EXPECT_EQ(opf->classInfo().SGGetFieldAvail(362, 0), "Only Online in Injection Group");
 }
@@ -159,11 +159,11 @@ TEST_F(ScaleOPFTest, OPFCaptionsAndDescriptions) {
               "injection groups.");
     EXPECT_TRUE(c.SGGetFieldAvail(674, 0).empty());  // the solution type is not a field
     EXPECT_TRUE(put(*opf, 680, 1, "NO"));
-    EXPECT_FALSE(TOPFOptions::GetDisableLoadMW());
+    EXPECT_FALSE(OPFDefaults().DisableLoadMW);
     EXPECT_TRUE(put(*opf, 680, 2, "YES"));
     opf->ToggleToNext(680, 2);
-    EXPECT_FALSE(TOPFOptions::GetDisableLoadMW());
-    EXPECT_FALSE(TOPFOptions::GetDisableGenMW());
+    EXPECT_FALSE(OPFDefaults().DisableLoadMW);
+    EXPECT_FALSE(OPFDefaults().DisableGenMW);
     EXPECT_TRUE(opf->ToggleAllow(680, 2));
     EXPECT_EQ(opf->EnterAuthorityLevel(680, 2), 1000);
     EXPECT_EQ(opf->SGGetField(1169, 0, 0, 0), " 12");
@@ -225,8 +225,8 @@ TEST_F(ScaleOPFTest, OPFRulesByField) {
     EXPECT_TRUE(put(*opf, 1112, 0, "2"));
     EXPECT_TRUE(put(*opf, 1112, 0, "many"));
     EXPECT_TRUE(put(*opf, 1072, 0, "300"));
-    EXPECT_EQ(TOPFOptions::GetSCOPFRadialLoad(), 2);
-    EXPECT_EQ(TOPFOptions::GetSCOPFOuterLoopType(), 0);
+    EXPECT_EQ(OPFDefaults().SCOPFRadialLoad, 2);
+    EXPECT_EQ(OPFDefaults().SCOPFOuterLoopType, 0);
     // The options without a field have their own rules.
     std::string msg;
     EXPECT_FALSE(TOPFOptions::SetSolutionType(3, msg));
@@ -237,7 +237,7 @@ TEST_F(ScaleOPFTest, OPFRulesByField) {
     EXPECT_EQ(msg, "Generator control change cost cannot be negative");
     EXPECT_FALSE(TOPFOptions::SetMaxDFACTSOPFNum(-1, msg));
     EXPECT_EQ(msg, "Maximum violation cost cannot be negative");
-    EXPECT_EQ(TOPFOptions::GetMaxDFACTSOPFNum(), 1000);
+    EXPECT_EQ(OPFDefaults().MaxDFACTSOPFNum, 1000);
     // Values the stored type cannot hold, and reals that are not numbers,
     // are refused rather than stored wrapped or unchecked.
     EXPECT_FALSE(TOPFOptions::SetMaxLPIterations(int64_t{1} << 40, msg));
@@ -245,9 +245,9 @@ TEST_F(ScaleOPFTest, OPFRulesByField) {
     EXPECT_FALSE(TOPFOptions::SetLineMVARelease(1e300, msg));
     EXPECT_FALSE(TOPFOptions::SetMinControlSense(std::nan(""), msg));
     EXPECT_FALSE(TOPFOptions::SetGenFastStartTurnOnPercent(std::nan(""), msg));
-    EXPECT_EQ(TOPFOptions::GetMaxLPIterations(), 9999);
-    EXPECT_FLOAT_EQ(TOPFOptions::GetLineMVARelease(), 75.0f);
-    EXPECT_FLOAT_EQ(TOPFOptions::GetMinControlSense(), 0.01f);
+    EXPECT_EQ(OPFDefaults().MaxLPIterations, 9999);
+    EXPECT_FLOAT_EQ(OPFDefaults().LineMVARelease, 75.0f);
+    EXPECT_FLOAT_EQ(OPFDefaults().MinControlSense, 0.01f);
 }
 
 }  // namespace

@@ -16,7 +16,6 @@ class SimSolutionApplicationTest : public ::testing::Test {
         ensureOptionsRegistered();
         sol = ApplicationOptionsClassByType(TVmAppType::vmaSOL);
         ASSERT_NE(sol, nullptr);
-        if (sol->info == &TTestSolutionOptions::Class()) GTEST_SKIP() << "no solution options";
         sol->initFieldsFromFactory();
         app = CaseModelGetApplication(list, TVmAppType::vmaSOL);
         ASSERT_NE(app, nullptr);

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "ObjectTestSupport.hpp"
@@ -15,18 +13,8 @@
 
 namespace kx::test {
 
-// Registers the object base and the option classes. While the program has
-// no solution options of its own, a stand-in offering the solution-option
-// fields as texts takes their place.
+// Registers the object base and the option classes.
 void ensureOptionsRegistered();
-
-class TTestSolutionOptions : public TApplicationOptions {
-    KX_VM_CLASS(TTestSolutionOptions)
-  public:
-    static std::map<std::pair<uint16_t, int32_t>, std::string>& values();
-    static void initFieldsFromFactory() { values().clear(); }
-    static void resetCaseSpecificOptions() {}
-};
 
 // The text of a field of an object, trimmed.
 std::string fieldText(const TVmObject& obj, uint16_t field, int32_t loc = 0, int32_t digits = 0,

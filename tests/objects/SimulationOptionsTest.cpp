@@ -32,7 +32,7 @@ TEST_F(SimulationOptionsTest, DaysAreZeroToSix) {
     TSimSimulationOptions o;
     EXPECT_TRUE(o.PutData(628, 0, "3"));
     EXPECT_FALSE(o.PutData(628, 0, "7"));
-    EXPECT_EQ(S::getStartDay(), 3);
+    EXPECT_EQ(S::values().StartDay, 3);
     std::string e;
     EXPECT_FALSE(S::setStartDay(7, e));
     EXPECT_EQ(e, "7 not a valid Starting Day setting");
@@ -50,7 +50,7 @@ TEST_F(SimulationOptionsTest, TimesStayWithinAWeek) {
     std::string e;
     EXPECT_FALSE(S::setEndTime(604800, e));
     EXPECT_EQ(e, "Invalid End Time");
-    EXPECT_DOUBLE_EQ(S::getEndTime(), 86399);
+    EXPECT_DOUBLE_EQ(S::values().EndTime, 86399);
     EXPECT_TRUE(S::setEndTime(604799.9, e));
     EXPECT_FALSE(S::setStartTime(-0.5, e));
     EXPECT_EQ(e, "Invalid Start Time");
@@ -60,16 +60,16 @@ TEST_F(SimulationOptionsTest, PositiveAndNonNegativeReals) {
     TSimSimulationOptions o;
     EXPECT_FALSE(o.PutData(629, 0, "0"));  // TimeSpeedUp
     EXPECT_FALSE(o.PutData(633, 0, "0"));  // FreqModel
-    EXPECT_FLOAT_EQ(S::getSpeedUp(), 60.0f);
-    EXPECT_DOUBLE_EQ(S::getSysNominalFrequency(), 60.0);
+    EXPECT_FLOAT_EQ(S::values().SpeedUp, 60.0f);
+    EXPECT_DOUBLE_EQ(S::values().SysNominalFrequency, 60.0);
     EXPECT_TRUE(o.PutData(750, 0, "0"));
     EXPECT_TRUE(o.PutData(632, 0, "0"));
     EXPECT_TRUE(o.PutData(748, 0, "0"));
     EXPECT_FALSE(o.PutData(750, 0, "-1"));
-    EXPECT_FLOAT_EQ(S::getTapDelay(), 0.0f);
+    EXPECT_FLOAT_EQ(S::values().TapDelay, 0.0f);
     // Not a number: the present value is written back.
     EXPECT_TRUE(o.PutData(629, 0, "fast"));
-    EXPECT_FLOAT_EQ(S::getSpeedUp(), 60.0f);
+    EXPECT_FLOAT_EQ(S::values().SpeedUp, 60.0f);
     EXPECT_EQ(o.SGGetField(633, 0, 6, 2), " 60.00");
 }
 
@@ -78,19 +78,19 @@ TEST_F(SimulationOptionsTest, OpeningACaseResetsOnlyTheCaseSpecificFields) {
     ASSERT_TRUE(S::setSpeedUp(5, e));
     ASSERT_TRUE(S::setBlocksTransactions(2.5f, e));
     ASSERT_TRUE(S::setCurrentTime(100, e));
-    S::setTimeStepCSVFileDefault("steps.csv");
-    M::setTemplateDefCaseTemp("t.vmt");
-    M::setEnforceRampLimits(true);
+    S::values().TimeStepCSVFileDefault = "steps.csv";
+    M::values().TemplateDefCaseTemp = "t.vmt";
+    M::values().EnforceRampLimits = true;
     ResetCaseSpecificOptionsOfAllTools();
-    EXPECT_FLOAT_EQ(S::getSpeedUp(), 60.0f);
-    EXPECT_FLOAT_EQ(S::getBlocksTransactions(), 2.5f);
-    EXPECT_DOUBLE_EQ(S::getCurrentTime(), 100);
-    EXPECT_EQ(S::getTimeStepCSVFileDefault(), "steps.csv");
-    EXPECT_EQ(M::getTemplateDefCaseTemp(), "t.vmt");
-    EXPECT_FALSE(M::getEnforceRampLimits());
+    EXPECT_FLOAT_EQ(S::values().SpeedUp, 60.0f);
+    EXPECT_FLOAT_EQ(S::values().BlocksTransactions, 2.5f);
+    EXPECT_DOUBLE_EQ(S::values().CurrentTime, 100);
+    EXPECT_EQ(S::values().TimeStepCSVFileDefault, "steps.csv");
+    EXPECT_EQ(M::values().TemplateDefCaseTemp, "t.vmt");
+    EXPECT_FALSE(M::values().EnforceRampLimits);
     S::initFieldsFromFactory();
-    EXPECT_FLOAT_EQ(S::getBlocksTransactions(), 0.5f);
-    EXPECT_EQ(S::getTimeStepCSVFileDefault(), "steps.csv");
+    EXPECT_FLOAT_EQ(S::values().BlocksTransactions, 0.5f);
+    EXPECT_EQ(S::values().TimeStepCSVFileDefault, "steps.csv");
 }
 
 TEST_F(SimulationOptionsTest, FieldsOfferedAndToggled) {
@@ -111,14 +111,14 @@ TEST_F(SimulationOptionsTest, FieldsOfferedAndToggled) {
     so.ToggleToNext(780, 0);
     EXPECT_EQ(so.SGGetField(780, 0, 0, 0), "NO ");
     EXPECT_TRUE(so.PutData(1400, 0, " file.tsb"));
-    EXPECT_EQ(S::getTSBFileDefault(), " file.tsb");
+    EXPECT_EQ(S::values().TSBFileDefault, " file.tsb");
 
     TSimMiscOptions mo;
     EXPECT_TRUE(mo.PutData(637, 0, "YES"));
     EXPECT_EQ(mo.SGGetField(637, 0, 0, 0), "NO ");
     EXPECT_FALSE(SimMiscDefaults().TemplateSchedules);
     EXPECT_TRUE(mo.PutData(754, 0, "YES"));
-    EXPECT_TRUE(M::getEnforceRampLimits());
+    EXPECT_TRUE(M::values().EnforceRampLimits);
     std::vector<std::string> choices;
     mo.ToggleChoices(639, 0, choices);
     EXPECT_EQ(choices, (std::vector<std::string>{"YES", "NO"}));

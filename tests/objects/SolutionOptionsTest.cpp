@@ -29,7 +29,7 @@ TEST_F(SolutionOptionsTest, CheckedSetters) {
     EXPECT_EQ(e, "6 not a valid Solution Method setting");
     EXPECT_FALSE(O::setSolutionMethod(-1, e));
     EXPECT_EQ(e.rfind("-1", 0), 0u);
-    O::unchecked().DCPFMode = true;
+    O::values().DCPFMode = true;
     EXPECT_EQ(O::getSolutionMethod(), 4);
     EXPECT_FALSE(O::setMaxIterations(0, e));
     EXPECT_EQ(O::values().MaxIterations, 50);
@@ -45,10 +45,10 @@ TEST_F(SolutionOptionsTest, CheckedSetters) {
     EXPECT_EQ(O::values().RemoteRegVarAllocationType, 2);
     O::setDCVarCorrLimit(true);
     EXPECT_FALSE(O::getDCVarCorrLimit());
-    O::unchecked().MessLogBusIdentifiers = 1;
-    O::unchecked().MessLogIncludeNominalVoltages = true;
+    O::values().MessLogBusIdentifiers = 1;
+    O::values().MessLogIncludeNominalVoltages = true;
     EXPECT_EQ(O::GetMessLogIDType(), TIDType::idNameKV);
-    O::unchecked().MessLogBusIdentifiers = 7;
+    O::values().MessLogBusIdentifiers = 7;
     EXPECT_EQ(O::GetMessLogIDType(), TIDType::idNameNum);
 }
 
@@ -57,9 +57,9 @@ TEST_F(SolutionOptionsTest, BaseChangeAndResets) {
     EXPECT_DOUBLE_EQ(O::values().ConvergenceTol, 0.0001);
     EXPECT_FLOAT_EQ(O::values().IslandBasedAGCTolerance, 0.005f);
     EXPECT_DOUBLE_EQ(O::getZBRThreshold(), 0.002);
-    O::unchecked().MaxIterations = 3;
-    O::unchecked().SuppressAGCMessages = true;
-    O::unchecked().ColorAGCMessages = 7;
+    O::values().MaxIterations = 3;
+    O::values().SuppressAGCMessages = true;
+    O::values().ColorAGCMessages = 7;
     O::resetCaseSpecificOptions();
     EXPECT_EQ(O::values().MaxIterations, 50);
     EXPECT_TRUE(O::values().SuppressAGCMessages);
@@ -91,7 +91,7 @@ TEST_F(SolutionOptionsTest, FieldsReadAndWriteTheRecord) {
     }
     opt.PutData(733, 0, "   ");
     EXPECT_EQ(O::values().LossSenseFunc, 5);
-    O::unchecked().LossSenseFunc = 4;
+    O::values().LossSenseFunc = 4;
     EXPECT_EQ(opt.SGGetField(733, 0, 0, 0), "Selected Areas");
     opt.PutData(1451, 0, "GIgnore");
     EXPECT_EQ(opt.SGGetField(1451, 0, 0, 0), "GIgnore");
@@ -124,8 +124,8 @@ TEST_F(SolutionOptionsTest, SystemStateAndSecondaryApplications) {
     std::vector<std::string> texts;
     O::GetSystemStateSolutionOptions(fields, texts);
     ASSERT_EQ(fields.Count(), 29);
-    O::unchecked().MaxIterations = 7;
-    O::unchecked().EnableSSControl = false;
+    O::values().MaxIterations = 7;
+    O::values().EnableSSControl = false;
     O opt;
     texts[3] = "0";  // refused: no message while restoring
     opt.SetSolutionOptions(fields, texts);
@@ -162,8 +162,8 @@ TEST_F(SolutionOptionsTest, RefusedFieldWriteShowsTheSetterText) {
     EXPECT_EQ(shown,
               (std::vector<std::string>{"Maximum number of iterations must be greater than 0",
                                         "Convergence tolerance must be greater than 0"}));
-    EXPECT_EQ(O::getMaxIterations(), 50);
-    EXPECT_DOUBLE_EQ(O::getConvergenceTol(), 0.001);
+    EXPECT_EQ(O::values().MaxIterations, 50);
+    EXPECT_DOUBLE_EQ(O::values().ConvergenceTol, 0.001);
 }
 
 TEST_F(SolutionOptionsTest, ToggleChoicesIgnoreTheLocationOfSingleLocationFields) {
