@@ -5,21 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "RegisterAll.hpp"
 #include "objects/AuxFileData.hpp"
 #include "objects/AuxLineReader.hpp"
 #include "objects/DataModel.hpp"
-#include "objects/Registry.hpp"
-#include "objects/ScriptAction.hpp"
 
 using namespace kx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static const bool registered = [] {
-        registerObjects(Registry::global());
-        registerScriptActions();
-        return true;
-    }();
-    (void)registered;
+    registerAll();  // once; later calls return at once
     if (size == 0) return 0;
     const uint8_t flags = data[0];
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
