@@ -704,7 +704,7 @@ std::string folderText(const Row& row) {
 // The option-row fields: only "Value" can be entered, and it writes the
 // option itself.
 void declareOptionRowFields(FieldTable<Row>& t) {
-    t.fillGlobalTable(false);
+    t.globalRows(false);
     t.answerNumbers(false);
     t.custom(kOptionRowOption, 0, "Option", FieldRowKind::Text)
         .format(fromApplication<optionText>)

@@ -171,7 +171,7 @@ bool setStartDayNumber(int32_t v, std::string& e) {
 // while messages are on, every location answered by the field's row.
 template <class T>
 void optionTableSettings(FieldTable<T>& t) {
-    t.fillGlobalTable(false);
+    t.globalRows(false);
     t.answerNumbers(false);
     t.captionTableTexts(true);
     t.showRefusalsWhileMessagesOn(true);

@@ -702,7 +702,7 @@ void registerSolutionOptions(Registry& r) {
     c.setFactory([] { return std::make_unique<TSimSolutionOptions>(); });
     c.hooks().objectName = [](const ClassInfo&) { return std::string("Sim_Solution_Options"); };
     Table t(c);
-    t.fillGlobalTable(false);
+    t.globalRows(false);
     t.answerNumbers(false);
     t.captionTableTexts(true);
     t.showRefusalsWhileMessagesOn(true);
