@@ -8,16 +8,20 @@ function(kx_add_area_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# One GoogleTest binary per test area: every .cpp in tests/<area>/.
+# One GoogleTest binary per test area: every .cpp in tests/<area>/. With
+# OWN_MAIN the area brings its own main() instead of GoogleTest's.
 function(kx_add_test_area area)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN" "" "DEPS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.cpp)
   if(NOT _sources)
     return()
   endif()
   set(_target kx_${area}_tests)
   add_executable(${_target} ${_sources})
-  target_link_libraries(${_target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_link_libraries(${_target} PRIVATE ${ARG_DEPS} GTest::gtest Threads::Threads)
+  if(NOT ARG_OWN_MAIN)
+    target_link_libraries(${_target} PRIVATE GTest::gtest_main)
+  endif()
   target_compile_definitions(${_target} PRIVATE KX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${_target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${area})
 endfunction()

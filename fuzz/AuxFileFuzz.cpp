@@ -11,14 +11,13 @@
 #include <cstdint>
 #include <string>
 
+#include "RegisterAll.hpp"
 #include "objects/AuxFileData.hpp"
 #include "objects/AuxLineReader.hpp"
 #include "objects/CaseDataModel.hpp"
 #include "objects/CustomExpression.hpp"
 #include "objects/DataMaintainer.hpp"
 #include "objects/Filter.hpp"
-#include "objects/Registry.hpp"
-#include "objects/ScriptAction.hpp"
 #include "objects/SupplementalData.hpp"
 
 using namespace kx;
@@ -94,8 +93,7 @@ void clearProcessWideLists() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static const bool registered = [] {
-        registerObjects(Registry::global());
-        registerScriptActions();
+        registerAll();
         CreateGlobalCustomExpressionLists();
         return true;
     }();

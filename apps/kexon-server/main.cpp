@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "RegisterAll.hpp"
 #include "core/MatrixMarket.hpp"
 #include "core/MessageLog.hpp"
 #include "core/NumberFormat.hpp"
@@ -19,7 +20,6 @@
 #include "core/Vectors.hpp"
 #include "objects/AutomationFactory.hpp"
 #include "objects/CustomExpression.hpp"
-#include "objects/Registry.hpp"
 
 #ifndef KX_DEFAULT_SAMPLE
 #define KX_DEFAULT_SAMPLE "data/case2383wp_bp.mtx"
@@ -138,9 +138,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // The object classes, and the application-wide custom expression lists
-    // that every case model's objects read their calculated fields from.
-    registerObjects(Registry::global());
+    // Every subsystem's classes, option sets and script commands, and the
+    // application-wide custom expression lists that every case model's
+    // objects read their calculated fields from.
+    registerAll();
     CreateGlobalCustomExpressionLists();
 
     TCircularListForm log(nullptr, true, false);

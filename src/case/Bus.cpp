@@ -8,6 +8,7 @@
 #include "case/PowerSystem.hpp"
 #include "core/NumberFormat.hpp"
 #include "core/TextConvert.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/Registry.hpp"
 
 namespace kx {
@@ -196,8 +197,7 @@ int TBus::whoAmINumericCompareBus(const TVmObject& other) const {
 TBus* TBus::DecodeWhoAmI(std::string& s, TIDType& idBy, int /*option*/, TPowerSystem* owner,
                          TVmObject*& secondObject) {
     secondObject = nullptr;
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    s = textutil::upper(s);
     if (!owner) return nullptr;
     auto byNumber = [&](const std::string& t) {
         return owner->PSFindBus(TextToInteger(trimBlanks(t), 0));

@@ -5,6 +5,7 @@
 
 #include "case/Bus.hpp"
 #include "core/StringClass.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/Registry.hpp"
 
 namespace kx {
@@ -16,10 +17,7 @@ std::string deviceIdKey(const std::string& id) {
     std::string t = id.substr(0, 2);
     std::size_t b = t.find_first_not_of(' ');
     if (b == std::string::npos) return {};
-    t = t.substr(b, t.find_last_not_of(' ') - b + 1);
-    for (char& c : t)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return t;
+    return textutil::upper(t.substr(b, t.find_last_not_of(' ') - b + 1));
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "core/MessageBoxes.hpp"
 #include "core/MessageLog.hpp"
 #include "core/StringClass.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/DisplayUnits.hpp"
 #include "objects/SimAppRecords.hpp"
 #include "objects/SimSolutionOptions.hpp"
@@ -56,10 +57,7 @@ namespace {
 std::string genKey(const std::string& id) {
     std::size_t b = id.find_first_not_of(' ');
     if (b == std::string::npos) return {};
-    std::string t = id.substr(b, id.find_last_not_of(' ') - b + 1);
-    for (char& c : t)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return t;
+    return textutil::upper(id.substr(b, id.find_last_not_of(' ') - b + 1));
 }
 
 int allocationType() {

@@ -1,6 +1,5 @@
 // The bus record of the binary case file, at every stream version.
 #include <cmath>
-#include <cstring>
 
 #include "case/Bus.hpp"
 #include "case/Island.hpp"
@@ -9,277 +8,213 @@
 #include "core/NumberFormat.hpp"
 #include "core/Stream.hpp"
 #include "core/StreamEncoding.hpp"
+#include "objects/RecordTable.hpp"
 
 namespace kx {
 
 namespace {
 
+using enum RecordKind;
+
 constexpr int kCurrentVersion = 508;
 
-uint8_t readByte(TStream& s) {
-    return s.ReadValue<uint8_t>();
-}
-void writeByte(TStream& s, uint8_t b) {
-    s.WriteValue<uint8_t>(b);
-}
+// Flag bytes of the record (slots of its table).
+enum {
+    kFlagsA,      // category, status, monitoring, owner left out; violations; costs
+    kFlagsB,      // reactive costs, EPC data, motors, position, frequency deviation
+    kFlagsC,      // equivalent, GIC
+    kNoShunt,     // a byte, not 0 when the bus has no shunt
+    kOPFA,        // the OPF byte A: which marginal costs and sensitivities follow
+    kOPFB,        // the OPF byte B: old voltage limits follow
+    kAngleFlags,  // OPF angle values, angle binding, power-flow treatment
+};
 
-void skipBytes(TStream& s, int64_t n, const char* what) {
-    if (n <= 0) return;
-    s.RequireRemaining(n, what);
-    s.Seek(n, SeekOrigin::Current);
+bool latitudeValid(const TBus& b) {
+    return std::fabs(b.flatitude) <= 90.0;
 }
-
-std::string trimBlanks(const std::string& t) {
-    std::size_t b = t.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return t.substr(b, t.find_last_not_of(' ') - b + 1);
-}
-
-bool latitudeValid(double v) {
-    return std::fabs(v) <= 90.0;
-}
-bool longitudeValid(double v) {
-    return std::fabs(v) <= 180.0;
+bool longitudeValid(const TBus& b) {
+    return std::fabs(b.flongitude) <= 180.0;
 }
 
-// Reads a UTF-8 text of the extension block, counting it against the
-// remainder of the block.
-std::string readExtensionText(TStream& s, int64_t& remaining) {
-    if (remaining < 4) throw EReadError("bus record extension too short for a text");
-    int64_t before = s.Position();
-    std::string t = StreamReadUTF8String(s);
-    remaining -= s.Position() - before;
-    if (remaining < 0) throw EReadError("bus record extension text overruns its block");
-    return t;
+void loadMotors(TBus& b, RecordIO& io) {
+    const uint8_t c = StreamReadByte(io.stream());
+    if (c == 0) return;
+    b.theGEMotorDataList = std::make_unique<TGEMotorList>();
+    for (uint8_t i = 0; i < c; ++i) {
+        b.theGEMotorDataList->push_back(TGEMotor::Load(io.stream(), io.version()));
+        b.theGEMotorDataList->back()->TheBus = &b;
+    }
 }
 
-}  // namespace
-
-void TBus::Store(TStream& s, int version) const {
-    TPSElement::Store(s, version);
-    const bool utf8 = version >= 265;
-    uint8_t a = 0, b = 0;
-    if (fMyCat == 0) a |= 1;
-    if (fstatus == 1) a |= 2;
-    if (fMonEle == 1 || (version < 389 && fMonEle > 127)) a |= 4;
-    if (fDevOwner == 0) a |= 8;
-    if (fMWMarginalCostEnergy != 0) a |= 32;
-    if (fMWMarginalCostCongestion != 0) a |= 64;
-    if (fMWMarginalCostLosses != 0) a |= 128;
-    if (ContingencyViolList && ContingencyViolList->Count() > 0) a |= 16;
-    if (fMVARMarginalCostCongestion != 0) b |= 1;
-    if (fMVARMarginalCostLosses != 0) b |= 2;
-    const bool hasMotors = theGEMotorDataList && !theGEMotorDataList->empty();
-    if (version >= 123) {
-        if (theGEBusData) b |= 4;
-        if (hasMotors) b |= 8;
-    }
-    if (version >= 124) {
-        if (latitudeValid(flatitude)) b |= 16;
-        if (longitudeValid(flongitude)) b |= 32;
-        if (!fdatum.empty()) b |= 64;
-    }
-    if (version >= 209 && fDeltaFrequency != 0) b |= 128;
-    if (version < 68) a = b = 0;
-
-    StreamWriteInt32(fnum, s);  // 1
-    if (version >= 60) {        // 2
-        StreamWriteString(fname, s, utf8);
-    } else {
-        std::string n = fname.substr(0, 8);
-        uint8_t buf[9] = {};
-        buf[0] = static_cast<uint8_t>(n.size());
-        std::memcpy(buf + 1, n.data(), n.size());
-        s.WriteBuffer(buf, sizeof buf);
-    }
-    if (version >= 68) {  // 3
-        writeByte(s, a);
-        writeByte(s, b);
-    }
-    if (version >= 156) {  // 4, 5
-        uint8_t c = 0;
-        if (version >= 252 && Equiv()) c |= 1;
-        if (version >= 489 && fGICIgnoreFull) c |= 2;
-        writeByte(s, c);
-        writeByte(s, 0);
-    }
-    if (b & 128) StreamWriteSingle(fDeltaFrequency, s);         // 6
-    if (version < 68 || !(a & 1)) StreamWriteInt16(fMyCat, s);  // 7
-    StreamWriteSingle(fnomvoltage, s);                          // 8
-    if (version >= 173) {                                       // 9
-        StreamWriteInt32(fareanum, s);
-        StreamWriteInt32(fzonenum, s);
-    } else {
-        StreamWriteInt16(static_cast<int16_t>(fareanum), s);
-        StreamWriteInt16(static_cast<int16_t>(fzonenum), s);
-    }
-    if (version >= 406) StreamWriteInt32(fBalancingAuthorityNum, s);  // 10
-    if (version >= 30) StreamWriteString(fLongName, s, utf8);         // 11
-    if (version >= 6 || version <= 1) {                               // 12
-        StreamWriteDouble(fvolt, s);
-        StreamWriteDouble(fangle, s);
-    } else {
-        StreamWriteSingle(static_cast<float>(fvolt), s);
-        StreamWriteSingle(static_cast<float>(fangle), s);
-    }
-    const bool noShunt = fg == 0 && fbcap == 0;
-    if (version >= 2) writeByte(s, noShunt ? 1 : 0);  // 13
-    if (version < 2 || !noShunt) {                    // 14
-        StreamWriteSingle(fg, s);
-        StreamWriteSingle(fbcap, s);
-    }
-    if (version < 68 || !(a & 2)) writeByte(s, fstatus);                  // 15
-    if (version >= 88) StreamWriteInt32(fLoadThrowOverBus, s);            // 16
-    if (version >= 28 && version <= 388 && (version < 68 || !(a & 4))) {  // 17
-        int32_t m = fMonEle > 127 ? 1 : fMonEle;
-        writeByte(s, m < -127 ? 255 : static_cast<uint8_t>(static_cast<int8_t>(m)));
-    } else if (version >= 389 && !(a & 4)) {
-        StreamWriteInt32(fMonEle, s);
-    }
-    if (version >= 9) {  // 18 to 21
-        writeByte(s, version < 24 ? 13 : 5);
-        if (version < 24) {
-            StreamWriteSingle(fLossSensP, s);
-            StreamWriteSingle(fLossSensQ, s);
-        }
-        StreamWriteSingle(fDCLossMult, s);
-        writeByte(s, static_cast<uint8_t>(fTopologyBusType));
-    }
-    if (version >= 460) writeByte(s, fImplicitBreakers ? 1 : 0);                     // 23
-    if (version >= 12 && (version < 68 || !(a & 8))) StreamWriteWord(fDevOwner, s);  // 24
-    if (a & 16) ContingencyViolList->Store(s, version);                              // 25
-    if (version >= 24) {                                                             // 26 to 35
-        uint8_t opfA = fOPFByteA;
-        setBit(opfA, 3, fVoltMarginalCost != 0);
-        setBit(opfA, 5, fLossSensP != 0);
-        setBit(opfA, 6, fLossSensQ != 0);
-        setBit(opfA, 7, true);
-        writeByte(s, opfA);
-        if (opfA & 1) StreamWriteSingle(static_cast<float>(fMWMarginalCost), s);
-        if (opfA & 2) StreamWriteSingle(static_cast<float>(fMVARMarginalCost), s);
-        if (opfA & 4) StreamWriteSingle(static_cast<float>(fVoltMarginalCost), s);
-        if (opfA & 16) StreamWriteSingle(fLossSensP, s);
-        if (opfA & 32) StreamWriteSingle(fLossSensQ, s);
-        writeByte(s, fOPFByteB);
-        if (fOPFByteB & 3) {
-            StreamWriteSingle(0.9f, s);
-            StreamWriteSingle(1.1f, s);
-        }
-        if (a & 32) StreamWriteSingle(fMWMarginalCostEnergy, s);
-        if (a & 64) StreamWriteSingle(fMWMarginalCostCongestion, s);
-        if (a & 128) StreamWriteSingle(fMWMarginalCostLosses, s);
-        if (b & 1) StreamWriteSingle(fMVARMarginalCostCongestion, s);
-        if (b & 2) StreamWriteSingle(fMVARMarginalCostLosses, s);
-    }
-    if (version >= 113) {  // 36 to 38
-        writeByte(s, BooByteC);
-        for (const std::vector<float>* lims : {&VoltLowLimSpecified, &VoltHighLimSpecified}) {
-            std::size_t k = std::min<std::size_t>(lims->size(), 255);
-            writeByte(s, static_cast<uint8_t>(k));
-            for (std::size_t i = 0; i < k; ++i)
-                StreamWriteSingle((*lims)[i], s);
-        }
-    }
-    if (b & 4) theGEBusData->Store(s, version, *this);  // 39
-    if (b & 8) {                                        // 40
-        std::vector<const TGEMotor*> motors;
-        for (const auto& m : *theGEMotorDataList)
-            if (m && motors.size() < 255) motors.push_back(m.get());
-        writeByte(s, static_cast<uint8_t>(motors.size()));
-        for (const TGEMotor* m : motors)
-            m->Store(s, version);
-    }
-    if (b & 16) StreamWriteDouble(flatitude, s);                                            // 41
-    if (b & 32) StreamWriteDouble(flongitude, s);                                           // 42
-    if (b & 64) StreamWriteString(fdatum, s, utf8);                                         // 43
-    if (version >= 218) StreamWriteInt32(static_cast<int32_t>(UserBusZBRNodePriority), s);  // 44
-    if (version >= 318) {  // 45 to 54
-        writeByte(s, OPFOptByte);
-        uint8_t e = 0;
-        if (fOPFAngleTolerance != 0) e |= 1;
-        if (fOPFAngleSpecified != 0) e |= 2;
-        if (fAngleMarginalCost != 0) e |= 4;
-        if (fAngleBinding != 0) e |= 8;
-        if (version >= 341 && fPowerFlowTreatment == TPowerFlowTreatment::pftFullAC) e |= 16;
-        writeByte(s, e);
-        if (e & 1) StreamWriteSingle(fOPFAngleTolerance, s);
-        if (e & 2) StreamWriteSingle(fOPFAngleSpecified, s);
-        if (e & 4) StreamWriteSingle(fAngleMarginalCost, s);
-        const int32_t len = UTF8StringStreamSize(fBusEMSID) + UTF8StringStreamSize(fBusEMSType) +
-                            4 + 4 + UTF8StringStreamSize(TSFeederTypeName) + 4 + 4;
-        StreamWriteInt32(len, s);
-        StreamWriteUTF8String(fBusEMSID, s);
-        StreamWriteUTF8String(fBusEMSType, s);
-        StreamWriteInt32(fSlackBusPriority, s);
-        StreamWriteSingle(TSFeederMVABase, s);
-        StreamWriteUTF8String(TSFeederTypeName, s);
-        StreamWriteSingle(TSLoadDistGenMVABase, s);
-        StreamWriteSingle(pIsland ? pIsland->fIslandLossPercent : -1.0f, s);
-    }
-    finishStreamStore(s, version);
+void storeMotors(const TBus& b, RecordIO& io) {
+    std::vector<const TGEMotor*> motors;
+    for (const auto& m : *b.theGEMotorDataList)
+        if (m && motors.size() < 255) motors.push_back(m.get());
+    StreamWriteByte(static_cast<uint8_t>(motors.size()), io.stream());
+    for (const TGEMotor* m : motors)
+        m->Store(io.stream(), io.version());
 }
 
-VmPtr<TBus> TBus::Load(TStream& s, int version, TPowerSystem* tThePS) {
-    VmPtr<TBus> bus = makeVm<TBus>();
-    TBus& u = *bus;
-    u.BusPS = tThePS;
-    u.LoadElement(s, version);
-    u.fpNode = bus.get();
-    const bool utf8 = version >= 265;
+// The bus's own items, after the element part and before the label tail.
+const RecordTable<TBus>& busRecord() {
+    static const RecordTable<TBus> table = [] {
+        RecordTable<TBus> t;
+        t.item<&TBus::fnum>(Int32);
+        t.item<&TBus::fname>(ShortText, 0, 59).width(8);
+        t.item<&TBus::fname>(Text, 60).trimSpaces();
+        t.flags(kFlagsA, 68);
+        t.flags(kFlagsB, 68);
+        t.flags(kFlagsC, 156);
+        t.bit(kFlagsC, 1, 252)
+            .get([](const TBus& b) { return b.Equiv(); })
+            .set([](TBus& b, bool on) { b.SetEquiv(on); });
+        t.bit<&TBus::fGICIgnoreFull>(kFlagsC, 2, 489);
+        t.pad(1, 156);
+        t.item<&TBus::fDeltaFrequency>(Single, 209).optional(kFlagsB, 128);
+        t.item<&TBus::fMyCat>(Int16).omitted(kFlagsA, 1, kBusCatLoad);
+        t.item<&TBus::fnomvoltage>(Single);
+        t.item<&TBus::fareanum>(Int16, 0, 172);
+        t.item<&TBus::fzonenum>(Int16, 0, 172);
+        t.item<&TBus::fareanum>(Int32, 173);
+        t.item<&TBus::fzonenum>(Int32, 173);
+        t.item<&TBus::fBalancingAuthorityNum>(Int32, 406).orElse([](TBus& b) {
+            b.fBalancingAuthorityNum = b.fareanum;
+        });
+        t.item<&TBus::fLongName>(Text, 30).orElse(
+            [](TBus& b) { b.fLongName = b.fname + " " + FormatRealSignificant(b.fnomvoltage, 6); });
+        t.item<&TBus::fvolt>(Double, 0, 1);
+        t.item<&TBus::fangle>(Double, 0, 1);
+        t.item<&TBus::fvolt>(Single, 2, 5);
+        t.item<&TBus::fangle>(Single, 2, 5);
+        t.item<&TBus::fvolt>(Double, 6);
+        t.item<&TBus::fangle>(Double, 6);
+        t.flags(kNoShunt, 2).get([](const TBus& b) { return b.fg == 0 && b.fbcap == 0; });
+        t.item<&TBus::fg>(Single).unless(kNoShunt, 0xFF);
+        t.item<&TBus::fbcap>(Single).unless(kNoShunt, 0xFF);
+        t.item<&TBus::fstatus>(Byte).omitted(kFlagsA, 2, 1);
+        t.item<&TBus::fLoadThrowOverBus>(Int32, 88);
+        // Monitoring: up to version 388 a signed byte, above 127 as 1 and
+        // below -127 as -1.
+        t.item<&TBus::fMonEle>(Int8, 28, 388)
+            .get([](const TBus& b) {
+                const int32_t m = b.fMonEle;
+                return m > 127 ? 1 : m < -127 ? -1 : m;
+            })
+            .omitted(kFlagsA, 4, 1);
+        t.item<&TBus::fMonEle>(Int32, 389).omitted(kFlagsA, 4, 1);
+        t.block(Byte, BlockFit::Whole, "bus record extension", 9);
+        t.item<&TBus::fLossSensP>(Single, 9, 23).required();
+        t.item<&TBus::fLossSensQ>(Single, 9, 23).required();
+        t.item<&TBus::fDCLossMult>(Single);
+        t.item<&TBus::fTopologyBusType>(Byte).set([](TBus& b, uint8_t v) {
+            b.fTopologyBusType =
+                v <= 3 ? static_cast<TTopologyBusType>(v) : TTopologyBusType::topbtBusBarSection;
+        });
+        t.end();
+        t.item<&TBus::fImplicitBreakers>(Bool, 460);
+        // An owner 0 is left out and, like one read as 0, reads as 1.
+        t.item<&TBus::fDevOwner>(Word, 12)
+            .set([](TBus& b, uint16_t v) { b.fDevOwner = v != 0 ? v : 1; })
+            .omitted(kFlagsA, 8, 0);
+        t.custom(
+             [](TBus& b, RecordIO& io) {
+                 b.ContingencyViolList =
+                     TContingencyObjectViolList::Load(io.stream(), io.version());
+             },
+             [](const TBus& b, RecordIO& io) {
+                 b.ContingencyViolList->Store(io.stream(), io.version());
+             },
+             68)
+            .optional(kFlagsA, 16)
+            .has([](const TBus& b) {
+                return b.ContingencyViolList && b.ContingencyViolList->Count() > 0;
+            });
+        // OPF results. Byte A keeps its own bits 1, 2 (valid costs) and 8;
+        // the others say which values follow.
+        t.flags<&TBus::fOPFByteA>(kOPFA, 24);
+        t.item<&TBus::fMWMarginalCost>(Single, 24).when(kOPFA, 1);
+        t.item<&TBus::fMVARMarginalCost>(Single, 24).when(kOPFA, 2);
+        t.item<&TBus::fVoltMarginalCost>(Single, 24)
+            .set([](TBus& b, double v) {
+                b.fVoltMarginalCost = v;
+                b.setHasValidMvarMarginalCost(true);
+            })
+            .optional(kOPFA, 4);
+        t.item<&TBus::fLossSensP>(Single, 24).optional(kOPFA, 16);
+        t.item<&TBus::fLossSensQ>(Single, 24).optional(kOPFA, 32);
+        t.flags<&TBus::fOPFByteB>(kOPFB, 24)
+            .set([](TBus& b, uint8_t v) {
+                b.fOPFByteB = v;
+                b.setIsStarBus(false);
+            })
+            .optional(kOPFA, 64)
+            .has([](const TBus&) { return true; });
+        // Voltage limits of old versions: written as 0.9 and 1.1, skipped.
+        t.item(Single, 24).get([](const TBus&) { return 0.9f; }).when(kOPFB, 3);
+        t.item(Single, 24).get([](const TBus&) { return 1.1f; }).when(kOPFB, 3);
+        t.item<&TBus::fMWMarginalCostEnergy>(Single, 24).optional(kFlagsA, 32);
+        t.item<&TBus::fMWMarginalCostCongestion>(Single, 24).optional(kFlagsA, 64);
+        t.item<&TBus::fMWMarginalCostLosses>(Single, 24).optional(kFlagsA, 128);
+        t.item<&TBus::fMVARMarginalCostCongestion>(Single, 24).optional(kFlagsB, 1);
+        t.item<&TBus::fMVARMarginalCostLosses>(Single, 24).optional(kFlagsB, 2);
+        t.item<&TBus::BooByteC>(Byte, 113).set([](TBus& b, uint8_t v) {
+            b.BooByteC = v;
+            TBus::setBit(b.BooByteC, 4, false);
+        });
+        t.list<&TBus::VoltLowLimSpecified>(Byte, Single, 113).what("bus voltage limits");
+        t.list<&TBus::VoltHighLimSpecified>(Byte, Single, 113).what("bus voltage limits");
+        t.custom([](TBus& b,
+                    RecordIO& io) { b.theGEBusData = TGEBus::Load(io.stream(), io.version()); },
+                 [](const TBus& b, RecordIO& io) {
+                     b.theGEBusData->Store(io.stream(), io.version(), b);
+                 },
+                 123)
+            .optional(kFlagsB, 4)
+            .has([](const TBus& b) { return b.theGEBusData != nullptr; });
+        t.custom(&loadMotors, &storeMotors, 123).optional(kFlagsB, 8).has([](const TBus& b) {
+            return b.theGEMotorDataList && !b.theGEMotorDataList->empty();
+        });
+        t.item<&TBus::flatitude>(Double, 124).optional(kFlagsB, 16).has(&latitudeValid);
+        t.item<&TBus::flongitude>(Double, 124).optional(kFlagsB, 32).has(&longitudeValid);
+        t.item<&TBus::fdatum>(Text, 124).optional(kFlagsB, 64);
+        t.item<&TBus::UserBusZBRNodePriority>(Int32, 218);
+        t.item<&TBus::OPFOptByte>(Byte, 318);
+        t.flags(kAngleFlags, 318);
+        t.bit<&TBus::fAngleBinding>(kAngleFlags, 8, 318);
+        t.bit(kAngleFlags, 16, 341)
+            .get([](const TBus& b) {
+                return b.fPowerFlowTreatment == TPowerFlowTreatment::pftFullAC;
+            })
+            .set([](TBus& b, bool fullAC) {
+                b.fPowerFlowTreatment =
+                    fullAC ? TPowerFlowTreatment::pftFullAC : TPowerFlowTreatment::pftLinearized;
+            });
+        t.item<&TBus::fOPFAngleTolerance>(Single, 318).optional(kAngleFlags, 1);
+        t.item<&TBus::fOPFAngleSpecified>(Single, 318).optional(kAngleFlags, 2);
+        t.item<&TBus::fAngleMarginalCost>(Single, 318).optional(kAngleFlags, 4);
+        t.block(Int32, BlockFit::Tail, "bus record extension", 318);
+        t.item<&TBus::fBusEMSID>(Utf8);
+        t.item<&TBus::fBusEMSType>(Utf8);
+        t.item<&TBus::fSlackBusPriority>(Int32);
+        t.item<&TBus::TSFeederMVABase>(Single);
+        t.item<&TBus::TSFeederTypeName>(Utf8).withPrevious();
+        t.item<&TBus::TSLoadDistGenMVABase>(Single);
+        // The island's loss share: the case keeps it by bus number.
+        t.item(Single)
+            .get([](const TBus& b) { return b.pIsland ? b.pIsland->fIslandLossPercent : -1.0f; })
+            .set([](TBus& b, float loss) {
+                if (b.BusPS) b.BusPS->IslandLossPercentDict.emplace(b.fnum, loss);
+            });
+        t.end();
+        return t;
+    }();
+    return table;
+}
 
-    u.fnum = StreamReadInt32(s);  // 1
-    if (version >= 60) {          // 2
-        u.fname = trimBlanks(StreamReadString(s, utf8));
-    } else {
-        uint8_t buf[9];
-        s.ReadBuffer(buf, sizeof buf);
-        u.fname.assign(reinterpret_cast<const char*>(buf + 1), std::min<uint8_t>(buf[0], 8));
-    }
-    uint8_t a = 0, b = 0;
-    if (version >= 68) {  // 3
-        a = readByte(s);
-        b = readByte(s);
-    }
-    if (version >= 156) {  // 4, 5
-        uint8_t c = readByte(s);
-        u.SetEquiv(version >= 252 && (c & 1));
-        u.fGICIgnoreFull = version >= 489 && (c & 2);
-        (void)readByte(s);
-    }
-    if (version >= 209 && (b & 128)) u.fDeltaFrequency = StreamReadSingle(s);  // 6
-    u.fMyCat = 0;
-    if (version < 68 || !(a & 1)) u.fMyCat = StreamReadInt16(s);  // 7
+// A category outside load, generator, slack and dead reads as load; a bus
+// whose status contradicts its category follows its voltage.
+void repairCategoryAndStatus(TBus& u) {
     if (u.fMyCat != 0 && u.fMyCat != 2 && u.fMyCat != 3 && u.fMyCat != 4) u.fMyCat = 0;
-    u.fnomvoltage = StreamReadSingle(s);  // 8
-    if (version >= 173) {                 // 9
-        u.fareanum = StreamReadInt32(s);
-        u.fzonenum = StreamReadInt32(s);
-    } else {
-        u.fareanum = StreamReadInt16(s);
-        u.fzonenum = StreamReadInt16(s);
-    }
-    u.fBalancingAuthorityNum = version >= 406 ? StreamReadInt32(s) : u.fareanum;  // 10
-    if (version >= 30)                                                            // 11
-        u.fLongName = StreamReadString(s, utf8);
-    else
-        u.fLongName = u.fname + " " + FormatRealSignificant(u.fnomvoltage, 6);
-    if (version >= 6 || version <= 1) {  // 12
-        u.fvolt = StreamReadDouble(s);
-        u.fangle = StreamReadDouble(s);
-    } else {
-        u.fvolt = StreamReadSingle(s);
-        u.fangle = StreamReadSingle(s);
-    }
-    bool noShunt = false;
-    if (version >= 2) noShunt = readByte(s) != 0;  // 13
-    if (noShunt) {
-        u.fg = u.fbcap = 0.0f;
-    } else {  // 14
-        u.fg = StreamReadSingle(s);
-        u.fbcap = StreamReadSingle(s);
-    }
-    u.fstatus = 1;
-    if (version < 68 || !(a & 2)) u.fstatus = readByte(s);  // 15
     if ((u.fMyCat < 4 && u.fstatus == 0) || (u.fMyCat == 4 && u.fstatus == 1)) {
         if (u.fvolt != 0.0) {
             u.fstatus = 1;
@@ -289,131 +224,24 @@ VmPtr<TBus> TBus::Load(TStream& s, int version, TPowerSystem* tThePS) {
             u.fMyCat = 4;
         }
     }
-    if (version >= 88) u.fLoadThrowOverBus = StreamReadInt32(s);  // 16
-    u.fMonEle = 1;
-    if (version >= 28 && version <= 388 && (version < 68 || !(a & 4)))  // 17
-        u.fMonEle = static_cast<int8_t>(readByte(s));
-    else if (version >= 389 && !(a & 4))
-        u.fMonEle = StreamReadInt32(s);
-    if (version >= 9) {  // 18 to 22
-        int32_t n = readByte(s);
-        if (version < 24) {
-            if (n < 8) throw EReadError("bus record extension count too small");
-            u.fLossSensP = StreamReadSingle(s);
-            u.fLossSensQ = StreamReadSingle(s);
-            n -= 8;
-        }
-        if (n >= 4) {
-            u.fDCLossMult = StreamReadSingle(s);
-            n -= 4;
-        }
-        if (n >= 1) {
-            uint8_t t = readByte(s);
-            u.fTopologyBusType =
-                t <= 3 ? static_cast<TTopologyBusType>(t) : TTopologyBusType::topbtBusBarSection;
-            n -= 1;
-        }
-        skipBytes(s, n, "bus record extension");
-    }
-    if (version >= 460) u.fImplicitBreakers = readByte(s) != 0;  // 23
-    u.fDevOwner = 1;
-    if (version >= 12 && (version < 68 || !(a & 8))) {  // 24
-        u.fDevOwner = StreamReadWord(s);
-        if (u.fDevOwner == 0) u.fDevOwner = 1;
-    }
-    if (version >= 68 && (a & 16))  // 25
-        u.ContingencyViolList = TContingencyObjectViolList::Load(s, version);
-    if (version >= 24) {  // 26 to 35
-        u.fOPFByteA = readByte(s);
-        if (u.fOPFByteA & 1) {
-            u.fMWMarginalCost = StreamReadSingle(s);
-            u.setHasValidMWMarginalCost(true);
-        }
-        if (u.fOPFByteA & 2) {
-            u.fMVARMarginalCost = StreamReadSingle(s);
-            u.setHasValidMvarMarginalCost(true);
-        }
-        if (u.fOPFByteA & 4) {
-            u.fVoltMarginalCost = StreamReadSingle(s);
-            u.setHasValidMvarMarginalCost(true);
-        }
-        if (u.fOPFByteA & 16) u.fLossSensP = StreamReadSingle(s);
-        if (u.fOPFByteA & 32) u.fLossSensQ = StreamReadSingle(s);
-        if (u.fOPFByteA & 64) {
-            u.fOPFByteB = readByte(s);
-            u.setIsStarBus(false);
-            if (u.fOPFByteB & 3) {
-                (void)StreamReadSingle(s);
-                (void)StreamReadSingle(s);
-            }
-        }
-        if (a & 32) u.fMWMarginalCostEnergy = StreamReadSingle(s);
-        if (a & 64) u.fMWMarginalCostCongestion = StreamReadSingle(s);
-        if (a & 128) u.fMWMarginalCostLosses = StreamReadSingle(s);
-        if (b & 1) u.fMVARMarginalCostCongestion = StreamReadSingle(s);
-        if (b & 2) u.fMVARMarginalCostLosses = StreamReadSingle(s);
-    }
-    if (version >= 113) {  // 36 to 38
-        u.BooByteC = readByte(s);
-        u.setBit(u.BooByteC, 4, false);
-        for (std::vector<float>* lims : {&u.VoltLowLimSpecified, &u.VoltHighLimSpecified}) {
-            uint8_t k = readByte(s);
-            s.RequireRemaining(4 * static_cast<int64_t>(k), "bus voltage limits");
-            lims->resize(k);
-            for (uint8_t i = 0; i < k; ++i)
-                (*lims)[i] = StreamReadSingle(s);
-        }
-    }
-    if (version >= 123 && (b & 4)) u.theGEBusData = TGEBus::Load(s, version);  // 39
-    if (version >= 123 && (b & 8)) {                                           // 40
-        const uint8_t c = readByte(s);
-        if (c > 0) {
-            u.theGEMotorDataList = std::make_unique<TGEMotorList>();
-            for (uint8_t i = 0; i < c; ++i) {
-                u.theGEMotorDataList->push_back(TGEMotor::Load(s, version));
-                u.theGEMotorDataList->back()->TheBus = bus.get();
-            }
-        }
-    }
-    if (version >= 124) {  // 41 to 43
-        if (b & 16) u.flatitude = StreamReadDouble(s);
-        if (b & 32) u.flongitude = StreamReadDouble(s);
-        if (b & 64) u.fdatum = StreamReadString(s, utf8);
-    }
-    if (version >= 218) u.UserBusZBRNodePriority = static_cast<uint32_t>(StreamReadInt32(s));  // 44
-    if (version >= 318) {  // 45 to 55
-        u.OPFOptByte = readByte(s);
-        uint8_t e = readByte(s);
-        u.fAngleBinding = (e & 8) ? 1 : 0;
-        if (version >= 341)
-            u.fPowerFlowTreatment =
-                (e & 16) ? TPowerFlowTreatment::pftFullAC : TPowerFlowTreatment::pftLinearized;
-        if (e & 1) u.fOPFAngleTolerance = StreamReadSingle(s);
-        if (e & 2) u.fOPFAngleSpecified = StreamReadSingle(s);
-        if (e & 4) u.fAngleMarginalCost = StreamReadSingle(s);
-        int64_t rest = StreamReadInt32(s);
-        if (rest < 0) throw EReadError("bad bus record extension length");
-        s.RequireRemaining(rest, "bus record extension");
-        auto single = [&](float& v) {
-            if (rest <= 0) return false;
-            if (rest < 4) throw EReadError("bus record extension value overruns its block");
-            v = StreamReadSingle(s);
-            rest -= 4;
-            return true;
-        };
-        if (rest > 0) u.fBusEMSID = readExtensionText(s, rest);
-        if (rest > 0) u.fBusEMSType = readExtensionText(s, rest);
-        if (rest > 0) {
-            if (rest < 4) throw EReadError("bus record extension value overruns its block");
-            u.fSlackBusPriority = StreamReadInt32(s);
-            rest -= 4;
-        }
-        if (single(u.TSFeederMVABase)) u.TSFeederTypeName = readExtensionText(s, rest);
-        single(u.TSLoadDistGenMVABase);
-        float loss = 0.0f;
-        if (single(loss) && tThePS) tThePS->IslandLossPercentDict.emplace(u.fnum, loss);
-        skipBytes(s, rest, "bus record extension");
-    }
+}
+
+}  // namespace
+
+void TBus::Store(TStream& s, int version) const {
+    TPSElement::Store(s, version);
+    busRecord().store(*this, s, version);
+    finishStreamStore(s, version);
+}
+
+VmPtr<TBus> TBus::Load(TStream& s, int version, TPowerSystem* tThePS) {
+    VmPtr<TBus> bus = makeVm<TBus>();
+    TBus& u = *bus;
+    u.BusPS = tThePS;
+    u.LoadElement(s, version);
+    u.fpNode = bus.get();
+    busRecord().load(u, s, version);
+    repairCategoryAndStatus(u);
     u.InitFields(!u.ContingencyViolList);
     return bus;
 }

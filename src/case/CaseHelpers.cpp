@@ -8,6 +8,7 @@
 #include "core/Captions.hpp"
 #include "core/MessageBoxes.hpp"
 #include "core/MessageLog.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 
@@ -61,10 +62,7 @@ void closeOutputFiles(bool halt) {
 bool CircuitIDMarksEquivalent(const std::string& first, const std::string& second) {
     const std::string a = first.substr(0, 2), b = second.substr(0, 2);
     if (a == "99" || a == "98" || a == "97" || a == b) return true;
-    std::string up = a;
-    for (char& c : up)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return up == "EQ";
+    return textutil::upper(a) == "EQ";
 }
 
 TBus* GetBusForBusView(const TVmObject* element) {

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "case/Bus.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/Registry.hpp"
 
 namespace kx {
@@ -56,8 +57,7 @@ std::string circuitKey(const std::string& c) {
     std::size_t b = c.find_first_not_of(' ');
     std::string t =
         b == std::string::npos ? std::string() : c.substr(b, c.find_last_not_of(' ') - b + 1);
-    for (char& ch : t)
-        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    t = textutil::upper(t);
     if (t.size() > 2) t.resize(2);
     return t;
 }
@@ -349,14 +349,9 @@ void TBus::GetListOfMSLinePossibilities(std::vector<std::pair<std::string, TBus*
             }
         }
     }
-    auto upper = [](const std::string& t) {
-        std::string u = t;
-        for (char& ch : u)
-            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        return u;
-    };
-    std::stable_sort(sList.begin(), sList.end(),
-                     [&](const auto& a, const auto& b) { return upper(a.first) < upper(b.first); });
+    std::stable_sort(sList.begin(), sList.end(), [](const auto& a, const auto& b) {
+        return textutil::upper(a.first) < textutil::upper(b.first);
+    });
 }
 
 bool TBus::GuessVoltage() {

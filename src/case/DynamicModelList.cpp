@@ -3,20 +3,16 @@
 #include <algorithm>
 
 #include "core/MessageLog.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VmObject.hpp"
 
 namespace kx {
 
 namespace {
 
-std::string upperTrim(const std::string& s) {
-    std::size_t b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    std::size_t e = s.find_last_not_of(" \t");
-    std::string t = s.substr(b, e - b + 1);
-    for (char& c : t)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return t;
+// Model types compare trimmed of spaces and tabs, in upper case.
+std::string typeKey(const std::string& s) {
+    return textutil::upper(textutil::trimSpacesTabs(s));
 }
 
 bool activeOwn(const TTSGenericObject& m) {
@@ -106,9 +102,9 @@ TTSGenericObject* TTSGenericObjectList::FindWithSameModelTypeByObj(
 }
 
 TTSGenericObject* TTSGenericObjectList::FindWithSameModelType(const std::string& modelType) const {
-    std::string key = upperTrim(modelType);
+    std::string key = typeKey(modelType);
     for (const auto& m : list_)
-        if (upperTrim(m->ModelTypeObject()) == key) return m.get();
+        if (typeKey(m->ModelTypeObject()) == key) return m.get();
     return nullptr;
 }
 
@@ -194,7 +190,7 @@ void TTSGenericObjectList::GetActiveChoices(std::vector<std::string>& choices) c
 
 void TTSGenericObjectList::SetActiveFromText(const std::string& text) {
     if (list_.empty()) return;
-    std::string word = upperTrim(text);
+    std::string word = typeKey(text);
     std::size_t blank = word.find(' ');
     if (blank != std::string::npos) word.resize(blank);
     if (word == "ACTIVE") {
@@ -250,7 +246,7 @@ std::string TTSGenericObjectList::GetListAsStringFilteredBy(
         (m->fStatus != 0 ? on : off).push_back(m->ModelTypeObject());
     }
     auto byText = [](const std::string& a, const std::string& b) {
-        return upperTrim(a) < upperTrim(b);
+        return typeKey(a) < typeKey(b);
     };
     std::stable_sort(on.begin(), on.end(), byText);
     std::stable_sort(off.begin(), off.end(), byText);

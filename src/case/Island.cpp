@@ -1,20 +1,17 @@
 #include "case/Island.hpp"
 
-#include "core/FieldNameTable.hpp"
-
 #include <algorithm>
-
 #include <cmath>
 
 #include "case/Bus.hpp"
 #include "case/BusDevices.hpp"
 #include "case/PowerSystem.hpp"
 #include "core/Captions.hpp"
-#include "core/FieldNameTable.hpp"
 #include "core/NumberFormat.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/DisplayUnits.hpp"
 #include "objects/FieldCaptions.hpp"
-#include "objects/GlobalFields.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/Registry.hpp"
 
 namespace kx {
@@ -127,14 +124,9 @@ void TIsland::ShiftAllBusAngles(double angleRadShift) {
 }
 
 TBus* TIsland::GetBusToUseAsLimitViolIdentifier() const {
-    auto upper = [](std::string s) {
-        for (char& c : s)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return s;
-    };
     TBus* best = nullptr;
     for (TBus* b : IslandBuses)
-        if (!best || upper(b->fname) < upper(best->fname)) best = b;
+        if (!best || textutil::upper(b->fname) < textutil::upper(best->fname)) best = b;
     return best;
 }
 
@@ -337,35 +329,10 @@ double TIsland::GenLimitSum(uint16_t field, bool ignoreStatus) const {
 // ---------------------------------------------------------------------------
 
 namespace {
-const TIsland& asIsland(const TVmObject& o) {
-    return static_cast<const TIsland&>(o);
-}
 
-bool isSlackField(uint16_t f, int32_t loc) {
-    switch (f) {
-        case 1:
-        case 2:
-        case 14:
-        case 15:
-        case 33:
-        case 34:
-        case 36:
-        case 37:
-        case 453:
-        case 454:
-        case 455:
-        case 4421:
-        case 4422:
-            return true;
-        case 94:
-        case 95:
-        case 97:
-        case 98:
-            return loc == 0;
-        default:
-            return false;
-    }
-}
+using IslandTable = FieldTable<TIsland>;
+using IslandRow = FieldRow<TIsland>;
+using Num = std::optional<double>;
 
 const TBus* slackOrWouldBe(const TIsland& i) {
     return i.slack ? i.slack : i.SlackIfItWasViable;
@@ -375,88 +342,95 @@ bool dcMode(const TIsland& i) {
     return i.ThePS && i.ThePS->DCPFMode;
 }
 
-// Numeric value of an island field; valid false when it has none.
-double islandValue(const TIsland& i, uint16_t f, int32_t loc, TOutputType ot, bool& valid) {
-    valid = true;
-    if (isSlackField(f, loc)) {
-        const TBus* s = slackOrWouldBe(i);
-        if (!s) {
-            valid = false;
-            return 0.0;
-        }
-        return s->SGGetValueObj(f, loc, ot, valid);
-    }
-    const double base = mvaBaseDisplay(i.ThePS);
-    const bool dc = dcMode(i);
-    TBus* bus = nullptr;
-    switch (f) {
-        case 4673:
-            return i.fIslandGUINumber;
-        case 42:
-            return base * (loc == 1 ? i.GenerationIgnoreStatus(TPowerType::ptP)
-                                    : i.Generation(TPowerType::ptP));
-        case 43:
-            return base * (loc == 1 ? i.GenerationIgnoreStatus(TPowerType::ptQ)
-                                    : i.Generation(TPowerType::ptQ));
-        case 44:
-            return base * i.Shunt(TPowerType::ptP, dc);
-        case 45:
-            return base * i.Shunt(TPowerType::ptQ, false);
-        case 40:
-            return base * (loc == 1 ? i.TotalLoadIgnoreStatus(TPowerType::ptP, dc)
-                                    : i.TotalLoad(TPowerType::ptP, dc));
-        case 41:
-            return base * (loc == 1 ? i.TotalLoadIgnoreStatus(TPowerType::ptQ, dc)
-                                    : i.TotalLoad(TPowerType::ptQ, dc));
-        case 48:
-            return base * i.RealPowerLosses(dc);
-        case 63:
-            return i.MinBusNum();
-        case 64:
-            return i.MaxBusNum();
-        case 178:
-            return base * i.GetDCMWExports(dc);
-        case 179:
-            return base * i.GetSchedMWExports();
-        case 176:
-            return loc == 1 ? i.IslandSuperBusCount() : i.Islandnbuses();
-        case 1499: {
-            int32_t n = 0;
-            for (const TBus* b : i.IslandBuses)
-                n += b->GenCount(false);
-            return n;
-        }
-        case 1500: {
-            int32_t n = 0;
-            for (const TBus* b : i.IslandBuses)
-                n += b->BLCount(false);
-            return n;
-        }
-        case 1501: {
-            int32_t n = 0;
-            for (const TBus* b : i.IslandBuses)
-                n += b->SSCount();
-            return n;
-        }
-        case 26:
-            return i.GetBusWithLargestMismatch(TPowerType::ptP, bus);
-        case 27:
-            return i.GetBusWithLargestMismatch(TPowerType::ptQ, bus);
-        case 28:
-            return i.GetBusWithLargestMismatch(TPowerType::ptS, bus);
-        case 94:
-        case 95:
-        case 97:
-        case 98:
-            if (loc != 1 && loc != 2) break;
-            return base * i.GenLimitSum(f, loc == 2);
-        default:
-            break;
-    }
-    valid = false;
-    return 0.0;
+// A power sum of the island in display units.
+Num power(const TIsland& i, double perUnit) {
+    return mvaBaseDisplay(i.ThePS) * perUnit;
 }
 
+// Generation and load: location 1 counts every device whatever its
+// status.
+template <TPowerType P>
+Num generation(const TIsland& i, int32_t loc) {
+    return power(i, loc == 1 ? i.GenerationIgnoreStatus(P) : i.Generation(P));
+}
+template <TPowerType P>
+Num load(const TIsland& i, int32_t loc) {
+    return power(i, loc == 1 ? i.TotalLoadIgnoreStatus(P, dcMode(i)) : i.TotalLoad(P, dcMode(i)));
+}
+Num shuntMW(const TIsland& i, int32_t) {
+    return power(i, i.Shunt(TPowerType::ptP, dcMode(i)));
+}
+Num shuntMvar(const TIsland& i, int32_t) {
+    return power(i, i.Shunt(TPowerType::ptQ, false));
+}
+Num losses(const TIsland& i, int32_t) {
+    return power(i, i.RealPowerLosses(dcMode(i)));
+}
+Num dcExports(const TIsland& i, int32_t) {
+    return power(i, i.GetDCMWExports(dcMode(i)));
+}
+Num scheduledExports(const TIsland& i, int32_t) {
+    return power(i, i.GetSchedMWExports());
+}
+// Generator limits: location 1 of the online generators, 2 of all.
+template <uint16_t F>
+Num generatorLimit(const TIsland& i, int32_t loc) {
+    return power(i, i.GenLimitSum(F, loc == 2));
+}
+template <TPowerType P>
+Num largestMismatch(const TIsland& i, int32_t) {
+    TBus* bus = nullptr;
+    return i.GetBusWithLargestMismatch(P, bus);
+}
+
+Num number(const TIsland& i, int32_t) {
+    return i.fIslandGUINumber;
+}
+Num minBusNumber(const TIsland& i, int32_t) {
+    return i.MinBusNum();
+}
+Num maxBusNumber(const TIsland& i, int32_t) {
+    return i.MaxBusNum();
+}
+Num busCount(const TIsland& i, int32_t loc) {
+    return loc == 1 ? i.IslandSuperBusCount() : i.Islandnbuses();
+}
+// The count of a kind of device over the island's buses.
+template <int32_t (*Count)(const TBus&)>
+Num deviceCount(const TIsland& i, int32_t) {
+    int32_t n = 0;
+    for (const TBus* b : i.IslandBuses)
+        n += Count(*b);
+    return n;
+}
+int32_t generators(const TBus& b) {
+    return b.GenCount(false);
+}
+int32_t loads(const TBus& b) {
+    return b.BLCount(false);
+}
+int32_t shunts(const TBus& b) {
+    return b.SSCount();
+}
+
+// The slack bus's fields (or those of the bus that would be the slack):
+// the bus's value and text at the same field and location.
+template <uint16_t F>
+Num slackValue(const TIsland& i, int32_t loc) {
+    const TBus* s = slackOrWouldBe(i);
+    if (!s) return std::nullopt;
+    bool valid = false;
+    double v = s->SGGetValueObj(F, loc, TOutputType::otPresent, valid);
+    return valid ? Num(v) : std::nullopt;
+}
+template <uint16_t F>
+std::string slackText(const TIsland& i, const FieldTextArgs& a) {
+    const TBus* s = slackOrWouldBe(i);
+    return s ? s->SGGetFieldObj(F, a.loc, a.digits, a.decimals) : std::string();
+}
+
+// The chooser text, header or description (what 0, 1, 2) of a slack-bus
+// field: the island's slack-bus caption and the bus field's.
 std::string slackCaption(const ClassInfo& c, uint16_t f, int what) {
     const std::string own = what == 0 ? GetVARFieldCaption(c.objectName(), "IslandSlackBus")
                             : what == 1
@@ -467,144 +441,106 @@ std::string slackCaption(const ClassInfo& c, uint16_t f, int what) {
                                         : GetObjectDescriptionCaption(TBus::Class(), f, 0);
     return own + bus;
 }
+
+// A slack-bus row at location 0; it answers the field's other locations
+// unless the field has rows of its own there.
+template <uint16_t F>
+IslandRow& slackRow(IslandTable& t, const char* name, FieldRowKind kind, const char* caption) {
+    IslandRow& r = t.custom(F, 0, name, kind).format(slackText<F>).caption(caption);
+    r.numGet = slackValue<F>;
+    FieldDecl& x = r.irregular();
+    x.avail = [](const ClassInfo& self, int32_t loc, int32_t&, TVmGenericDataModel*) {
+        return loc == 0 ? slackCaption(self, F, 0) : std::string();
+    };
+    x.header = [](const ClassInfo& self, int32_t, TVmGenericDataModel*) {
+        return slackCaption(self, F, 1);
+    };
+    x.description = [](const ClassInfo& self, int32_t) { return slackCaption(self, F, 2); };
+    return r;
+}
+
+void islandRows(IslandTable& t) {
+    using K = FieldRowKind;
+    t.integer(4673, 0, "Number", number).caption("Number");
+    t.real(43, 0, "GenMvar", generation<TPowerType::ptQ>).caption("Gen Mvar");
+    t.real(42, 0, "GenMW", generation<TPowerType::ptP>).caption("Gen MW");
+    t.real(45, 0, "ShuntMvar", shuntMvar).caption("Shunt Mvar");
+    t.real(44, 0, "ShuntMW", shuntMW).caption("Shunt MW");
+    t.real(41, 0, "LoadMvar", load<TPowerType::ptQ>).caption("Load Mvar");
+    t.real(40, 0, "LoadMW", load<TPowerType::ptP>).caption("Load MW");
+    t.real(48, 0, "LossMW", losses).caption("Loss MW");
+    t.real(43, 1, "GenMvarIgnoreStatus", generation<TPowerType::ptQ>);
+    t.real(42, 1, "GenMWIgnoreStatus", generation<TPowerType::ptP>);
+    t.real(41, 1, "LoadMvarIgnoreStatus", load<TPowerType::ptQ>);
+    t.real(40, 1, "LoadMWIgnoreStatus", load<TPowerType::ptP>);
+    t.integer(63, 0, "MinBusNum", minBusNumber).caption("Min Bus Num");
+    t.real(178, 0, "DCMWExport", dcExports).caption("DC MW Export");
+    t.custom(177, 0, "Online", K::Text)
+        .format([](const TIsland& i, const FieldTextArgs&) { return BooleanToYesNo(i.fViable); })
+        .caption("Online");
+    t.real(179, 0, "ExportMWSched", scheduledExports).caption("Export MW Sched");
+    t.custom(1352, 0, "SingleArea", K::Text)
+        .format(
+            [](const TIsland& i, const FieldTextArgs&) { return BooleanToYesNo(i.fSingleArea); })
+        .caption("Single Area");
+    t.integer(176, 0, "CountBus", busCount).caption("Count Bus");
+    t.integer(176, 1, "CountSuperBus", busCount);
+    t.integer(1499, 0, "CountGen", deviceCount<generators>).caption("Count Gen");
+    t.integer(1500, 0, "CountLoad", deviceCount<loads>).caption("Count Load");
+    t.integer(1501, 0, "CountShunt", deviceCount<shunts>).caption("Count Shunt");
+    t.real(26, 0, "MismatchPmax", largestMismatch<TPowerType::ptP>).caption("Mismatch P max");
+    t.real(27, 0, "MismatchQmax", largestMismatch<TPowerType::ptQ>).caption("Mismatch Q max");
+    t.real(28, 0, "MismatchSmax", largestMismatch<TPowerType::ptS>).caption("Mismatch S max");
+    slackRow<14>(t, "SlackGenMW", K::Real, "Slack Gen MW");
+    slackRow<15>(t, "SlackGenMvar", K::Real, "Slack Gen Mvar");
+    slackRow<95>(t, "SlackGenMWMax", K::Real, "Slack Gen MW Max");
+    slackRow<94>(t, "SlackGenMWMin", K::Real, "Slack Gen MW Min");
+    slackRow<98>(t, "SlackGenMvarMax", K::Real, "Slack Gen Mvar Max");
+    slackRow<97>(t, "SlackGenMvarMin", K::Real, "Slack Gen Mvar Min");
+    t.custom(207, 0, "Solved", K::Text)
+        .format([](const TIsland& i, const FieldTextArgs&) { return i.SolvedText(); })
+        .caption("Solved");
+    t.real(95, 1, "GenMWMax", generatorLimit<95>);
+    t.real(94, 1, "GenMWMin", generatorLimit<94>);
+    t.real(95, 2, "GenMWMaxIgnoreStatus", generatorLimit<95>);
+    t.real(94, 2, "GenMWMinIgnoreStatus", generatorLimit<94>);
+    t.real(98, 1, "GenMvarMax", generatorLimit<98>);
+    t.real(97, 1, "GenMvarMin", generatorLimit<97>);
+    t.real(98, 2, "GenMvarMaxIgnoreStatus", generatorLimit<98>);
+    t.real(97, 2, "GenMvarMinIgnoreStatus", generatorLimit<97>);
+    // Other locations of the generator limits have no value.
+    for (uint16_t f : {94, 95, 97, 98})
+        t.custom(f, kOtherLocations, nullptr, K::Real);
+    slackRow<1>(t, "SlackBusNum", K::Integer, "Slack Bus Num");
+    slackRow<2>(t, "SlackBusName", K::Text, "Slack Bus Name");
+    slackRow<34>(t, "SlackAreaName", K::Text, "Slack Area Name");
+    slackRow<33>(t, "SlackAreaNumber", K::Integer, "Slack Area Number");
+    slackRow<4421>(t, "SlackBAName", K::Text, "Slack BA Name");
+    slackRow<4422>(t, "SlackBANumber", K::Integer, "Slack BA Number");
+    slackRow<37>(t, "SlackZoneName", K::Text, "Slack Zone Name");
+    slackRow<36>(t, "SlackZoneNumber", K::Integer, "Slack Zone Number");
+    slackRow<453>(t, "SlackSubNumber", K::Integer, "Slack Sub Number");
+    slackRow<454>(t, "SlackSubName", K::Text, "Slack Sub Name");
+    slackRow<455>(t, "SlackSubIDExtra", K::Text, "Slack Sub ID Extra");
+    // The largest bus number answers, without a variable name or chooser text.
+    t.integer(64, 0, "MaxBusNum", maxBusNumber).caption("Max Bus Num").globalOnly().inheritedAvail();
+}
+
 }  // namespace
 
 void registerIsland(Registry& r) {
     ClassInfo& c = TIsland::Class();
     if (c.sealed()) return;
     r.addClass(c);
-    using TT = TSGFieldTypeType;
-    struct Var {
-        const char* name;
-        uint16_t field;
-        int32_t loc;
-        const char* caption;
-        TT kind;
-    };
-    const TT real = TT::SGFieldTypeSingle, integer = TT::SGFieldTypeInteger,
-             text = TT::SGFieldTypeString;
-    const Var vars[] = {
-        {"Number", 4673, 0, "Number", integer},
-        {"GenMvar", 43, 0, "Gen Mvar", real},
-        {"GenMW", 42, 0, "Gen MW", real},
-        {"ShuntMvar", 45, 0, "Shunt Mvar", real},
-        {"ShuntMW", 44, 0, "Shunt MW", real},
-        {"LoadMvar", 41, 0, "Load Mvar", real},
-        {"LoadMW", 40, 0, "Load MW", real},
-        {"LossMW", 48, 0, "Loss MW", real},
-        {"GenMvarIgnoreStatus", 43, 1, "", real},
-        {"GenMWIgnoreStatus", 42, 1, "", real},
-        {"LoadMvarIgnoreStatus", 41, 1, "", real},
-        {"LoadMWIgnoreStatus", 40, 1, "", real},
-        {"MinBusNum", 63, 0, "Min Bus Num", integer},
-        {"DCMWExport", 178, 0, "DC MW Export", real},
-        {"Online", 177, 0, "Online", text},
-        {"ExportMWSched", 179, 0, "Export MW Sched", real},
-        {"SingleArea", 1352, 0, "Single Area", text},
-        {"CountBus", 176, 0, "Count Bus", integer},
-        {"CountSuperBus", 176, 1, "", integer},
-        {"CountGen", 1499, 0, "Count Gen", integer},
-        {"CountLoad", 1500, 0, "Count Load", integer},
-        {"CountShunt", 1501, 0, "Count Shunt", integer},
-        {"MismatchPmax", 26, 0, "Mismatch P max", real},
-        {"MismatchQmax", 27, 0, "Mismatch Q max", real},
-        {"MismatchSmax", 28, 0, "Mismatch S max", real},
-        {"SlackGenMW", 14, 0, "Slack Gen MW", real},
-        {"SlackGenMvar", 15, 0, "Slack Gen Mvar", real},
-        {"SlackGenMWMax", 95, 0, "Slack Gen MW Max", real},
-        {"SlackGenMWMin", 94, 0, "Slack Gen MW Min", real},
-        {"SlackGenMvarMax", 98, 0, "Slack Gen Mvar Max", real},
-        {"SlackGenMvarMin", 97, 0, "Slack Gen Mvar Min", real},
-        {"Solved", 207, 0, "Solved", text},
-        {"GenMWMax", 95, 1, "", real},
-        {"GenMWMin", 94, 1, "", real},
-        {"GenMWMaxIgnoreStatus", 95, 2, "", real},
-        {"GenMWMinIgnoreStatus", 94, 2, "", real},
-        {"GenMvarMax", 98, 1, "", real},
-        {"GenMvarMin", 97, 1, "", real},
-        {"GenMvarMaxIgnoreStatus", 98, 2, "", real},
-        {"GenMvarMinIgnoreStatus", 97, 2, "", real},
-        {"SlackBusNum", 1, 0, "Slack Bus Num", integer},
-        {"SlackBusName", 2, 0, "Slack Bus Name", text},
-        {"SlackAreaName", 34, 0, "Slack Area Name", text},
-        {"SlackAreaNumber", 33, 0, "Slack Area Number", integer},
-        {"SlackBAName", 4421, 0, "Slack BA Name", text},
-        {"SlackBANumber", 4422, 0, "Slack BA Number", integer},
-        {"SlackZoneName", 37, 0, "Slack Zone Name", text},
-        {"SlackZoneNumber", 36, 0, "Slack Zone Number", integer},
-        {"SlackSubNumber", 453, 0, "Slack Sub Number", integer},
-        {"SlackSubName", 454, 0, "Slack Sub Name", text},
-        {"SlackSubIDExtra", 455, 0, "Slack Sub ID Extra", text},
-    };
+    IslandTable t(c);
+    t.captionTableTexts(true);
+    t.lowestRowAnswersOtherLocations(true);
     // The island's names are its own: a default name that another field
     // already holds in the global table (the bus's GenMvar is field 15, the
     // island's is 43) stays with that field.
-    for (const Var& v : vars)
-        if (v.loc == 0 && !globalFieldKnown(v.field) && FieldNameTable::FindByName(v.name) < 0)
-            declareGlobalField(v.field, v.name, v.caption, v.kind);
-    if (!globalFieldKnown(64)) declareGlobalField(64, "MaxBusNum", "Max Bus Num", integer);
-    for (const Var& v : vars)
-        c.declareVariableName(VarNameDecl{v.name, TSGFieldTypeRec{v.field, v.loc},
-                                          TT::sgFieldTypeUseDefault, "",
-                                          TBCFieldStorage::bcfsNone});
-
-    auto maxLocOf = [](uint16_t f) {
-        if (f == 40 || f == 41 || f == 42 || f == 43 || f == 176) return 1;
-        if (f == 94 || f == 95 || f == 97 || f == 98) return 2;
-        return 0;
-    };
-    std::vector<uint16_t> fields;
-    for (const Var& v : vars)
-        if (std::find(fields.begin(), fields.end(), v.field) == fields.end())
-            fields.push_back(v.field);
-    fields.push_back(64);
-    for (uint16_t f : fields) {
-        FieldDecl& d = c.declareField(f);
-        const int maxLoc = maxLocOf(f);
-        if (f != 64) {
-            d.avail = [f, maxLoc](const ClassInfo& self, int32_t loc, int32_t& outMax,
-                                  TVmGenericDataModel*) {
-                outMax = maxLoc;
-                if (loc < 0 || loc > maxLoc) return std::string();
-                if (isSlackField(f, loc)) return slackCaption(self, f, 0);
-                return GetObjectFieldCaption(self, f, loc);
-            };
-            d.header = [f](const ClassInfo& self, int32_t loc, TVmGenericDataModel*) {
-                if (isSlackField(f, loc)) return slackCaption(self, f, 1);
-                return GetObjectHeaderCaption(self, f, loc);
-            };
-            d.description = [f](const ClassInfo& self, int32_t loc) {
-                if (isSlackField(f, loc)) return slackCaption(self, f, 2);
-                return GetObjectDescriptionCaption(self, f, loc);
-            };
-        }
-        d.value = [f](const TVmObject& o, int32_t loc, TOutputType ot, bool& valid) {
-            return islandValue(asIsland(o), f, loc, ot, valid);
-        };
-        d.text = [f](const TVmObject& o, const FieldTextArgs& a) -> std::string {
-            const TIsland& i = asIsland(o);
-            if (isSlackField(f, a.loc)) {
-                const TBus* s = slackOrWouldBe(i);
-                return s ? s->SGGetFieldObj(f, a.loc, a.digits, a.decimals) : std::string();
-            }
-            switch (f) {
-                case 177:
-                    return BooleanToYesNo(i.fViable);
-                case 1352:
-                    return BooleanToYesNo(i.fSingleArea);
-                case 207:
-                    return i.SolvedText();
-                default:
-                    break;
-            }
-            bool valid = false;
-            const double v = islandValue(i, f, a.loc, TOutputType::otPresent, valid);
-            if (!valid) return {};
-            if (f == 63 || f == 64 || f == 176 || f == 1499 || f == 1500 || f == 1501 || f == 4673)
-                return IntToStrWidth(static_cast<int32_t>(std::lround(v)), a.digits);
-            return FormatReal(v, a.digits, a.decimals);
-        };
-    }
+    t.globalRowsWhereFree(true);
+    islandRows(t);
+    t.install();
     c.seal();
 }
 

@@ -9,6 +9,7 @@
 #include "core/StreamEncoding.hpp"
 #include "core/TextConvert.hpp"
 #include "objects/FieldCaptions.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/GlobalFields.hpp"
 #include "objects/Registry.hpp"
 #include "objects/VariableNameManager.hpp"
@@ -25,13 +26,6 @@ constexpr int32_t kMaxRecordListCount = 1'000'000;
 std::map<const ClassInfo*, int32_t>& ownerLimits() {
     static std::map<const ClassInfo*, int32_t> m;
     return m;
-}
-
-const TPSElement& asElement(const TVmObject& o) {
-    return static_cast<const TPSElement&>(o);
-}
-TPSElement& asElement(TVmObject& o) {
-    return static_cast<TPSElement&>(o);
 }
 
 int32_t readCount(TStream& s, int64_t bytesPerEntry, const char* what) {
@@ -156,6 +150,9 @@ std::string TPSElement::ModificationStatusText(TModStatusType s) {
 
 namespace {
 
+using ElementRow = FieldRow<TPSElement>;
+using Num = std::optional<double>;
+
 // The owner suffix of captions: location + 1 right-aligned in two
 // characters; empty outside the class's owner locations.
 std::string ownerSuffix(const ClassInfo& cls, int32_t loc) {
@@ -164,14 +161,155 @@ std::string ownerSuffix(const ClassInfo& cls, int32_t loc) {
     return IntToStrWidth(loc + 1, 2);
 }
 
-std::string ownerCaption(const ClassInfo& cls, uint16_t field, int32_t loc, int32_t& maxLoc,
-                         bool withPercentPart) {
+// The owner fields: location i is the class's owner i + 1; classes
+// without owners offer none.
+template <uint16_t F>
+std::string ownerAvail(const ClassInfo& cls, int32_t loc, int32_t& maxLoc, TVmGenericDataModel*) {
     int32_t n = TPSElement::ownerLimitOfClass(cls);
     maxLoc = n - 1;
     if (n < 1) return {};
-    std::string t = GetObjectFieldCaption(TPSElement::Class(), field, 0) + ownerSuffix(cls, loc);
-    if (withPercentPart) t += GetObjectFieldCaption(TPSElement::Class(), field, 1);
+    std::string t = GetObjectFieldCaption(TPSElement::Class(), F, 0) + ownerSuffix(cls, loc);
+    if (F == 311) t += GetObjectFieldCaption(TPSElement::Class(), F, 1);
     return t;
+}
+template <uint16_t F>
+std::string ownerHeader(const ClassInfo& cls, int32_t loc, TVmGenericDataModel*) {
+    if (TPSElement::ownerLimitOfClass(cls) < 1) return {};
+    return GetObjectHeaderCaption(TPSElement::Class(), F, 0) + ownerSuffix(cls, loc);
+}
+template <uint16_t F>
+std::string ownerDescription(const ClassInfo& cls, int32_t loc) {
+    if (TPSElement::ownerLimitOfClass(cls) < 1) return {};
+    return GetObjectDescriptionCaption(TPSElement::Class(), F, 0) + ownerSuffix(cls, loc);
+}
+
+template <uint16_t F>
+std::string ownerText(const TPSElement& e, const FieldTextArgs& a) {
+    int32_t num = 0;
+    float pct = 0.0f;
+    std::string name;
+    e.GetOwnerInfo(e.elementCase(), a.loc + 1, num, name, pct);
+    if (num <= 0) return {};
+    if (F == 304) return IntToStrWidth(num, a.digits);
+    if (F == 311) return FormatReal(pct, a.digits, a.decimals);
+    return name;
+}
+
+Num ownerNumber(const TPSElement& e, int32_t loc) {
+    TDeviceOwner ow = e.GetOwnerInfo(loc + 1);
+    return ow.OwnerNumber >= 1 ? Num(ow.OwnerNumber) : std::nullopt;
+}
+Num ownerPercent(const TPSElement& e, int32_t loc) {
+    TDeviceOwner ow = e.GetOwnerInfo(loc + 1);
+    return ow.OwnerNumber >= 1 ? Num(ow.OwnerPercent) : std::nullopt;
+}
+
+bool putOwnerNumber(TPSElement& e, int32_t loc, const std::string& t, std::string& msg) {
+    constexpr int32_t kBad = std::numeric_limits<int32_t>::min();
+    const int32_t num = TextToInteger(t, kBad);
+    if (num == kBad || !e.SetOwnerNumber(loc + 1, num))
+        msg = "Owner number " + t + " not taken at position " + std::to_string(loc + 1);
+    return true;
+}
+bool putOwnerPercent(TPSElement& e, int32_t loc, const std::string& t, std::string&) {
+    e.SetOwnerPercent(loc + 1, static_cast<float>(TextToReal(t, 0.0)));
+    return true;
+}
+bool putOwnerName(TPSElement& e, int32_t loc, const std::string& t, std::string& msg) {
+    TPowerSystem* ps = e.elementCase();
+    int32_t num = ps ? ps->FindOwnerByName(t) : -1;
+    if (num < 1 || !e.SetOwnerNumber(loc + 1, num)) msg = "Unknown owner " + t;
+    return true;
+}
+
+template <uint16_t F>
+ElementRow& ownerTexts(ElementRow& r) {
+    FieldDecl& x = r.irregular();
+    x.avail = ownerAvail<F>;
+    x.header = ownerHeader<F>;
+    x.description = ownerDescription<F>;
+    return r;
+}
+
+// The element's fields. Their variable names are the class's: the owner
+// names depend on how many owners the class has (registerOwnerNames).
+void declareElementFields(ClassInfo& c) {
+    FieldTable<TPSElement> t(c);
+    t.lowestRowAnswersOtherLocations(true);
+    t.globalRowsWhereFree(true);
+    t.custom(4086, 0, "InOutage", FieldRowKind::Text)
+        .format([](const TPSElement& e, const FieldTextArgs&) {
+            return TPSElement::InOutageText(e.InOutage());
+        })
+        .caption("In Outage")
+        .globalOnly()
+        .irregular()
+        .avail = [](const ClassInfo&, int32_t, int32_t&, TVmGenericDataModel*) {
+        return GetObjectFieldCaption(TVmObject::Class(), 4086, 0);
+    };
+    ownerTexts<304>(t.integer(304, 0, "OwnerNum", ownerNumber)
+                        .format(ownerText<304>)
+                        .put(putOwnerNumber)
+                        .caption("Owner Number")
+                        .globalOnly());
+    ownerTexts<305>(t.custom(305, 0, "OwnerName", FieldRowKind::Text)
+                        .format(ownerText<305>)
+                        .put(putOwnerName)
+                        .level(kLevelNever)
+                        .caption("Owner Name")
+                        .globalOnly());
+    ownerTexts<311>(t.real(311, 0, "OwnerPerc", ownerPercent)
+                        .format(ownerText<311>)
+                        .put(putOwnerPercent)
+                        .caption("Owner Percent")
+                        .globalOnly());
+    t.custom(1260, 0, "OwnerIsDefault", FieldRowKind::Text)
+        .format([](const TPSElement& e, const FieldTextArgs&) {
+            return BooleanToYesNo(e.DefaultOwner());
+        })
+        .caption("Owner Is Default")
+        .globalOnly()
+        .irregular()
+        .avail = [](const ClassInfo& cls, int32_t, int32_t&, TVmGenericDataModel*) {
+        return TPSElement::ownerLimitOfClass(cls) < 1
+                   ? std::string()
+                   : GetObjectFieldCaption(TPSElement::Class(), 1260, 0);
+    };
+    FieldDecl& status = t.custom(3230, 0, "ModStatusFile", FieldRowKind::Text)
+                            .format([](const TPSElement& e, const FieldTextArgs&) {
+                                return TPSElement::ModificationStatusText(e.ModificationStatus);
+                            })
+                            .caption("Modification Status")
+                            .globalOnly()
+                            .irregular();
+    status.header = [](const ClassInfo& self, int32_t loc, TVmGenericDataModel*) {
+        return GetObjectHeaderCaption(self, 3230, loc);
+    };
+    status.description = [](const ClassInfo& self, int32_t loc) {
+        return GetObjectDescriptionCaption(self, 3230, loc);
+    };
+    t.install();
+}
+
+// InOutage, then for a class with owners the owner names of each owner and
+// OwnerIsDefault.
+void registerOwnerNames(const ClassInfo& self, IVmVariableNameManager& m) {
+    using TT = TSGFieldTypeType;
+    m.AddVariableNameTypeUnits(&self, "InOutage", TT::sgFieldTypeUseDefault, "",
+                               TSGFieldTypeRec{4086, 0});
+    int32_t n = TPSElement::ownerLimitOfClass(self);
+    if (n < 1) return;
+    for (int32_t i = 0; i < n; ++i) {
+        std::string k = std::to_string(i + 1);
+        for (auto [name, field] : {std::pair<const char*, uint16_t>{"OwnerName", 305},
+                                   {"OwnerNum", 304},
+                                   {"OwnerPerc", 311}})
+            m.AddVariableNameTypeUnitsAndBaseCase(&self, name + k, TT::sgFieldTypeUseDefault, "",
+                                                  TSGFieldTypeRec{field, i},
+                                                  TBCFieldStorage::bcfsCustom);
+    }
+    m.AddVariableNameTypeUnits(&self, "OwnerIsDefault", TT::sgFieldTypeUseDefault, "",
+                               TSGFieldTypeRec{1260, 0});
 }
 
 }  // namespace
@@ -180,20 +318,6 @@ void registerPSElement(Registry& r) {
     ClassInfo& c = TPSElement::Class();
     if (c.sealed()) return;
     r.addClass(c);
-    using TT = TSGFieldTypeType;
-    if (!globalFieldKnown(4086))
-        declareGlobalField(4086, "InOutage", "In Outage", TT::SGFieldTypeString);
-    if (!globalFieldKnown(304))
-        declareGlobalField(304, "OwnerNum", "Owner Number", TT::SGFieldTypeInteger);
-    if (!globalFieldKnown(305))
-        declareGlobalField(305, "OwnerName", "Owner Name", TT::SGFieldTypeString);
-    if (!globalFieldKnown(311))
-        declareGlobalField(311, "OwnerPerc", "Owner Percent", TT::SGFieldTypeSingle);
-    if (!globalFieldKnown(1260))
-        declareGlobalField(1260, "OwnerIsDefault", "Owner Is Default", TT::SGFieldTypeString);
-    if (!globalFieldKnown(3230))
-        declareGlobalField(3230, "ModStatusFile", "Modification Status", TT::SGFieldTypeString);
-
     c.hooks().dataMaintainerSupport = [](const ClassInfo&) {
         return TDataMaintainerSupport::dmsupYes;
     };
@@ -202,107 +326,14 @@ void registerPSElement(Registry& r) {
     };
     c.hooks().sgRegisterVariableNames = [](const ClassInfo& self, IVmVariableNameManager& m) {
         self.registerDeclaredVariableNames(m);
-        m.AddVariableNameTypeUnits(&self, "InOutage", TT::sgFieldTypeUseDefault, "",
-                                   TSGFieldTypeRec{4086, 0});
-        int32_t n = TPSElement::ownerLimitOfClass(self);
-        if (n < 1) return;
-        for (int32_t i = 0; i < n; ++i) {
-            std::string k = std::to_string(i + 1);
-            m.AddVariableNameTypeUnitsAndBaseCase(&self, "OwnerName" + k, TT::sgFieldTypeUseDefault,
-                                                  "", TSGFieldTypeRec{305, i},
-                                                  TBCFieldStorage::bcfsCustom);
-            m.AddVariableNameTypeUnitsAndBaseCase(&self, "OwnerNum" + k, TT::sgFieldTypeUseDefault,
-                                                  "", TSGFieldTypeRec{304, i},
-                                                  TBCFieldStorage::bcfsCustom);
-            m.AddVariableNameTypeUnitsAndBaseCase(&self, "OwnerPerc" + k, TT::sgFieldTypeUseDefault,
-                                                  "", TSGFieldTypeRec{311, i},
-                                                  TBCFieldStorage::bcfsCustom);
-        }
-        m.AddVariableNameTypeUnits(&self, "OwnerIsDefault", TT::sgFieldTypeUseDefault, "",
-                                   TSGFieldTypeRec{1260, 0});
+        registerOwnerNames(self, m);
     };
     c.hooks().priorityFields = [](const ClassInfo& self, TSGFieldList& list, TAuxDataKeyTypes) {
         int32_t n = TPSElement::ownerLimitOfClass(self);
         for (int32_t i = n - 1; i >= 0; --i)
             list.addfield(304, i);
     };
-
-    for (uint16_t f : {uint16_t(304), uint16_t(305), uint16_t(311)}) {
-        FieldDecl& d = c.declareField(f);
-        d.avail = [f](const ClassInfo& cls, int32_t loc, int32_t& maxLoc, TVmGenericDataModel*) {
-            return ownerCaption(cls, f, loc, maxLoc, f == 311);
-        };
-        d.header = [f](const ClassInfo& cls, int32_t loc, TVmGenericDataModel*) -> std::string {
-            if (TPSElement::ownerLimitOfClass(cls) < 1) return {};
-            return GetObjectHeaderCaption(TPSElement::Class(), f, 0) + ownerSuffix(cls, loc);
-        };
-        d.description = [f](const ClassInfo& cls, int32_t loc) -> std::string {
-            if (TPSElement::ownerLimitOfClass(cls) < 1) return {};
-            return GetObjectDescriptionCaption(TPSElement::Class(), f, 0) + ownerSuffix(cls, loc);
-        };
-        d.text = [f](const TVmObject& o, const FieldTextArgs& a) -> std::string {
-            const TPSElement& e = asElement(o);
-            int32_t num = 0;
-            float pct = 0.0f;
-            std::string name;
-            e.GetOwnerInfo(e.elementCase(), a.loc + 1, num, name, pct);
-            if (num <= 0) return {};
-            if (f == 304) return IntToStrWidth(num, a.digits);
-            if (f == 311) return FormatReal(pct, a.digits, a.decimals);
-            return name;
-        };
-        if (f != 305)
-            d.value = [f](const TVmObject& o, int32_t loc, TOutputType, bool& valid) -> double {
-                TDeviceOwner ow = asElement(o).GetOwnerInfo(loc + 1);
-                valid = ow.OwnerNumber >= 1;
-                if (!valid) return 0.0;
-                return f == 304 ? ow.OwnerNumber : ow.OwnerPercent;
-            };
-        d.enterLevel = [f](const TVmObject&, int32_t) { return f == 305 ? -1 : 1000; };
-        d.put = [f](TVmObject& o, int32_t loc, const std::string& t, std::string& msg) {
-            TPSElement& e = asElement(o);
-            if (f == 304) {
-                constexpr int32_t kBad = std::numeric_limits<int32_t>::min();
-                const int32_t num = TextToInteger(t, kBad);
-                if (num == kBad || !e.SetOwnerNumber(loc + 1, num))
-                    msg = "Owner number " + t + " not taken at position " + std::to_string(loc + 1);
-            } else if (f == 311) {
-                e.SetOwnerPercent(loc + 1, static_cast<float>(TextToReal(t, 0.0)));
-            } else {
-                TPowerSystem* ps = e.elementCase();
-                int32_t num = ps ? ps->FindOwnerByName(t) : -1;
-                if (num < 1 || !e.SetOwnerNumber(loc + 1, num)) msg = "Unknown owner " + t;
-            }
-            return true;
-        };
-    }
-    {
-        FieldDecl& d = c.declareField(1260);
-        d.avail = [](const ClassInfo& cls, int32_t, int32_t&, TVmGenericDataModel*) {
-            return TPSElement::ownerLimitOfClass(cls) < 1
-                       ? std::string()
-                       : GetObjectFieldCaption(TPSElement::Class(), 1260, 0);
-        };
-        d.text = [](const TVmObject& o, const FieldTextArgs&) {
-            return BooleanToYesNo(asElement(o).DefaultOwner());
-        };
-    }
-    {
-        declareCaptionedField(c, 3230);
-        FieldDecl& d = c.declareField(3230);
-        d.text = [](const TVmObject& o, const FieldTextArgs&) {
-            return TPSElement::ModificationStatusText(asElement(o).ModificationStatus);
-        };
-    }
-    {
-        FieldDecl& d = c.declareField(4086);
-        d.avail = [](const ClassInfo&, int32_t, int32_t&, TVmGenericDataModel*) {
-            return GetObjectFieldCaption(TVmObject::Class(), 4086, 0);
-        };
-        d.text = [](const TVmObject& o, const FieldTextArgs&) {
-            return TPSElement::InOutageText(asElement(o).InOutage());
-        };
-    }
+    declareElementFields(c);
     c.seal();
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/FieldNameTable.hpp"
 #include "core/FormatSettings.hpp"
+#include "core/TextUtil.hpp"
 #include "core/VariableNameManager.hpp"
 
 namespace kx {
@@ -14,6 +15,7 @@ namespace {
 struct UnitSettings {
     std::mutex mutex;
     std::atomic<int32_t> displayUnits{0};
+    std::atomic<DisplayUnitSource> displayUnitSource{nullptr};
     bool currencySet = false;
     std::string currency;
     std::atomic<ObjectNameResolver> resolver{nullptr};
@@ -62,12 +64,44 @@ std::string fallback(std::string_view prefix, std::string_view a, std::string_vi
     return r;
 }
 
+// The program's own text of a key that the caption list lacks: the
+// built-in text of a log, message or dialog key; for a field variable
+// ("Name" or "Name:loc") the field's caption in the global field table when
+// the name is registered there with one, else the variable itself, the
+// location kept either way. An empty variable has none.
+std::optional<std::string> builtInText(TSGType list, std::string_view id) {
+    if (list != TSGType::sgtVAR && list != TSGType::sgtDIS) {
+        std::optional<std::string_view> t = BuiltInCaptionText(list, id);
+        if (!t) return std::nullopt;
+        return std::string(*t);
+    }
+    std::string_view variable = textutil::blankTrimmedView(id);
+    std::string_view name = variable;
+    std::string_view location;
+    if (std::size_t colon = variable.find(':'); colon != std::string_view::npos) {
+        name = variable.substr(0, colon);
+        location = variable.substr(colon);
+    }
+    if (name.empty()) return std::nullopt;
+    const int32_t number = FieldNameTable::FindByName(name);
+    std::string caption = number > 0 ? FieldNameTable::Caption(number) : std::string();
+    if (caption.empty()) return std::string(variable);
+    caption.append(location);
+    return caption;
+}
+
 // Plain lookup: entry by keys, selected text, placeholders replaced in a
 // found text; fall-back (or empty) without one.
 std::string lookup(TSGType list, std::string_view id1, std::string_view id2, Part part,
                    std::string_view prefix, bool useFallback, bool placeholders = true) {
     TVmGeneralEntryCaptionList* l = GetCaptionList().ListByType(list);
     std::string text = entryText(l->FindGeneralEntryCaption(id1, id2), part);
+    if (text.empty()) {
+        // A built-in text answers even when it is empty (a piece of a text
+        // with inserted values may be).
+        if (std::optional<std::string> own = builtInText(list, id2))
+            return placeholders ? ReplaceUnitPlaceholders(*own) : *own;
+    }
     if (!text.empty()) return placeholders ? ReplaceUnitPlaceholders(text) : text;
     if (!useFallback) return {};
     return fallback(prefix, id1, id2);
@@ -123,10 +157,14 @@ std::string ReplaceUnitPlaceholders(std::string_view text) {
 }
 
 int32_t GetDisplayUnitOption() {
+    if (DisplayUnitSource source = unitSettings().displayUnitSource.load()) return source();
     return unitSettings().displayUnits.load();
 }
 void SetDisplayUnitOption(int32_t option) {
     unitSettings().displayUnits = option;
+}
+void SetDisplayUnitSource(DisplayUnitSource source) {
+    unitSettings().displayUnitSource = source;
 }
 
 std::string GetCurrencyText() {
@@ -253,6 +291,11 @@ std::string GetObjectFieldCaptionByName(std::string_view typeName, const ClassIn
         // The field number indexes the global field table; as a 16-bit
         // signed value it is read as its unsigned low bits.
         variable = FieldNameTable::VariableName(static_cast<uint16_t>(field));
+        // Without a global name the class's own name at location 0 names
+        // the field, so that its caption still names it.
+        if (variable.empty() && location != 0)
+            GetVariableNameManager().TryGetVariableName(objectClass, TSGFieldTypeRec{field, 0},
+                                                        variable);
         if (location != 0) {
             variable += ':';
             variable += std::to_string(location);

@@ -5,13 +5,19 @@
 // first use, see CaptionFile.hpp) by two keys, matched without regard to
 // ASCII case or surrounding blanks, takes the text of the selected language
 // and replaces the unit placeholders "ppp", "qqq", "sss" and "$$$" in it.
-// When there is no text it answers with a fall-back built from the keys as
-// given ("LOG::" + unit + "_" + id and the like), so that a missing caption
-// shows which key is missing. A text with inserted values is stored as
+// When the caption list has no text, the program's own English text
+// answers: the built-in text of a log, message or dialog key the program
+// shows, or for a field caption, header or description the field's caption
+// in the global field table when it has one there, else the variable name
+// itself, with the location kept ("Name:2"). Only a key the program has no
+// text for (or an empty variable) answers a fall-back built from the keys
+// as given ("LOG::" + unit + "_" + id and the like), so that a missing
+// caption shows which key is missing. A text with inserted values is stored as
 // pieces under keys ending ":1", ":2", ...; JoinCaptionPieces puts such a
 // text together.
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +28,12 @@ namespace kx {
 
 class ClassInfo;
 
+// The built-in text of a key of the LOG, MSG or BMC list (matched by key
+// alone, blanks around it and ASCII letter case ignored); none when the
+// program has no text for it or for another list. A piece of a text with
+// inserted values may be built in as the empty text.
+std::optional<std::string_view> BuiltInCaptionText(TSGType list, std::string_view id);
+
 // ---- display units and currency -------------------------------------------
 
 // Replaces, in this order and case-sensitively, every "ppp" by "kW" when the
@@ -31,10 +43,15 @@ class ClassInfo;
 std::string ReplaceUnitPlaceholders(std::string_view text);
 
 // The environment option for display units: 1 shows power in kilowatt units,
-// any other value in megawatt units (the default, 0). The option layer sets
-// it.
+// any other value in megawatt units (the default, 0). The option layer hands
+// over where it keeps the option (SetDisplayUnitSource); from then on the
+// captions read it there, so that captions and the values shown follow one
+// setting whichever path changes it. Without a source the value set here
+// is used.
 int32_t GetDisplayUnitOption();
 void SetDisplayUnitOption(int32_t option);
+using DisplayUnitSource = int32_t (*)();
+void SetDisplayUnitSource(DisplayUnitSource source);
 // The currency text: the one set here, else the currency string of the
 // process-wide format settings.
 std::string GetCurrencyText();

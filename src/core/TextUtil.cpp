@@ -50,6 +50,12 @@ std::string trimRight(std::string_view s) {
     return std::string(s.substr(0, e));
 }
 
+std::string trimSpacesTabs(std::string_view s) {
+    std::size_t b = s.find_first_not_of(" \t");
+    if (b == std::string_view::npos) return {};
+    return std::string(s.substr(b, s.find_last_not_of(" \t") - b + 1));
+}
+
 std::string upper(std::string_view s) {
     std::string r(s);
     for (char& c : r)

@@ -20,6 +20,9 @@ std::string trimRight(std::string_view s);
 // Removes leading and trailing blanks (' ') only, as a view into s; tabs and
 // other control characters stay.
 std::string_view blankTrimmedView(std::string_view s);
+// Removes leading and trailing spaces and tabs only (other control
+// characters stay).
+std::string trimSpacesTabs(std::string_view s);
 // ASCII case mapping: only the letters a-z and A-Z change.
 constexpr char upperChar(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;

@@ -244,8 +244,4 @@ void ResetCaseSpecificOptionsForCaseOpen() {
             if (c->resetCaseSpecificOptions) c->resetCaseSpecificOptions();
 }
 
-void ShowOptionMessage(const std::string& text) {
-    ShowMessageOrLog(text, false);
-}
-
 }  // namespace kx

@@ -185,8 +185,4 @@ void ResetCaseSpecificOptionsOfAllTools();
 // base's registration.
 void registerApplicationOptions(Registry& r);
 
-// Shows a refused option value the way option classes do: a message box
-// that is not recorded for an automation client.
-void ShowOptionMessage(const std::string& text);
-
 }  // namespace kx

@@ -1,9 +1,11 @@
 #include "objects/AppOptionsClasses.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "core/NumberFormat.hpp"
+#include "core/TextConvert.hpp"
 #include "core/TextUtil.hpp"
 #include "objects/AppOptionsNames.hpp"
 #include "objects/FieldListText.hpp"
@@ -291,16 +293,56 @@ std::string rowOptionName(const TApplicationClassOption& r) {
     return n;
 }
 
+// A number with seven significant digits, also of values far below one
+// (small tolerances): as many optional decimals as reach the seventh digit.
+std::string sevenSignificant(double v) {
+    const double r = RoundToSignificant(v, 7);
+    int decimals = 0;
+    if (r != 0 && std::isfinite(r)) {
+        const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(r))));
+        decimals = std::max(0, 6 - exponent);
+    }
+    return FormatReal(r, 0, -decimals);
+}
+
+// Whether a text is a plain decimal number (digits, an optional sign and
+// one decimal separator).
+bool isPlainNumber(const std::string& t) {
+    std::size_t i = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
+    bool digit = false, point = false;
+    for (; i < t.size(); ++i) {
+        if (t[i] >= '0' && t[i] <= '9') {
+            digit = true;
+        } else if ((t[i] == '.' || t[i] == ',') && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
 std::string rowValue(const TApplicationClassOption& r) {
     if (!r.AppClass) return {};
     bool numeric = false;
     double v =
         r.AppClass->SGGetValueObj(r.MySGFieldType, r.MyBusLoc, TOutputType::otPresent, numeric);
     std::string t;
-    if (numeric)
-        t = FormatReal(RoundToSignificant(v, 7), 0, -15);
-    else
-        t = r.AppClass->SGGetFieldObj(r.MySGFieldType, r.MyBusLoc, 12, 6);
+    if (numeric) {
+        t = sevenSignificant(v);
+    } else {
+        t = textutil::trim(r.AppClass->SGGetFieldObj(r.MySGFieldType, r.MyBusLoc, 12, 6));
+        // A number given only as text (option classes that answer no
+        // values) is read again with every decimal and shown like a value,
+        // so that six decimals do not cut a small tolerance.
+        if (isPlainNumber(t)) {
+            bool ok = false;
+            double x = TryTextToReal(
+                textutil::trim(r.AppClass->SGGetFieldObj(r.MySGFieldType, r.MyBusLoc, 0, 40)), 0.0,
+                ok);
+            if (ok) t = sevenSignificant(x);
+        }
+    }
     t = textutil::trim(t);
     // Trailing zeros after the decimal point are dropped.
     std::size_t dot = t.find('.');
@@ -662,7 +704,7 @@ std::string folderText(const Row& row) {
 // The option-row fields: only "Value" can be entered, and it writes the
 // option itself.
 void declareOptionRowFields(FieldTable<Row>& t) {
-    t.fillGlobalTable(false);
+    t.globalRows(false);
     t.answerNumbers(false);
     t.custom(kOptionRowOption, 0, "Option", FieldRowKind::Text)
         .format(fromApplication<optionText>)
@@ -737,6 +779,14 @@ void registerOptionRowBase(Registry& r) {
         KeyFieldSet k;
         k.add(kOptionRowOption, 0);
         return k;
+    };
+    // Files name the row fields by the row's own variable names ("Option",
+    // "Value", ...): the global field table names these field numbers after
+    // other classes' fields, or not at all.
+    h.alwaysUseRegisteredVariableNames = [](const ClassInfo&, uint16_t field, int32_t loc) {
+        return (field == kOptionRowFieldName && (loc == 0 || loc == 1)) ||
+               (loc == 0 && (field == kOptionRowOption || field == kOptionRowValue ||
+                             field == kOptionRowDescription || field == kOptionRowColumnHeader));
     };
     h.addFileFormatFields = [](const ClassInfo&, TSGFieldList& list) {
         list.addfield(kOptionRowFieldName, 1);

@@ -1,10 +1,9 @@
 #pragma once
 // The log and message texts of the object base, the auxiliary-file and the
 // scripting code. Each text is looked up in the caption files by unit and
-// key; when the caption files have no entry for the key, the English wording
-// built in here is used, so that a program without caption files still
-// writes readable messages and never shows a caption key. Keys that this
-// code does not know keep the caption lookup's fall-back form.
+// key; without an entry the caption lookups answer the program's built-in
+// English wording (core/CaptionTexts.cpp), and only a key the program does
+// not know keeps the lookup's fall-back form.
 #include <string>
 #include <string_view>
 

@@ -430,13 +430,10 @@ void AuxBlocksReader::runScript(const std::string& name, const TScriptStatementL
     if (!sectionName_.empty() && !name.empty()) scriptsRun_.push_back(upperName);
     std::string message;
     if (actuallyExecute_) {
+        // The run logs its own validation and execution errors into the
+        // message list; logging its error text here again would show the
+        // same failure twice.
         result_ = ExecuteScriptStatementList(model_, statements, messages_, message);
-        // The run logs each failing statement itself (an unknown command
-        // once, at its validation); only an abort before a statement comes
-        // back unlogged.
-        if (!message.empty() && messages_ &&
-            message == auxLogText(kDataModelUnit, "VmS_Log_ScriptCommandsAborted"))
-            logLine(messages_, logText("VmS_Log_Errorinscriptactionexecution") + message);
     } else {
         result_ = ValidateScriptStatementList(model_, statements, message);
         if (!result_)

@@ -102,19 +102,21 @@ std::string withFilterName(const std::string& caption) {
 }
 
 // The filter's logic, pre-filter and enabled flags, as the filter has them
-// (blank while its fields are hidden).
+// (blank while its fields are hidden). The text is the filter's at the
+// asked location; the level and writes are those of location 0 at every
+// location.
 template <uint16_t Field>
 std::string filterFieldText(const Calc& f, const FieldTextArgs& a) {
     return filterFieldsHidden(f) ? std::string()
                                  : f.Filter->SGGetFieldObj(Field, a.loc, a.digits, a.decimals);
 }
 template <uint16_t Field>
-int32_t filterFieldLevel(const Calc& f, int32_t loc) {
-    return f.Filter ? f.Filter->EnterAuthorityLevel(Field, loc) : kLevelNever;
+int32_t filterFieldLevel(const Calc& f, int32_t) {
+    return f.Filter ? f.Filter->EnterAuthorityLevel(Field, 0) : kLevelNever;
 }
 template <uint16_t Field>
-bool putFilterField(Calc& f, int32_t loc, const std::string& t, std::string&) {
-    return f.Filter && f.Filter->PutData(Field, loc, t);
+bool putFilterField(Calc& f, int32_t, const std::string& t, std::string&) {
+    return f.Filter && f.Filter->PutData(Field, 0, t);
 }
 template <uint16_t Field>
 void filterFieldRow(FieldTable<Calc>& t, const char* name) {

@@ -4,7 +4,6 @@
 #include <map>
 
 #include "core/TextUtil.hpp"
-#include "objects/BaseCaseCopies.hpp"
 #include "objects/ChangeTolerances.hpp"
 #include "objects/CoreBridge.hpp"
 #include "objects/CustomFieldDescriptions.hpp"

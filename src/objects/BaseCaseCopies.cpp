@@ -13,7 +13,6 @@ KX_VM_CLASS_DEFINE(TBCBranchLimitName, TBCGenericLimitName)
 KX_VM_CLASS_DEFINE(TBCInterfaceLimitName, TBCGenericLimitName)
 KX_VM_CLASS_DEFINE(TBCBusLimitName, TBCGenericLimitName)
 KX_VM_CLASS_DEFINE(TBCBusPairLimitName, TBCGenericLimitName)
-KX_VM_CLASS_DEFINE(TBCDataMaintainer, TBCVmObject)
 KX_VM_CLASS_DEFINE(TSimAppBaseCase, TVmObject)
 
 // ---------------------------------------------------------------------
@@ -66,29 +65,6 @@ void TBCGenericLimitName::SetLinksToBaseCase(const ClassInfo& kind, TVmGenericDa
 
 // ---------------------------------------------------------------------
 // Data maintainers
-
-TBCDataMaintainer::TBCDataMaintainer(TDataMaintainer& maintainer)
-    : fName(maintainer.fName),
-      fStringProperties(maintainer.fStringProperties.begin(), maintainer.fStringProperties.end()),
-      fPointerToPresentDataMaintainer(&maintainer) {
-    maintainer.BCase = this;
-    UpdateCustom(maintainer, maintainer.MyDataModel);
-}
-
-TBCDataMaintainer::~TBCDataMaintainer() {
-    if (fPointerToPresentDataMaintainer && fPointerToPresentDataMaintainer->BCase == this)
-        fPointerToPresentDataMaintainer->BCase = nullptr;
-}
-
-void TBCDataMaintainer::presentGone(const TDataMaintainer* maintainer) {
-    if (fPointerToPresentDataMaintainer == maintainer) fPointerToPresentDataMaintainer = nullptr;
-}
-
-std::string TBCDataMaintainer::LinkValidString() const {
-    if (LinkValid == 0) return "Valid";
-    if (LinkValid == 1) return "No Data Maintainer";
-    return {};
-}
 
 void TBCDataMaintainer::SetLinksToBaseCase(TVmGenericDataModel*, TSimAppBaseCase& snapshot) {
     TDataMaintainerList& list = DataMaintainers();

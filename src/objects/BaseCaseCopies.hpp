@@ -1,15 +1,16 @@
 #pragma once
-// Base-case copies of the limit names and of the data maintainers, and the
-// part of the base-case snapshot that holds their lists.
+// Base-case copies of the limit names, and the part of the base-case
+// snapshot that holds their lists and those of the data maintainers
+// (TBCDataMaintainer, in objects/DataMaintainer.hpp).
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "objects/BaseCase.hpp"
+#include "objects/DataMaintainer.hpp"
 
 namespace kx {
 
-class TDataMaintainer;
 class TGenericLimitName;
 class TSimAppBaseCase;
 
@@ -60,27 +61,6 @@ class TBCBusPairLimitName : public TBCGenericLimitName {
     KX_VM_CLASS(TBCBusPairLimitName)
   public:
     using TBCGenericLimitName::TBCGenericLimitName;
-};
-
-class TBCDataMaintainer : public TBCVmObject {
-    KX_VM_CLASS(TBCDataMaintainer)
-  public:
-    // Copies name and property lines, becomes the maintainer's base-case
-    // copy and points back at it.
-    explicit TBCDataMaintainer(TDataMaintainer& maintainer);
-    ~TBCDataMaintainer() override;
-    std::string LinkValidString() const override;
-    std::string whoAmI(TIDType, int) const override { return fName; }
-
-    // Unlinks every maintainer of the process-wide list, then links each
-    // copy of the snapshot to the maintainer with its name.
-    static void SetLinksToBaseCase(TVmGenericDataModel* dm, TSimAppBaseCase& snapshot);
-    // The present maintainer is going away.
-    void presentGone(const TDataMaintainer* maintainer);
-
-    std::string fName;
-    std::vector<std::string> fStringProperties;
-    TDataMaintainer* fPointerToPresentDataMaintainer = nullptr;
 };
 
 // The snapshot's lists of these copies.

@@ -6,11 +6,9 @@
 #include "core/Exception.hpp"
 #include "core/FormatSettings.hpp"
 #include "core/Stream.hpp"
-#include "objects/AlarmInhibits.hpp"
 #include "objects/ChangeTolerances.hpp"
 #include "objects/CoreBridge.hpp"
 #include "objects/CustomFieldDescriptions.hpp"
-#include "objects/CustomMonitors.hpp"
 #include "objects/DataMaintainer.hpp"
 #include "objects/ObjectExtras.hpp"
 #include "objects/Registry.hpp"
@@ -48,6 +46,17 @@ const ModelWideClass* slotOf(const ClassInfo* cls) {
     return nullptr;
 }
 
+}  // namespace
+
+namespace modelwide {
+
+ModelWideClass make(const ClassInfo& cls) {
+    ModelWideClass m;
+    m.handlers.cls = &cls;
+    m.handlers.createAuthorityLevel = -1;
+    return m;
+}
+
 // Creation through the permission step with a local copy of the option in
 // which "prompt" counts as "always" (or which is forced to "always").
 bool permitted(TVmGenericDataModel& model, KeyLookup& a, bool forceAlways) {
@@ -71,7 +80,9 @@ TVmDataModel& asCase(TVmGenericDataModel& m) {
     return static_cast<TVmDataModel&>(m);
 }
 
-}  // namespace
+}  // namespace modelwide
+
+using namespace modelwide;
 
 void registerModelWideClass(ModelWideSlot slot, const ModelWideClass& c) {
     ModelWideClass& s = slots()[static_cast<int>(slot)];
@@ -115,25 +126,17 @@ const TVmDataModelClass& dataModelLevelClass() {
     return c;
 }
 
+CaseModelMonitorsFactory& caseModelMonitorsFactory() {
+    static CaseModelMonitorsFactory f;
+    return f;
+}
+
 // ---------------------------------------------------------------------
 // Construction
 
 TVmDataModel::TVmDataModel(const DataModelClass& cls) : TVmGenericDataModel(cls) {
-    fRTMonitorList = std::make_unique<TVmRTMonitorList>(this);
-    fRTMetaMonitorList = std::make_unique<TVmRTMonitorList>(this);
-    fRTMonitorSeverityList = TVmRTSeverityList::CreateDefaultSeverityLevels();
-    auto meta =
-        makeVm<TVmRTMonitor>("META - Too many change alarms at once", fRTMetaMonitorList.get());
-    meta->fMetaMonitor = true;
-    fRTMetaMonitor = fRTMetaMonitorList->Add(std::move(meta));
-    auto offline = makeVm<TVmRTMonitor>("ICCP LINK OFFLINE", fRTMetaMonitorList.get());
-    offline->severity = fRTMonitorSeverityList->FindSeverity("Data Source Down");
-    fRTMetaFailoverMonitor = fRTMetaMonitorList->Add(std::move(offline));
-    auto online = makeVm<TVmRTMonitor>("ICCP LINK ONLINE", fRTMetaMonitorList.get());
-    online->severity = fRTMonitorSeverityList->FindSeverity("Data Source Up");
-    fRTMetaFailoverRestoreMonitor = fRTMetaMonitorList->Add(std::move(online));
-    fRTAlarmSoundManager = std::make_unique<TRTAlarmSoundManager>();
-    CustomMonitorList = std::make_unique<TCustomMonitorList>();
+    if (const CaseModelMonitorsFactory& makeMonitors = caseModelMonitorsFactory())
+        monitors_ = makeMonitors(*this);
     conditionList_ = std::make_unique<TModelCriteriaList>(TModelCriteriaKind::mckCondition);
     filterList_ = std::make_unique<TModelCriteriaList>(TModelCriteriaKind::mckFilter);
     planeList_ = std::make_unique<TModelCriteriaList>(TModelCriteriaKind::mckPlane);
@@ -147,12 +150,10 @@ TVmDataModel::TVmDataModel(const DataModelClass& cls) : TVmGenericDataModel(cls)
 }
 
 TVmDataModel::~TVmDataModel() {
-    fRTMonitorList.reset();
-    fRTMetaMonitorList.reset();
-    fRTMonitorSeverityList.reset();
-    if (fRTAlarmSoundManager) fRTAlarmSoundManager->Terminate();
-    fRTAlarmSoundManager.reset();
-    CustomMonitorList.reset();
+    // The monitors go first, while the model still answers for them: each
+    // list reads as gone from the moment it is being freed.
+    if (monitors_) monitors_->tearDown();
+    monitors_.reset();
     extensions_.clear();
     // Result overrides refer to model criteria: they go first.
     overrides_.reset();
@@ -465,147 +466,6 @@ void TVmDataModel::WriteSupplementalDataBinary(TStream& s, int version) const {
 
 namespace {
 
-ModelWideClass make(const ClassInfo& cls) {
-    ModelWideClass m;
-    m.handlers.cls = &cls;
-    m.handlers.createAuthorityLevel = -1;
-    return m;
-}
-
-TFormatSettings alarmDateSettings() {
-    TFormatSettings f = processFormatSettings();
-    f.DateSeparator = '-';
-    f.TimeSeparator = ':';
-    f.DecimalSeparator = '.';
-    return f;
-}
-
-// Monitors and alarms let go of an object that is freed.
-void forgetRTReferences(TVmDataModel& dm, TVmObject* obj) {
-    for (TVmRTMonitorList* list : {dm.RTMonitorList(), dm.RTMetaMonitorList()})
-        if (list) list->ForgetReferencesTo(obj);
-}
-
-void registerMonitorClasses() {
-    {  // alarms: by monitor name, violating object and start time
-        ModelWideClass m = make(TVmRTAlarm::Class());
-        m.handlers.findObjectFromKeyFields = [](TVmGenericDataModel& model,
-                                                KeyLookup& a) -> TVmObject* {
-            TVmDataModel& dm = asCase(model);
-            TVmRTMonitor* monitor =
-                dm.RTMonitorList() ? dm.RTMonitorList()->FindMonitor(a.keyText(0)) : nullptr;
-            TVmObject* violating = model.FindObjectFromSimpleString(a.keyText(1));
-            double start = 0;
-            if (!TryTextToDateTime(textutil::trim(a.keyText(2)), start, alarmDateSettings())) {
-                // A badly formed start time skips this record only.
-                bridge::addToMessageLog(
-                    "Alarm record skipped: \"" + a.keyText(2) + "\" is not a valid date and time",
-                    255);
-                return nullptr;
-            }
-            TVmObject* found = nullptr;
-            if (monitor && monitor->fRTMonitorAlarmList)
-                found = monitor->fRTMonitorAlarmList->FindAlarmByObjectAndStart(violating, start);
-            if (violating && !found && permitted(model, a, false) && monitor &&
-                monitor->fRTMonitorAlarmList)
-                found = monitor->fRTMonitorAlarmList->AddAlarmByObjectAndStart(&model, violating,
-                                                                               start);
-            return found;
-        };
-        m.handlers.getListOf = [](TVmGenericDataModel& model, const ClassInfo*,
-                                  TAuxDataFilterMethod how, const TVmObject* filter) {
-            TVmDataModel& dm = asCase(model);
-            std::vector<TVmObject*> all;
-            for (TVmRTMonitorList* list : {dm.RTMonitorList(), dm.RTMetaMonitorList()})
-                for (int i = 0; list && i < list->count(); ++i)
-                    if (list->item(i)->fRTMonitorAlarmList)
-                        for (const auto& alarm : list->item(i)->fRTMonitorAlarmList->items())
-                            all.push_back(alarm.get());
-            return filtered(all, how, filter);
-        };
-        m.handlers.deleteObject = [](TVmGenericDataModel& model, TVmObject* obj) {
-            TVmRTMonitorList* list = asCase(model).RTMonitorList();
-            for (int i = 0; list && i < list->count(); ++i)
-                if (list->item(i)->fRTMonitorAlarmList &&
-                    list->item(i)->fRTMonitorAlarmList->remove(obj))
-                    return true;
-            return false;
-        };
-        m.handlers.createAuthorityLevel = 10000;
-        m.cleanUpReferences = forgetRTReferences;
-        registerModelWideClass(ModelWideSlot::TVmRTAlarm, m);
-    }
-    {
-        ModelWideClass m = make(TVmRTMonitor::Class());
-        m.handlers.findObjectFromKeyFields = [](TVmGenericDataModel& model,
-                                                KeyLookup& a) -> TVmObject* {
-            TVmDataModel& dm = asCase(model);
-            if (TVmRTMonitor* mon = dm.RTMonitorList()->FindMonitor(a.keyText(0))) return mon;
-            if (!permitted(model, a, false)) return nullptr;
-            TVmRTMonitor* mon = dm.RTMonitorList()->AddMonitorAndSeverity(
-                a.keyText(0), dm.RTMonitorSeverityList()->item(0));
-            dm.RTMonitorList()->objClassList.clear();
-            dm.GetRTClassesToMonitorList(dm.RTMonitorList()->objClassList);
-            return mon;
-        };
-        m.handlers.getListOf = [](TVmGenericDataModel& model, const ClassInfo*,
-                                  TAuxDataFilterMethod how, const TVmObject* filter) {
-            TVmRTMonitorList* list = asCase(model).RTMonitorList();
-            std::vector<TVmObject*> all;
-            for (int i = 0; i < list->count(); ++i)
-                all.push_back(list->item(i));
-            return filtered(all, how, filter);
-        };
-        m.handlers.deleteObject = [](TVmGenericDataModel& model, TVmObject* obj) {
-            return asCase(model).RTMonitorList()->remove(obj);
-        };
-        registerModelWideClass(ModelWideSlot::TVmRTMonitor, m);
-    }
-    registerModelWideClass(ModelWideSlot::TAlarmOptions, make(TAlarmOptions::Class()));
-    {
-        ModelWideClass m = make(TVmRTSeverity::Class());
-        m.handlers.findObjectFromKeyFields = [](TVmGenericDataModel& model,
-                                                KeyLookup& a) -> TVmObject* {
-            TVmRTSeverityList* list = asCase(model).RTMonitorSeverityList();
-            if (TVmRTSeverity* s = list->FindSeverity(a.keyText(0))) return s;
-            return permitted(model, a, false) ? list->AddSeverity(a.keyText(0)) : nullptr;
-        };
-        m.handlers.getListOf = [](TVmGenericDataModel& model, const ClassInfo*,
-                                  TAuxDataFilterMethod how, const TVmObject* filter) {
-            TVmRTSeverityList* list = asCase(model).RTMonitorSeverityList();
-            std::vector<TVmObject*> all;
-            for (int i = 0; i < list->count(); ++i)
-                all.push_back(list->item(i));
-            return filtered(all, how, filter);
-        };
-        m.handlers.deleteObject = [](TVmGenericDataModel& model, TVmObject* obj) {
-            TVmDataModel& dm = asCase(model);
-            // The user's and the built-in monitors let go of the level first.
-            forgetRTReferences(dm, obj);
-            return dm.RTMonitorSeverityList()->remove(obj);
-        };
-        registerModelWideClass(ModelWideSlot::TVmRTMonitorSeverity, m);
-    }
-    {
-        ModelWideClass m = make(TVmInhibit::Class());
-        m.handlers.getListOf = [](TVmGenericDataModel&, const ClassInfo*, TAuxDataFilterMethod,
-                                  const TVmObject*) {
-            std::vector<TVmObject*> all;
-            for (auto& [alias, inhibit] : Inhibits())
-                all.push_back(inhibit.get());
-            return all;
-        };
-        m.handlers.deleteObject = [](TVmGenericDataModel&, TVmObject* obj) {
-            auto* inhibit = static_cast<TVmInhibit*>(obj);
-            auto it = Inhibits().find(inhibit->finhibitAlias);
-            if (it == Inhibits().end()) return false;
-            Inhibits().erase(it);
-            return true;
-        };
-        registerModelWideClass(ModelWideSlot::TVmInhibit, m);
-    }
-}
-
 void registerSupplementalClasses() {
     {
         ModelWideClass m = make(TVmSupplementalData::Class());
@@ -882,7 +742,6 @@ void registerCaseModelClasses(Registry&) {
     static bool done = false;
     if (done) return;
     done = true;
-    registerMonitorClasses();
     registerSupplementalClasses();
     registerListClasses();
 }

@@ -2,7 +2,8 @@
 // TVmDataModel: the data model of one case. Beside the generic model's
 // services it holds the model-wide objects every case carries (real-time
 // monitors with their severities and the alarm sound thread, custom
-// monitors, the supplemental data front) and a second class registry. The
+// monitors, made by the monitor subsystem; the supplemental data front) and
+// a second class registry. The
 // model-wide classes are kept in one ordered table of
 // slots; each slot is filled by the subsystem that owns the class, so that
 // the order of the supported classes stays fixed.
@@ -16,11 +17,14 @@
 
 #include "objects/DataModel.hpp"
 #include "objects/ModelCaches.hpp"
-#include "objects/RealTimeMonitors.hpp"
 
 namespace kx {
 
 class TCustomMonitorList;
+class TRTAlarmSoundManager;
+class TVmRTMonitor;
+class TVmRTMonitorList;
+class TVmRTSeverityList;
 class Registry;
 class TStream;
 class TVmSupplementalClassification;
@@ -80,6 +84,21 @@ struct ModelWideClass {
 void registerModelWideClass(ModelWideSlot slot, const ModelWideClass& c);
 const ModelWideClass& modelWideClass(ModelWideSlot slot);
 
+// What the subsystems that fill slots share.
+namespace modelwide {
+// A slot record for the class, with no creation level of its own.
+ModelWideClass make(const ClassInfo& cls);
+// Creation through the model's permission step with a local copy of the
+// option in which "prompt" counts as "always" (or which is forced to
+// "always").
+bool permitted(TVmGenericDataModel& model, KeyLookup& a, bool forceAlways);
+// The objects of the list that meet the auxiliary-file filter, in order.
+std::vector<TVmObject*> filtered(const std::vector<TVmObject*>& all, TAuxDataFilterMethod how,
+                                 const TVmObject* filter);
+// The model as a case model (slots are asked by case models only).
+TVmDataModel& asCase(TVmGenericDataModel& m);
+}  // namespace modelwide
+
 // The class registry of this level (TPSClassRegistration).
 ClassRegistry& dataModelClassRegistry();
 struct TPSClassRegistration {
@@ -87,6 +106,31 @@ struct TPSClassRegistration {
     bool AddAsSupportedObjectClass = true;
     void Register() const { dataModelClassRegistry().add(handlers, AddAsSupportedObjectClass); }
 };
+
+// The monitors of one case model: its real-time monitors (the user's
+// monitors, the meta monitors with their severity levels, the alarm sound
+// thread) and its custom monitors. The monitor subsystem owns them; the
+// model reaches them through this interface.
+class ICaseModelMonitors {
+  public:
+    virtual ~ICaseModelMonitors() = default;
+    virtual TVmRTMonitorList* RTMonitorList() const = 0;
+    virtual TVmRTMonitorList* RTMetaMonitorList() const = 0;
+    virtual TVmRTMonitor* RTMetaMonitor() const = 0;
+    virtual TVmRTMonitor* RTMetaFailoverMonitor() const = 0;
+    virtual TVmRTMonitor* RTMetaFailoverRestoreMonitor() const = 0;
+    virtual TVmRTSeverityList* RTMonitorSeverityList() const = 0;
+    virtual TRTAlarmSoundManager* RTAlarmSoundManager() const = 0;
+    virtual TCustomMonitorList& CustomMonitors() const = 0;
+    // Frees the monitors, in their order, while the model still reaches
+    // them (called by the model as it goes).
+    virtual void tearDown() = 0;
+};
+// Set by the monitor subsystem at start-up: makes the monitors of a new
+// case model.
+using CaseModelMonitorsFactory =
+    std::function<std::unique_ptr<ICaseModelMonitors>(TVmDataModel& model)>;
+CaseModelMonitorsFactory& caseModelMonitorsFactory();
 
 // The class-level operations of TVmDataModel.
 class TVmDataModelClass : public DataModelClass {
@@ -104,14 +148,27 @@ class TVmDataModel : public TVmGenericDataModel {
     explicit TVmDataModel(const DataModelClass& cls = dataModelLevelClass());
     ~TVmDataModel() override;
 
-    TVmRTMonitorList* RTMonitorList() const { return fRTMonitorList.get(); }
-    TVmRTMonitorList* RTMetaMonitorList() const { return fRTMetaMonitorList.get(); }
-    TVmRTMonitor* RTMetaMonitor() const { return fRTMetaMonitor; }
-    TVmRTMonitor* RTMetaFailoverMonitor() const { return fRTMetaFailoverMonitor; }
-    TVmRTMonitor* RTMetaFailoverRestoreMonitor() const { return fRTMetaFailoverRestoreMonitor; }
-    TVmRTSeverityList* RTMonitorSeverityList() const { return fRTMonitorSeverityList.get(); }
-    TRTAlarmSoundManager* RTAlarmSoundManager() const { return fRTAlarmSoundManager.get(); }
-    TCustomMonitorList& CustomMonitors() const { return *CustomMonitorList; }
+    // --- Monitors (none until the monitor subsystem has set the factory) ---
+    TVmRTMonitorList* RTMonitorList() const {
+        return monitors_ ? monitors_->RTMonitorList() : nullptr;
+    }
+    TVmRTMonitorList* RTMetaMonitorList() const {
+        return monitors_ ? monitors_->RTMetaMonitorList() : nullptr;
+    }
+    TVmRTMonitor* RTMetaMonitor() const { return monitors_ ? monitors_->RTMetaMonitor() : nullptr; }
+    TVmRTMonitor* RTMetaFailoverMonitor() const {
+        return monitors_ ? monitors_->RTMetaFailoverMonitor() : nullptr;
+    }
+    TVmRTMonitor* RTMetaFailoverRestoreMonitor() const {
+        return monitors_ ? monitors_->RTMetaFailoverRestoreMonitor() : nullptr;
+    }
+    TVmRTSeverityList* RTMonitorSeverityList() const {
+        return monitors_ ? monitors_->RTMonitorSeverityList() : nullptr;
+    }
+    TRTAlarmSoundManager* RTAlarmSoundManager() const {
+        return monitors_ ? monitors_->RTAlarmSoundManager() : nullptr;
+    }
+    TCustomMonitorList& CustomMonitors() const { return monitors_->CustomMonitors(); }
 
     bool DoNotCreateDestroyAliases = false;
     uint8_t TPPostRetrievalStatus = 0;
@@ -291,14 +348,7 @@ class TVmDataModel : public TVmGenericDataModel {
     void WriteSupplementalDataBinary(TStream& s, int version) const;
 
   private:
-    std::unique_ptr<TVmRTMonitorList> fRTMonitorList;
-    std::unique_ptr<TVmRTMonitorList> fRTMetaMonitorList;
-    TVmRTMonitor* fRTMetaMonitor = nullptr;
-    TVmRTMonitor* fRTMetaFailoverMonitor = nullptr;
-    TVmRTMonitor* fRTMetaFailoverRestoreMonitor = nullptr;
-    std::unique_ptr<TVmRTSeverityList> fRTMonitorSeverityList;
-    std::unique_ptr<TRTAlarmSoundManager> fRTAlarmSoundManager;
-    std::unique_ptr<TCustomMonitorList> CustomMonitorList;
+    std::unique_ptr<ICaseModelMonitors> monitors_;
     std::unique_ptr<IModelExpressionObjectList> exprList_;
     std::unique_ptr<IModelExpressionObjectList> exprStrList_;
     std::unique_ptr<TModelCriteriaList> conditionList_;
@@ -312,9 +362,10 @@ class TVmDataModel : public TVmGenericDataModel {
     std::map<std::type_index, std::shared_ptr<void>> extensions_;
 };
 
-// Registers the model-wide classes of the object base (monitors, alarms,
-// inhibits, supplemental data, maintainers, custom field descriptions,
-// toggle choices and change tolerances).
+// Registers the model-wide classes of the object base (supplemental data,
+// maintainers, custom field descriptions, toggle choices and change
+// tolerances; the monitor subsystem registers monitors, alarms and
+// inhibits).
 void registerCaseModelClasses(Registry& r);
 
 }  // namespace kx

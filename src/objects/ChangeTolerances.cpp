@@ -276,7 +276,7 @@ TFieldEnabled usedByType(const OVC& v, TOutputType, int32_t, std::string& e) {
 }
 
 void declareToleranceFields(FieldTable<OVC>& t) {
-    t.fillGlobalTable(false);
+    t.globalRows(false);
     t.captionTableTexts(true);
     t.singleRowsAnswerEveryLocation(true);
     t.custom(469, 0, "ObjectType", FieldRowKind::Text)

@@ -584,10 +584,7 @@ std::string TCustomFieldTypeDescriptionList::GetFieldAvailOf(const ClassInfo* cl
         if (!item->FindTypeDescription(field)) maxLoc = def ? def->MaxNumberOfType(field) - 1 : -1;
         caption = def ? def->GetFieldCaption(field, loc) : std::string();
     } else if (withPath && item->VmObjectClass) {
-        caption = captionOrVariableName(
-                      GetVARFieldCaption(TVmDataObject::Class().objectName(), "Custom"), "FLD::",
-                      "Custom") +
-                  "\\" +
+        caption = GetVARFieldCaption(TVmDataObject::Class().objectName(), "Custom") + "\\" +
                   TCustomFieldTypeDescription::GetStringFromFieldType(field) + " : " + caption;
     }
     return caption;
@@ -609,9 +606,7 @@ std::string TCustomFieldTypeDescriptionList::GetFieldDescriptionOf(const ClassIn
         std::string c = item->GetFieldCaption(field, loc);
         if (!c.empty())
             return c + " (" +
-                   captionOrVariableName(
-                       GetVARDescriptionCaption(TVmDataObject::Class().objectName(), "Custom"),
-                       "DSC::", "Custom ") +
+                   GetVARDescriptionCaption(TVmDataObject::Class().objectName(), "Custom") +
                    TCustomFieldTypeDescription::GetStringFromFieldType(field) + ")";
     }
     return GetObjectDescriptionCaption(TVmDataObject::Class(), field, 0) + " " +

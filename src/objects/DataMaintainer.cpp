@@ -6,7 +6,6 @@
 #include "core/Stream.hpp"
 #include "core/TextUtil.hpp"
 #include "objects/BaseCase.hpp"
-#include "objects/BaseCaseCopies.hpp"
 #include "objects/CoreBridge.hpp"
 #include "objects/Criteria.hpp"
 #include "objects/DataModel.hpp"
@@ -501,6 +500,34 @@ void registerDataMaintainers(Registry& r) {
         t.hide(f);
     t.install();
     c.seal();
+}
+
+// ---------------------------------------------------------------------
+// The base-case copy
+
+KX_VM_CLASS_DEFINE(TBCDataMaintainer, TBCVmObject)
+
+TBCDataMaintainer::TBCDataMaintainer(TDataMaintainer& maintainer)
+    : fName(maintainer.fName),
+      fStringProperties(maintainer.fStringProperties.begin(), maintainer.fStringProperties.end()),
+      fPointerToPresentDataMaintainer(&maintainer) {
+    maintainer.BCase = this;
+    UpdateCustom(maintainer, maintainer.MyDataModel);
+}
+
+TBCDataMaintainer::~TBCDataMaintainer() {
+    if (fPointerToPresentDataMaintainer && fPointerToPresentDataMaintainer->BCase == this)
+        fPointerToPresentDataMaintainer->BCase = nullptr;
+}
+
+void TBCDataMaintainer::presentGone(const TDataMaintainer* maintainer) {
+    if (fPointerToPresentDataMaintainer == maintainer) fPointerToPresentDataMaintainer = nullptr;
+}
+
+std::string TBCDataMaintainer::LinkValidString() const {
+    if (LinkValid == 0) return "Valid";
+    if (LinkValid == 1) return "No Data Maintainer";
+    return {};
 }
 
 }  // namespace kx

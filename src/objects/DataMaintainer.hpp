@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "objects/BaseCase.hpp"
 #include "objects/DataObject.hpp"
 
 namespace kx {
 
 class TDataMaintainerList;
+class TSimAppBaseCase;
 
 // The part of a maintainer that every object relies on.
 class TDataMaintainerRoot : public TVmDataObject {
@@ -80,6 +82,29 @@ class TDataMaintainer : public TDataMaintainerRoot {
     void collectSecondary(const ClassInfo* filterClass, const TVmObject* filter,
                           std::vector<TVmObject*>& list, std::set<const TVmObject*>& taken) const;
     bool meetsThroughMaintained(const ClassInfo* cls, const TVmObject* filter) const;
+};
+
+// The base-case copy of a data maintainer.
+class TBCDataMaintainer : public TBCVmObject {
+    KX_VM_CLASS(TBCDataMaintainer)
+  public:
+    // Copies name and property lines, becomes the maintainer's base-case
+    // copy and points back at it.
+    explicit TBCDataMaintainer(TDataMaintainer& maintainer);
+    ~TBCDataMaintainer() override;
+    std::string LinkValidString() const override;
+    std::string whoAmI(TIDType, int) const override { return fName; }
+
+    // Unlinks every maintainer of the process-wide list, then links each
+    // copy of the snapshot to the maintainer with its name (with the
+    // snapshot, in objects/BaseCaseCopies.cpp).
+    static void SetLinksToBaseCase(TVmGenericDataModel* dm, TSimAppBaseCase& snapshot);
+    // The present maintainer is going away.
+    void presentGone(const TDataMaintainer* maintainer);
+
+    std::string fName;
+    std::vector<std::string> fStringProperties;
+    TDataMaintainer* fPointerToPresentDataMaintainer = nullptr;
 };
 
 class TDataMaintainerList {

@@ -6,6 +6,10 @@ namespace kx {
 
 namespace {
 bool g_simAppInitialized = false;
+
+// Connected as soon as the option records exist in the program, so that no
+// caption is ever shown with another unit than the values beside it.
+[[maybe_unused]] const bool g_captionsConnected = (connectDisplayUnitsToCaptions(), true);
 }
 
 bool SimAppOptionsInitialized() {
@@ -39,7 +43,10 @@ std::string DisplayUnitsMVA() {
 
 void setUnitsForDisplay(uint8_t units) {
     SimEnvironmentDefaults().UnitsForDisplay = units;
-    SetDisplayUnitOption(units);
+}
+
+void connectDisplayUnitsToCaptions() {
+    SetDisplayUnitSource([]() -> int32_t { return SimEnvironmentDefaults().UnitsForDisplay; });
 }
 
 }  // namespace kx

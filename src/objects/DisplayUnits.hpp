@@ -21,8 +21,12 @@ double SystemMVABaseInDisplayUnits();
 std::string DisplayUnitsMW();
 std::string DisplayUnitsMvar();
 std::string DisplayUnitsMVA();
-// Sets UnitsForDisplay and tells the caption lookups (which replace the
-// placeholders) the choice.
+// Sets UnitsForDisplay (unchecked; the option's checked setter is
+// TSimEnvironmentOptions::setUnitsForDisplay).
 void setUnitsForDisplay(uint8_t units);
+// Makes the caption lookups read UnitsForDisplay of the environment record,
+// the one place the option is kept: the field write, the setters, the resets
+// and restored option values all change captions and values alike.
+void connectDisplayUnitsToCaptions();
 
 }  // namespace kx

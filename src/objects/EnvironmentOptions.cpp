@@ -677,7 +677,7 @@ void registerEnvironmentOptions(Registry& r) {
     c.setFactory([] { return std::make_unique<TSimEnvironmentOptions>(); });
     c.hooks().objectName = [](const ClassInfo&) { return std::string("Sim_Environment_Options"); };
     Table t(c);
-    t.fillGlobalTable(false);
+    t.globalRows(false);
     t.answerNumbers(false);
     t.captionTableTexts(true);
     t.showRefusalsWhileMessagesOn(true);

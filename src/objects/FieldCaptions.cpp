@@ -1,5 +1,7 @@
 #include "objects/FieldCaptions.hpp"
 
+#include "objects/FieldTable.hpp"
+
 #include "objects/ClassInfo.hpp"
 #include "objects/CoreBridge.hpp"
 #include "objects/GlobalFields.hpp"
@@ -12,29 +14,34 @@ std::string captionVariableName(const ClassInfo& cls, uint16_t field, int32_t lo
     if (GetVmVariableNameManager().TryGetVariableName(&cls, TSGFieldTypeRec{field, loc}, name))
         return name;
     name = globalFieldName(field);
+    // A class that registers no names of its own (option classes) names a
+    // field by the row that declares it when the global row has no name.
+    auto rowName = [&cls, field](int32_t at) {
+        for (const ClassInfo* c = &cls; c; c = c->parent())
+            for (const auto& row : c->fieldRows())
+                if (row->field == field && row->loc == at && !row->name.empty()) return row->name;
+        return std::string();
+    };
+    if (name.empty()) name = rowName(loc);
+    if (name.empty() && loc != 0) name = rowName(0);
+    // A field whose global row another class's name holds is named by the
+    // class's own name at location 0, so that its caption names it too.
+    if (name.empty() && loc != 0)
+        GetVmVariableNameManager().TryGetVariableName(&cls, TSGFieldTypeRec{field, 0}, name);
     if (loc != 0) name += ":" + std::to_string(loc);
     return name;
 }
 
-std::string captionOrVariableName(const std::string& caption, std::string_view keyMarker,
-                                  const std::string& variableName) {
-    return caption.compare(0, keyMarker.size(), keyMarker) == 0 ? variableName : caption;
-}
-
 std::string GetObjectFieldCaption(const ClassInfo& cls, uint16_t field, int32_t loc) {
-    std::string name = captionVariableName(cls, field, loc);
-    return captionOrVariableName(bridge::fieldCaption(cls.objectName(), name), "FLD::", name);
+    return bridge::fieldCaption(cls.objectName(), captionVariableName(cls, field, loc));
 }
 
 std::string GetObjectHeaderCaption(const ClassInfo& cls, uint16_t field, int32_t loc) {
-    std::string name = captionVariableName(cls, field, loc);
-    return captionOrVariableName(bridge::headerCaption(cls.objectName(), name), "HDR::", name);
+    return bridge::headerCaption(cls.objectName(), captionVariableName(cls, field, loc));
 }
 
 std::string GetObjectDescriptionCaption(const ClassInfo& cls, uint16_t field, int32_t loc) {
-    std::string name = captionVariableName(cls, field, loc);
-    return captionOrVariableName(bridge::descriptionCaption(cls.objectName(), name), "DSC::",
-                                 name);
+    return bridge::descriptionCaption(cls.objectName(), captionVariableName(cls, field, loc));
 }
 
 void declareCaptionedField(ClassInfo& cls, uint16_t field, const ClassInfo* fixedClass) {

@@ -2,22 +2,19 @@
 // Captions, column headers and descriptions of fields, looked up in the
 // caption tables by the class's object name and the variable name of the
 // field address (the registered name, else the field-table name followed by
-// ":" and the location when it is not 0). Without an entry (the caption
-// lookup answers its key form "FLD::", "HDR::" or "DSC::" + object name +
-// "_" + name) the variable name itself is shown, never the key.
+// ":" and the location when it is not 0, else the name of the row that
+// declares the field). Without an entry the caption lookup answers the
+// field's caption in the global field table, else the variable name itself
+// (core/Captions.hpp); only a field without any name answers the marker form
+// "FLD::", "HDR::" or "DSC::" + object name + "_".
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "objects/ObjectTypes.hpp"
 
 namespace kx {
 
 std::string captionVariableName(const ClassInfo& cls, uint16_t field, int32_t loc);
-// The caption, or the variable name when the caption is the key form that
-// begins with `keyMarker`.
-std::string captionOrVariableName(const std::string& caption, std::string_view keyMarker,
-                                  const std::string& variableName);
 std::string GetObjectFieldCaption(const ClassInfo& cls, uint16_t field, int32_t loc);
 std::string GetObjectHeaderCaption(const ClassInfo& cls, uint16_t field, int32_t loc);
 std::string GetObjectDescriptionCaption(const ClassInfo& cls, uint16_t field, int32_t loc);

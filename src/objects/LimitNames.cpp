@@ -12,7 +12,8 @@
 #include "objects/FieldTable.hpp"
 #include "objects/RegisterParts.hpp"
 #include "objects/Registry.hpp"
-#include "objects/ScriptState.hpp"
+#include "objects/GlobalCase.hpp"
+#include "core/TextUtil.hpp"
 
 namespace kx {
 

@@ -19,7 +19,8 @@
 #include "objects/ModelCaches.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/Registry.hpp"
-#include "objects/ScriptState.hpp"
+#include "objects/GlobalCase.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"
 #include "objects/VariableNames.hpp"
 

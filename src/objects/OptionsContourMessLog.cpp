@@ -147,12 +147,11 @@ void registerContour(Registry& r) {
 }
 
 // The message-log fields read and write the option object's list; each
-// answers at every location.
+// answers at every location (the table's lowest rows answer the others).
 using M = TMessLogOptions;
 
 template <bool (M::*Get)() const, bool (M::*Set)(bool)>
 FieldRow<M>& logFlag(FieldTable<M>& t, uint16_t field, const char* name, const char* caption) {
-    t.anyLocation(field);
     return t
         .yesNo(
             field, 0, name,
@@ -163,7 +162,6 @@ FieldRow<M>& logFlag(FieldTable<M>& t, uint16_t field, const char* name, const c
 
 template <int32_t (M::*Get)() const, bool (M::*Set)(int32_t)>
 FieldRow<M>& logCount(FieldTable<M>& t, uint16_t field, const char* name, const char* caption) {
-    t.anyLocation(field);
     return t
         .integer(
             field, 0, name, [](const M& o, int32_t) -> std::optional<double> { return (o.*Get)(); },
@@ -186,6 +184,7 @@ void registerMessLog(Registry& r) {
     c.hooks().objectName = [](const ClassInfo&) { return std::string("MessLog_Options"); };
     FieldTable<M> t(c);
     optionTable(t);
+    t.lowestRowAnswersOtherLocations(true);
     logFlag<&M::getDisableLogging, &M::setDisableLogging>(t, 1006, "LogDisableLogging",
                                                           "Disable Logging");
     logCount<&M::getMaximumEntries, &M::setMaximumEntries>(t, 1007, "LogMaxEntries",
@@ -196,7 +195,6 @@ void registerMessLog(Registry& r) {
         t, 1009, "LogAutoWriteEveryXSeconds", "Write Every X Seconds");
     logFlag<&M::getEnableTimedSaving, &M::setEnableTimedSaving>(t, 1010, "LogAutoEnableAuto",
                                                                 "Enable Timed Saving");
-    t.anyLocation(1011);
     t.text(
          1011, 0, "LogAutoFileName", [](const M& o, int32_t) { return o.getSaveFileName(); },
          putLogFileName)

@@ -19,4 +19,7 @@ void registerObjectExtras(Registry& r);
 void registerLimitNames(Registry& r);
 void registerBaseCaseCopies(Registry& r);
 void registerBGCalculatedFields(Registry& r);
+// The monitors of every case model and the model-wide slots of monitors,
+// alarms and inhibits.
+void registerCaseModelMonitors(Registry& r);
 }  // namespace kx

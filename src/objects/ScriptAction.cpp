@@ -263,7 +263,10 @@ bool ExecuteScriptStatementList(TVmGenericDataModel* model, const TScriptStateme
         int stop = stopTest();
         if (stop == 1) continue;
         if (stop == 2) {
+            // Logged here like every other failure of the run, so that the
+            // caller need not log the error text again.
             errMsg = modelText("VmS_Log_ScriptCommandsAborted");
+            if (log) log->Add(modelText("VmS_Log_Errorinscriptactionexecution") + errMsg, false);
             return false;
         }
         errMsg.clear();

@@ -18,11 +18,6 @@ std::atomic<uint8_t> gRunning{0};
 std::atomic<uint8_t> gRunMode{0};
 std::atomic<uint8_t> gStopState{0};
 
-std::unique_ptr<TVmDataModel>& globalCase() {
-    static std::unique_ptr<TVmDataModel> c;
-    return c;
-}
-
 struct ScriptFolder {
     std::mutex mutex;
     std::string folder;
@@ -122,16 +117,6 @@ const TScriptActionClass* TVmDataModelHolder::findScriptActionClass(
 TVmDataModelHolder& GetDataModelHolder() {
     static TVmDataModelHolder h;
     return h;
-}
-
-TVmDataModel* GetGlobalPowerSystem() {
-    return globalCase().get();
-}
-void SetGlobalPowerSystem(std::unique_ptr<TVmDataModel> model) {
-    globalCase() = std::move(model);
-}
-void FreeGlobalPowerSystem() {
-    globalCase().reset();
 }
 
 std::string ScriptCurrentDirectory() {

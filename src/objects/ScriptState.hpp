@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/GlobalEnums.hpp"
+#include "objects/GlobalCase.hpp"
 #include "objects/ObjectTypes.hpp"
 
 namespace kx {
@@ -46,10 +47,7 @@ class TVmDataModelHolder {
 };
 TVmDataModelHolder& GetDataModelHolder();
 
-// The global case object.
-TVmDataModel* GetGlobalPowerSystem();
-void SetGlobalPowerSystem(std::unique_ptr<TVmDataModel> model);
-void FreeGlobalPowerSystem();
+// The global case object: objects/GlobalCase.hpp.
 
 // ---- The script folder --------------------------------------------------------
 

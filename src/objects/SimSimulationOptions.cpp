@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "objects/AppOptions.hpp"
+#include "objects/DisplayUnits.hpp"
 #include "objects/EnvironmentOptions.hpp"
 #include "objects/FieldTable.hpp"
 #include "objects/RegisterParts.hpp"
@@ -170,7 +171,7 @@ bool setStartDayNumber(int32_t v, std::string& e) {
 // while messages are on, every location answered by the field's row.
 template <class T>
 void optionTableSettings(FieldTable<T>& t) {
-    t.fillGlobalTable(false);
+    t.globalRows(false);
     t.answerNumbers(false);
     t.captionTableTexts(true);
     t.showRefusalsWhileMessagesOn(true);
@@ -241,6 +242,10 @@ void registerSimulationOptions(Registry& r) {
     // The option module enters its classes in this order: environment,
     // miscellaneous, simulation (the solution options come before).
     registerEnvironmentOptions(r);
+    // Captions follow the display-unit option of the environment record, and
+    // the option module reports its records ready.
+    connectDisplayUnitsToCaptions();
+    setSimAppOptionsInitialized();
     if (TSimSimulationOptions::Class().sealed()) return;
     ClassInfo& s = addOptionClass<S>(r, "Sim_Simulation_Options");
     FieldTable<S> simTable(s);

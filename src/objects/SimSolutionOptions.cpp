@@ -199,24 +199,35 @@ void TSimSolutionOptions::ChangePUValuesForNewSBase(double oldBase, double newBa
     SetJumperThreshold(zbrThreshold() * newBase / oldBase);
 }
 
-// A case open sets these members back to their factory values.
+// A case open sets these members back to their factory values: every
+// option stored with a case. The D-FACTS control switch is not among them:
+// it keeps its start value (off) until it is written.
 void TSimSolutionOptions::resetCaseSpecificOptions() {
     copyMembers<&Opt::InitFlatStart, &Opt::AllowMultIslands, &Opt::DisableOptMultiplier,
                 &Opt::DoOneIteration, &Opt::MaxIterations, &Opt::MaxControlLoopIterations,
-                &Opt::LossSenseFunc, &Opt::SolutionMethod, &Opt::EvalSolutionIsland, &Opt::DCPFMode,
-                &Opt::DCVarCorrLimit, &Opt::DCIgnorePhaseShifterCosineTerm, &Opt::DCPFModelType,
-                &Opt::ConvergenceTol, &Opt::PerUnitBase, &Opt::MinVoltILoad,
+                &Opt::LossSenseFunc, &Opt::UseUserDefinedLossSensitivitiesInDCOPFandED,
+                &Opt::SolutionMethod, &Opt::EvalSolutionIsland, &Opt::DCPFMode,
+                &Opt::DCVarCorrLimit, &Opt::DCIgnoreXFImpedanceCorrection,
+                &Opt::DCIgnorePhaseShifterCosineTerm, &Opt::DCPFModelType, &Opt::ConvergenceTol,
+                &Opt::PerUnitBase, &Opt::MinVoltSLoad, &Opt::MinVoltILoad,
                 &Opt::SuppressLPVariableMessages, &Opt::MessLogBusIdentifiers,
-                &Opt::MessLogIncludeNominalVoltages, &Opt::DisableGenMVRCheck,
-                &Opt::EnableSSControl, &Opt::EnableSVCControl, &Opt::EnableLTCControl,
-                &Opt::EnableLTCTapBalance, &Opt::EnablePSControl, &Opt::EnableRegDFACTSControl,
-                &Opt::EnforceGenLimits, &Opt::DCControlEnabled, &Opt::FactsControlEnabled,
-                &Opt::PreventOscillations, &Opt::CheckGenMVRBackOffImmediately,
-                &Opt::CheckGenMVRImmediately, &Opt::MinLTCSense, &Opt::EnableAreaInt,
-                &Opt::IncludePenaltyFactors, &Opt::EnforceConvex, &Opt::IslandBasedAGCTolerance,
-                &Opt::IslandBasedAGCInjectionGroupName, &Opt::IslandBasedAGCLoadUsePowerFactor,
-                &Opt::IslandBasedAGCEnforceAGC, &Opt::IslandBasedAGCEnforcePosLoad,
-                &Opt::DisableAngleRotation, &Opt::UseConsolidation>(d(), f());
+                &Opt::MessLogIncludeNominalVoltages, &Opt::MessLogShowContainerObjectCreate,
+                &Opt::DisableGenMVRCheck, &Opt::EnableSSControl, &Opt::EnableSVCControl,
+                &Opt::SSContPFInnerLoop, &Opt::EnableLTCControl, &Opt::EnableLTCTapBalance,
+                &Opt::EnablePSControl, &Opt::ModelPSDiscrete, &Opt::EnforceGenLimits,
+                &Opt::DCControlEnabled, &Opt::FactsControlEnabled, &Opt::PreventOscillations,
+                &Opt::RemoteRegVarAllocationType, &Opt::CheckGenMVRBackOffImmediately,
+                &Opt::CheckGenMVRImmediately, &Opt::MinLTCSense,
+                &Opt::TransformerSteppingMethodology, &Opt::EnableAreaInt,
+                &Opt::IncludePenaltyFactors, &Opt::EnforceConvex, &Opt::IslandBasedAGC,
+                &Opt::IslandBasedAGCTolerance, &Opt::IslandBasedAGCInjectionGroupName,
+                &Opt::IslandBasedAGCLoadUseConstantPF, &Opt::IslandBasedAGCLoadUsePowerFactor,
+                &Opt::IslandBasedAGCPFQMultiplier, &Opt::IslandBasedAGCEnforceAGC,
+                &Opt::IslandBasedAGCEnforceGenMWLimits, &Opt::IslandBasedAGCEnforcePosLoad,
+                &Opt::ContingentInterfaceInclusion, &Opt::DisableAngleRotation,
+                &Opt::DisableAngleSmoothing, &Opt::UseConsolidation,
+                &Opt::CloseCBToEnergizeSShunts,
+                &Opt::DisableTransformerTapControlIfSensWrongSign>(d(), f());
 }
 
 // Every option back to its factory value: the case members and these.
@@ -491,13 +502,13 @@ void declareLimits(Table& t) {
     t.yesNo<V, &Opt::DCIgnoreXFImpedanceCorrection>(1450, 0, "DCXFCorrIgnore");
     t.custom(1451, 0, "DCModelType", FieldRowKind::Keyword)
         .format([](const O&, const FieldTextArgs&) {
-            return std::string(d().DCPFModelType != 0 ? "GIgnore" : "RIgnore");
+            return std::string(d().DCPFModelType != 0 ? "XIgnore" : "RIgnore");
         })
         .put([](O&, int32_t, const std::string& text, std::string& e) {
             return putWord(
                 text, e,
                 [](const std::string& u) {
-                    return u[0] == '1' || u[0] == 'G' || u[0] == 'X' ? 1 : 0;
+                    return u[0] == '1' || u[0] == 'X' ? 1 : 0;
                 },
                 O::setDCPFModelType);
         })
@@ -691,7 +702,7 @@ void registerSolutionOptions(Registry& r) {
     c.setFactory([] { return std::make_unique<TSimSolutionOptions>(); });
     c.hooks().objectName = [](const ClassInfo&) { return std::string("Sim_Solution_Options"); };
     Table t(c);
-    t.fillGlobalTable(false);
+    t.globalRows(false);
     t.answerNumbers(false);
     t.captionTableTexts(true);
     t.showRefusalsWhileMessagesOn(true);

@@ -156,7 +156,9 @@ bool FindFieldByVariableName(const ClassInfo* clsIn, const std::string& nameIn, 
     std::string locText;
     bool hasLocText = false;
     TSGFieldTypeRec rec;
-    if (GetVmVariableNameManager().TryGetFieldRec(cls, textutil::trim(parts[0]), rec)) {
+    const bool registered =
+        GetVmVariableNameManager().TryGetFieldRec(cls, textutil::trim(parts[0]), rec);
+    if (registered) {
         field = static_cast<uint16_t>(rec.TheField);
         loc = rec.busloc;
         if (parts.size() == 2) {
@@ -212,6 +214,11 @@ bool FindFieldByVariableName(const ClassInfo* clsIn, const std::string& nameIn, 
         return false;
     }
     cls->sgFieldChangeVariableForOldFileSupport(field, loc);
+    // A name the class registered, at its registered location, is a field
+    // the class answers even where no chooser offers it (retired options
+    // such as the DC var correction): only other names and locations must
+    // be offered.
+    if (registered && !hasLocText) return true;
     if (loc != -1 && cls != &TVmObject::Class() && !cls->sgBusLocIncreasesDynamically(field) &&
         !cls->sgExtraSpecialFieldForWhichNotToUseBusLocIncreasesDynamically(field, loc)) {
         int32_t maxLoc = 0;

@@ -11,7 +11,6 @@
 #include "objects/Criteria.hpp"
 #include "objects/DataMaintainer.hpp"
 #include "objects/DataModel.hpp"
-#include "objects/DisplayUnits.hpp"
 #include "objects/ExternalLists.hpp"
 #include "objects/FieldCaptions.hpp"
 #include "objects/FieldListText.hpp"

@@ -4,8 +4,8 @@
 #include <iostream>
 #include <vector>
 
-#include "core/Exception.hpp"
 #include "platform/Clock.hpp"
+#include "platform/Exception.hpp"
 
 namespace kx::platform {
 

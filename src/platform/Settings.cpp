@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <mutex>
 
-#include "core/Exception.hpp"
+#include "platform/Exception.hpp"
 
 namespace kx::platform {
 

@@ -3,8 +3,8 @@
 #include <set>
 
 #include "CaseTestSupport.hpp"
-#include "case/BusFieldTables.hpp"
 #include "objects/FieldCaptions.hpp"
+#include "objects/FieldTable.hpp"
 #include "objects/LimitNames.hpp"
 #include "objects/VariableNameManager.hpp"
 
@@ -25,19 +25,21 @@ std::string hdr(uint16_t f, int32_t l) {
 
 TEST(BusFieldNames, TheBusRegistersItsNamesOnDistinctPairs) {
     const ClassInfo& bus = busClass();
-    const auto& rows = busfield::variableRows();
+    std::vector<const FieldRowBase*> rows;
+    for (const auto& r : bus.fieldRows())
+        if (!r->name.empty() && r->registersName) rows.push_back(r.get());
     std::set<std::string> names;
     std::set<std::pair<uint16_t, int32_t>> pairs;
     std::set<uint16_t> fields;
     IVmVariableNameManager& m = GetVmVariableNameManager();
-    for (const auto& r : rows) {
-        names.insert(r.name);
-        pairs.insert({r.field, r.loc});
-        fields.insert(r.field);
+    for (const FieldRowBase* r : rows) {
+        names.insert(r->name);
+        pairs.insert({r->field, r->loc});
+        fields.insert(r->field);
         TSGFieldTypeRec rec;
-        ASSERT_TRUE(m.TryGetFieldRec(&bus, r.name, rec)) << r.name;
-        EXPECT_EQ(rec.TheField, r.field) << r.name;
-        EXPECT_EQ(rec.busloc, r.loc) << r.name;
+        ASSERT_TRUE(m.TryGetFieldRec(&bus, r->name, rec)) << r->name;
+        EXPECT_EQ(rec.TheField, r->field) << r->name;
+        EXPECT_EQ(rec.busloc, r->loc) << r->name;
     }
     EXPECT_EQ(rows.size(), 264u);
     EXPECT_EQ(names.size(), 264u);
@@ -94,6 +96,25 @@ TEST(BusFieldNames, GenericBaseCaseSlotsFollowTheListedOrder) {
     EXPECT_EQ(s, TBCFieldStorage::bcfsCalculated);
     slot("LongName", s);
     EXPECT_EQ(s, TBCFieldStorage::bcfsNone);
+}
+
+TEST(BusFieldNames, EveryGenericRowHasTheSlotItNames) {
+    const ClassInfo& bus = busClass();
+    IVmVariableNameManager& m = GetVmVariableNameManager();
+    int generic = 0;
+    for (const auto& r : bus.fieldRows()) {
+        if (r->slot < 0) continue;
+        ++generic;
+        TBCFieldStorage storage{};
+        int32_t pos = -1;
+        TSGFieldTypeType type{};
+        ASSERT_TRUE(
+            m.TryGetBaseCaseInfo(&bus, TSGFieldTypeRec{r->field, r->loc}, storage, pos, type))
+            << r->name;
+        EXPECT_EQ(storage, r->storageKind) << r->name;
+        EXPECT_EQ(pos, r->slot) << r->name;
+    }
+    EXPECT_EQ(generic, 39);
 }
 
 TEST(BusFieldNames, AvailabilityRules) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "RegisterAll.hpp"
 #include "case/Bus.hpp"
 #include "case/CaseRegistry.hpp"
 #include "case/Connection.hpp"
@@ -11,9 +12,7 @@ namespace kx::test {
 
 inline void ensureCaseRegistered() {
     static bool done = [] {
-        Registry& r = Registry::global();
-        registerObjects(r);
-        registerCaseElements(r);
+        registerAll();
         return true;
     }();
     (void)done;

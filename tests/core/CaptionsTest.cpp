@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <regex>
+#include <set>
 #include <thread>
 
 #include "core/Captions.hpp"
 #include "core/FieldNameTable.hpp"
+#include "core/TextUtil.hpp"
 #include "core/VariableNameManager.hpp"
 
 namespace kx {
@@ -80,14 +85,18 @@ TEST_F(Captions, MissingEntriesAnswerTheirFallbacks) {
         {[] { return GetMSGCaption("unitA", "VmS_Msg_x"); }, "MSG::unitA_VmS_Msg_x"},
         {[] { return GetBMCCaption("u", "VmS_BMC_x"); }, "BMC::u_VmS_BMC_x"},
         {[] { return GetPMICaption("u", "VmS_PMI_x"); }, "PMI::u_VmS_PMI_x"},
-        {[] { return GetVARFieldCaption("Bus", "BusNum"); }, "FLD::Bus_BusNum"},
-        {[] { return GetVARHeaderCaption("Bus", "BusNum"); }, "HDR::Bus_BusNum"},
-        {[] { return GetVARDescriptionCaption("Bus", "BusNum"); }, "DSC::Bus_BusNum"},
-        {[] { return GetDISFieldCaption("Text", "V"); }, "DFL::Text_V"},
-        {[] { return GetDISHeaderCaption("Text", "V"); }, "DHD::Text_V"},
-        {[] { return GetDISDescriptionCaption("Text", "V"); }, "DDS::Text_V"},
-        {[] { return GetVARFieldCaptionEx("Bus", "BusNum", false); }, ""},
-        {[] { return GetDISDescriptionCaptionEx("Bus", "BusNum", false); }, ""},
+        // A field caption without an entry is the variable itself; only an
+        // empty variable has no text of its own.
+        {[] { return GetVARFieldCaption("Bus", " NoSuchField:2 "); }, "NoSuchField:2"},
+        {[] { return GetDISHeaderCaption("Text", "V"); }, "V"},
+        {[] { return GetVARFieldCaption("Bus", ""); }, "FLD::Bus_"},
+        {[] { return GetVARHeaderCaption("Bus", " "); }, "HDR::Bus_ "},
+        {[] { return GetVARDescriptionCaption("Bus", ""); }, "DSC::Bus_"},
+        {[] { return GetDISFieldCaption("Text", ""); }, "DFL::Text_"},
+        {[] { return GetDISHeaderCaption("Text", ""); }, "DHD::Text_"},
+        {[] { return GetDISDescriptionCaption("Text", ""); }, "DDS::Text_"},
+        {[] { return GetVARFieldCaptionEx("Bus", "", false); }, ""},
+        {[] { return GetDISDescriptionCaptionEx("Bus", "", false); }, ""},
         {[] { return GetModelExplorerNodeCaption("N"); }, "MEX_FLD::ModelExplorerGUINodes_N"},
         {[] { return GetModelExplorerNodeTabCaption("N"); }, "MEX_TAB::ModelExplorerGUINodes_N"},
         {[] { return GetCaseObjectNamePretty("Bus"); }, ""},
@@ -111,6 +120,58 @@ TEST_F(Captions, FoundTextsMatchKeysLooselyAndReplaceUnitPlaceholders) {
     // Lists are separate: a LOG key is no MSG key.
     EXPECT_EQ(GetMSGCaption("unitA", "VmS_Log_Flow"), "MSG::unitA_VmS_Log_Flow");
     EXPECT_EQ(ReplaceUnitPlaceholders("PPP pp p"), "PPP pp p");  // case-sensitive
+}
+
+TEST_F(Captions, KeysTheProgramShowsHaveBuiltInTexts) {
+    // Without a caption file the program's own wording answers, matched by
+    // key in any unit, with blanks and ASCII case ignored.
+    EXPECT_EQ(GetLOGCaption("VmDataModel", "VmS_Log_Therequiredfieldscannotbeblank"),
+              "The required fields cannot be blank.");
+    EXPECT_EQ(GetLOGCaption("other", " vms_log_therequiredfieldscannotbeblank "),
+              "The required fields cannot be blank.");
+    EXPECT_EQ(JoinMSGCaptionPieces("UserNameAndPWDlg", "VmS_Msg_UserNameHasToBeCharactersLong",
+                                   {"14-32"}),
+              "The user name has to be 14-32 characters long.");
+    EXPECT_EQ(GetBMCCaption("u", "VmS_BMC_Overwrite"), "Overwrite");
+    // Lists stay separate: a log key is no message key.
+    EXPECT_EQ(GetMSGCaption("VmDataModel", "VmS_Log_Therequiredfieldscannotbeblank"),
+              "MSG::VmDataModel_VmS_Log_Therequiredfieldscannotbeblank");
+    // A caption file's entry overrides the built-in text.
+    addOne(TSGType::sgtLOG, "VmDataModel", "VmS_Log_Therequiredfieldscannotbeblank", "Leer!");
+    EXPECT_EQ(GetLOGCaption("VmDataModel", "VmS_Log_Therequiredfieldscannotbeblank"), "Leer!");
+}
+
+// Every caption key written in the program's sources answers a text of its
+// own: the key itself or, for a text filed in pieces, its first piece.
+TEST_F(Captions, EveryKeyInTheSourcesHasAText) {
+    namespace fs = std::filesystem;
+    const fs::path src = fs::path(KX_TEST_DATA_DIR) / ".." / ".." / "src";
+    ASSERT_TRUE(fs::is_directory(src));
+    const std::regex keyPattern(R"re("(VmS_(Log|LOG|Msg|MSG|BMC|PMI)_[A-Za-z0-9_]*(:[0-9]+)?)")re");
+    std::set<std::string> keys;
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        if (entry.path().extension() != ".cpp") continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        for (std::sregex_iterator it(text.begin(), text.end(), keyPattern), end; it != end; ++it)
+            keys.insert((*it)[1]);
+    }
+    ASSERT_GT(keys.size(), 100u);
+    for (const std::string& key : keys) {
+        SCOPED_TRACE(key);
+        const std::string kind = textutil::upper(key.substr(4, 3));
+        auto look = [&](const std::string& k) {
+            if (kind == "LOG") return GetLOGCaption("AnyUnit", k);
+            if (kind == "MSG") return GetMSGCaption("AnyUnit", k);
+            if (kind == "BMC") return GetBMCCaption("AnyUnit", k);
+            return GetPMICaption("AnyUnit", k);
+        };
+        std::string text = look(key);
+        if (text.find("::") != std::string::npos && key.find(':') == std::string::npos)
+            text = look(key + ":1");
+        EXPECT_EQ(text.find("::AnyUnit_"), std::string::npos) << text;
+    }
 }
 
 TEST_F(Captions, LanguageSelection) {
@@ -159,10 +220,19 @@ TEST_F(Captions, ObjectFieldCaptionsUseVariableNamesThenTheFieldTable) {
     SetObjectNameResolver(&nameOf);
     ClassInfo bus{"Bus"};
     ClassInfo gen{"Gen"};
-    EXPECT_EQ(GetObjectFieldCaption(&bus, 1, 0), "FLD::Bus_BusNum");
-    EXPECT_EQ(GetObjectFieldCaption(&bus, 1, 2), "FLD::Bus_BusNum:2");
-    EXPECT_EQ(GetObjectHeaderCaption(&bus, 2, 0), "HDR::Bus_BusName");
-    EXPECT_EQ(GetDisplayObjectDescriptionCaption(&bus, 3, 0), "DDS::Bus_BusPUVolt");
+    // Without a caption entry a registered field answers its caption in the
+    // global field table (its variable name here), never the raw key.
+    EXPECT_EQ(GetObjectFieldCaption(&bus, 1, 0), "BusNum");
+    EXPECT_EQ(GetObjectFieldCaption(&bus, 1, 2), "BusNum:2");
+    EXPECT_EQ(GetObjectHeaderCaption(&bus, 2, 0), "BusName");
+    EXPECT_EQ(GetObjectDescriptionCaption(&bus, 2, 0), "BusName");
+    EXPECT_EQ(GetDisplayObjectDescriptionCaption(&bus, 3, 0), "BusPUVolt");
+    EXPECT_EQ(GetVARFieldCaption("AnyType", " busnum "), "busnum");
+    // A field caption declared in the global table is preferred to the name.
+    FieldNameTable::Register(4001, FieldNameEntry{"CapTest", "Load ppp", FieldValueKind::Real, ""});
+    EXPECT_EQ(GetObjectFieldCaption(&bus, 4001, 1), "Load MW:1");
+    // An unregistered field number has no name and keeps the fall-back.
+    EXPECT_EQ(GetObjectFieldCaption(&bus, 4000, 0), "FLD::Bus_");
 
     addOne(TSGType::sgtVAR, "Bus", "BusNum:2", "Number at 2");
     EXPECT_EQ(GetObjectFieldCaption(&bus, 1, 2), "Number at 2");
@@ -172,8 +242,8 @@ TEST_F(Captions, ObjectFieldCaptionsUseVariableNamesThenTheFieldTable) {
     GetVariableNameManager().RegisterVariableName(&gen, 1, "GenBusNum", true, {{1, "From"}});
     addOne(TSGType::sgtVAR, "Gen", "GenBusNum:From", "Gen bus (ppp)");
     EXPECT_EQ(GetObjectFieldCaption(&gen, 1, 1), "Gen bus (MW)");
-    // Registered, but no caption under it: the table's name and fall-back.
-    EXPECT_EQ(GetObjectFieldCaption(&gen, 1, 3), "FLD::Gen_BusNum:3");
+    // Registered, but no caption under it: the registered name.
+    EXPECT_EQ(GetObjectFieldCaption(&gen, 1, 3), "GenBusNum:3");
     std::string v;
     EXPECT_TRUE(GetVariableNameManager().TryGetVariableName(&gen, {1, 3}, v));
     EXPECT_EQ(v, "GenBusNum:3");

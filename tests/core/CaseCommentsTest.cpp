@@ -146,12 +146,12 @@ TEST(CaseComments, FieldBehaviour) {
     EXPECT_EQ(TVmCaseComment::objectNamePretty(), "Case Comment");
     EXPECT_EQ(TVmCaseComment::objectPathPretty(), "Case Information");
     int32_t avail = 5;
-    EXPECT_EQ(c.SGGetFieldAvail(3330, 0, avail), "FLD::CaseComment_CaseComment");
+    EXPECT_EQ(c.SGGetFieldAvail(3330, 0, avail), "CaseComment");
     EXPECT_EQ(avail, 1);
     EXPECT_EQ(c.SGGetFieldAvail(4, 0, avail), "");
     EXPECT_EQ(avail, 0);
-    EXPECT_EQ(c.SGGetColHeader(3747, 0), "HDR::CaseComment_Datetime");
-    EXPECT_EQ(c.sgGetFieldDescription(3330, 1), "DSC::CaseComment_CaseComment:1");
+    EXPECT_EQ(c.SGGetColHeader(3747, 0), "Datetime");
+    EXPECT_EQ(c.sgGetFieldDescription(3330, 1), "CaseComment:1");
     FieldNameTable::Reset();
 }
 

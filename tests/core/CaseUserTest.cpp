@@ -131,15 +131,15 @@ TEST(CaseUserDialog, ValidationOnOK) {
     };
     const std::string p64(64, 'x'), p65(65, 'x');
     const Case cases[] = {
-        {false, "alice", "abc", nullptr, false, "MSG::UserNameAndPWDlg_VmS_Msg_PasswordHasTo"},
+        {false, "alice", "abc", nullptr, false, "The password has to be 4-64"},
         {false, "alice", p64.c_str(), nullptr, true, ""},
-        {false, "alice", p65.c_str(), nullptr, false, "MSG::UserNameAndPWDlg_VmS_Msg_Password"},
+        {false, "alice", p65.c_str(), nullptr, false, "The password has to be"},
         {false, "alice", "", nullptr, true, ""},  // empty password: allowed
-        {false, "abc", "secret", nullptr, false, "MSG::UserNameAndPWDlg_VmS_Msg_UserName"},
+        {false, "abc", "secret", nullptr, false, "The user name has to be"},
         {false, "", "", nullptr, true, ""},
-        {false, "", "secret", nullptr, false, "MSG::UserNameAndPWDlg_VmS_Msg_UserName"},
+        {false, "", "secret", nullptr, false, "The user name has to be"},
         {true, "alice", "secret", "secreT", false,
-         "MSG::UserNameAndPWDlg_VmS_Msg_PasswordDoesNotMatch"},
+         "The password does not match"},
         {true, "alice", "secret", "secret", true, ""},
         // Four characters of which one is outside the BMP: five UTF-16 units.
         {false, "ab\xF0\x9F\x98\x80", "secret", nullptr, true, ""},
@@ -169,8 +169,7 @@ TEST(CaseUserDialog, ValidationOnOK) {
     dlg.SetUserNameText("ab");
     dlg.btnOKClick();
     EXPECT_EQ(shown.texts.at(0),
-              "MSG::UserNameAndPWDlg_VmS_Msg_UserNameHasToBeCharactersLong:14-32"
-              "MSG::UserNameAndPWDlg_VmS_Msg_UserNameHasToBeCharactersLong:2");
+              "The user name has to be 4-32 characters long.");
 }
 
 TEST(CaseUserDialog, DigestsAndNameListEditing) {

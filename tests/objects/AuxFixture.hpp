@@ -288,7 +288,6 @@ inline void ensureAuxRegistered() {
     static std::once_flag once;
     std::call_once(once, [] {
         detail::registerClasses();
-        registerScriptActions();
         SetSupportedScriptActions(auxTestModelClass(), &ScriptActionList());
     });
 }

@@ -303,11 +303,11 @@ TEST_F(AuxReaderTest, ScriptErrorsEndTheLoad) {
         "SCRIPT { NoSuchCommand; }\nDATA (AuxPart, [PartNumber, PartID])\n{\n1 A\n}\n", &error));
     EXPECT_EQ(error, "Unknown script command \"NoSuchCommand\".");
     EXPECT_TRUE(model.parts.empty());
-    // The unknown command is logged once, at its validation.
-    int mentions = 0;
-    for (int32_t i = 0; i < log.ItemsCount(); ++i)
-        mentions += log.Item(i).find("\"NoSuchCommand\"") != std::string::npos;
-    EXPECT_EQ(mentions, 1);
+    // The unknown command is logged once.
+    int logged = 0;
+    for (const std::string& row : rows(log))
+        logged += row.find("NoSuchCommand") != std::string::npos;
+    EXPECT_EQ(logged, 1);
 }
 
 // The menu command: the file's folder is current while it reads (its

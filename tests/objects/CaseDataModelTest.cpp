@@ -8,6 +8,7 @@
 #include "objects/ChangeTolerances.hpp"
 #include "objects/CustomFieldDescriptions.hpp"
 #include "objects/DataMaintainer.hpp"
+#include "objects/RealTimeMonitors.hpp"
 #include "objects/SupplementalData.hpp"
 
 namespace kx::test {

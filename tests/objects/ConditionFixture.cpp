@@ -6,6 +6,7 @@
 #include "objects/FieldCaptions.hpp"
 #include "objects/Filter.hpp"
 #include "objects/Registry.hpp"
+#include "RegisterAll.hpp"
 #include "core/TextUtil.hpp"
 
 namespace kx::test {
@@ -34,9 +35,8 @@ void realField(ClassInfo& c, uint16_t f, double TFiltItem::*m) {
 void ensureFilterTestClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
+        registerAll();
         Registry& r = Registry::global();
-        registerObjects(r);
-        registerFilterClasses(r);
         ClassInfo& c = TFiltItem::Class();
         r.addClass(c);
         c.hooks().alwaysUseRegisteredVariableNames = [](const ClassInfo&, uint16_t, int32_t) {

@@ -112,7 +112,7 @@ TEST_F(DataModelTest, CreationFollowsTheModelsAuthorityLevel) {
     b.createIfNotFound = TCreateIfNotFoundOption::cinfAlways;
     EXPECT_EQ(model.findObjectFromKeyFields(b), nullptr);
     EXPECT_EQ(b.createIfNotFound, TCreateIfNotFoundOption::cinfNever);
-    EXPECT_EQ(b.errMsg, "Records cannot be created in Run Mode.");
+    EXPECT_EQ(b.errMsg, "Records can not be created in run mode.");
     KeyLookup c = lookup(other, &TOnlyLevel::Class());
     c.createIfNotFound = TCreateIfNotFoundOption::cinfAlways;
     EXPECT_TRUE(model.MakeANewOne(c));

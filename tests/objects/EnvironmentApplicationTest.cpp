@@ -1,7 +1,15 @@
 // The environment and simulation options as their application objects show
 // them in auxiliary files and scripts: rules of single options by their
 // registered names, the case reset and trying option lines on the classes.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "OptionsTestSupport.hpp"
+#include "objects/AuxFileData.hpp"
+#include "objects/CaseDataModel.hpp"
+#include "objects/DisplayUnits.hpp"
 #include "objects/EnvironmentOptions.hpp"
 #include "objects/ObjectSwitches.hpp"
 #include "objects/SimSimulationOptions.hpp"
@@ -110,6 +118,51 @@ TEST_F(EnvironmentApplicationTest, OpeningACaseResetsOnlyTheCaseOptions) {
     InitServerOptionsFromFactory();
     EXPECT_EQ(read(env, "ShowLog"), "YES");
     EXPECT_EQ(read(sim, "CurrentDay"), "0");
+}
+
+// Captions with unit placeholders and the units of the values shown follow
+// the one display-unit option, whichever path changes it.
+TEST_F(EnvironmentApplicationTest, UnitCaptionsAndValuesFollowOneSetting) {
+    auto expectUnits = [](bool kilo, const char* path) {
+        EXPECT_EQ(ReplaceUnitPlaceholders("ppp qqq sss"), kilo ? "kW kvar kVA" : "MW Mvar MVA")
+            << path;
+        EXPECT_EQ(DisplayUnitsMW() + " " + DisplayUnitsMvar() + " " + DisplayUnitsMVA(),
+                  kilo ? "kW kvar kVA" : "MW Mvar MVA")
+            << path;
+        EXPECT_EQ(DisplayPowerUnitFactor(), kilo ? 1000.0 : 1.0) << path;
+    };
+    expectUnits(false, "factory");
+    ASSERT_TRUE(write(env, "KiloOrMega", "1"));
+    expectUnits(true, "field write");
+    ResetCaseSpecificOptionsForCaseOpen();
+    expectUnits(false, "case reset");
+    std::string e;
+    ASSERT_TRUE(TSimEnvironmentOptions::setUnitsForDisplay(1, e));
+    expectUnits(true, "option setter");
+    TSimEnvironmentOptions::initFieldsFromFactory();
+    expectUnits(false, "factory reset");
+
+    TVmDataModel model;
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("kx_display_units_" + std::to_string(::getpid()) + ".aux");
+    {
+        std::ofstream out(file);
+        out << "DATA (Sim_Environment_Options, [KiloOrMega])\n{\n1\n}\n";
+    }
+    std::string error;
+    EXPECT_TRUE(TCustomAuxFileData::ReadAuxFile(
+        file.string(), &model, TCreateIfNotFoundOption::cinfNever, nullptr, nullptr, error))
+        << error;
+    std::filesystem::remove(file);
+    expectUnits(true, "auxiliary file");
+
+    // Trying option lines on the class leaves the setting as it was.
+    const TApplicationOptionsClass* cls = ApplicationOptionsClassByType(TVmAppType::vmaENV);
+    ASSERT_NE(cls, nullptr);
+    TStringsLineSource lines = TStringsLineSource::fromText("KiloOrMega\n0\n</SUBDATA>\n");
+    std::string names, values;
+    ConsolidateOptionsFromTextLines(*cls, error, lines, ' ', "</SUBDATA>", names, values);
+    expectUnits(true, "option lines tried");
 }
 
 // Trying option lines keeps every environment value exactly, also those a

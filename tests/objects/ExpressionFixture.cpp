@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "RegisterAll.hpp"
 #include "objects/FieldCaptions.hpp"
 #include "objects/Filter.hpp"
 #include "objects/Registry.hpp"
@@ -27,9 +28,8 @@ const TExprItem& item(const TVmObject& o) {
 void ensureExpressionTestClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
+        registerAll();
         Registry& r = Registry::global();
-        registerObjects(r);
-        registerFilterClasses(r);
         ClassInfo& c = TExprItem::Class();
         r.addClass(c);
         c.hooks().alwaysUseRegisteredVariableNames = [](const ClassInfo&, uint16_t, int32_t) {

@@ -8,6 +8,7 @@
 #include "ObjectTestSupport.hpp"
 #include "core/CaptionFile.hpp"
 #include "core/CaptionList.hpp"
+#include "core/Captions.hpp"
 #include "core/Exception.hpp"
 #include "objects/BaseCase.hpp"
 #include "objects/DataMaintainer.hpp"
@@ -122,9 +123,13 @@ TEST_F(FieldProtocolTest, EntryLevelsOfRootFieldsFollowMaintainerSupport) {
 }
 
 TEST_F(FieldProtocolTest, RootFieldCaptionsAreThoseOfTheRootClass) {
+    TGen gen;
+    // Without a caption file a field is captioned by its variable name.
+    EXPECT_EQ(gen.classInfo().SGGetFieldAvail(505, 0), "Selected");
+    EXPECT_EQ(gen.classInfo().SGGetColHeader(505, 0), "Selected");
+    EXPECT_EQ(gen.classInfo().sgGetFieldDescription(505, 0), "Selected");
     // An entry filed under the root class names the root's field in every
-    // class.
-    TVmCaptionList& captions = GetCaptionList();
+    // class: its caption, header and description.
     auto e = std::make_unique<TVmVARCaption>();
     e->SetID1("VmObject");
     e->SetID2("Selected");
@@ -132,46 +137,68 @@ TEST_F(FieldProtocolTest, RootFieldCaptionsAreThoseOfTheRootClass) {
     e->SetHeader1("Sel");
     e->SetDescr1("Whether the object is selected");
     std::unique_ptr<TVmGeneralEntryCaption> entry(std::move(e));
-    ASSERT_TRUE(captions.ListByType(TSGType::sgtVAR)->AddGeneralEntryCaption(entry));
-    TGen gen;
+    ASSERT_TRUE(GetCaptionList().GetVARCapList().AddGeneralEntryCaption(entry));
     EXPECT_EQ(gen.classInfo().SGGetFieldAvail(505, 0), "Selected?");
     EXPECT_EQ(gen.classInfo().SGGetColHeader(505, 0), "Sel");
     EXPECT_EQ(gen.classInfo().sgGetFieldDescription(505, 0), "Whether the object is selected");
-    captions.ClearLists();
-    // Without an entry the variable name is shown, never the caption key.
+    GetCaptionList().ClearLists();
+    // Without an entry, the caption of the field's name in the global table.
     EXPECT_EQ(gen.classInfo().SGGetFieldAvail(505, 0), "Selected");
-    EXPECT_EQ(GetObjectFieldCaption(TGen::Class(), 3, 0), "GenMW");
+    EXPECT_EQ(GetObjectFieldCaption(TGen::Class(), 3, 0), "Gen MW");
     EXPECT_EQ(GetObjectHeaderCaption(TGen::Class(), 3, 2), "BusPUVolt:2");
-    EXPECT_EQ(GetObjectDescriptionCaption(TGen::Class(), 3, 0), "GenMW");
+    EXPECT_EQ(GetObjectDescriptionCaption(TGen::Class(), 3, 0), "Gen MW");
 }
 
-// No field of any registered class shows a caption key: without caption
-// files every caption, header and description is readable text.
-TEST_F(FieldProtocolTest, NoRegisteredFieldShowsACaptionKey) {
-    auto isKey = [](const std::string& t) {
+// No registered class shows a raw caption key ("FLD::Bus_AreaNumber" and
+// the like) as the caption, header or description of a named field: every
+// such field a class offers (its own and inherited ones, at the locations it
+// offers) and every one it declares.
+TEST_F(FieldProtocolTest, NoFieldOfARegisteredClassShowsARawCaptionKey) {
+    auto raw = [](const std::string& t) {
         for (const char* k : {"FLD::", "HDR::", "DSC::", "LOG::", "MSG::"})
             if (t.rfind(k, 0) == 0) return true;
         return false;
     };
-    int checked = 0;
-    for (const ClassInfo* cls : Registry::global().classes())
+    auto check = [&raw](const ClassInfo& c, uint16_t field, int32_t loc) {
+        SCOPED_TRACE(c.className() + " field " + std::to_string(field) + ":" +
+                     std::to_string(loc));
+        EXPECT_FALSE(raw(c.SGGetFieldAvail(field, loc))) << c.SGGetFieldAvail(field, loc);
+        EXPECT_FALSE(raw(c.SGGetColHeader(field, loc))) << c.SGGetColHeader(field, loc);
+        EXPECT_FALSE(raw(c.sgGetFieldDescription(field, loc)))
+            << c.sgGetFieldDescription(field, loc);
+    };
+    std::size_t offered = 0;
+    std::size_t named = 0;
+    for (const ClassInfo* c : Registry::global().classes()) {
+        // The fields the class offers.
         for (int f = 1; f <= kMaxFieldNumber; ++f) {
             const auto field = static_cast<uint16_t>(f);
             int32_t maxLoc = -1;
-            std::string caption = cls->SGGetFieldAvail(field, 0, maxLoc, nullptr);
+            const bool atZero = !c->SGGetFieldAvail(field, 0, maxLoc, nullptr).empty();
             for (int32_t loc = 0; loc <= std::min<int32_t>(maxLoc, 2); ++loc) {
                 int32_t ignored = 0;
-                std::string c = loc == 0 ? caption : cls->SGGetFieldAvail(field, loc, ignored, nullptr);
-                if (c.empty()) continue;
-                ++checked;
-                EXPECT_FALSE(isKey(c)) << cls->className() << " " << f << ":" << loc << " " << c;
-                std::string h = cls->SGGetColHeader(field, loc);
-                EXPECT_FALSE(isKey(h)) << cls->className() << " " << f << ":" << loc << " " << h;
-                std::string d = cls->sgGetFieldDescription(field, loc);
-                EXPECT_FALSE(isKey(d)) << cls->className() << " " << f << ":" << loc << " " << d;
+                if (loc == 0 ? !atZero : c->SGGetFieldAvail(field, loc, ignored, nullptr).empty())
+                    continue;
+                // A field without any name (a few option switches) has no
+                // text to show but its key.
+                const std::string variable = captionVariableName(*c, field, loc);
+                if (variable.empty() || variable.front() == ':') continue;
+                check(*c, field, loc);
+                ++offered;
             }
         }
-    EXPECT_GT(checked, 100);
+        // The named fields it declares.
+        for (const FieldDecl& d : c->ownFields()) {
+            for (int32_t loc = 0; loc <= 2; ++loc) {
+                const std::string variable = captionVariableName(*c, d.field, loc);
+                if (variable.empty() || variable.front() == ':') continue;  // no name
+                check(*c, d.field, loc);
+                ++named;
+            }
+        }
+    }
+    EXPECT_GT(offered, 100u);
+    EXPECT_GT(named, 300u);
 }
 
 TEST_F(FieldProtocolTest, DuplicateVariableNameNamesClassAndVariable) {

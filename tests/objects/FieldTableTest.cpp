@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestSupport.hpp"
+#include "objects/FieldCaptions.hpp"
 #include "objects/FieldTable.hpp"
 #include "objects/GlobalFields.hpp"
 #include "objects/VariableNameManager.hpp"
@@ -109,7 +110,7 @@ void declareOptionRowed() {
     ClassInfo& c = TOptionRowed::Class();
     if (c.sealed()) return;
     FieldTable<TOptionRowed> t(c);
-    t.fillGlobalTable(false);
+    t.globalRows(false);
     t.answerNumbers(false);
     t.showRefusalsWhileMessagesOn(true);
     t.singleRowsAnswerEveryLocation(true);
@@ -167,7 +168,7 @@ void declareOptioned() {
     t.keyword<&optionedRecord, &TOptionedRecord::mode>(5072, 0, "OptMode", {"Off", "On"});
     t.real<&optionedRecord, &TOptionedRecord::limit, &setOptionedLimit>(5073, 0, "OptLimit")
         .caption("Limit");
-    t.anyLocation(5073);
+    t.lowestRowAnswersOtherLocationsOf(5073);
     t.eachRow([](FieldRowBase& r) {
         r.availFrom = FieldAvail::Fixed;
         r.availCaption = "Row " + std::to_string(r.field);
@@ -322,6 +323,212 @@ TEST_F(FieldTableTest, RowsNameTheirFieldsOnceForTheClassAndTheGlobalTable) {
     EXPECT_EQ(field, 5086);
     EXPECT_EQ(loc, 1);
     EXPECT_EQ(TRowed::Class().fieldRows().size(), 9u);
+}
+
+// A class of the same family with rows that answer several locations,
+// write through rules, name the parent's fields and register their names
+// through the class's hook.
+class TLocated : public TRowed {
+    KX_VM_CLASS(TLocated)
+  public:
+    double phase[3] = {1.0, 2.0, 3.0};
+    bool on = true;
+    bool blocked = false;
+    int32_t writes = 0;
+    std::string tag = "t";
+};
+KX_VM_CLASS_DEFINE(TLocated, TRowed)
+
+using Num = std::optional<double>;
+
+Num phaseAt(const TLocated& o, int32_t loc) {
+    if (loc < 0 || loc > 2) return std::nullopt;
+    return o.phase[loc];
+}
+bool setPhase(TLocated& o, int32_t loc, double v, std::string&) {
+    o.phase[loc] = v;
+    return true;
+}
+
+// Whether install() filled the global rows of a table that fills them
+// later.
+bool locatedRowsFilledByInstall = true;
+
+void declareLocated() {
+    ClassInfo& c = TLocated::Class();
+    if (c.sealed()) return;
+    declareRowed();
+    FieldTable<TLocated> t(c);
+    t.lowestRowAnswersOtherLocations(true);
+    t.parentTextsWhereEmpty(true);
+    t.choicesAsTextOnly(true);
+    t.globalRowsLater(true);
+    t.globalRowsWhereFree(true);
+    t.namesByHook(true);
+    t.afterWrite([](TVmObject& o) { ++static_cast<TLocated&>(o).writes; });
+    t.enabledFirst([](const TVmObject& o, std::string& why) -> TFieldEnabled {
+        if (!static_cast<const TLocated&>(o).blocked) return 1;
+        why = "Blocked.";
+        return 0;
+    });
+    // Phases A, B, C at locations 0 to 2; location 0 answers the others.
+    t.real(5087, 0, "LocPhaseA", phaseAt, setPhase).suffix(" A").namesOtherLocations();
+    t.real(5087, 1, "LocPhaseB", phaseAt, setPhase).suffix(" B");
+    t.real(5087, 2, "LocPhaseC", phaseAt, setPhase).suffix(" C");
+    // Location 0 of a flag; the other locations take writes without change.
+    t.yesNo(
+         5088, 0, "LocOn", [](const TLocated& o, int32_t) -> Num { return o.on; },
+         [](TLocated& o, int32_t, double v, std::string&) {
+             o.on = v != 0;
+             return true;
+         })
+        .toggleIf([](const TLocated& o, int32_t) { return !o.tag.empty(); })
+        .generic(1)
+        .objectKind(2);
+    t.custom(5088, kOtherLocations, nullptr, FieldRowKind::Text)
+        .put([](TLocated&, int32_t, const std::string&, std::string&) { return true; })
+        .level(kLevelNever);
+    t.text<&TLocated::tag>(5089, 0, "LocTag").tableRowName("LocTagRow").generic(0).padForAux(9);
+    t.integer(5090, 0, "LocCount", [](const TLocated& o, int32_t) -> Num { return o.writes; })
+        .globalOnly()
+        .generic(0)
+        .dbTextForNoValue("NULL");
+    // A row of the parent's field that names nothing: the parent's texts.
+    t.real(5081, 0, "LocVolts", [](const TLocated&, int32_t) -> Num { return 7.0; }).hidden();
+    t.real(5092, 0, "LocShift", [](const TLocated&, int32_t) -> Num { return 0.5; }).generic(0);
+    t.install();
+    locatedRowsFilledByInstall = globalFieldKnown(5089);
+    FieldTableBase::declareGlobalRows(c, true);
+    c.hooks().sgRegisterVariableNames = [](const ClassInfo& self, IVmVariableNameManager& m) {
+        FieldTableBase::registerRowNames(TLocated::Class(), self, m);
+    };
+    c.setFactory([] { return std::make_unique<TLocated>(); });
+    c.seal();
+}
+
+class FieldTableLocationsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ensureRegistered();
+        declareLocated();
+    }
+    SwitchesGuard guard;
+};
+
+TEST_F(FieldTableLocationsTest, RowsAnswerTheirLocationsAndTheOthersByTheLowestOrOwnRow) {
+    TLocated o;
+    bool valid = false;
+    EXPECT_DOUBLE_EQ(o.SGGetValue(5087, 2, TOutputType::otPresent, valid), 3.0);
+    EXPECT_TRUE(valid);
+    // Location 5 goes to location 0's row, which is given location 5.
+    o.SGGetValue(5087, 5, TOutputType::otPresent, valid);
+    EXPECT_FALSE(valid);
+    EXPECT_TRUE(o.PutData(5087, 1, "4.5"));
+    EXPECT_DOUBLE_EQ(o.phase[1], 4.5);
+    // The flag's other locations take writes without change and are never
+    // entered; its value serves the text only.
+    EXPECT_TRUE(o.PutData(5088, 3, "NO"));
+    EXPECT_TRUE(o.on);
+    EXPECT_EQ(o.EnterAuthorityLevel(5088, 3), kLevelNever);
+    EXPECT_EQ(o.EnterAuthorityLevel(5088, 0), kLevelRun);
+    EXPECT_EQ(o.SGGetField(5088, 0, 0, 0), "YES");
+    o.SGGetValue(5088, 0, TOutputType::otPresent, valid);
+    EXPECT_FALSE(valid);
+}
+
+TEST_F(FieldTableLocationsTest, WritesTogglesAndTheClassWideEnabledRule) {
+    TLocated o;
+    o.PutData(5087, 0, "9");
+    o.PutData(5089, 0, "x");
+    EXPECT_EQ(o.writes, 2);
+    o.ToggleToNext(5088, 0);
+    EXPECT_FALSE(o.on);
+    EXPECT_EQ(o.writes, 3);
+    // Toggles only where the row's condition holds.
+    o.tag.clear();
+    EXPECT_FALSE(o.ToggleAllow(5088, 0));
+    std::vector<std::string> choices;
+    o.ToggleChoices(5088, 0, choices);
+    EXPECT_TRUE(choices.empty());
+    o.ToggleToNext(5088, 0);
+    EXPECT_FALSE(o.on);
+    EXPECT_EQ(o.writes, 3);
+
+    std::string why;
+    EXPECT_EQ(o.GetFieldEnabled(TOutputType::otPresent, 5087, 1, why), 1);
+    o.blocked = true;
+    EXPECT_EQ(o.GetFieldEnabled(TOutputType::otPresent, 5087, 1, why), 0);
+    EXPECT_EQ(why, "Blocked.");
+}
+
+TEST_F(FieldTableLocationsTest, ChooserTextsOfSuffixesOtherLocationsAndTheParent) {
+    const ClassInfo& c = TLocated::Class();
+    int32_t maxLoc = -1;
+    EXPECT_EQ(c.SGGetFieldAvail(5087, 1, maxLoc), GetObjectFieldCaption(c, 5087, 0) + " B");
+    EXPECT_EQ(maxLoc, 2);
+    EXPECT_EQ(c.SGGetColHeader(5087, 2), GetObjectHeaderCaption(c, 5087, 0) + " C");
+    EXPECT_EQ(c.sgGetFieldDescription(5087, 0), GetObjectDescriptionCaption(c, 5087, 0) + " A");
+    // The answering row names the other locations by the caption tables.
+    EXPECT_EQ(c.SGGetFieldAvail(5087, 4, maxLoc), GetObjectFieldCaption(c, 5087, 4));
+    EXPECT_EQ(maxLoc, 2);
+    // A row that offers nothing leaves the chooser text to the parent.
+    EXPECT_EQ(c.SGGetFieldAvail(5081, 0, maxLoc), TRowed::Class().SGGetFieldAvail(5081, 0));
+    EXPECT_FALSE(c.SGGetFieldAvail(5081, 0).empty());
+}
+
+TEST_F(FieldTableLocationsTest, NamesThroughTheHookGenericSlotsLastAndGlobalRowsLater) {
+    // The rows fill the global table only when asked, and only where free.
+    EXPECT_FALSE(locatedRowsFilledByInstall);
+    EXPECT_EQ(globalFieldName(5089), "LocTagRow");
+    EXPECT_EQ(globalFieldName(5090), "LocCount");  // no variable name, a table row
+    EXPECT_EQ(globalFieldName(5081), "RowVolts");  // taken by the parent
+    IVmVariableNameManager& m = GetVmVariableNameManager();
+    const ClassInfo* c = &TLocated::Class();
+    TSGFieldTypeRec rec;
+    EXPECT_FALSE(m.TryGetFieldRec(c, "LocCount", rec));
+    ASSERT_TRUE(m.TryGetFieldRec(c, "LocPhaseB", rec));
+    EXPECT_EQ(rec.TheField, 5087);
+    EXPECT_EQ(rec.busloc, 1);
+    struct Slot {
+        const char* name;
+        TBCFieldStorage storage;
+        int32_t position;
+    };
+    for (const Slot& s : {Slot{"LocShift", TBCFieldStorage::bcfsGeneric, 0},
+                          Slot{"LocTag", TBCFieldStorage::bcfsGeneric, 0},
+                          Slot{"LocOn", TBCFieldStorage::bcfsGeneric, 1},
+                          Slot{"LocPhaseA", TBCFieldStorage::bcfsNone, 0}}) {
+        ASSERT_TRUE(m.TryGetFieldRec(c, s.name, rec)) << s.name;
+        TBCFieldStorage storage{};
+        int32_t position = -1;
+        TSGFieldTypeType type{};
+        m.TryGetBaseCaseInfo(c, rec, storage, position, type);
+        EXPECT_EQ(storage, s.storage) << s.name;
+        EXPECT_EQ(position, s.position) << s.name;
+    }
+    const TSGFieldList* generic = nullptr;
+    int32_t reals = 0, integers = 0, texts = 0, booleans = 0;
+    ASSERT_TRUE(
+        m.TryReferenceTo_SGFieldListHandleGeneric(c, generic, reals, integers, texts, booleans));
+    // Reals first, then texts: the kinds' order, each kind by slot.
+    ASSERT_EQ(generic->Count(), 3);
+    EXPECT_EQ(generic->item(0)->TheField, 5092);
+    EXPECT_EQ(generic->item(1)->TheField, 5089);
+    EXPECT_EQ(generic->item(2)->TheField, 5088);
+}
+
+TEST_F(FieldTableLocationsTest, RowFactsAreFoundAtEveryLocationAndInTheParent) {
+    const ClassInfo& c = TLocated::Class();
+    const FieldRowBase* r = FieldTableBase::findRow(c, 5088, 0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->objectType, 2);
+    EXPECT_EQ(FieldTableBase::findRow(c, 5088, 4)->loc, kOtherLocations);
+    EXPECT_EQ(FieldTableBase::findRow(c, 5087, 4)->loc, 0);
+    EXPECT_EQ(FieldTableBase::findRow(c, 5089, 0)->auxPad, 9);
+    EXPECT_EQ(FieldTableBase::findRow(c, 5090, 0)->dbNoValue, "NULL");
+    EXPECT_EQ(FieldTableBase::findRow(c, 5086, 1)->name, "RowLimitTwice");  // the parent's
+    EXPECT_EQ(FieldTableBase::findRow(c, 5086, 3), nullptr);
+    EXPECT_EQ(FieldTableBase::findRow(c, 5091, 0), nullptr);
 }
 
 TEST_F(FieldTableTest, CheckedSettersRefuseThroughTheOptionMessageWhileMessagesAreOn) {
@@ -490,8 +697,9 @@ TEST_F(FieldTableTest, BlankTextElsewhereCaptionTextsAndBlankOtherLocations) {
     EXPECT_EQ(o.shown, "moved");
     EXPECT_EQ(o.SGGetField(5078, 0, 0, 0), "moved");
     EXPECT_EQ(o.SGGetField(5078, 3, 0, 0), "");
-    EXPECT_FALSE(TRowedChild::Class().SGGetColHeader(5078, 2).empty());
-    EXPECT_NE(TRowedChild::Class().SGGetColHeader(5078, 2).rfind("HDR::", 0), 0u);
+    // The header comes from the caption tables: without a caption file, the
+    // field's caption in the global field table at that location.
+    EXPECT_EQ(TRowedChild::Class().SGGetColHeader(5078, 2), "RowShown:2");
     EXPECT_EQ(TRowedChild::Class().SGGetColHeader(5080, 1), "B");
     EXPECT_EQ(TRowedChild::Class().SGGetColHeader(5080, 4), "");
     EXPECT_TRUE(o.PutData(5080, 4, "7"));

@@ -5,6 +5,7 @@
 #include "core/Stream.hpp"
 #include "objects/BaseCase.hpp"
 #include "objects/DataMaintainer.hpp"
+#include "RegisterAll.hpp"
 #include "objects/FieldCaptions.hpp"
 #include "objects/GlobalFields.hpp"
 #include "core/TextUtil.hpp"
@@ -169,9 +170,8 @@ void registerTestClasses(Registry& r) {
 void ensureRegistered() {
     static std::once_flag once;
     std::call_once(once, [] {
-        Registry& r = Registry::global();
-        registerObjects(r);
-        registerTestClasses(r);
+        registerAll();
+        registerTestClasses(Registry::global());
     });
 }
 

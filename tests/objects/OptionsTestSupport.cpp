@@ -11,8 +11,6 @@ namespace kx::test {
 
 void ensureOptionsRegistered() {
     ensureRegistered();
-    static std::once_flag once;
-    std::call_once(once, [] { registerApplicationOptions(Registry::global()); });
 }
 
 std::string fieldText(const TVmObject& obj, uint16_t field, int32_t loc, int32_t digits,

@@ -47,7 +47,6 @@ class ScriptTest : public ::testing::Test {
         static bool once = false;
         if (!once) {
             once = true;
-            registerScriptActions();
             RegisterScriptActionClass(NoteAction().actionClass());
         }
         applied().clear();

@@ -93,8 +93,8 @@ TEST_F(SolutionOptionsTest, FieldsReadAndWriteTheRecord) {
     EXPECT_EQ(O::values().LossSenseFunc, 5);
     O::values().LossSenseFunc = 4;
     EXPECT_EQ(opt.SGGetField(733, 0, 0, 0), "Selected Areas");
-    opt.PutData(1451, 0, "GIgnore");
-    EXPECT_EQ(opt.SGGetField(1451, 0, 0, 0), "GIgnore");
+    opt.PutData(1451, 0, "XIgnore");
+    EXPECT_EQ(opt.SGGetField(1451, 0, 0, 0), "XIgnore");
     opt.PutData(1451, 0, "Q");
     EXPECT_EQ(O::values().DCPFModelType, 0);
     opt.PutData(1241, 0, "Both");

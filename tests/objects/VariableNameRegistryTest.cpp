@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "ExpressionFixture.hpp"
+#include "OptionsTestSupport.hpp"
+#include "core/TextUtil.hpp"
 #include "objects/ClassInfo.hpp"
 #include "objects/GlobalFields.hpp"
+#include "objects/Registry.hpp"
 #include "objects/VariableNameManager.hpp"
+#include "objects/VariableNames.hpp"
 
 namespace kx {
 namespace {
@@ -85,6 +89,117 @@ TEST(VariableNameRegistry, NamesOfAClassAcrossTheirKinds) {
     EXPECT_EQ(t, globalFieldKind(436));
     EXPECT_FALSE(m.TryGetVariableTypeUnits(cls, {3354, 0}, t, units));
     EXPECT_EQ(t, globalFieldKind(3354));
+}
+
+}  // namespace
+}  // namespace kx
+
+// ---------------------------------------------------------------------------
+// Every registered name of every registered class resolves to its field.
+
+namespace kx {
+namespace {
+
+// Collects what a class registers instead of storing it; lookups go to the
+// process-wide manager.
+class NameRecorder final : public IVmVariableNameManager {
+  public:
+    struct Name {
+        const ClassInfo* cls;
+        std::string name;
+        TSGFieldTypeRec rec;
+    };
+    std::vector<Name> names;
+
+    void InitializeDataModelVariableNames(const DataModelClass&) override {}
+    void AddVariableNameTypeUnits(const ClassInfo* cls, const std::string& name, TSGFieldTypeType,
+                                  const std::string&, const TSGFieldTypeRec& rec) override {
+        names.push_back({cls, name, rec});
+    }
+    void AddVariableNameTypeUnitsAndBaseCase(const ClassInfo* cls, const std::string& name,
+                                             TSGFieldTypeType, const std::string&,
+                                             const TSGFieldTypeRec& rec,
+                                             TBCFieldStorage) override {
+        names.push_back({cls, name, rec});
+    }
+    void AddVariableNameLegacy(const ClassInfo* cls, const std::string& legacyName,
+                               const std::string& name) override {
+        for (const Name& n : names)
+            if (n.cls == cls && textutil::sameText(n.name, name))
+                return names.push_back({cls, legacyName, n.rec});
+    }
+    void CopyVariableNameTypeUnitsBetweenClasses(const ClassInfo* from, const ClassInfo* to,
+                                                 const std::string& prefix,
+                                                 const TSGFieldList* exceptions) override {
+        copy(from, to, prefix, [&](int32_t f) { return !exceptions || !listed(*exceptions, f); });
+    }
+    void CopyVariableNameTypeUnitsBetweenClassesOnlyThese(const ClassInfo* from,
+                                                          const ClassInfo* to,
+                                                          const std::string& prefix,
+                                                          const TSGFieldList* only) override {
+        copy(from, to, prefix, [&](int32_t f) { return !only || listed(*only, f); });
+    }
+    bool TryGetFieldRec(const ClassInfo* cls, const std::string& name,
+                        TSGFieldTypeRec& rec) override {
+        return GetVmVariableNameManager().TryGetFieldRec(cls, name, rec);
+    }
+    bool TryGetVariableName(const ClassInfo* cls, const TSGFieldTypeRec& rec,
+                            std::string& name) override {
+        return GetVmVariableNameManager().TryGetVariableName(cls, rec, name);
+    }
+    bool TryGetVariableTypeUnits(const ClassInfo* cls, const TSGFieldTypeRec& rec,
+                                 TSGFieldTypeType& type, std::string& units) override {
+        return GetVmVariableNameManager().TryGetVariableTypeUnits(cls, rec, type, units);
+    }
+    bool TryGetBaseCaseInfo(const ClassInfo* cls, const TSGFieldTypeRec& rec,
+                            TBCFieldStorage& storage, int32_t& position,
+                            TSGFieldTypeType& type) override {
+        return GetVmVariableNameManager().TryGetBaseCaseInfo(cls, rec, storage, position, type);
+    }
+    TBCFieldStorage TryGetBaseCaseStorage(const ClassInfo* cls,
+                                          const TSGFieldTypeRec& rec) override {
+        return GetVmVariableNameManager().TryGetBaseCaseStorage(cls, rec);
+    }
+    bool TryReferenceTo_SGFieldListHandleGeneric(const ClassInfo* cls, const TSGFieldList*& list,
+                                                 int32_t& v, int32_t& i, int32_t& s,
+                                                 int32_t& b) override {
+        return GetVmVariableNameManager().TryReferenceTo_SGFieldListHandleGeneric(cls, list, v, i,
+                                                                                  s, b);
+    }
+
+  private:
+    static bool listed(const TSGFieldList& list, int32_t field) {
+        for (int i = 0; i < list.Count(); ++i)
+            if (list.item(i)->TheField == field) return true;
+        return false;
+    }
+    template <class Pass>
+    void copy(const ClassInfo* from, const ClassInfo* to, const std::string& prefix, Pass pass) {
+        NameRecorder inner;
+        from->SGRegisterVariableNames(inner);
+        for (const Name& n : inner.names)
+            if (n.cls == from && pass(n.rec.TheField)) names.push_back({to, prefix + n.name, n.rec});
+    }
+};
+
+TEST(VariableNameRegistry, EveryRegisteredNameOfEveryClassIsFound) {
+    test::ensureOptionsRegistered();
+    int checked = 0;
+    for (const ClassInfo* cls : Registry::global().classes()) {
+        NameRecorder recorder;
+        cls->SGRegisterVariableNames(recorder);
+        for (const NameRecorder::Name& n : recorder.names) {
+            uint16_t field = 0;
+            int32_t loc = 0;
+            EXPECT_TRUE(FindFieldForClassByVariableName(cls, n.name, field, loc))
+                << cls->className() << " " << n.name;
+            EXPECT_EQ(TSGFieldTypeRec::Create(field, loc), n.rec)
+                << cls->className() << " " << n.name;
+            ++checked;
+        }
+    }
+    // The solution options alone register 71 names besides the common ones.
+    EXPECT_GT(checked, 71);
 }
 
 }  // namespace
