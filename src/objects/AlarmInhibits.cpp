@@ -10,7 +10,7 @@
 #include "objects/CoreBridge.hpp"
 #include "objects/FieldListText.hpp"
 #include "objects/FieldTable.hpp"
-#include "objects/RegisterParts.hpp"
+#include "objects/RegisterObjectBase.hpp"
 #include "objects/Registry.hpp"
 
 namespace kx {

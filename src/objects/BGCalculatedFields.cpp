@@ -12,7 +12,7 @@
 #include "objects/CoreBridge.hpp"
 #include "objects/DataModel.hpp"
 #include "objects/FieldCaptions.hpp"
-#include "objects/RegisterParts.hpp"
+#include "objects/RegisterObjectBase.hpp"
 #include "objects/Registry.hpp"
 #include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"

@@ -3,7 +3,7 @@
 #include "objects/DataMaintainer.hpp"
 #include "objects/FieldTable.hpp"
 #include "objects/LimitNames.hpp"
-#include "objects/RegisterParts.hpp"
+#include "objects/RegisterObjectBase.hpp"
 #include "objects/Registry.hpp"
 
 namespace kx {

@@ -12,7 +12,7 @@
 #include "objects/CoreBridge.hpp"
 #include "objects/CustomMonitors.hpp"
 #include "objects/RealTimeMonitors.hpp"
-#include "objects/RegisterParts.hpp"
+#include "objects/RegisterObjectBase.hpp"
 
 namespace kx {
 

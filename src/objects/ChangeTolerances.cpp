@@ -9,7 +9,7 @@
 #include "core/TextUtil.hpp"
 #include "objects/DataModel.hpp"
 #include "objects/FieldTable.hpp"
-#include "objects/RegisterParts.hpp"
+#include "objects/RegisterObjectBase.hpp"
 #include "objects/Registry.hpp"
 #include "objects/VariableNames.hpp"
 #include "platform/Settings.hpp"

@@ -11,7 +11,7 @@
 #include "objects/FieldTable.hpp"
 #include "objects/GlobalFields.hpp"
 #include "objects/ObjectSwitches.hpp"
-#include "objects/RegisterParts.hpp"
+#include "objects/RegisterObjectBase.hpp"
 #include "objects/Registry.hpp"
 #include "objects/VariableNames.hpp"
 

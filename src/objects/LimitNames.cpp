@@ -10,7 +10,7 @@
 #include "objects/CaseDataModel.hpp"
 #include "objects/CoreBridge.hpp"
 #include "objects/FieldTable.hpp"
-#include "objects/RegisterParts.hpp"
+#include "objects/RegisterObjectBase.hpp"
 #include "objects/Registry.hpp"
 #include "objects/GlobalCase.hpp"
 #include "core/TextUtil.hpp"

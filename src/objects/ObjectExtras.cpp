@@ -11,7 +11,7 @@
 #include "objects/DataModel.hpp"
 #include "objects/FieldListText.hpp"
 #include "objects/ObjectSwitches.hpp"
-#include "objects/RegisterParts.hpp"
+#include "objects/RegisterObjectBase.hpp"
 #include "objects/Registry.hpp"
 #include "core/TextUtil.hpp"
 #include "objects/VariableNameManager.hpp"

@@ -3,20 +3,23 @@
 // it lives above them all, apart from the class registry itself.
 #include "core/Captions.hpp"
 #include "core/FieldNameTable.hpp"
+#include "objects/BGCalculatedFields.hpp"
 #include "objects/CaseDataModel.hpp"
 #include "objects/ClassInfo.hpp"
 #include "objects/Filter.hpp"
-#include "objects/RegisterParts.hpp"
+#include "objects/RegisterObjectBase.hpp"
 #include "objects/Registry.hpp"
 #include "objects/RootFields.hpp"
 #include "objects/VmObject.hpp"
 
 namespace kx {
 
-void registerObjectBaseParts(Registry& r) {
+void registerObjectBaseClasses(Registry& r) {
     SetObjectNameResolver([](const ClassInfo* c) { return c ? c->objectName() : std::string(); });
     FieldNameTable::RegisterCoreFieldNames();
     registerRootObject();
+    // The root field CalcField shows the calculated fields of every object.
+    declareCalcFieldAspects(TVmObject::Class().declareField(1436));
     r.addClass(TVmObject::Class());
     registerDataObject(r);
     registerDataMaintainers(r);
@@ -39,7 +42,7 @@ void registerObjectBaseParts(Registry& r) {
 }
 
 void registerObjects(Registry& r) {
-    registerObjectBaseParts(r);
+    registerObjectBaseClasses(r);
 }
 
 }  // namespace kx

@@ -3,7 +3,6 @@
 #include "objects/RootFields.hpp"
 
 #include "core/TextUtil.hpp"
-#include "objects/BGCalculatedFields.hpp"
 #include "objects/BaseCase.hpp"
 #include "objects/CoreBridge.hpp"
 #include "objects/DataMaintainer.hpp"
@@ -342,8 +341,9 @@ void registerRootObject() {
         .toggleAllow = [](const TVmObject& o, int32_t) { return inheritEnterable(o); };
     // The fields of the lists: calculated fields, data checks and custom
     // expressions, one location per item.
-    declareCalcFieldAspects(
-        t.custom(1436, 0, "CalcField", FieldRowKind::Real).everyLocation().irregular());
+    // CalcField's behaviour comes from the calculated-field layer, which
+    // declares it on the root class when it registers (see registerObjects).
+    t.custom(1436, 0, "CalcField", FieldRowKind::Real).everyLocation();
     dataCheckFieldAspects(
         t.custom(4700, 0, "DataCheck", FieldRowKind::Real).everyLocation().irregular(), 4700);
     dataCheckFieldAspects(

@@ -7,7 +7,7 @@
 #include "objects/DisplayUnits.hpp"
 #include "objects/EnvironmentOptions.hpp"
 #include "objects/FieldTable.hpp"
-#include "objects/RegisterParts.hpp"
+#include "objects/RegisterObjectBase.hpp"
 #include "objects/Registry.hpp"
 
 namespace kx {

@@ -10,7 +10,7 @@
 #include "objects/DataModel.hpp"
 #include "objects/FieldCaptions.hpp"
 #include "objects/GlobalFields.hpp"
-#include "objects/RegisterParts.hpp"
+#include "objects/RegisterObjectBase.hpp"
 #include "objects/Registry.hpp"
 #include "core/TextUtil.hpp"
 #include "objects/VariableNames.hpp"

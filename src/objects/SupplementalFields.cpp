@@ -9,7 +9,7 @@
 #include "objects/FieldCaptions.hpp"
 #include "objects/FieldTable.hpp"
 #include "objects/ObjectSwitches.hpp"
-#include "objects/RegisterParts.hpp"
+#include "objects/RegisterObjectBase.hpp"
 #include "objects/Registry.hpp"
 #include "objects/SupplementalData.hpp"
 

@@ -3,7 +3,7 @@
 // in which registerObjects calls them.
 namespace kx {
 class Registry;
-void registerObjectBaseParts(Registry& r);
+void registerObjectBaseClasses(Registry& r);
 void registerDataObject(Registry& r);
 void registerDataMaintainers(Registry& r);
 void registerCustomFieldDescriptions(Registry& r);
