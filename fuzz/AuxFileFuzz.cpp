@@ -6,9 +6,9 @@
 #include <string>
 
 #include "RegisterAll.hpp"
-#include "objects/AuxFileData.hpp"
-#include "objects/AuxLineReader.hpp"
-#include "objects/DataModel.hpp"
+#include "objects/auxfile/AuxFileData.hpp"
+#include "objects/base/AuxLineReader.hpp"
+#include "objects/base/DataModel.hpp"
 
 using namespace kx;
 

@@ -4,14 +4,14 @@
 #include <thread>
 #include "AuxFixture.hpp"
 
-#include "core/DenseMatrix.hpp"
-#include "core/FieldNameTable.hpp"
-#include "core/MessageBoxes.hpp"
-#include "core/Stream.hpp"
-#include "objects/Automation.hpp"
-#include "objects/AutomationData.hpp"
-#include "objects/AutomationFactory.hpp"
-#include "objects/CaseDataModel.hpp"
+#include "core/numeric/DenseMatrix.hpp"
+#include "core/captions/FieldNameTable.hpp"
+#include "core/captions/MessageBoxes.hpp"
+#include "core/io/Stream.hpp"
+#include "objects/automation/Automation.hpp"
+#include "objects/automation/AutomationData.hpp"
+#include "objects/automation/AutomationFactory.hpp"
+#include "objects/model/CaseDataModel.hpp"
 #include "platform/Settings.hpp"
 #include "platform/TempFolder.hpp"
 

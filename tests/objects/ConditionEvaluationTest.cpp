@@ -2,13 +2,13 @@
 // shared condition core on the engine side (vectors).
 #include <gtest/gtest.h>
 
-#include "core/Captions.hpp"
+#include "core/captions/Captions.hpp"
 
 #include "ConditionFixture.hpp"
-#include "objects/Condition.hpp"
-#include "objects/FieldCaptions.hpp"
-#include "objects/Filter.hpp"
-#include "core/TextUtil.hpp"
+#include "objects/expr/Condition.hpp"
+#include "objects/base/FieldCaptions.hpp"
+#include "objects/expr/Filter.hpp"
+#include "core/text/TextUtil.hpp"
 
 namespace kx::test {
 namespace {

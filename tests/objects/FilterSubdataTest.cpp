@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "ExpressionFixture.hpp"
-#include "objects/AuxFileData.hpp"
-#include "objects/AuxLineReader.hpp"
-#include "objects/BGCalculatedFields.hpp"
-#include "objects/Filter.hpp"
-#include "objects/ModelExpression.hpp"
+#include "objects/auxfile/AuxFileData.hpp"
+#include "objects/base/AuxLineReader.hpp"
+#include "objects/expr/BGCalculatedFields.hpp"
+#include "objects/expr/Filter.hpp"
+#include "objects/expr/ModelExpression.hpp"
 
 namespace kx {
 namespace {

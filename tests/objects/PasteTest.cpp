@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestSupport.hpp"
-#include "objects/DataMaintainer.hpp"
-#include "objects/FieldPaste.hpp"
+#include "objects/base/DataMaintainer.hpp"
+#include "objects/model/FieldPaste.hpp"
 
 namespace kx::test {
 namespace {
