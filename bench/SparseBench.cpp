@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "core/MatrixMarket.hpp"
-#include "core/SparseMatrix.hpp"
-#include "core/Vectors.hpp"
+#include "core/files/MatrixMarket.hpp"
+#include "core/numeric/SparseMatrix.hpp"
+#include "core/numeric/Vectors.hpp"
 
 extern "C" {
 #include <klu.h>

@@ -12,13 +12,13 @@
 #include <string>
 
 #include "RegisterAll.hpp"
-#include "objects/AuxFileData.hpp"
-#include "objects/AuxLineReader.hpp"
-#include "objects/CaseDataModel.hpp"
-#include "objects/CustomExpression.hpp"
-#include "objects/DataMaintainer.hpp"
-#include "objects/Filter.hpp"
-#include "objects/SupplementalData.hpp"
+#include "objects/auxfile/AuxFileData.hpp"
+#include "objects/base/AuxLineReader.hpp"
+#include "objects/base/DataMaintainer.hpp"
+#include "objects/base/SupplementalData.hpp"
+#include "objects/expr/CustomExpression.hpp"
+#include "objects/expr/Filter.hpp"
+#include "objects/model/CaseDataModel.hpp"
 
 using namespace kx;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CaptionFile.hpp"
-#include "core/Stream.hpp"
+#include "core/captions/CaptionFile.hpp"
+#include "core/io/Stream.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     kx::TMemoryStream ms(std::vector<uint8_t>(data, data + size));

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/MathParser.hpp"
+#include "core/expr/MathParser.hpp"
 
 using namespace kx;
 

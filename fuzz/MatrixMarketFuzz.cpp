@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/MatrixMarket.hpp"
+#include "core/files/MatrixMarket.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kx::TMatrixMarketData matrix;

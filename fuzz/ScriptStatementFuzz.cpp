@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "objects/AuxLineReader.hpp"
-#include "objects/ScriptStatement.hpp"
+#include "objects/base/AuxLineReader.hpp"
+#include "objects/auxfile/ScriptStatement.hpp"
 
 using namespace kx;
 

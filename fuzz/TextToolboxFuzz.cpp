@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "core/DateTimeText.hpp"
-#include "core/IntegerList.hpp"
-#include "core/NumberFormat.hpp"
-#include "core/StringClass.hpp"
-#include "core/StringCompare.hpp"
-#include "core/TextConvert.hpp"
+#include "core/text/DateTimeText.hpp"
+#include "core/text/IntegerList.hpp"
+#include "core/text/NumberFormat.hpp"
+#include "core/text/StringClass.hpp"
+#include "core/text/StringCompare.hpp"
+#include "core/text/TextConvert.hpp"
 
 using namespace kx;
 

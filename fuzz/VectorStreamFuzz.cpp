@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Stream.hpp"
-#include "core/StreamEncoding.hpp"
-#include "core/Vectors.hpp"
+#include "core/io/Stream.hpp"
+#include "core/io/StreamEncoding.hpp"
+#include "core/numeric/Vectors.hpp"
 
 namespace {
 

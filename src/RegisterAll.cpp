@@ -2,10 +2,10 @@
 
 #include <mutex>
 
-#include "case/CaseRegistry.hpp"
-#include "objects/AppOptions.hpp"
-#include "objects/Registry.hpp"
-#include "objects/ScriptAction.hpp"
+#include "case/element/CaseRegistry.hpp"
+#include "objects/options/AppOptions.hpp"
+#include "objects/base/Registry.hpp"
+#include "objects/auxfile/ScriptAction.hpp"
 
 namespace kx {
 

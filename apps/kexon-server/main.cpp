@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "RegisterAll.hpp"
-#include "core/MatrixMarket.hpp"
-#include "core/MessageLog.hpp"
-#include "core/NumberFormat.hpp"
-#include "core/SparseMatrix.hpp"
-#include "core/Vectors.hpp"
-#include "objects/AutomationFactory.hpp"
-#include "objects/CustomExpression.hpp"
+#include "core/files/MatrixMarket.hpp"
+#include "core/captions/MessageLog.hpp"
+#include "core/text/NumberFormat.hpp"
+#include "core/numeric/SparseMatrix.hpp"
+#include "core/numeric/Vectors.hpp"
+#include "objects/automation/AutomationFactory.hpp"
+#include "objects/expr/CustomExpression.hpp"
 
 #ifndef KX_DEFAULT_SAMPLE
 #define KX_DEFAULT_SAMPLE "data/case2383wp_bp.mtx"

@@ -3,10 +3,10 @@
 #include <set>
 
 #include "CaseTestSupport.hpp"
-#include "case/BreakerStatus.hpp"
-#include "case/BusDevices.hpp"
-#include "case/CaseHelpers.hpp"
-#include "case/Ownership.hpp"
+#include "case/topology/BreakerStatus.hpp"
+#include "case/bus/BusDevices.hpp"
+#include "case/element/CaseHelpers.hpp"
+#include "case/element/Ownership.hpp"
 
 namespace kx {
 namespace {

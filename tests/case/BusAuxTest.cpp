@@ -3,12 +3,12 @@
 #include <filesystem>
 
 #include "CaseTestSupport.hpp"
-#include "case/BusDevices.hpp"
-#include "core/TextConvert.hpp"
-#include "objects/AuxFileData.hpp"
-#include "objects/AuxOutputFile.hpp"
-#include "objects/DataModel.hpp"
-#include "objects/ScriptState.hpp"
+#include "case/bus/BusDevices.hpp"
+#include "core/text/TextConvert.hpp"
+#include "objects/auxfile/AuxFileData.hpp"
+#include "objects/auxfile/AuxOutputFile.hpp"
+#include "objects/base/DataModel.hpp"
+#include "objects/auxfile/ScriptState.hpp"
 
 namespace kx {
 namespace {

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "CaseTestSupport.hpp"
-#include "case/BusDevices.hpp"
-#include "core/NumberFormat.hpp"
-#include "objects/DisplayUnits.hpp"
-#include "objects/ObjectSwitches.hpp"
+#include "case/bus/BusDevices.hpp"
+#include "core/text/NumberFormat.hpp"
+#include "objects/options/DisplayUnits.hpp"
+#include "objects/base/ObjectSwitches.hpp"
 
 namespace kx {
 namespace {

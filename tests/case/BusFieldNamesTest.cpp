@@ -3,10 +3,10 @@
 #include <set>
 
 #include "CaseTestSupport.hpp"
-#include "objects/FieldCaptions.hpp"
-#include "objects/FieldTable.hpp"
-#include "objects/LimitNames.hpp"
-#include "objects/VariableNameManager.hpp"
+#include "objects/base/FieldCaptions.hpp"
+#include "objects/base/FieldTable.hpp"
+#include "objects/model/LimitNames.hpp"
+#include "objects/base/VariableNameManager.hpp"
 
 namespace kx {
 namespace {

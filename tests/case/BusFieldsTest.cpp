@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CaseTestSupport.hpp"
-#include "objects/FieldListText.hpp"
+#include "objects/base/FieldListText.hpp"
 
 namespace kx {
 namespace {

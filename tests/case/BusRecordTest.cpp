@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "CaseTestSupport.hpp"
-#include "case/Island.hpp"
-#include "core/Exception.hpp"
-#include "core/Stream.hpp"
-#include "core/StreamEncoding.hpp"
+#include "case/topology/Island.hpp"
+#include "platform/Exception.hpp"
+#include "core/io/Stream.hpp"
+#include "core/io/StreamEncoding.hpp"
 
 #include <algorithm>
 #include <cstring>

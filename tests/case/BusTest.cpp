@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "CaseTestSupport.hpp"
-#include "case/Island.hpp"
+#include "case/topology/Island.hpp"
 
 namespace kx {
 namespace {

@@ -2,11 +2,11 @@
 #include <vector>
 
 #include "RegisterAll.hpp"
-#include "case/Bus.hpp"
-#include "case/CaseRegistry.hpp"
-#include "case/Connection.hpp"
-#include "case/PowerSystem.hpp"
-#include "objects/Registry.hpp"
+#include "case/bus/Bus.hpp"
+#include "case/element/CaseRegistry.hpp"
+#include "case/topology/Connection.hpp"
+#include "case/system/PowerSystem.hpp"
+#include "objects/base/Registry.hpp"
 
 namespace kx::test {
 

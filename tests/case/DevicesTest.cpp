@@ -4,8 +4,8 @@
 #include <random>
 
 #include "CaseTestSupport.hpp"
-#include "case/BusDevices.hpp"
-#include "case/CaseHelpers.hpp"
+#include "case/bus/BusDevices.hpp"
+#include "case/element/CaseHelpers.hpp"
 
 namespace kx {
 namespace {

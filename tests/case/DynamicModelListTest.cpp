@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CaseTestSupport.hpp"
-#include "case/DynamicModelList.hpp"
-#include "core/MessageLog.hpp"
+#include "case/element/DynamicModelList.hpp"
+#include "core/captions/MessageLog.hpp"
 #include "platform/MessageBoxGate.hpp"
 
 namespace kx {

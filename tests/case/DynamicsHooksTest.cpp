@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CaseTestSupport.hpp"
-#include "case/DynamicsHooks.hpp"
-#include "core/FieldList.hpp"
+#include "case/element/DynamicsHooks.hpp"
+#include "core/captions/FieldList.hpp"
 
 namespace kx {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "CaseTestSupport.hpp"
-#include "case/BusDevices.hpp"
-#include "case/Island.hpp"
-#include "case/Ownership.hpp"
+#include "case/bus/BusDevices.hpp"
+#include "case/topology/Island.hpp"
+#include "case/element/Ownership.hpp"
 
 namespace kx {
 namespace {

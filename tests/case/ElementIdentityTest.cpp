@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "CaseTestSupport.hpp"
-#include "case/BusDevices.hpp"
-#include "case/ElementIdentity.hpp"
-#include "core/FieldList.hpp"
-#include "objects/ObjectSwitches.hpp"
+#include "case/bus/BusDevices.hpp"
+#include "case/element/ElementIdentity.hpp"
+#include "core/captions/FieldList.hpp"
+#include "objects/base/ObjectSwitches.hpp"
 
 namespace kx {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "CaseTestSupport.hpp"
-#include "core/Exception.hpp"
-#include "core/Stream.hpp"
-#include "core/StreamEncoding.hpp"
+#include "platform/Exception.hpp"
+#include "core/io/Stream.hpp"
+#include "core/io/StreamEncoding.hpp"
 
 namespace kx {
 namespace {

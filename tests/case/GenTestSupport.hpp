@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "CaseTestSupport.hpp"
-#include "case/BusDevices.hpp"
-#include "objects/SimAppRecords.hpp"
+#include "case/bus/BusDevices.hpp"
+#include "objects/options/SimAppRecords.hpp"
 
 namespace kx::test {
 

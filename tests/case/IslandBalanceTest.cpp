@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "GenTestSupport.hpp"
-#include "case/Island.hpp"
-#include "core/MessageLog.hpp"
-#include "core/NumberFormat.hpp"
-#include "objects/SimSolutionOptions.hpp"
+#include "case/topology/Island.hpp"
+#include "core/captions/MessageLog.hpp"
+#include "core/text/NumberFormat.hpp"
+#include "objects/options/SimSolutionOptions.hpp"
 #include "platform/MessageBoxGate.hpp"
 
 namespace kx {

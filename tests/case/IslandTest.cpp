@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GenTestSupport.hpp"
-#include "case/Island.hpp"
+#include "case/topology/Island.hpp"
 
 namespace kx {
 namespace {

@@ -2,9 +2,9 @@
 // PV-curve options; other runs keep the solution options.
 #include <gtest/gtest.h>
 
-#include "case/IslandBalance.hpp"
-#include "objects/OptionsPV.hpp"
-#include "objects/SimSolutionOptions.hpp"
+#include "case/topology/IslandBalance.hpp"
+#include "objects/options/OptionsPV.hpp"
+#include "objects/options/SimSolutionOptions.hpp"
 
 namespace kx {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CaseTestSupport.hpp"
-#include "case/BusDevices.hpp"
-#include "case/Ownership.hpp"
+#include "case/bus/BusDevices.hpp"
+#include "case/element/Ownership.hpp"
 
 namespace kx {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "GenTestSupport.hpp"
-#include "core/MessageLog.hpp"
-#include "objects/SimSolutionOptions.hpp"
+#include "core/captions/MessageLog.hpp"
+#include "objects/options/SimSolutionOptions.hpp"
 #include "platform/MessageBoxGate.hpp"
 
 namespace kx {

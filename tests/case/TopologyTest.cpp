@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CaseTestSupport.hpp"
-#include "case/Island.hpp"
+#include "case/topology/Island.hpp"
 
 namespace kx {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "GenTestSupport.hpp"
-#include "objects/SimSolutionOptions.hpp"
+#include "objects/options/SimSolutionOptions.hpp"
 
 namespace kx {
 namespace {

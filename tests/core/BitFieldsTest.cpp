@@ -1,8 +1,8 @@
-#include "core/BitFields.hpp"
+#include "core/io/BitFields.hpp"
 
 #include <gtest/gtest.h>
 
-#include "core/Stream.hpp"
+#include "core/io/Stream.hpp"
 
 namespace kx {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/BufferedTextFile.hpp"
+#include "core/files/BufferedTextFile.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/FileUtils.hpp"
+#include "core/files/FileUtils.hpp"
 
 namespace kx {
 namespace {

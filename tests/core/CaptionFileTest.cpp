@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CaptionFile.hpp"
-#include "core/Stream.hpp"
+#include "core/captions/CaptionFile.hpp"
+#include "core/io/Stream.hpp"
 
 namespace kx {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/CaptionList.hpp"
+#include "core/captions/CaptionList.hpp"
 
 namespace kx {
 namespace {

@@ -7,10 +7,10 @@
 #include <set>
 #include <thread>
 
-#include "core/Captions.hpp"
-#include "core/FieldNameTable.hpp"
-#include "core/TextUtil.hpp"
-#include "core/VariableNameManager.hpp"
+#include "core/captions/Captions.hpp"
+#include "core/captions/FieldNameTable.hpp"
+#include "core/text/TextUtil.hpp"
+#include "core/captions/VariableNameManager.hpp"
 
 namespace kx {
 

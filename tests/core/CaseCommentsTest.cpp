@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/CaseComments.hpp"
-#include "core/Exception.hpp"
-#include "core/FieldNameTable.hpp"
-#include "core/FormatSettings.hpp"
-#include "core/Stream.hpp"
-#include "core/StreamEncoding.hpp"
+#include "core/files/CaseComments.hpp"
+#include "platform/Exception.hpp"
+#include "core/captions/FieldNameTable.hpp"
+#include "core/text/FormatSettings.hpp"
+#include "core/io/Stream.hpp"
+#include "core/io/StreamEncoding.hpp"
 
 namespace kx {
 namespace {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <deque>
 
-#include "core/CaseUser.hpp"
-#include "core/Exception.hpp"
-#include "core/MessageBoxes.hpp"
-#include "core/Stream.hpp"
+#include "core/files/CaseUser.hpp"
+#include "platform/Exception.hpp"
+#include "core/captions/MessageBoxes.hpp"
+#include "core/io/Stream.hpp"
 
 namespace kx {
 namespace {

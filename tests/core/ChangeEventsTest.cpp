@@ -1,4 +1,4 @@
-#include "core/ChangeEvents.hpp"
+#include "core/base/ChangeEvents.hpp"
 
 #include <gtest/gtest.h>
 

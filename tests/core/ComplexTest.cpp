@@ -1,4 +1,4 @@
-#include "core/Complex.hpp"
+#include "core/numeric/Complex.hpp"
 
 #include <gtest/gtest.h>
 

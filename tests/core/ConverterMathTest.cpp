@@ -1,4 +1,4 @@
-#include "core/ConverterMath.hpp"
+#include "core/numeric/ConverterMath.hpp"
 
 #include <gtest/gtest.h>
 

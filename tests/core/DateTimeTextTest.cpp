@@ -1,11 +1,11 @@
-#include "core/DateTimeText.hpp"
+#include "core/text/DateTimeText.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <regex>
 
-#include "core/FormatSettings.hpp"
+#include "core/text/FormatSettings.hpp"
 
 namespace kx {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/DenseMatrix.hpp"
+#include "core/numeric/DenseMatrix.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <fstream>
 #include <initializer_list>
 
-#include "core/DenseMatrixComplex.hpp"
-#include "core/DenseMatrixSingle.hpp"
-#include "core/Stream.hpp"
+#include "core/numeric/DenseMatrixComplex.hpp"
+#include "core/numeric/DenseMatrixSingle.hpp"
+#include "core/io/Stream.hpp"
 
 using namespace kx;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/Exception.hpp"
-#include "core/FieldList.hpp"
-#include "core/FieldNameTable.hpp"
+#include "platform/Exception.hpp"
+#include "core/captions/FieldList.hpp"
+#include "core/captions/FieldNameTable.hpp"
 
 namespace kx {
 namespace {

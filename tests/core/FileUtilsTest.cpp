@@ -1,4 +1,4 @@
-#include "core/FileUtils.hpp"
+#include "core/files/FileUtils.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/MessageBoxes.hpp"
+#include "core/captions/MessageBoxes.hpp"
 
 namespace kx {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/GlobalEnums.hpp"
+#include "core/text/GlobalEnums.hpp"
 
 namespace kx {
 namespace {

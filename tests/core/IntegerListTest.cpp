@@ -1,10 +1,10 @@
-#include "core/IntegerList.hpp"
+#include "core/text/IntegerList.hpp"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "core/FormatSettings.hpp"
+#include "core/text/FormatSettings.hpp"
 
 namespace kx {
 namespace {

@@ -11,9 +11,9 @@
 #include <tuple>
 
 #include "MathParserTestSupport.hpp"
-#include "core/DateTimeText.hpp"
-#include "core/FormatSettings.hpp"
-#include "core/MathParserFunctions.hpp"
+#include "core/text/DateTimeText.hpp"
+#include "core/text/FormatSettings.hpp"
+#include "core/expr/MathParserFunctions.hpp"
 
 namespace kx {
 namespace {

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "MathParserTestSupport.hpp"
-#include "core/FormatSettings.hpp"
-#include "core/MathParser.hpp"
+#include "core/text/FormatSettings.hpp"
+#include "core/expr/MathParser.hpp"
 
 namespace kx {
 namespace {

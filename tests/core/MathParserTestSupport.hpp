@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/MathParser.hpp"
+#include "core/expr/MathParser.hpp"
 
 namespace kx::expr_test {
 

@@ -1,4 +1,4 @@
-#include "core/MemoryMappedStream.hpp"
+#include "core/io/MemoryMappedStream.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

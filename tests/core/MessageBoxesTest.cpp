@@ -1,8 +1,8 @@
-#include "core/MessageBoxes.hpp"
+#include "core/captions/MessageBoxes.hpp"
 
 #include <gtest/gtest.h>
 
-#include "core/Exception.hpp"
+#include "platform/Exception.hpp"
 
 namespace kx {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/MessageLog.hpp"
+#include "core/captions/MessageLog.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 #include <fstream>
 #include <thread>
 
-#include "core/Exception.hpp"
-#include "core/MessageBoxes.hpp"
+#include "platform/Exception.hpp"
+#include "core/captions/MessageBoxes.hpp"
 #include "platform/MessageBoxGate.hpp"
 
 namespace kx {

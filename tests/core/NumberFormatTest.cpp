@@ -1,4 +1,4 @@
-#include "core/NumberFormat.hpp"
+#include "core/text/NumberFormat.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "CommaLocale.hpp"
-#include "core/FormatSettings.hpp"
-#include "core/StringClass.hpp"
+#include "core/text/FormatSettings.hpp"
+#include "core/text/StringClass.hpp"
 
 namespace kx {
 namespace {

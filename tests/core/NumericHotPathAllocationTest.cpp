@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <new>
 
-#include "core/ConverterMath.hpp"
-#include "core/Numeric.hpp"
-#include "core/PiecewiseLinear.hpp"
-#include "core/RelayZones.hpp"
-#include "core/ScratchPad.hpp"
-#include "core/SmoothSpline.hpp"
+#include "core/numeric/ConverterMath.hpp"
+#include "core/numeric/Numeric.hpp"
+#include "core/numeric/PiecewiseLinear.hpp"
+#include "core/numeric/RelayZones.hpp"
+#include "core/numeric/ScratchPad.hpp"
+#include "core/numeric/SmoothSpline.hpp"
 
 #if !defined(__SANITIZE_ADDRESS__)
 namespace {

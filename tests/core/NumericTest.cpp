@@ -1,4 +1,4 @@
-#include "core/Numeric.hpp"
+#include "core/numeric/Numeric.hpp"
 
 #include <gtest/gtest.h>
 

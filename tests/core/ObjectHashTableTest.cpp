@@ -1,4 +1,4 @@
-#include "core/ObjectHashTable.hpp"
+#include "core/base/ObjectHashTable.hpp"
 
 #include <gtest/gtest.h>
 

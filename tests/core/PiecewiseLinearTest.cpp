@@ -1,4 +1,4 @@
-#include "core/PiecewiseLinear.hpp"
+#include "core/numeric/PiecewiseLinear.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/ReferenceNotification.hpp"
+#include "core/base/ReferenceNotification.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/RelayZones.hpp"
+#include "core/numeric/RelayZones.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/ScratchPad.hpp"
+#include "core/numeric/ScratchPad.hpp"
 
 #include <gtest/gtest.h>
 

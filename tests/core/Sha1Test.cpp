@@ -1,4 +1,4 @@
-#include "core/Sha1.hpp"
+#include "core/base/Sha1.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/SmoothSpline.hpp"
+#include "core/numeric/SmoothSpline.hpp"
 
 #include <gtest/gtest.h>
 

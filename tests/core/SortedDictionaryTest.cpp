@@ -1,4 +1,4 @@
-#include "core/SortedDictionary.hpp"
+#include "core/base/SortedDictionary.hpp"
 
 #include <gtest/gtest.h>
 

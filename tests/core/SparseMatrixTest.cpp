@@ -1,4 +1,4 @@
-#include "core/SparseMatrix.hpp"
+#include "core/numeric/SparseMatrix.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <sstream>
 #include <vector>
 
-#include "core/MatrixMarket.hpp"
-#include "core/Vectors.hpp"
+#include "core/files/MatrixMarket.hpp"
+#include "core/numeric/Vectors.hpp"
 
 using namespace kx;
 

@@ -1,4 +1,4 @@
-#include "core/StreamEncoding.hpp"
+#include "core/io/StreamEncoding.hpp"
 
 #include <gtest/gtest.h>
 

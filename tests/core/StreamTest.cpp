@@ -1,4 +1,4 @@
-#include "core/Stream.hpp"
+#include "core/io/Stream.hpp"
 
 #include <gtest/gtest.h>
 

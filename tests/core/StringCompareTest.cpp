@@ -1,4 +1,4 @@
-#include "core/StringCompare.hpp"
+#include "core/text/StringCompare.hpp"
 
 #include <gtest/gtest.h>
 

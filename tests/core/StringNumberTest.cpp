@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "CommaLocale.hpp"
-#include "core/FormatSettings.hpp"
-#include "core/StringClass.hpp"
-#include "core/TextConvert.hpp"
+#include "core/text/FormatSettings.hpp"
+#include "core/text/StringClass.hpp"
+#include "core/text/TextConvert.hpp"
 
 namespace kx {
 namespace {

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <set>
 
-#include "core/DateTimeText.hpp"
-#include "core/StringClass.hpp"
+#include "core/text/DateTimeText.hpp"
+#include "core/text/StringClass.hpp"
 
 namespace kx {
 namespace {

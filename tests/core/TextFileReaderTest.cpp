@@ -1,4 +1,4 @@
-#include "core/TextFileReader.hpp"
+#include "core/files/TextFileReader.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/Exception.hpp"
-#include "core/FileUtils.hpp"
-#include "core/MessageBoxes.hpp"
-#include "core/MessageLog.hpp"
+#include "platform/Exception.hpp"
+#include "core/files/FileUtils.hpp"
+#include "core/captions/MessageBoxes.hpp"
+#include "core/captions/MessageLog.hpp"
 
 namespace kx {
 namespace {

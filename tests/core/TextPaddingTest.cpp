@@ -1,7 +1,7 @@
 // Padding and clean-up helpers of fixed-width output.
 #include <gtest/gtest.h>
 
-#include "core/TextConvert.hpp"
+#include "core/text/TextConvert.hpp"
 
 namespace kx {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/TextUtil.hpp"
+#include "core/text/TextUtil.hpp"
 
 #include <gtest/gtest.h>
 

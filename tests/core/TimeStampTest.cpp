@@ -1,4 +1,4 @@
-#include "core/TimeStamp.hpp"
+#include "core/text/TimeStamp.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <ctime>
 #include <string>
 
-#include "core/FormatSettings.hpp"
+#include "core/text/FormatSettings.hpp"
 
 namespace kx {
 namespace {

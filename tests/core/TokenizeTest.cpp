@@ -1,8 +1,8 @@
 // Tokenizers and string-list helpers of StringClass.
 #include <gtest/gtest.h>
 
-#include "core/StringClass.hpp"
-#include "core/StringCompare.hpp"
+#include "core/text/StringClass.hpp"
+#include "core/text/StringCompare.hpp"
 
 namespace kx {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/Stream.hpp"
-#include "core/Vectors.hpp"
+#include "core/io/Stream.hpp"
+#include "core/numeric/Vectors.hpp"
 
 namespace kx {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "core/IndexHeapSort.hpp"
-#include "core/SparseVectorPath.hpp"
-#include "core/VectorMatrix.hpp"
+#include "core/numeric/IndexHeapSort.hpp"
+#include "core/numeric/SparseVectorPath.hpp"
+#include "core/numeric/VectorMatrix.hpp"
 
 namespace kx {
 namespace {

@@ -7,9 +7,9 @@
 #include <limits>
 #include <vector>
 
-#include "core/Stream.hpp"
-#include "core/StreamEncoding.hpp"
-#include "core/Vectors.hpp"
+#include "core/io/Stream.hpp"
+#include "core/io/StreamEncoding.hpp"
+#include "core/numeric/Vectors.hpp"
 
 namespace kx {
 namespace {

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "objects/AlarmSound.hpp"
+#include "objects/monitor/AlarmSound.hpp"
 
 namespace kx {
 namespace {

@@ -8,11 +8,11 @@
 #include <fstream>
 
 #include "OptionsTestSupport.hpp"
-#include "objects/AuxFileData.hpp"
-#include "objects/CaseDataModel.hpp"
-#include "objects/OptionsOPF.hpp"
-#include "objects/OptionsScale.hpp"
-#include "objects/VariableNames.hpp"
+#include "objects/auxfile/AuxFileData.hpp"
+#include "objects/model/CaseDataModel.hpp"
+#include "objects/options/OptionsOPF.hpp"
+#include "objects/options/OptionsScale.hpp"
+#include "objects/base/VariableNames.hpp"
 
 namespace kx::test {
 namespace {

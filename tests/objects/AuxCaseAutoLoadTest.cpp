@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "AuxFixture.hpp"
-#include "objects/AuxCaseAutoLoad.hpp"
+#include "objects/auxfile/AuxCaseAutoLoad.hpp"
 #include "platform/Settings.hpp"
 
 namespace kx::auxtest {

@@ -16,15 +16,15 @@
 #include <vector>
 
 #include "ObjectTestSupport.hpp"
-#include "core/MessageLog.hpp"
-#include "objects/AuxLineReader.hpp"
-#include "objects/ClassInfo.hpp"
-#include "objects/DataModel.hpp"
-#include "objects/DataObject.hpp"
-#include "objects/Registry.hpp"
-#include "objects/ScriptAction.hpp"
-#include "objects/ScriptState.hpp"
-#include "core/TextUtil.hpp"
+#include "core/captions/MessageLog.hpp"
+#include "objects/base/AuxLineReader.hpp"
+#include "objects/base/ClassInfo.hpp"
+#include "objects/base/DataModel.hpp"
+#include "objects/base/DataObject.hpp"
+#include "objects/base/Registry.hpp"
+#include "objects/auxfile/ScriptAction.hpp"
+#include "objects/auxfile/ScriptState.hpp"
+#include "core/text/TextUtil.hpp"
 
 namespace kx::auxtest {
 

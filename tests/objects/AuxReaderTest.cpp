@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "AuxFixture.hpp"
-#include "core/Stream.hpp"
-#include "objects/AuxFileData.hpp"
+#include "core/io/Stream.hpp"
+#include "objects/auxfile/AuxFileData.hpp"
 #include "platform/MessageLoop.hpp"
 
 namespace kx::auxtest {

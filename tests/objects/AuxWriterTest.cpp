@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "AuxFixture.hpp"
-#include "core/MessageBoxes.hpp"
-#include "objects/AuxFileData.hpp"
-#include "objects/AuxOutputFile.hpp"
-#include "objects/ObjectSwitches.hpp"
+#include "core/captions/MessageBoxes.hpp"
+#include "objects/auxfile/AuxFileData.hpp"
+#include "objects/auxfile/AuxOutputFile.hpp"
+#include "objects/base/ObjectSwitches.hpp"
 #include "platform/MessageBoxGate.hpp"
 
 namespace kx::auxtest {

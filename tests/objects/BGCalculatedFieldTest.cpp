@@ -6,12 +6,12 @@
 #include <cmath>
 
 #include "ObjectTestSupport.hpp"
-#include "core/Exception.hpp"
-#include "core/Stream.hpp"
-#include "objects/BGCalculatedFields.hpp"
-#include "objects/CustomFieldDescriptions.hpp"
-#include "objects/Filter.hpp"
-#include "objects/VariableNames.hpp"
+#include "platform/Exception.hpp"
+#include "core/io/Stream.hpp"
+#include "objects/expr/BGCalculatedFields.hpp"
+#include "objects/base/CustomFieldDescriptions.hpp"
+#include "objects/expr/Filter.hpp"
+#include "objects/base/VariableNames.hpp"
 
 namespace kx::test {
 namespace {

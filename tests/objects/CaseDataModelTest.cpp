@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestSupport.hpp"
-#include "core/MessageLog.hpp"
-#include "objects/CaseDataModel.hpp"
-#include "objects/ChangeTolerances.hpp"
-#include "objects/CustomFieldDescriptions.hpp"
-#include "objects/DataMaintainer.hpp"
-#include "objects/RealTimeMonitors.hpp"
-#include "objects/SupplementalData.hpp"
+#include "core/captions/MessageLog.hpp"
+#include "objects/model/CaseDataModel.hpp"
+#include "objects/base/ChangeTolerances.hpp"
+#include "objects/base/CustomFieldDescriptions.hpp"
+#include "objects/base/DataMaintainer.hpp"
+#include "objects/monitor/RealTimeMonitors.hpp"
+#include "objects/base/SupplementalData.hpp"
 
 namespace kx::test {
 namespace {

@@ -2,7 +2,7 @@
 // options that mark their fields, and how application objects and option
 // rows pass the answer on.
 #include "OptionsTestSupport.hpp"
-#include "objects/VariableNames.hpp"
+#include "objects/base/VariableNames.hpp"
 
 namespace kx::test {
 namespace {

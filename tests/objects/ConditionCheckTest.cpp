@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ExpressionFixture.hpp"
-#include "core/Stream.hpp"
-#include "objects/Filter.hpp"
-#include "objects/ModelExpression.hpp"
+#include "core/io/Stream.hpp"
+#include "objects/expr/Filter.hpp"
+#include "objects/expr/ModelExpression.hpp"
 
 namespace kx {
 namespace {

@@ -5,12 +5,13 @@
 #include <memory>
 
 #include "ConditionFixture.hpp"
-#include "core/CaptionFile.hpp"
-#include "core/CaptionList.hpp"
-#include "objects/Condition.hpp"
-#include "objects/FieldCaptions.hpp"
-#include "objects/Filter.hpp"
-#include "core/TextUtil.hpp"
+#include "core/captions/CaptionFile.hpp"
+#include "core/captions/CaptionList.hpp"
+#include "core/captions/Captions.hpp"
+#include "core/text/TextUtil.hpp"
+#include "objects/base/FieldCaptions.hpp"
+#include "objects/expr/Condition.hpp"
+#include "objects/expr/Filter.hpp"
 
 namespace kx::test {
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "ConditionFixture.hpp"
-#include "core/MessageBoxes.hpp"
-#include "core/MessageLog.hpp"
-#include "objects/Filter.hpp"
-#include "objects/ObjectSwitches.hpp"
+#include "core/captions/MessageBoxes.hpp"
+#include "core/captions/MessageLog.hpp"
+#include "objects/expr/Filter.hpp"
+#include "objects/base/ObjectSwitches.hpp"
 
 namespace kx {
 namespace {

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <mutex>
 
-#include "objects/FieldCaptions.hpp"
-#include "objects/Filter.hpp"
-#include "objects/Registry.hpp"
+#include "objects/base/FieldCaptions.hpp"
+#include "objects/expr/Filter.hpp"
+#include "objects/base/Registry.hpp"
 #include "RegisterAll.hpp"
-#include "core/TextUtil.hpp"
+#include "core/text/TextUtil.hpp"
 
 namespace kx::test {
 

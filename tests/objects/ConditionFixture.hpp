@@ -5,7 +5,7 @@
 // "Stamp" (date-time, 4904), "Limit" (real, 4905).
 #include <string>
 
-#include "objects/VmObject.hpp"
+#include "objects/base/VmObject.hpp"
 
 namespace kx::test {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ConditionFixture.hpp"
-#include "objects/Filter.hpp"
+#include "objects/expr/Filter.hpp"
 
 namespace kx::test {
 namespace {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestSupport.hpp"
-#include "core/Exception.hpp"
-#include "core/MessageBoxes.hpp"
-#include "core/MessageLog.hpp"
+#include "platform/Exception.hpp"
+#include "core/captions/MessageBoxes.hpp"
+#include "core/captions/MessageLog.hpp"
 
 namespace kx::test {
 namespace {

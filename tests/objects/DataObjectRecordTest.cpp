@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestSupport.hpp"
-#include "core/Exception.hpp"
-#include "core/Stream.hpp"
-#include "objects/CustomFieldDescriptions.hpp"
+#include "platform/Exception.hpp"
+#include "core/io/Stream.hpp"
+#include "objects/base/CustomFieldDescriptions.hpp"
 
 namespace kx::test {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestSupport.hpp"
-#include "core/StreamEncoding.hpp"
-#include "objects/DynamicFormats.hpp"
+#include "core/io/StreamEncoding.hpp"
+#include "objects/base/DynamicFormats.hpp"
 
 namespace kx::test {
 namespace {

@@ -7,13 +7,13 @@
 #include <fstream>
 
 #include "OptionsTestSupport.hpp"
-#include "objects/AuxFileData.hpp"
-#include "objects/CaseDataModel.hpp"
-#include "objects/DisplayUnits.hpp"
-#include "objects/EnvironmentOptions.hpp"
-#include "objects/ObjectSwitches.hpp"
-#include "objects/SimSimulationOptions.hpp"
-#include "objects/VariableNames.hpp"
+#include "objects/auxfile/AuxFileData.hpp"
+#include "objects/model/CaseDataModel.hpp"
+#include "objects/options/DisplayUnits.hpp"
+#include "objects/options/EnvironmentOptions.hpp"
+#include "objects/base/ObjectSwitches.hpp"
+#include "objects/options/SimSimulationOptions.hpp"
+#include "objects/base/VariableNames.hpp"
 #include "platform/MessageBoxGate.hpp"
 
 namespace kx::test {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestSupport.hpp"
-#include "core/GlobalEnums.hpp"
-#include "core/Stream.hpp"
-#include "objects/EnvironmentOptions.hpp"
+#include "core/text/GlobalEnums.hpp"
+#include "core/io/Stream.hpp"
+#include "objects/options/EnvironmentOptions.hpp"
 #include "platform/MessageBoxGate.hpp"
 
 namespace kx::test {

@@ -3,10 +3,10 @@
 #include <mutex>
 
 #include "RegisterAll.hpp"
-#include "objects/FieldCaptions.hpp"
-#include "objects/Filter.hpp"
-#include "objects/Registry.hpp"
-#include "core/TextUtil.hpp"
+#include "objects/base/FieldCaptions.hpp"
+#include "objects/expr/Filter.hpp"
+#include "objects/base/Registry.hpp"
+#include "core/text/TextUtil.hpp"
 
 namespace kx::test {
 

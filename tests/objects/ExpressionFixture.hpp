@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "objects/CaseDataModel.hpp"
-#include "objects/VmObject.hpp"
+#include "objects/model/CaseDataModel.hpp"
+#include "objects/base/VmObject.hpp"
 
 namespace kx::test {
 

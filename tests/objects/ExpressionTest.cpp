@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "ExpressionFixture.hpp"
-#include "core/Stream.hpp"
-#include "objects/Condition.hpp"
-#include "objects/CustomExpression.hpp"
-#include "objects/ModelExpression.hpp"
-#include "objects/ObjectSwitches.hpp"
+#include "core/io/Stream.hpp"
+#include "objects/expr/Condition.hpp"
+#include "objects/expr/CustomExpression.hpp"
+#include "objects/expr/ModelExpression.hpp"
+#include "objects/base/ObjectSwitches.hpp"
 
 namespace kx {
 namespace {

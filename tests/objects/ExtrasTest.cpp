@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestSupport.hpp"
-#include "core/Exception.hpp"
-#include "objects/AlarmInhibits.hpp"
-#include "objects/CaseDataModel.hpp"
-#include "objects/DisplayUnits.hpp"
-#include "objects/ObjectExtras.hpp"
+#include "platform/Exception.hpp"
+#include "objects/monitor/AlarmInhibits.hpp"
+#include "objects/model/CaseDataModel.hpp"
+#include "objects/options/DisplayUnits.hpp"
+#include "objects/model/ObjectExtras.hpp"
 
 namespace kx::test {
 namespace {

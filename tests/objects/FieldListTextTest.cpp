@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestSupport.hpp"
-#include "objects/CustomFieldDescriptions.hpp"
-#include "objects/FieldListText.hpp"
-#include "objects/VariableNames.hpp"
+#include "objects/base/CustomFieldDescriptions.hpp"
+#include "objects/base/FieldListText.hpp"
+#include "objects/base/VariableNames.hpp"
 
 namespace kx::test {
 namespace {

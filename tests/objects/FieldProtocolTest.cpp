@@ -6,16 +6,16 @@
 #include <new>
 
 #include "ObjectTestSupport.hpp"
-#include "core/CaptionFile.hpp"
-#include "core/CaptionList.hpp"
-#include "core/Captions.hpp"
-#include "core/Exception.hpp"
-#include "objects/BaseCase.hpp"
-#include "objects/DataMaintainer.hpp"
-#include "objects/FieldCaptions.hpp"
-#include "objects/Registry.hpp"
-#include "objects/VariableNameManager.hpp"
-#include "objects/VariableNames.hpp"
+#include "core/captions/Captions.hpp"
+#include "platform/Exception.hpp"
+#include "objects/base/BaseCase.hpp"
+#include "objects/base/DataMaintainer.hpp"
+#include "objects/base/FieldCaptions.hpp"
+#include "objects/base/Registry.hpp"
+#include "objects/base/VariableNameManager.hpp"
+#include "objects/base/VariableNames.hpp"
+#include "core/captions/CaptionFile.hpp"
+#include "core/captions/CaptionList.hpp"
 
 namespace kx::test {
 namespace {

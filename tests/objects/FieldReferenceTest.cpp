@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestSupport.hpp"
-#include "objects/CaseDataModel.hpp"
-#include "objects/VariableNames.hpp"
+#include "objects/model/CaseDataModel.hpp"
+#include "objects/base/VariableNames.hpp"
 
 namespace kx::test {
 namespace {

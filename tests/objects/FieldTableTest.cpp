@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestSupport.hpp"
-#include "objects/FieldCaptions.hpp"
-#include "objects/FieldTable.hpp"
-#include "objects/GlobalFields.hpp"
-#include "objects/VariableNameManager.hpp"
-#include "objects/VariableNames.hpp"
+#include "objects/base/FieldCaptions.hpp"
+#include "objects/base/FieldTable.hpp"
+#include "objects/base/GlobalFields.hpp"
+#include "objects/base/VariableNameManager.hpp"
+#include "objects/base/VariableNames.hpp"
 #include "platform/MessageBoxGate.hpp"
 
 namespace kx::test {

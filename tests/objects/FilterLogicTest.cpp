@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ConditionFixture.hpp"
-#include "objects/Filter.hpp"
-#include "core/TextUtil.hpp"
-#include "objects/VariableNames.hpp"
+#include "objects/expr/Filter.hpp"
+#include "core/text/TextUtil.hpp"
+#include "objects/base/VariableNames.hpp"
 
 namespace kx::test {
 namespace {

@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include "ConditionFixture.hpp"
-#include "core/FieldList.hpp"
-#include "core/MessageBoxes.hpp"
-#include "core/Stream.hpp"
-#include "objects/Filter.hpp"
-#include "objects/ModelCaches.hpp"
+#include "core/captions/FieldList.hpp"
+#include "core/captions/MessageBoxes.hpp"
+#include "core/io/Stream.hpp"
+#include "objects/expr/Filter.hpp"
+#include "objects/model/ModelCaches.hpp"
 
 namespace kx::test {
 namespace {

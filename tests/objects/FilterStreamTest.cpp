@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "ConditionFixture.hpp"
-#include "core/Stream.hpp"
-#include "core/StreamEncoding.hpp"
-#include "objects/Filter.hpp"
+#include "core/io/Stream.hpp"
+#include "core/io/StreamEncoding.hpp"
+#include "objects/expr/Filter.hpp"
 
 namespace kx::test {
 namespace {

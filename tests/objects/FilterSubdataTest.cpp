@@ -2,12 +2,12 @@
 
 #include "AuxFixture.hpp"
 #include "ExpressionFixture.hpp"
-#include "objects/AuxOutputFile.hpp"
-#include "objects/AuxFileData.hpp"
-#include "objects/AuxLineReader.hpp"
-#include "objects/BGCalculatedFields.hpp"
-#include "objects/Filter.hpp"
-#include "objects/ModelExpression.hpp"
+#include "objects/auxfile/AuxFileData.hpp"
+#include "objects/base/AuxLineReader.hpp"
+#include "objects/expr/BGCalculatedFields.hpp"
+#include "objects/expr/Filter.hpp"
+#include "objects/expr/ModelExpression.hpp"
+#include "objects/auxfile/AuxOutputFile.hpp"
 
 namespace kx {
 namespace {

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestSupport.hpp"
-#include "core/Exception.hpp"
-#include "core/Stream.hpp"
-#include "objects/BaseCaseCopies.hpp"
-#include "objects/DataMaintainer.hpp"
-#include "objects/LimitNames.hpp"
-#include "objects/VariableNames.hpp"
+#include "platform/Exception.hpp"
+#include "core/io/Stream.hpp"
+#include "objects/model/BaseCaseCopies.hpp"
+#include "objects/base/DataMaintainer.hpp"
+#include "objects/model/LimitNames.hpp"
+#include "objects/base/VariableNames.hpp"
 
 namespace kx::test {
 namespace {

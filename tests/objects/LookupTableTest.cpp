@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/Stream.hpp"
-#include "objects/AuxLineReader.hpp"
-#include "objects/LookupTable.hpp"
+#include "core/io/Stream.hpp"
+#include "objects/base/AuxLineReader.hpp"
+#include "objects/expr/LookupTable.hpp"
 
 namespace kx {
 namespace {

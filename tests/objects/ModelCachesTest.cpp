@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestSupport.hpp"
-#include "core/Exception.hpp"
-#include "objects/CaseDataModel.hpp"
-#include "objects/ExternalLists.hpp"
-#include "objects/ObjectExtras.hpp"
+#include "platform/Exception.hpp"
+#include "objects/model/CaseDataModel.hpp"
+#include "objects/base/ExternalLists.hpp"
+#include "objects/model/ObjectExtras.hpp"
 
 namespace kx::test {
 namespace {

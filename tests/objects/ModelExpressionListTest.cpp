@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "ExpressionFixture.hpp"
-#include "objects/ModelExpression.hpp"
-#include "objects/ScriptState.hpp"
-#include "objects/VariableNames.hpp"
+#include "objects/expr/ModelExpression.hpp"
+#include "objects/auxfile/ScriptState.hpp"
+#include "objects/base/VariableNames.hpp"
 
 namespace kx {
 namespace {

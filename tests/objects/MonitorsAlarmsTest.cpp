@@ -3,12 +3,12 @@
 #include <mutex>
 
 #include "OptionsTestSupport.hpp"
-#include "core/DateTimeText.hpp"
-#include "objects/CaseDataModel.hpp"
-#include "objects/Condition.hpp"
-#include "objects/Filter.hpp"
-#include "objects/MonitorsAlarms.hpp"
-#include "objects/Registry.hpp"
+#include "core/text/DateTimeText.hpp"
+#include "objects/model/CaseDataModel.hpp"
+#include "objects/expr/Condition.hpp"
+#include "objects/expr/Filter.hpp"
+#include "objects/monitor/MonitorsAlarms.hpp"
+#include "objects/base/Registry.hpp"
 
 namespace kx::test {
 

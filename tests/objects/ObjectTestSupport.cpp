@@ -2,13 +2,13 @@
 
 #include <mutex>
 
-#include "core/Stream.hpp"
-#include "objects/BaseCase.hpp"
-#include "objects/DataMaintainer.hpp"
+#include "core/io/Stream.hpp"
+#include "objects/base/BaseCase.hpp"
+#include "objects/base/DataMaintainer.hpp"
 #include "RegisterAll.hpp"
-#include "objects/FieldCaptions.hpp"
-#include "objects/GlobalFields.hpp"
-#include "core/TextUtil.hpp"
+#include "objects/base/FieldCaptions.hpp"
+#include "objects/base/GlobalFields.hpp"
+#include "core/text/TextUtil.hpp"
 
 namespace kx::test {
 

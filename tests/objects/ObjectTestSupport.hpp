@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "core/Stream.hpp"
-#include "objects/BaseCase.hpp"
-#include "objects/ClassInfo.hpp"
-#include "objects/DataModel.hpp"
-#include "objects/DataObject.hpp"
-#include "objects/ObjectSwitches.hpp"
-#include "objects/Registry.hpp"
+#include "core/io/Stream.hpp"
+#include "objects/base/BaseCase.hpp"
+#include "objects/base/ClassInfo.hpp"
+#include "objects/base/DataModel.hpp"
+#include "objects/base/DataObject.hpp"
+#include "objects/base/ObjectSwitches.hpp"
+#include "objects/base/Registry.hpp"
 
 namespace kx::test {
 

@@ -2,11 +2,11 @@
 // sections) and the PTDF, LODF and TLR options that share the ATC linear
 // calculation method.
 #include "OptionsTestSupport.hpp"
-#include "core/MessageLog.hpp"
-#include "objects/OptionsATC.hpp"
-#include "objects/OptionsDistFact.hpp"
-#include "objects/OptionsEquiv.hpp"
-#include "objects/VariableNames.hpp"
+#include "core/captions/MessageLog.hpp"
+#include "objects/options/OptionsATC.hpp"
+#include "objects/options/OptionsDistFact.hpp"
+#include "objects/options/OptionsEquiv.hpp"
+#include "objects/base/VariableNames.hpp"
 
 namespace kx::test {
 namespace {

@@ -1,9 +1,9 @@
 // Contingency auto-insert options, the contour quick-redraw options and the
 // message-log options over a live message-log list.
 #include "OptionsTestSupport.hpp"
-#include "core/MessageLog.hpp"
-#include "objects/OptionsCTGAutoInsert.hpp"
-#include "objects/OptionsContourMessLog.hpp"
+#include "core/captions/MessageLog.hpp"
+#include "objects/options/OptionsCTGAutoInsert.hpp"
+#include "objects/options/OptionsContourMessLog.hpp"
 
 namespace kx::test {
 namespace {

@@ -6,9 +6,9 @@
 #include <iterator>
 
 #include "OptionsTestSupport.hpp"
-#include "core/Exception.hpp"
-#include "core/MessageLog.hpp"
-#include "objects/OptionsCTG.hpp"
+#include "platform/Exception.hpp"
+#include "core/captions/MessageLog.hpp"
+#include "objects/options/OptionsCTG.hpp"
 
 namespace kx::test {
 namespace {

@@ -2,9 +2,9 @@
 // background shade, column-heading types, font styles and the switches of
 // the object base that the options carry.
 #include "OptionsTestSupport.hpp"
-#include "objects/AuxFileData.hpp"
-#include "objects/ObjectSwitches.hpp"
-#include "objects/OptionsCaseInfo.hpp"
+#include "objects/auxfile/AuxFileData.hpp"
+#include "objects/base/ObjectSwitches.hpp"
+#include "objects/options/OptionsCaseInfo.hpp"
 
 namespace kx::test {
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "OptionsTestSupport.hpp"
-#include "core/DateTimeText.hpp"
-#include "objects/OptionsEquiv.hpp"
-#include "objects/OptionsUCFaultSA.hpp"
+#include "core/text/DateTimeText.hpp"
+#include "objects/options/OptionsEquiv.hpp"
+#include "objects/options/OptionsUCFaultSA.hpp"
 
 namespace kx::test {
 namespace {

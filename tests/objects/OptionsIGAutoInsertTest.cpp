@@ -1,6 +1,6 @@
 // The injection-group auto-insert options.
 #include "OptionsTestSupport.hpp"
-#include "objects/OptionsIGAutoInsert.hpp"
+#include "objects/options/OptionsIGAutoInsert.hpp"
 
 namespace kx::test {
 namespace {

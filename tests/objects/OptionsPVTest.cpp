@@ -5,13 +5,13 @@
 #include <set>
 
 #include "OptionsTestSupport.hpp"
-#include "core/FieldList.hpp"
-#include "objects/AppOptionsNames.hpp"
-#include "objects/DisplayUnits.hpp"
-#include "objects/LimitNames.hpp"
-#include "objects/ObjectSwitches.hpp"
-#include "objects/OptionsPV.hpp"
-#include "objects/SimSolutionOptions.hpp"
+#include "core/captions/FieldList.hpp"
+#include "objects/options/AppOptionsNames.hpp"
+#include "objects/options/DisplayUnits.hpp"
+#include "objects/model/LimitNames.hpp"
+#include "objects/base/ObjectSwitches.hpp"
+#include "objects/options/OptionsPV.hpp"
+#include "objects/options/SimSolutionOptions.hpp"
 
 namespace kx::test {
 namespace {

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "OptionsTestSupport.hpp"
-#include "core/MessageLog.hpp"
-#include "objects/OptionsQV.hpp"
+#include "core/captions/MessageLog.hpp"
+#include "objects/options/OptionsQV.hpp"
 
 namespace kx::test {
 namespace {

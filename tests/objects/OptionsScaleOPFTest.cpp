@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "OptionsTestSupport.hpp"
-#include "objects/OptionsOPF.hpp"
-#include "objects/OptionsScale.hpp"
+#include "objects/options/OptionsOPF.hpp"
+#include "objects/options/OptionsScale.hpp"
 
 namespace kx::test {
 namespace {

@@ -12,12 +12,12 @@
 #include <map>
 
 #include "OptionsTestSupport.hpp"
-#include "objects/AuxFileData.hpp"
-#include "objects/AuxOutputFile.hpp"
-#include "objects/CaseDataModel.hpp"
-#include "objects/ObjectSwitches.hpp"
-#include "objects/SimSolutionOptions.hpp"
-#include "objects/VariableNames.hpp"
+#include "objects/auxfile/AuxFileData.hpp"
+#include "objects/auxfile/AuxOutputFile.hpp"
+#include "objects/model/CaseDataModel.hpp"
+#include "objects/base/ObjectSwitches.hpp"
+#include "objects/options/SimSolutionOptions.hpp"
+#include "objects/base/VariableNames.hpp"
 
 namespace kx::test {
 namespace {

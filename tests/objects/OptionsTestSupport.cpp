@@ -2,9 +2,9 @@
 
 #include <mutex>
 
-#include "core/TextUtil.hpp"
-#include "objects/ObjectSwitches.hpp"
-#include "objects/Registry.hpp"
+#include "core/text/TextUtil.hpp"
+#include "objects/base/ObjectSwitches.hpp"
+#include "objects/base/Registry.hpp"
 #include "platform/MessageBoxGate.hpp"
 
 namespace kx::test {

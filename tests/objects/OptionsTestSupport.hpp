@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ObjectTestSupport.hpp"
-#include "objects/AppOptions.hpp"
-#include "objects/AppOptionsClasses.hpp"
+#include "objects/options/AppOptions.hpp"
+#include "objects/options/AppOptionsClasses.hpp"
 
 namespace kx::test {
 

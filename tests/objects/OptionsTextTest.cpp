@@ -7,8 +7,8 @@
 #include <string>
 #include <thread>
 
-#include "objects/OptionsCTG.hpp"
-#include "objects/OptionsText.hpp"
+#include "objects/options/OptionsCTG.hpp"
+#include "objects/options/OptionsText.hpp"
 
 namespace kx {
 namespace {

@@ -1,12 +1,12 @@
 // Pasting rows of values, field caption lists and the shared routines.
 #include <gtest/gtest.h>
 
-#include "ObjectTestSupport.hpp"
-#include "objects/DataMaintainer.hpp"
-#include "objects/FieldPaste.hpp"
-#include "core/TextUtil.hpp"
-
 #include <algorithm>
+
+#include "ObjectTestSupport.hpp"
+#include "core/text/TextUtil.hpp"
+#include "objects/base/DataMaintainer.hpp"
+#include "objects/model/FieldPaste.hpp"
 
 namespace kx::test {
 namespace {

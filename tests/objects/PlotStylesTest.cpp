@@ -1,7 +1,7 @@
 // Plot line and point styles: names, reading texts and the toggle order.
 #include <gtest/gtest.h>
 
-#include "objects/PlotStyles.hpp"
+#include "objects/options/PlotStyles.hpp"
 
 namespace kx {
 namespace {

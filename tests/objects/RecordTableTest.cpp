@@ -7,10 +7,10 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "core/Exception.hpp"
-#include "core/Stream.hpp"
-#include "core/StreamEncoding.hpp"
-#include "objects/RecordTable.hpp"
+#include "platform/Exception.hpp"
+#include "core/io/Stream.hpp"
+#include "core/io/StreamEncoding.hpp"
+#include "objects/base/RecordTable.hpp"
 
 namespace kx {
 namespace {

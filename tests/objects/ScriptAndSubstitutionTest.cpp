@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestSupport.hpp"
-#include "core/Exception.hpp"
-#include "core/MessageLog.hpp"
-#include "objects/CaseDataModel.hpp"
-#include "objects/ScriptAction.hpp"
-#include "objects/ScriptState.hpp"
+#include "platform/Exception.hpp"
+#include "core/captions/MessageLog.hpp"
+#include "objects/model/CaseDataModel.hpp"
+#include "objects/auxfile/ScriptAction.hpp"
+#include "objects/auxfile/ScriptState.hpp"
 
 namespace kx::test {
 namespace {

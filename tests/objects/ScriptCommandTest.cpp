@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "AuxFixture.hpp"
-#include "objects/Filter.hpp"
-#include "objects/ScriptArguments.hpp"
-#include "objects/ScriptCommands.hpp"
+#include "objects/expr/Filter.hpp"
+#include "objects/auxfile/ScriptArguments.hpp"
+#include "objects/auxfile/ScriptCommands.hpp"
 #include "platform/MessageBoxGate.hpp"
 #include "platform/MessageLoop.hpp"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "objects/AuxLineReader.hpp"
-#include "objects/ScriptStatement.hpp"
+#include "objects/base/AuxLineReader.hpp"
+#include "objects/auxfile/ScriptStatement.hpp"
 
 namespace kx {
 namespace {

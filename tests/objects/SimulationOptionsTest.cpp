@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestSupport.hpp"
-#include "objects/AppOptions.hpp"
-#include "objects/EnvironmentOptions.hpp"
-#include "objects/SimSimulationOptions.hpp"
+#include "objects/options/AppOptions.hpp"
+#include "objects/options/EnvironmentOptions.hpp"
+#include "objects/options/SimSimulationOptions.hpp"
 
 namespace kx::test {
 namespace {

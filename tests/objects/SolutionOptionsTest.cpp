@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestSupport.hpp"
-#include "objects/DisplayUnits.hpp"
-#include "objects/SimSolutionOptions.hpp"
+#include "objects/options/DisplayUnits.hpp"
+#include "objects/options/SimSolutionOptions.hpp"
 #include "platform/MessageBoxGate.hpp"
 
 namespace kx::test {

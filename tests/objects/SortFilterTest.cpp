@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ConditionFixture.hpp"
-#include "objects/SortFilter.hpp"
+#include "objects/expr/SortFilter.hpp"
 
 namespace kx::test {
 namespace {

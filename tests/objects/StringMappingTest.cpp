@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestSupport.hpp"
-#include "objects/StringMapping.hpp"
+#include "objects/model/StringMapping.hpp"
 
 namespace kx::test {
 namespace {

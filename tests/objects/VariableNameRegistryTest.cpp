@@ -2,12 +2,12 @@
 
 #include "ExpressionFixture.hpp"
 #include "OptionsTestSupport.hpp"
-#include "core/TextUtil.hpp"
-#include "objects/ClassInfo.hpp"
-#include "objects/GlobalFields.hpp"
-#include "objects/Registry.hpp"
-#include "objects/VariableNameManager.hpp"
-#include "objects/VariableNames.hpp"
+#include "core/text/TextUtil.hpp"
+#include "objects/base/ClassInfo.hpp"
+#include "objects/base/GlobalFields.hpp"
+#include "objects/base/Registry.hpp"
+#include "objects/base/VariableNameManager.hpp"
+#include "objects/base/VariableNames.hpp"
 
 namespace kx {
 namespace {

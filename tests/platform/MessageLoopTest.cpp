@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "platform/Timer.hpp"
 
 namespace kx::platform {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <thread>
 
-#include "core/Exception.hpp"
+#include "platform/Exception.hpp"
 
 namespace kx::platform {
 namespace {

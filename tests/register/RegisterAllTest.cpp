@@ -15,13 +15,13 @@
 #include <unistd.h>
 
 #include "RegisterAll.hpp"
-#include "case/CaseRegistry.hpp"
-#include "core/TextUtil.hpp"
-#include "objects/AppOptions.hpp"
-#include "objects/CaseDataModel.hpp"
-#include "objects/ClassInfo.hpp"
-#include "objects/Registry.hpp"
-#include "objects/ScriptAction.hpp"
+#include "case/element/CaseRegistry.hpp"
+#include "core/text/TextUtil.hpp"
+#include "objects/options/AppOptions.hpp"
+#include "objects/model/CaseDataModel.hpp"
+#include "objects/base/ClassInfo.hpp"
+#include "objects/base/Registry.hpp"
+#include "objects/auxfile/ScriptAction.hpp"
 
 namespace kx {
 namespace {

@@ -1,6 +1,0 @@
-#pragma once
-// Enumerations of the option sets: the program-wide enumeration table
-// (TVmAppType, TReactivePowerModelType, TPVCZIPFactorType,
-// TIGEconMeritOrderType, TQVPlotType, TQVMakeUpPowerType, TPartPointType,
-// TCtgAutoInsertElementType, TPreFaultProfileType).
-#include "core/GlobalEnums.hpp"

@@ -1,7 +1,0 @@
-#include "objects/RealTimeMonitors.hpp"
-
-namespace kx {
-
-KX_VM_CLASS_DEFINE(TAlarmOptions, TVmObject)
-
-}  // namespace kx

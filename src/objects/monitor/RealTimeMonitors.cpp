@@ -1,0 +1,7 @@
+#include "objects/monitor/RealTimeMonitors.hpp"
+
+namespace kx {
+
+KX_VM_CLASS_DEFINE(TAlarmOptions, TVmObject)
+
+}  // namespace kx
