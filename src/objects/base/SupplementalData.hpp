@@ -110,7 +110,7 @@ class TSupplementalClassManager {
     }
 
   private:
-    TVmObject* owner_;
+    [[maybe_unused]] TVmObject* owner_;  // the object whose assignments these are; not read yet
     std::map<const TVmSupplementalClassification*, std::unique_ptr<TVmSuppDataList>> lists_;
 };
 
