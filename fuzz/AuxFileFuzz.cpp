@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the auxiliary-file reader against a case data
 // model that knows the registered classes (the object base's model-wide
-// classes and option classes) and holds a few objects: model expressions,
-// a filter with a condition, a data maintainer and supplemental data, made
-// by reading a fixed file first. The first byte picks the reading options;
+// classes, option classes and the case elements) and holds a few objects:
+// model expressions, a filter with a condition, a data maintainer,
+// supplemental data and three buses of a case, made by reading a fixed file
+// first. The first byte picks the reading options;
 // the rest is the file. With bit 3 of it set the DATA and object blocks are
 // read into real objects (creating, changing and sub-data); SCRIPT blocks
 // are then left out, so that no command touches files. Otherwise the whole
@@ -12,6 +13,9 @@
 #include <string>
 
 #include "RegisterAll.hpp"
+#include "case/bus/Bus.hpp"
+#include "case/system/PowerSystem.hpp"
+#include "core/text/TextConvert.hpp"
 #include "objects/auxfile/AuxFileData.hpp"
 #include "objects/base/AuxLineReader.hpp"
 #include "objects/base/DataMaintainer.hpp"
@@ -34,6 +38,41 @@ class FuzzModelClass : public TVmDataModelClass {
 const FuzzModelClass& fuzzModelClass() {
     static FuzzModelClass c;
     return c;
+}
+
+// The model over one case, whose buses the reader finds by number and
+// creates on request.
+class FuzzCaseModel : public TVmDataModel {
+  public:
+    FuzzCaseModel() : TVmDataModel(fuzzModelClass()) { ps.DataModel = this; }
+    TPowerSystem ps;
+};
+
+void registerBusHandlers() {
+    TGenericClassRegistration reg;
+    reg.handlers.cls = &TBus::Class();
+    reg.handlers.createAuthorityLevel = kLevelEdit;
+    reg.handlers.findObjectFromKeyFields = [](TVmGenericDataModel& model,
+                                              KeyLookup& a) -> TVmObject* {
+        auto* cm = dynamic_cast<FuzzCaseModel*>(&model);
+        if (!cm || a.keyType != TAuxDataKeyTypes::adktPrimary) return nullptr;
+        const int32_t number = TextToInteger(a.keyText(0), 0);
+        if (number < 1) return nullptr;
+        if (TBus* b = cm->ps.PSFindBus(number)) return b;
+        if (!model.MakeANewOne(a)) return nullptr;
+        a.newOneCreated = true;
+        return cm->ps.AddBus(number, "Bus " + std::to_string(number), 1.0f);
+    };
+    reg.handlers.getListOf = [](TVmGenericDataModel& model, const ClassInfo*,
+                                TAuxDataFilterMethod how, const TVmObject* filter) {
+        std::vector<TVmObject*> v;
+        if (auto* cm = dynamic_cast<FuzzCaseModel*>(&model))
+            for (int32_t i = 0; i < cm->ps.BusCount(); ++i)
+                if (TVmGenericDataModel::MeetsAuxFilter(cm->ps.BusAt(i), how, filter))
+                    v.push_back(cm->ps.BusAt(i));
+        return v;
+    };
+    reg.Register();
 }
 
 // The objects every input starts from.
@@ -65,6 +104,12 @@ DATA (SupplementalData, [SupplementalClassification, Name])
 {
 "Region" "North"
 }
+DATA (Bus, [BusNum, BusName, NomkV, BusPUVolt, Vangle, AreaNumber, ZoneNumber, BANumber])
+{
+1 "One" 138.0 1.02 0.0 1 1 1
+2 "Two" 138.0 0.99 -3.5 1 2 1
+5 "Five" 13.8 1.0 -7.25 2 2 2
+}
 )";
 
 void read(TVmDataModel& model, const std::string& text, uint8_t flags, bool execute) {
@@ -95,6 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static const bool registered = [] {
         registerAll();
         CreateGlobalCustomExpressionLists();
+        registerBusHandlers();
         return true;
     }();
     (void)registered;
@@ -102,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const uint8_t flags = data[0];
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     {
-        TVmDataModel model(fuzzModelClass());
+        FuzzCaseModel model;
         read(model, kPrelude, 1, true);
         read(model, text, flags, (flags & 8) != 0);
     }
