@@ -75,9 +75,13 @@ TEST(AlarmSoundTest, PlayLoopsOnceUntilDoneAndPauseSilencesUntilUnPause) {
 
     // A second request while the loop sounds does not restart it.
     m.PlaySound("other.wav");
+    // The thread must go on with its passes; a limit fails the test
+    // instead of waiting for ever when it does not.
     const int64_t passes = m.passes();
-    while (m.passes() < passes + 3)
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (m.passes() < passes + 3 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(1ms);
+    ASSERT_GE(m.passes(), passes + 3) << "the sound thread stopped its passes";
     EXPECT_EQ(player->plays(), 1u);
 
     // Pause stops the sound; UnPause starts the (new) file again.

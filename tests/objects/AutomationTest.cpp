@@ -7,6 +7,7 @@
 #include "core/numeric/DenseMatrix.hpp"
 #include "core/captions/FieldNameTable.hpp"
 #include "core/captions/MessageBoxes.hpp"
+#include "core/captions/MessageLog.hpp"
 #include "core/io/Stream.hpp"
 #include "objects/automation/Automation.hpp"
 #include "objects/automation/AutomationData.hpp"
@@ -166,9 +167,16 @@ TEST_F(AutomationTest, ScriptCommandsAndRecordedMessages) {
     EXPECT_EQ(r.at(0).toText(), "");
     EXPECT_DOUBLE_EQ(model.find(2, "B")->mw, 3.0);
     std::string error;
-    // An empty command reads as ";" and fails to parse.
-    EXPECT_FALSE(automation.RunScriptCommandWithStatus("", error));
-    EXPECT_NE(error.find("identifier expected"), std::string::npos);
+    // An empty command reads as ";" and fails to parse; the parser's reason
+    // goes through the program's message log to the client.
+    {
+        TCircularListForm form(nullptr, true, false);
+        MessageLogForm = &form;
+        bool ok = automation.RunScriptCommandWithStatus("", error);
+        MessageLogForm = nullptr;
+        EXPECT_FALSE(ok);
+        EXPECT_NE(error.find("identifier expected"), std::string::npos);
+    }
     EXPECT_FALSE(automation.RunScriptCommandWithStatus("Bogus;", error));
     EXPECT_EQ(error, "Unknown script command \"Bogus\".");
     r = automation.RunScriptCommand("Bogus");

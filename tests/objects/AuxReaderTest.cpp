@@ -3,6 +3,7 @@
 #include "AuxFixture.hpp"
 #include "core/io/Stream.hpp"
 #include "objects/auxfile/AuxFileData.hpp"
+#include "platform/MessageLoop.hpp"
 
 namespace kx::auxtest {
 namespace {
@@ -244,15 +245,22 @@ TEST_F(AuxReaderTest, ValidationChangesNothing) {
                      false));
     EXPECT_TRUE(model.parts.empty());
     EXPECT_TRUE(anyRowContains(log, "Successful validation of records"));
-    // SCRIPT blocks, an empty one too, are checked without being run.
+    // SCRIPT blocks are checked without being run; an empty one checks
+    // nothing and does not validate, which ends the load.
     model.add(1, "A");
     std::string error;
     ASSERT_TRUE(
-        load("SCRIPT Empty { }\n"
-             "SCRIPT { SetData(AuxPart, [PartNumber, PartID, PartMW], [1, A, 9]); }\n",
-             &error, TCreateIfNotFoundOption::cinfAlways, TAuxFileSectionTypeSet::all(), "", false))
+        load("SCRIPT { SetData(AuxPart, [PartNumber, PartID, PartMW], [1, A, 9]); }\n", &error,
+             TCreateIfNotFoundOption::cinfAlways, TAuxFileSectionTypeSet::all(), "", false))
         << error;
     EXPECT_DOUBLE_EQ(model.find(1, "A")->mw, 0.0);
+    EXPECT_FALSE(load("SCRIPT Empty { }\nDATA (AuxPart, [PartNumber, PartID])\n{\n2 B\n}\n",
+                      &error, TCreateIfNotFoundOption::cinfAlways, TAuxFileSectionTypeSet::all(),
+                      "", false));
+    EXPECT_TRUE(anyRowContains(log, "Error in script action validation"));
+    // Run, an empty block does nothing and the load goes on.
+    ASSERT_TRUE(load("SCRIPT Empty { }\nDATA (AuxPart, [PartNumber, PartID])\n{\n2 B\n}\n"));
+    EXPECT_NE(model.find(2, "B"), nullptr);
 }
 
 TEST_F(AuxReaderTest, NamedSectionsAndSeveralScriptsOfOneName) {
@@ -300,6 +308,39 @@ TEST_F(AuxReaderTest, ScriptErrorsEndTheLoad) {
     for (const std::string& row : rows(log))
         logged += row.find("NoSuchCommand") != std::string::npos;
     EXPECT_EQ(logged, 1);
+}
+
+// The menu command: the file's folder is current while it reads (its
+// scripts find their files there), then the folder before comes back; an
+// executing load asks the main window to refresh its displays.
+TEST_F(AuxReaderTest, LoadAuxFileIntoModelFromAMenu) {
+    platform::MessageLoop& loop = platform::MessageLoop::main();
+    int refreshes = 0;
+    platform::WindowHandle w = loop.registerWindow([&](uint32_t msg, intptr_t, intptr_t) {
+        if (msg == kRefreshAllDisplaysMessage) ++refreshes;
+        return intptr_t(0);
+    });
+    platform::WindowHandle before = loop.mainWindow();
+    loop.setMainWindow(w);
+    const std::string folderBefore = ScriptCurrentDirectory();
+    dir.write("sub/parts.aux", "DATA (AuxPart, [PartNumber, PartID])\n{\n3 C\n}\n"
+                               "SCRIPT { WriteTextToFile(\"note.txt\", x); }\n");
+    // Validation changes nothing and refreshes nothing.
+    LoadAuxFileIntoModel(&model, &log, dir.file("sub/parts.aux"), false);
+    EXPECT_TRUE(model.parts.empty());
+    EXPECT_FALSE(dir.exists("sub/note.txt"));
+    EXPECT_EQ(refreshes, 0);
+    LoadAuxFileIntoModel(&model, &log, dir.file("sub/parts.aux"), true);
+    EXPECT_NE(model.find(3, "C"), nullptr);
+    EXPECT_TRUE(dir.exists("sub/note.txt"));
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(ScriptCurrentDirectory(), folderBefore);
+    // A missing file does nothing.
+    LoadAuxFileIntoModel(&model, &log, dir.file("sub/none.aux"), true);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(ScriptCurrentDirectory(), folderBefore);
+    loop.setMainWindow(before);
+    loop.unregisterWindow(w);
 }
 
 TEST_F(AuxReaderTest, BlockNamesOfAFile) {

@@ -2,13 +2,16 @@
 // shared condition core on the engine side (vectors).
 #include <gtest/gtest.h>
 
-#include "core/captions/Captions.hpp"
+#include <memory>
 
 #include "ConditionFixture.hpp"
-#include "objects/expr/Condition.hpp"
-#include "objects/base/FieldCaptions.hpp"
-#include "objects/expr/Filter.hpp"
+#include "core/captions/CaptionFile.hpp"
+#include "core/captions/CaptionList.hpp"
+#include "core/captions/Captions.hpp"
 #include "core/text/TextUtil.hpp"
+#include "objects/base/FieldCaptions.hpp"
+#include "objects/expr/Condition.hpp"
+#include "objects/expr/Filter.hpp"
 
 namespace kx::test {
 namespace {
@@ -101,16 +104,18 @@ TEST_F(ConditionEvaluation, FailedFieldLookupIsNotRepeatedUntilValueIsSet) {
 TEST_F(ConditionEvaluation, FieldValueGivenByItsCaption) {
     // A value that names a field by its caption resolves through the
     // class's captions and is named by the variable name from then on.
-    std::unique_ptr<TVmGeneralEntryCaption> entry = std::make_unique<TVmVARCaption>();
+    auto entry = std::make_unique<TVmVARCaption>();
     entry->SetID1(TFiltItem::Class().objectName());
     entry->SetID2("Limit");
-    entry->SetField1("Upper limit");
-    ASSERT_TRUE(GetCaptionList().GetVARCapList().AddGeneralEntryCaption(entry));
-    struct ClearCaptions {
-        ~ClearCaptions() { GetCaptionList().ClearLists(); }
-    } clearCaptions;
+    entry->SetField1("Limits\\MW Limit");
+    std::unique_ptr<TVmGeneralEntryCaption> general(std::move(entry));
+    ASSERT_TRUE(GetCaptionList().ListByType(TSGType::sgtVAR)->AddGeneralEntryCaption(general));
+    struct Cleared {
+        ~Cleared() { GetCaptionList().ClearLists(); }
+    } cleared;
     const std::string caption = GetObjectFieldCaption(TFiltItem::Class(), kLimit, 0);
-    ASSERT_EQ(caption, "Upper limit");
+    ASSERT_EQ(caption, "Limits\\MW Limit");
+    ASSERT_NE(textutil::upperTrim(caption), "LIMIT");
     auto cond = TCondition::ReadFromStringForStandAlone(&TFiltItem::Class(),
                                                         "MW > '<Field>" + caption + "'");
     ASSERT_TRUE(cond);

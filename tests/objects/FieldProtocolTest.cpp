@@ -1,6 +1,8 @@
 // The root object and its field protocol.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <new>
 
 #include "ObjectTestSupport.hpp"
@@ -12,6 +14,8 @@
 #include "objects/base/Registry.hpp"
 #include "objects/base/VariableNameManager.hpp"
 #include "objects/base/VariableNames.hpp"
+#include "core/captions/CaptionFile.hpp"
+#include "core/captions/CaptionList.hpp"
 
 namespace kx::test {
 namespace {
@@ -124,43 +128,77 @@ TEST_F(FieldProtocolTest, RootFieldCaptionsAreThoseOfTheRootClass) {
     EXPECT_EQ(gen.classInfo().SGGetFieldAvail(505, 0), "Selected");
     EXPECT_EQ(gen.classInfo().SGGetColHeader(505, 0), "Selected");
     EXPECT_EQ(gen.classInfo().sgGetFieldDescription(505, 0), "Selected");
-    // The root class's caption entry answers for every class.
-    std::unique_ptr<TVmGeneralEntryCaption> entry = std::make_unique<TVmVARCaption>();
-    entry->SetID1("VmObject");
-    entry->SetID2("Selected");
-    entry->SetField1("Selected?");
+    // An entry filed under the root class names the root's field in every
+    // class: its caption, header and description.
+    auto e = std::make_unique<TVmVARCaption>();
+    e->SetID1("VmObject");
+    e->SetID2("Selected");
+    e->SetField1("Selected?");
+    e->SetHeader1("Sel");
+    e->SetDescr1("Whether the object is selected");
+    std::unique_ptr<TVmGeneralEntryCaption> entry(std::move(e));
     ASSERT_TRUE(GetCaptionList().GetVARCapList().AddGeneralEntryCaption(entry));
     EXPECT_EQ(gen.classInfo().SGGetFieldAvail(505, 0), "Selected?");
+    EXPECT_EQ(gen.classInfo().SGGetColHeader(505, 0), "Sel");
+    EXPECT_EQ(gen.classInfo().sgGetFieldDescription(505, 0), "Whether the object is selected");
     GetCaptionList().ClearLists();
     // Without an entry, the caption of the field's name in the global table.
+    EXPECT_EQ(gen.classInfo().SGGetFieldAvail(505, 0), "Selected");
     EXPECT_EQ(GetObjectFieldCaption(TGen::Class(), 3, 0), "Gen MW");
     EXPECT_EQ(GetObjectHeaderCaption(TGen::Class(), 3, 2), "BusPUVolt:2");
+    EXPECT_EQ(GetObjectDescriptionCaption(TGen::Class(), 3, 0), "Gen MW");
 }
 
 // No registered class shows a raw caption key ("FLD::Bus_AreaNumber" and
-// the like) as the caption, header or description of one of its named
-// fields.
+// the like) as the caption, header or description of a named field: every
+// such field a class offers (its own and inherited ones, at the locations it
+// offers) and every one it declares.
 TEST_F(FieldProtocolTest, NoFieldOfARegisteredClassShowsARawCaptionKey) {
     auto raw = [](const std::string& t) {
-        return t.rfind("FLD::", 0) == 0 || t.rfind("HDR::", 0) == 0 || t.rfind("DSC::", 0) == 0;
+        for (const char* k : {"FLD::", "HDR::", "DSC::", "LOG::", "MSG::"})
+            if (t.rfind(k, 0) == 0) return true;
+        return false;
     };
-    std::size_t checked = 0;
+    auto check = [&raw](const ClassInfo& c, uint16_t field, int32_t loc) {
+        SCOPED_TRACE(c.className() + " field " + std::to_string(field) + ":" +
+                     std::to_string(loc));
+        EXPECT_FALSE(raw(c.SGGetFieldAvail(field, loc))) << c.SGGetFieldAvail(field, loc);
+        EXPECT_FALSE(raw(c.SGGetColHeader(field, loc))) << c.SGGetColHeader(field, loc);
+        EXPECT_FALSE(raw(c.sgGetFieldDescription(field, loc)))
+            << c.sgGetFieldDescription(field, loc);
+    };
+    std::size_t offered = 0;
+    std::size_t named = 0;
     for (const ClassInfo* c : Registry::global().classes()) {
+        // The fields the class offers.
+        for (int f = 1; f <= kMaxFieldNumber; ++f) {
+            const auto field = static_cast<uint16_t>(f);
+            int32_t maxLoc = -1;
+            const bool atZero = !c->SGGetFieldAvail(field, 0, maxLoc, nullptr).empty();
+            for (int32_t loc = 0; loc <= std::min<int32_t>(maxLoc, 2); ++loc) {
+                int32_t ignored = 0;
+                if (loc == 0 ? !atZero : c->SGGetFieldAvail(field, loc, ignored, nullptr).empty())
+                    continue;
+                // A field without any name (a few option switches) has no
+                // text to show but its key.
+                const std::string variable = captionVariableName(*c, field, loc);
+                if (variable.empty() || variable.front() == ':') continue;
+                check(*c, field, loc);
+                ++offered;
+            }
+        }
+        // The named fields it declares.
         for (const FieldDecl& d : c->ownFields()) {
             for (int32_t loc = 0; loc <= 2; ++loc) {
                 const std::string variable = captionVariableName(*c, d.field, loc);
                 if (variable.empty() || variable.front() == ':') continue;  // no name
-                SCOPED_TRACE(c->className() + " field " + std::to_string(d.field) + ":" +
-                             std::to_string(loc));
-                EXPECT_FALSE(raw(c->SGGetFieldAvail(d.field, loc))) << c->SGGetFieldAvail(d.field, loc);
-                EXPECT_FALSE(raw(c->SGGetColHeader(d.field, loc))) << c->SGGetColHeader(d.field, loc);
-                EXPECT_FALSE(raw(c->sgGetFieldDescription(d.field, loc)))
-                    << c->sgGetFieldDescription(d.field, loc);
-                ++checked;
+                check(*c, d.field, loc);
+                ++named;
             }
         }
     }
-    EXPECT_GT(checked, 300u);
+    EXPECT_GT(offered, 100u);
+    EXPECT_GT(named, 300u);
 }
 
 TEST_F(FieldProtocolTest, DuplicateVariableNameNamesClassAndVariable) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "AuxFixture.hpp"
 #include "ExpressionFixture.hpp"
 #include "objects/auxfile/AuxFileData.hpp"
 #include "objects/base/AuxLineReader.hpp"
 #include "objects/expr/BGCalculatedFields.hpp"
 #include "objects/expr/Filter.hpp"
 #include "objects/expr/ModelExpression.hpp"
+#include "objects/auxfile/AuxOutputFile.hpp"
 
 namespace kx {
 namespace {
@@ -94,6 +96,91 @@ x1     value
     std::string err;
     EXPECT_DOUBLE_EQ(e->Evaluate(valid, false, err), 2.5);
     EXPECT_TRUE(valid) << err;
+}
+
+// A model expression may refer to one that the same block defines later;
+// the load binds every such reference at its end, and the writer's own
+// output reads back into a fresh case with the references bound.
+TEST_F(FilterSubdataTest, ModelExpressionsReferringToLaterOnesBindOnLoadAndReadBack) {
+    ASSERT_TRUE(load(R"(DATA (ModelExpression, [Name, Type, Expression, Object1, x1, Object2, x2])
+{
+"A" "Expression" "x1 * 2 + x2" "ModelExpression 'B'" "Result" "ModelExpression 'C'" "Result"
+"B" "Expression" "3.5" "" "" "" ""
+"C" "Expression" "x1 + 1" "ModelExpression 'B'" "Result" "" ""
+}
+)"));
+    auto check = [](TVmDataModel& model) {
+        TCustomExpressionObjectList& l = ModelExpressionStore(&model).Numeric();
+        TCustomExpressionObject* a = l.FindExpression("A");
+        TCustomExpressionObject* b = l.FindExpression("B");
+        TCustomExpressionObject* c = l.FindExpression("C");
+        ASSERT_TRUE(a && b && c);
+        ASSERT_NE(a->VariableObject(1), nullptr);
+        ASSERT_NE(a->VariableObject(2), nullptr);
+        EXPECT_EQ(a->VariableObject(1)->vmobject(), b);
+        EXPECT_EQ(a->VariableObject(2)->vmobject(), c);
+        EXPECT_EQ(b->VariableObject(1), nullptr);  // blank columns bind nothing
+        bool valid = false;
+        std::string err;
+        EXPECT_DOUBLE_EQ(a->Evaluate(valid, false, err), 11.5);
+        EXPECT_TRUE(valid) << err;
+        EXPECT_FALSE(model.AllowUnlinkedCustomExpressionObjectVariables);
+    };
+    check(dm);
+
+    auxtest::TempDir dir;
+    TSGFieldList fields;
+    for (uint16_t f : {469, 908, 787})
+        fields.addfield(f, 0);
+    for (int32_t loc : {0, 1}) {
+        fields.addfield(499, loc);
+        fields.addfield(655, loc);
+    }
+    std::vector<TVmObject*> objects;
+    TCustomExpressionObjectList& l = ModelExpressionStore(&dm).Numeric();
+    for (int i = 0; i < l.Count(); ++i)
+        objects.push_back(l.Item(i));
+    TAuxOutputFile out;
+    out.rewrite(dir.file("expr.aux"));
+    std::string error;
+    ASSERT_TRUE(TCustomAuxFileData::writeToFile(out, &dm, &TCustomExpressionObject::Class(),
+                                                &fields, &objects, nullptr, 0, 4, false, error,
+                                                false))
+        << error;
+    out.close();
+    TVmDataModel fresh;
+    std::string text = dir.read("expr.aux");
+    TAuxTextLineReader source(text);
+    ASSERT_TRUE(TCustomAuxFileData::ReadAuxLines(source, "expr.aux", &fresh,
+                                                 TCreateIfNotFoundOption::cinfAlways, nullptr,
+                                                 nullptr, TAuxFileSectionTypeSet::all(), "", error,
+                                                 true))
+        << error;
+    check(fresh);
+}
+
+// The process-wide custom expressions read through a case model: the
+// record names its object type and number, and the load recompiles once at
+// its end.
+TEST_F(FilterSubdataTest, CustomExpressionsReadIntoTheProcessWideList) {
+    CreateGlobalCustomExpressionLists();
+    GlobalCustomExpressionList()->ClearAll();
+    ASSERT_TRUE(load(R"(DATA (CustomExpression, [ObjectType, Name, Expression, x1])
+{
+"ExprItem:2" "Twice" "x1 * 2" "Val"
+}
+)"));
+    TCustomExpressionList& l = *GlobalCustomExpressionList();
+    ASSERT_EQ(l.Count(), 2);  // the first of the type is made to reach number 2
+    TCustomExpression* e = l.Item(1);
+    EXPECT_EQ(e->MyExpName, "Twice");
+    EXPECT_EQ(e->VmObjectClass, &TExprItem::Class());
+    EXPECT_FALSE(RecompileSuspended());
+    TExprItem item(&dm, "I", 4.0);
+    bool valid = false;
+    EXPECT_DOUBLE_EQ(l.Evaluate(item, 1, valid), 8.0);
+    EXPECT_TRUE(valid);
+    GlobalCustomExpressionList()->ClearAll();
 }
 
 TEST_F(FilterSubdataTest, ConditionClassToCreateAndModelConditionOptions) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -28,10 +29,14 @@ TEST(OptionsTextTest, ReadersOnOtherThreadsSeeWholeValues) {
     });
     for (int i = 0; i < 20000; ++i)
         text = (i % 2 ? a : b);
-    while (reads.load() < 100)
+    // A time limit fails the test instead of waiting for ever on a reader
+    // that stopped.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (reads.load() < 100 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
     stop = true;
     reader.join();
+    EXPECT_GE(reads.load(), 100);
     EXPECT_EQ(bad.load(), 0);
 }
 

@@ -1,7 +1,10 @@
 // Pasting rows of values, field caption lists and the shared routines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ObjectTestSupport.hpp"
+#include "core/text/TextUtil.hpp"
 #include "objects/base/DataMaintainer.hpp"
 #include "objects/model/FieldPaste.hpp"
 
@@ -109,8 +112,39 @@ TEST_F(PasteTest, CaptionListsCapDynamicLocations) {
     int32_t f = 0, l = 0;
     FindFieldTypeAndLocationByCaption(TGen::Class(), "", nullptr, f, l);
     EXPECT_EQ(f, kCaptionNotFound);
+    EXPECT_EQ(FindFieldTypeByCaption(TGen::Class(), "", nullptr), kCaptionNotFound);
+    EXPECT_EQ(FindFieldLocationByCaption(TGen::Class(), "", nullptr), kCaptionNotFound);
+    EXPECT_EQ(FindFieldTypeByCaption(TPriority::Class(), "Many\\Item 7", nullptr), 4000);
+    EXPECT_EQ(FindFieldLocationByCaption(TPriority::Class(), "Many\\Item 7", nullptr), 7);
+    EXPECT_EQ(FindFieldLocationByCaption(TPriority::Class(), "many\\item 7", nullptr),
+              kCaptionNotFound);  // exact comparison
     EXPECT_EQ(MetaTypeFromText("QUALITY"), TMetaType::mtQuality);
     EXPECT_EQ(MetaTypeFromText(" Quality"), TMetaType::mtNone);
+}
+
+TEST_F(PasteTest, CaptionChooserItems) {
+    // Every location of every field, in order, each caption once.
+    std::vector<std::string> items = FieldCaptionItems(TPriority::Class(), false, nullptr);
+    auto at = std::find(items.begin(), items.end(), "Many\\Item 0");
+    ASSERT_NE(at, items.end());
+    ASSERT_LE(at + 1501, items.end());
+    EXPECT_EQ(*(at + 1500), "Many\\Item 1500");
+    for (const std::string& c : items)
+        EXPECT_EQ(std::count(items.begin(), items.end(), c), 1) << c;
+    EXPECT_EQ(std::count(items.begin(), items.end(), ""), 0);
+    EXPECT_GE(FieldCaptionItems(TPriority::Class(), true, nullptr).size(), items.size());
+
+    EXPECT_EQ(CustomFieldCaptionItems(TGen::Class(), false, nullptr, true).front(), "None");
+
+    // The available-field list comes sorted without regard to case.
+    std::vector<std::string> sorted = AvailableFieldCaptionItems(
+        TPriority::Class(), false, {TSGFieldTypeType::SGFieldTypeSingle}, nullptr);
+    ASSERT_FALSE(sorted.empty());
+    EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end(),
+                               [](const std::string& a, const std::string& b) {
+                                   return textutil::compareNoCase(a, b) < 0;
+                               }));
+    EXPECT_NE(std::find(sorted.begin(), sorted.end(), "Many\\Item 10"), sorted.end());
 }
 
 TEST_F(PasteTest, BooleanTextsAndBigEndianWriters) {
@@ -127,6 +161,28 @@ TEST_F(PasteTest, BooleanTextsAndBigEndianWriters) {
               (std::vector<uint8_t>{1, 193, 0, 0, 0, 1, 1, 2}));
     EXPECT_EQ(b[8], 44);
     EXPECT_EQ(b.size(), 9u + 44u);
+    // Characters, not UTF-8 bytes, are counted and coded: "\u00e9" is one
+    // character of code 233 (233 - 128 = 0x69); a character above 255 keeps
+    // its low byte after the shift.
+    for (const auto& [text, bytes] : std::vector<std::pair<std::string, std::vector<uint8_t>>>{
+             {"\xC3\xA9", {1, 0x69}},
+             {"a\xC3\xA9" "b", {3, 0xE1, 0x69, 0xE2}},
+             {"\xE2\x82\xAC", {1, static_cast<uint8_t>((0x20AC - 128) % 256)}},
+         }) {
+        TMemoryStream j;
+        WriteJavaString(j, text);
+        EXPECT_EQ(j.Bytes(), bytes) << text;
+    }
+    {
+        TMemoryStream j;
+        std::string many;
+        for (int i = 0; i < 257; ++i)
+            many += "\xC3\xA9";  // 257 characters, 514 bytes
+        WriteJavaString(j, many);
+        ASSERT_EQ(j.Bytes().size(), 2u);
+        EXPECT_EQ(j.Bytes()[0], 1);
+        EXPECT_EQ(j.Bytes()[1], 0x69);
+    }
     TMemoryStream f;
     WriteJavaFloat(f, 1.5f);
     f.SetPosition(0);

@@ -87,9 +87,22 @@ TEST_F(ScriptTest, UnknownCommandsParseErrorsAndModelLoads) {
     std::string error;
     EXPECT_FALSE(RunScriptStatementsFromText(&model, nullptr, "Nothing(1);}", error));
     EXPECT_EQ(error, "Unknown script command \"Nothing\".");
-    // A parse error is handed back also without a message list.
+    // A parse error without a message list answers false alone; with one,
+    // the reason is logged and handed back.
     EXPECT_FALSE(RunScriptStatementsFromText(&model, nullptr, "Note(1", error));
+    EXPECT_EQ(error, "");
+    TCircularListBoxGeneric messages(nullptr, false);
+    EXPECT_FALSE(RunScriptStatementsFromText(&model, &messages, "Note(1", error));
     EXPECT_NE(error.find("Error in script statements definition"), std::string::npos);
+    ASSERT_EQ(messages.ItemsCount(), 1);
+    EXPECT_EQ(messages.Item(0), error);
+    // Validation of the text reports the parse error in any case.
+    EXPECT_FALSE(ValidateScriptStatementsFromText(&model, "Note(1", error));
+    EXPECT_NE(error.find("Error in script statements definition"), std::string::npos);
+    // An empty list validates to false (nothing was checked) and runs.
+    EXPECT_FALSE(ValidateScriptStatementsFromText(&model, "}", error));
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(RunScriptStatementsFromText(&model, nullptr, "}", error));
     model.ReadingCompleteModelFromAUX = true;
     EXPECT_FALSE(ValidateScriptStatementsFromText(&model, "Note(1);}", error));
     EXPECT_NE(error.find("complete model"), std::string::npos);

@@ -205,6 +205,7 @@ const TextTable& msgTexts() {
         {"VmS_Msg_Thefollowingerroroccurredwhiletryingtoreadcustomau:2", " "},
         {"VmS_Msg_Thefollowingerroroccurredwhiletryingtoreadcustomau:3",
          "Data read before the error has been kept."},
+        {"VmS_MSG_READAUXIOEXCEPTION", "The auxiliary file %s could not be read: %s"},
         {"VmS_Msg_ThefileyouspecifieddoesnotexistTryagain:1", "The file "},
         {"VmS_Msg_ThefileyouspecifieddoesnotexistTryagain:2",
          " you specified does not exist. Try again."},

@@ -1,8 +1,9 @@
 #pragma once
-// The log and message texts of the auxiliary-file and scripting code. Each
-// text is looked up in the caption files by unit and key; without an entry
-// the caption lookups answer the program's built-in English wording, and
-// only a key the program does not know keeps the lookup's fall-back form.
+// The log and message texts of the object base, the auxiliary-file and the
+// scripting code. Each text is looked up in the caption files by unit and
+// key; without an entry the caption lookups answer the program's built-in
+// English wording (core/CaptionTexts.cpp), and only a key the program does
+// not know keeps the lookup's fall-back form.
 #include <string>
 #include <string_view>
 

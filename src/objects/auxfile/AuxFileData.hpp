@@ -168,6 +168,15 @@ struct LoadAuxFileRequest {
     uint8_t flag3 = 0;
 };
 inline constexpr uint32_t kLoadAuxFileMessage = 1141;
+// The message that asks the main window to refresh every display.
+inline constexpr uint32_t kRefreshAllDisplaysMessage = 1130;
+// Loads an auxiliary file into the model from a menu command: every block
+// kind, creation after asking. The file's folder is the current one while
+// it is read; a failure is shown in a message box. After an executing load
+// the main window is asked to refresh its displays. A missing file does
+// nothing.
+void LoadAuxFileIntoModel(TVmGenericDataModel* model, TCircularListBoxGeneric* messages,
+                          const std::string& fileName, bool actuallyExecute);
 // Posts the request: the main thread hands it to the main window later.
 void PostLoadAuxFileRequest(intptr_t requestingWindow, const std::string& fileName,
                             TVmGenericDataModel* model, uint8_t flag1,

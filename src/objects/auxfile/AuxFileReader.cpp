@@ -4,6 +4,7 @@
 
 #include "core/base/ChangeEvents.hpp"
 #include "core/captions/MessageBoxes.hpp"
+#include "core/io/MemoryMappedStream.hpp"
 #include "core/captions/MessageLog.hpp"
 #include "objects/auxfile/AuxCaptions.hpp"
 #include "objects/auxfile/AuxFileData.hpp"
@@ -643,6 +644,47 @@ bool TCustomAuxFileData::ReadAuxFileFromStringGrid(
                        platform::mtInformation, platform::mbOK, 0, platform::mrOk, true);
     }
     return ok;
+}
+
+void LoadAuxFileIntoModel(TVmGenericDataModel* model, TCircularListBoxGeneric* messages,
+                          const std::string& fileName, bool actuallyExecute) {
+    ScriptDirectoryKeeper keep;
+    std::string name = ResolveScriptPath(fileName);
+    std::string folder = ScriptPathFolder(name);
+    if (!folder.empty()) {
+        SetScriptCurrentDirectory(folder);
+        name = ScriptPathFileName(name);
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(ResolveScriptPath(name), ec)) return;
+    std::string error;
+    try {
+        bool ok = TCustomAuxFileData::ReadAuxFile(
+            name, model, TCreateIfNotFoundOption::cinfPromptUser, nullptr, messages,
+            TAuxFileSectionTypeSet::all(), "", error, actuallyExecute);
+        if (!ok) {
+            const char* k = "VmS_Msg_Thefollowingerroroccurredwhiletryingtoreadcustomau";
+            ShowMessageDlg(auxMsgText(kDataModelHolderUnit, std::string(k) + ":1") + name +
+                               ":\r\n\r\n" + error + "\r\n\r\n" +
+                               auxMsgText(kDataModelHolderUnit, std::string(k) + ":2"),
+                           platform::mtInformation, platform::mbOK, 0, platform::mrOk, true);
+        }
+    } catch (const EInOutError& e) {
+        // The text holds two "%s": the file name, then the error.
+        std::string text = auxMsgText(kDataModelHolderUnit, "VmS_MSG_READAUXIOEXCEPTION");
+        for (const std::string& v : {name, std::string(e.what())}) {
+            std::size_t at = text.find("%s");
+            if (at == std::string::npos) break;
+            text.replace(at, 2, v);
+        }
+        ShowMessageDlg(text, platform::mtInformation, platform::mbOK, 0, platform::mrOk, true);
+    }
+    if (actuallyExecute) {
+        platform::MessageLoop& loop = platform::MessageLoop::main();
+        loop.send([&] {
+            return loop.sendMessage(loop.mainWindow(), kRefreshAllDisplaysMessage, 0, 0);
+        });
+    }
 }
 
 // ---------------------------------------------------------------------

@@ -314,14 +314,29 @@ bool TCustomAuxFileData::ReadDataFile(TAuxLineReader& source,
                                       TCircularListBoxGeneric* messages) {
     if (!objecttype || !fieldlist || !valid) return false;
     BlockRecordReader reader(*this, source, createIfNotFound, terminationString, messages);
+    bool started = false;
     try {
-        if (actuallyExecute && theModel)
+        if (actuallyExecute && theModel) {
             theModel->OnStartChanges(objecttype, TChangeType::ctDataLoad);
+            started = true;
+        }
         reader.readRecords(actuallyExecute);
-        if (actuallyExecute) reader.finish();
+        if (actuallyExecute) {
+            started = false;
+            reader.finish();
+        }
     } catch (const std::exception& e) {
         valid = false;
         errormessage = e.what();
+        // A failed block still closes its change bracket, so that what the
+        // start switched off (recompiling, reference checks) comes back.
+        if (started) {
+            std::vector<std::string> ignored;
+            try {
+                theModel->FinishOffChanges(objecttype, &ignored);
+            } catch (const std::exception&) {
+            }
+        }
     }
     return valid;
 }

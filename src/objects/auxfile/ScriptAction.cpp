@@ -227,9 +227,9 @@ bool ValidateScriptStatementList(TVmGenericDataModel* model, const TScriptStatem
                                  std::string& errMsg) {
     DoValidateScriptInitialization();
     errMsg.clear();
-    // An empty block is valid (running it succeeds); a block whose
-    // statements a stop request skipped was not checked and is not.
-    bool result = statements.empty();
+    // Only a statement that validates makes the list valid: an empty list,
+    // or one whose statements a stop request skipped, was not checked.
+    bool result = false;
     for (const auto& st : statements) {
         int stop = stopTest();
         if (stop == 1) continue;
@@ -327,12 +327,12 @@ bool RunScriptStatementsFromText(TVmGenericDataModel* model, TCircularListBoxGen
     bool result = false;
     if (readStatementsFromText(text, statements, parseError)) {
         result = ExecuteScriptStatementList(model, statements, log, errMsg);
-    } else {
-        // The parser's text is handed back also without a log, so that a
-        // caller never sees a failure without its reason.
+    } else if (log) {
+        // The parser's reason goes to the message list; without one the
+        // failure is answered alone.
         errMsg = auxLogText(kDataModelHolderUnit, "VmS_Log_Errorinscriptstatementsdefinition") +
                  parseError;
-        if (log) log->Add(errMsg, false);
+        log->Add(errMsg, false);
     }
     if (ScriptStopState() == 5) SetScriptStopState(1);
     return result;

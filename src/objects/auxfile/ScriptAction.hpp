@@ -136,7 +136,7 @@ void registerScriptActions();
 // ---- Running statements ------------------------------------------------------------
 
 // Validates every statement in order; stops at the first failure. An empty
-// list is valid; one whose statements were all skipped by a stop is not.
+// list, or one whose statements were all skipped by a stop, is not valid.
 bool ValidateScriptStatementList(TVmGenericDataModel* model, const TScriptStatementList& statements,
                                  std::string& errMsg);
 // Validates and applies each statement in order, logging to `log` when
@@ -144,7 +144,8 @@ bool ValidateScriptStatementList(TVmGenericDataModel* model, const TScriptStatem
 bool ExecuteScriptStatementList(TVmGenericDataModel* model, const TScriptStatementList& statements,
                                 TCircularListBoxGeneric* log, std::string& errMsg);
 // Reads the text as the statements of a SCRIPT block (up to its "}") and
-// applies them.
+// applies them. A parse error answers false; its reason goes to `errMsg`
+// and the log only when there is a log.
 bool RunScriptStatementsFromText(TVmGenericDataModel* model, TCircularListBoxGeneric* log,
                                  const std::string& text, std::string& errMsg);
 bool ValidateScriptStatementsFromText(TVmGenericDataModel* model, const std::string& text,

@@ -2,8 +2,11 @@
 // Captions, column headers and descriptions of fields, looked up in the
 // caption tables by the class's object name and the variable name of the
 // field address (the registered name, else the field-table name followed by
-// ":" and the location when it is not 0). Without an entry the answer is the
-// marker form "FLD::", "HDR::" or "DSC::" + object name + "_" + name.
+// ":" and the location when it is not 0, else the name of the row that
+// declares the field). Without an entry the caption lookup answers the
+// field's caption in the global field table, else the variable name itself
+// (core/Captions.hpp); only a field without any name answers the marker form
+// "FLD::", "HDR::" or "DSC::" + object name + "_".
 #include <cstdint>
 #include <string>
 

@@ -1030,6 +1030,61 @@ void declareCustomExpressionFields(ClassInfo& c) {
     t.install();
 }
 
+// The process-wide expression lists as model-wide classes of a case model:
+// found by their "<object name>:<k>" key, created through the model's
+// permission step, and bracketed so that a load recompiles once, at its
+// end.
+ModelWideClass globalExpressionSlot(bool strings) {
+    ModelWideClass m;
+    m.handlers.cls = strings ? &TCustomExpressionStr::Class() : &TCustomExpression::Class();
+    auto listOf = [strings]() -> TCustomExpressionList* {
+        return strings ? GlobalCustomExpressionStrList() : GlobalCustomExpressionList();
+    };
+    m.handlers.findObjectFromKeyFields = [listOf](TVmGenericDataModel& model,
+                                                  KeyLookup& a) -> TVmObject* {
+        TCustomExpressionList* l = listOf();
+        if (!l) return nullptr;
+        bool created = false;
+        std::string key = a.keyText(0);
+        if (TCustomExpression* e = l->FindExpression(&model, key, false, created, a.errMsg))
+            return e;
+        TCreateIfNotFoundOption saved = a.createIfNotFound;
+        if (a.createIfNotFound == TCreateIfNotFoundOption::cinfPromptUser)
+            a.createIfNotFound = TCreateIfNotFoundOption::cinfAlways;
+        bool ok = model.MakeANewOne(a);
+        if (a.createIfNotFound != TCreateIfNotFoundOption::cinfNever) a.createIfNotFound = saved;
+        if (!ok) return nullptr;
+        TCustomExpression* e = l->FindExpression(&model, key, true, created, a.errMsg);
+        a.newOneCreated = created;
+        return e;
+    };
+    m.handlers.getListOf = [listOf](TVmGenericDataModel&, const ClassInfo*,
+                                    TAuxDataFilterMethod how, const TVmObject* filter) {
+        std::vector<TVmObject*> v;
+        if (TCustomExpressionList* l = listOf())
+            for (int i = 0; i < l->Count(); ++i)
+                if (TVmGenericDataModel::MeetsAuxFilter(l->Item(i), how, filter))
+                    v.push_back(l->Item(i));
+        return v;
+    };
+    m.handlers.deleteObject = [listOf](TVmGenericDataModel&, TVmObject* obj) {
+        TCustomExpressionList* l = listOf();
+        int i = l ? l->IndexOf(static_cast<TCustomExpression*>(obj)) : -1;
+        if (i < 0) return false;
+        l->Delete(i);
+        return true;
+    };
+    m.handlers.createAuthorityLevel = 1000;
+    m.handlers.onStartChanges = [](TVmGenericDataModel&, const ClassInfo*, TChangeType) {
+        RecompileSuspended() = true;
+    };
+    m.handlers.finishOffChanges = [](TVmGenericDataModel&, const ClassInfo*) {
+        RecompileSuspended() = false;
+        RecompileAllCustomExpressions();
+    };
+    return m;
+}
+
 }  // namespace
 
 void registerCustomExpressionClasses(Registry& r) {
@@ -1040,6 +1095,8 @@ void registerCustomExpressionClasses(Registry& r) {
     declareCustomExpressionFields(c);
     c.seal();
     TCustomExpressionStr::Class().seal();
+    registerModelWideClass(ModelWideSlot::TCustomExpression, globalExpressionSlot(false));
+    registerModelWideClass(ModelWideSlot::TCustomExpressionStr, globalExpressionSlot(true));
 }
 
 }  // namespace kx

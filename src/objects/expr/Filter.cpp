@@ -996,6 +996,14 @@ void registerFilterSlots() {
     f.handlers.deleteObject = [](TVmGenericDataModel&, TVmObject* obj) {
         return GetFilterList().RemoveIt(static_cast<TFilter*>(obj)) >= 0;
     };
+    // After filters or their conditions changed in bulk: circular
+    // references are looked for again and the conditions' variable names
+    // are bound, with what failed reported.
+    auto finishFilterChanges = [](TVmDataModel& model, std::vector<std::string>* messages) {
+        GetFilterList().PerformCircularReferenceChecks();
+        GetFilterList().ProcessVariableNamesInFilterConditions(messages, &model);
+    };
+    f.finishOffChangesReporting = finishFilterChanges;
     registerModelWideClass(ModelWideSlot::TFilter, f);
     ModelWideClass c;
     c.handlers.cls = &TCondition::Class();
@@ -1010,6 +1018,7 @@ void registerFilterSlots() {
             }
         return v;
     };
+    c.finishOffChangesReporting = finishFilterChanges;
     registerModelWideClass(ModelWideSlot::TCondition, c);
 }
 

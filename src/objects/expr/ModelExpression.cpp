@@ -552,7 +552,7 @@ void TCustomExpressionObject::PutObjectText(int i, const std::string& text) {
     TVmObject* obj = dm->FindObjectFromWhoAmI(t);
     if (!obj) obj = dm->FindObjectFromSimpleString(t);
     TVmDataModel* cm = caseModel(dm);
-    if (!obj && !(cm && cm->AllowUnlinkedCustomExpressionObjectVariables)) return;
+    if (!obj && (t.empty() || !(cm && cm->AllowUnlinkedCustomExpressionObjectVariables))) return;
     TVariableObject* v = VariableObject(i);
     if (!v) {
         BindVariable(i, obj, 0, 0);
@@ -1421,6 +1421,28 @@ ModelWideClass modelExpressionSlot(bool strings) {
         l.Delete(i);
         return true;
     };
+    // A load may name expressions that the same load defines later: while
+    // it runs, references to objects not found yet stay unlinked (with the
+    // text that named them) and recompiling waits; its end binds them.
+    m.handlers.onStartChanges = [](TVmGenericDataModel& model, const ClassInfo*, TChangeType) {
+        static_cast<TVmDataModel&>(model).AllowUnlinkedCustomExpressionObjectVariables = true;
+        RecompileSuspended() = true;
+    };
+    m.handlers.finishOffChanges = [listOf](TVmGenericDataModel& model, const ClassInfo*) {
+        listOf(model).TryRelinkingVariablesUsingSaveUnlinkedStringForRecheckDuringReadInfo();
+        static_cast<TVmDataModel&>(model).AllowUnlinkedCustomExpressionObjectVariables = false;
+        RecompileSuspended() = false;
+        RecompileAllCustomExpressions();
+    };
+    // Writing numeric expressions evaluates each of them once.
+    if (!strings) {
+        m.handlers.onStartChangesWrite = [](TVmGenericDataModel& model, const ClassInfo*) {
+            static_cast<TVmDataModel&>(model).CreateExpressionObjectEvalDict();
+        };
+        m.handlers.finishOffChangesWrite = [](TVmGenericDataModel& model, const ClassInfo*) {
+            static_cast<TVmDataModel&>(model).DestroyExpressionObjectEvalDict();
+        };
+    }
     m.cleanUpReferences = [](TVmDataModel& model, TVmObject* obj) {
         if (TModelExpressionStore* st = FindModelExpressionStore(&model)) {
             st->Numeric().RemoveObjectReferences(obj);

@@ -204,6 +204,10 @@ void TVmDataModel::OnStartChanges(const ClassInfo* cls, TChangeType why) {
 }
 
 void TVmDataModel::FinishOffChanges(const ClassInfo* cls, std::vector<std::string>* messages) {
+    if (const ModelWideClass* s = slotOf(cls); s && s->finishOffChangesReporting) {
+        s->finishOffChangesReporting(*this, messages);
+        return;
+    }
     const ClassHandlers* h =
         slotOf(cls) ? &slotOf(cls)->handlers : dataModelClassRegistry().find(cls);
     if (h && h->finishOffChanges)

@@ -75,6 +75,10 @@ struct ModelWideClass {
     ClassHandlers handlers;
     // Extra clean-up of references when any object goes away.
     std::function<void(class TVmDataModel&, TVmObject*)> cleanUpReferences;
+    // The finish-change bracket of a class whose checks report problems;
+    // used in place of handlers.finishOffChanges when set.
+    std::function<void(class TVmDataModel&, std::vector<std::string>* messages)>
+        finishOffChangesReporting;
 };
 // Fills a slot (the owning subsystem's registration does).
 void registerModelWideClass(ModelWideSlot slot, const ModelWideClass& c);

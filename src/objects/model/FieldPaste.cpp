@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/io/Stream.hpp"
+#include "core/text/Utf16Units.hpp"
 #include "objects/model/AuxPaste.hpp"
 #include "objects/base/ClassInfo.hpp"
 #include "objects/base/ObjectSwitches.hpp"
@@ -195,6 +196,74 @@ void FindFieldTypeAndLocationByCaption(const ClassInfo& cls, const std::string& 
     }
 }
 
+int32_t FindFieldTypeByCaption(const ClassInfo& cls, const std::string& text,
+                               TVmGenericDataModel* dm) {
+    int32_t field = 0, loc = 0;
+    FindFieldTypeAndLocationByCaption(cls, text, dm, field, loc);
+    return field;
+}
+
+int32_t FindFieldLocationByCaption(const ClassInfo& cls, const std::string& text,
+                                   TVmGenericDataModel* dm) {
+    int32_t field = 0, loc = 0;
+    FindFieldTypeAndLocationByCaption(cls, text, dm, field, loc);
+    return loc;
+}
+
+namespace {
+
+void addCaption(std::vector<std::string>& items, const std::string& caption,
+                bool allowDuplicates) {
+    if (caption.empty()) return;
+    if (!allowDuplicates && std::find(items.begin(), items.end(), caption) != items.end()) return;
+    items.push_back(caption);
+}
+
+// Every non-empty caption of one field's locations.
+void addFieldCaptions(std::vector<std::string>& items, const ClassInfo& cls, uint16_t field,
+                      TVmGenericDataModel* dm, bool allowDuplicates) {
+    int32_t maxLoc = 0;
+    std::string first = cls.SGGetFieldAvail(field, 0, maxLoc, dm);
+    for (int32_t l = 0; l <= maxLoc; ++l) {
+        int32_t ignored = 0;
+        addCaption(items, l == 0 ? first : cls.SGGetFieldAvail(field, l, ignored, dm),
+                   allowDuplicates);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> FieldCaptionItems(const ClassInfo& cls, bool allowDuplicates,
+                                           TVmGenericDataModel* dm) {
+    std::vector<std::string> items;
+    for (int f = 1; f <= kMaxFieldNumber; ++f)
+        addFieldCaptions(items, cls, static_cast<uint16_t>(f), dm, allowDuplicates);
+    return items;
+}
+
+std::vector<std::string> CustomFieldCaptionItems(const ClassInfo& cls, bool allowDuplicates,
+                                                 TVmGenericDataModel* dm, bool stringFields) {
+    std::vector<std::string> items{"None"};
+    addFieldCaptions(items, cls, stringFields ? 1176 : 351, dm, allowDuplicates);
+    return items;
+}
+
+std::vector<std::string> AvailableFieldCaptionItems(const ClassInfo& cls, bool allowDuplicates,
+                                                    const std::vector<TSGFieldTypeType>& types,
+                                                    TVmGenericDataModel* dm) {
+    std::vector<std::string> captions;
+    for (const CaptionEntry& e : FillAvailFieldList(cls, types, dm, false))
+        captions.push_back(e.caption);
+    // A sorted string list orders without regard to case.
+    std::stable_sort(captions.begin(), captions.end(), [](const std::string& a, const std::string& b) {
+        return textutil::compareNoCase(a, b) < 0;
+    });
+    std::vector<std::string> items;
+    for (const std::string& c : captions)
+        addCaption(items, c, allowDuplicates);
+    return items;
+}
+
 TMetaType MetaTypeFromText(const std::string& text) {
     const std::string key = textutil::upper(text);
     for (int i = 0; i < kMetaTypeCount; ++i)
@@ -236,12 +305,15 @@ void WriteJavaFloat(TStream& s, float value) {
     WriteJavaInt(s, static_cast<int32_t>(bits));
 }
 
+// The viewer counts and codes characters (16-bit units), not the bytes of
+// the UTF-8 text: "\u00e9" is one character of code 233, written as 01 69.
 void WriteJavaString(TStream& s, const std::string& text) {
-    const std::size_t n = text.size() % 256;
+    std::vector<uint16_t> units;
+    appendUtf16Units(text, units);
+    const std::size_t n = units.size() % 256;
     s.WriteValue<uint8_t>(static_cast<uint8_t>(n));
     for (std::size_t i = 0; i < n; ++i)
-        s.WriteValue<uint8_t>(
-            static_cast<uint8_t>((static_cast<unsigned char>(text[i]) + 128) % 256));
+        s.WriteValue<uint8_t>(static_cast<uint8_t>((units[i] + 256u - 128u) % 256u));
 }
 
 float ReadJavaFloat(TStream& s) {

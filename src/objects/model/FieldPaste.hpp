@@ -55,6 +55,24 @@ bool IsCommonlyUsedField(const ClassInfo& cls, uint16_t field, int32_t loc);
 constexpr int32_t kCaptionNotFound = -999;
 void FindFieldTypeAndLocationByCaption(const ClassInfo& cls, const std::string& text,
                                        TVmGenericDataModel* dm, int32_t& field, int32_t& loc);
+// The same search, answering only the field or only the location.
+int32_t FindFieldTypeByCaption(const ClassInfo& cls, const std::string& text,
+                               TVmGenericDataModel* dm);
+int32_t FindFieldLocationByCaption(const ClassInfo& cls, const std::string& text,
+                                   TVmGenericDataModel* dm);
+// The items of the caption choosers: every non-empty caption of every field
+// and location, in field and location order, without repeats unless
+// allowed.
+std::vector<std::string> FieldCaptionItems(const ClassInfo& cls, bool allowDuplicates,
+                                           TVmGenericDataModel* dm);
+// "None", then the captions of the custom text fields (or of the custom
+// real fields).
+std::vector<std::string> CustomFieldCaptionItems(const ClassInfo& cls, bool allowDuplicates,
+                                                 TVmGenericDataModel* dm, bool stringFields);
+// The captions of the fields of the given types, sorted.
+std::vector<std::string> AvailableFieldCaptionItems(const ClassInfo& cls, bool allowDuplicates,
+                                                    const std::vector<TSGFieldTypeType>& types,
+                                                    TVmGenericDataModel* dm);
 
 // --- Metadata kind and key identifiers ---
 TMetaType MetaTypeFromText(const std::string& text);
