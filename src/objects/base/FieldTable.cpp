@@ -667,7 +667,9 @@ void FieldTableBase::install() {
         }
         // The first row of a location answers; a kOtherLocations row names none.
         if (!g->add(r, aspects) || r.loc == kOtherLocations) continue;
-        if (!r.name.empty() && r.registersName && !globalNamesOnly_ && !namesByHook_)
+        r.namedInClass = !r.name.empty() && r.registersName && !globalNamesOnly_;
+        r.namedInGlobalTable = !r.name.empty() && fillGlobal_ && r.fillsGlobalRow;
+        if (r.namedInClass && !namesByHook_)
             cls_.declareVariableName(VarNameDecl{r.name, TSGFieldTypeRec{r.field, r.loc},
                                                  r.typeOverride, r.unitText, r.storageKind});
     }

@@ -128,6 +128,10 @@ class FieldRowBase {
     // without a row of their own (a kOtherLocations row, an everyLocation
     // row or the lowest row).
     bool answersOtherLocations = false;
+    // Set by install(): the row's name is a variable name of its class (or
+    // of the class's registration hook), and the table names global rows.
+    bool namedInClass = false;
+    bool namedInGlobalTable = false;
     // Where the row answers other locations, the chooser names them from
     // the caption tables (at the location asked, with the field's maxLoc).
     bool namesOthers = false;
