@@ -1,9 +1,8 @@
 #include "objects/base/FieldCaptions.hpp"
 
-#include "objects/base/FieldTable.hpp"
-
 #include "objects/base/ClassInfo.hpp"
 #include "objects/base/CoreBridge.hpp"
+#include "objects/base/FieldTable.hpp"
 #include "objects/base/GlobalFields.hpp"
 #include "objects/base/VariableNameManager.hpp"
 
@@ -17,10 +16,8 @@ std::string captionVariableName(const ClassInfo& cls, uint16_t field, int32_t lo
     // A class that registers no names of its own (option classes) names a
     // field by the row that declares it when the global row has no name.
     auto rowName = [&cls, field](int32_t at) {
-        for (const ClassInfo* c = &cls; c; c = c->parent())
-            for (const auto& row : c->fieldRows())
-                if (row->field == field && row->loc == at && !row->name.empty()) return row->name;
-        return std::string();
+        const FieldRowBase* r = FieldTableBase::findRow(cls, field, at);
+        return r && r->loc == at ? r->name : std::string();
     };
     if (name.empty()) name = rowName(loc);
     if (name.empty() && loc != 0) name = rowName(0);
